@@ -1,0 +1,27 @@
+# Every target of ours calls kelvara_warnings(target).
+function(kelvara_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
+                                           -Wno-missing-field-initializers)
+  if(KELVARA_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# One static library per engine folder: headers under include/eng/<module>/, sources under src/.
+# Each library exposes only its own include directory, so a header of a module that is not
+# linked cannot be included: the layering is checked by the build.
+function(eng_module name)
+  cmake_parse_arguments(M "" "" "PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
+  add_library(eng_${name} STATIC ${srcs})
+  add_library(eng::${name} ALIAS eng_${name})
+  target_include_directories(eng_${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
+                                         PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+  if(M_PUBLIC_DEPS)
+    target_link_libraries(eng_${name} PUBLIC ${M_PUBLIC_DEPS})
+  endif()
+  if(M_PRIVATE_DEPS)
+    target_link_libraries(eng_${name} PRIVATE ${M_PRIVATE_DEPS})
+  endif()
+  kelvara_warnings(eng_${name})
+endfunction()

@@ -1,0 +1,19 @@
+#pragma once
+// The platform log: one line per message on standard error, with a level tag.
+
+#include <cstdarg>
+
+namespace eng::log {
+
+enum class Level { Debug, Info, Warn, Error };
+
+// printf-style; the line gets a trailing newline.
+void write(Level level, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+void setMinimumLevel(Level level);
+
+#define ENG_LOGD(...) ::eng::log::write(::eng::log::Level::Debug, __VA_ARGS__)
+#define ENG_LOGI(...) ::eng::log::write(::eng::log::Level::Info, __VA_ARGS__)
+#define ENG_LOGW(...) ::eng::log::write(::eng::log::Level::Warn, __VA_ARGS__)
+#define ENG_LOGE(...) ::eng::log::write(::eng::log::Level::Error, __VA_ARGS__)
+
+}  // namespace eng::log

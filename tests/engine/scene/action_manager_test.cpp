@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "eng/scene/ActionManager.h"
+#include "eng/scene/Node.h"
+
+using namespace eng;
+
+namespace {
+constexpr float kDt = 1.f / 60.f;
+void frames(int n) {
+    for (int i = 0; i < n; ++i) ActionManager::instance().update(kDt);
+}
+}  // namespace
+
+TEST(AfterAction, FiresOnTheFrameItsDelayIsReached) {
+    auto n = Node::create();
+    int fired = 0;
+    n->after(0.5f, [&] { ++fired; });
+    frames(29);
+    EXPECT_EQ(fired, 0);
+    frames(1);
+    EXPECT_EQ(fired, 1);
+    frames(60);
+    EXPECT_EQ(fired, 1);
+    EXPECT_FALSE(n->isRunningAnyAction());
+}
+
+TEST(AfterAction, StoppingCancelsThePendingCallback) {
+    auto n = Node::create();
+    int fired = 0;
+    n->after(0.1f, [&] { ++fired; });
+    frames(3);
+    n->stopAllActions();
+    frames(30);
+    EXPECT_EQ(fired, 0);
+}
+
+TEST(AfterAction, DestroyingTheNodeCancelsItsCallbacks) {
+    int fired = 0;
+    {
+        auto n = Node::create();
+        n->after(0.1f, [&] { ++fired; });
+    }
+    frames(30);
+    EXPECT_EQ(fired, 0);
+}
+
+TEST(AfterAction, ACallbackMayRemoveTheLastOwnerOfItsNode) {
+    auto root = Node::create();
+    auto child = Node::create();
+    Node* raw = child.get();
+    root->addChild(std::move(child));
+    int fired = 0;
+    raw->after(0.05f, [&] {
+        ++fired;
+        raw->removeFromParent();
+    });
+    raw->after(0.05f, [&] { ++fired; });  // same frame, after removal: cleanup stopped it
+    frames(10);
+    EXPECT_EQ(fired, 1);
+    EXPECT_TRUE(root->getChildren().empty());
+}
+
+TEST(Scheduler, IntervalTimersRepeatAndUnscheduleStopsThem) {
+    auto n = Node::create();
+    int calls = 0;
+    n->schedule([&](float) { ++calls; }, "tick", 0.25f);
+    frames(60);
+    EXPECT_EQ(calls, 4);
+    n->unschedule("tick");
+    frames(60);
+    EXPECT_EQ(calls, 4);
+}
+
+TEST(Scheduler, EveryFrameTimerAddedInACallbackStartsNextFrame) {
+    auto n = Node::create();
+    int calls = 0;
+    n->scheduleOnce([&](float) { n->schedule([&](float) { ++calls; }, "inner"); }, "outer", 0.1f);
+    frames(6);  // the once-timer fires on frame 6
+    EXPECT_EQ(calls, 0);
+    frames(1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(n->isScheduled("outer"));
+}
+
+TEST(Scheduler, RepeatCountAndPauseAreHonoured) {
+    auto n = Node::create();
+    int calls = 0;
+    n->schedule([&](float) { ++calls; }, "r", 0.1f, 2);
+    n->pause();
+    frames(30);
+    EXPECT_EQ(calls, 0);
+    n->resume();
+    frames(60);
+    EXPECT_EQ(calls, 3);
+}
+
+TEST(MainThreadQueue, PostedWorkRunsAtTheNextUpdate) {
+    int ran = 0;
+    std::thread t([&] { ActionManager::instance().runOnMainThread([&] { ++ran; }); });
+    t.join();
+    EXPECT_EQ(ran, 0);
+    frames(1);
+    EXPECT_EQ(ran, 1);
+}
