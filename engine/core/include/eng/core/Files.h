@@ -1,0 +1,47 @@
+#pragma once
+// Files the engine reads and writes: the packaged asset tree (read-only, searched by relative
+// path) and the writable directory (records, downloads, saved pictures).
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+class Files {
+public:
+    // Asset roots are searched in order for relative paths.
+    static void setAssetRoots(std::vector<std::string> roots);
+    static const std::vector<std::string>& assetRoots();
+    // The writable directory, created if missing; always ends without a slash.
+    static void setWritablePath(std::string dir);
+    static const std::string& writablePath();
+
+    // Full path of an asset, or an empty string if no root has it. Absolute paths are taken as they are.
+    static std::string fullPath(std::string_view relative);
+    // Is there an asset (a regular file) at this relative path?
+    static bool exists(std::string_view relative);
+    static std::optional<std::string> readText(std::string_view relativeOrAbsolute);
+    static std::optional<std::vector<unsigned char>> readBytes(std::string_view relativeOrAbsolute);
+    // Removes one file (never a directory); false if it was not there or could not be removed.
+    static bool removeFile(const std::string& path);
+    // Removes a directory tree; symbolic links inside it are removed, never followed.
+    static bool removeDirectory(const std::string& path);
+    static bool createDirectories(const std::string& path);
+    // Writes via a temporary file and a rename, so that the file is either old or new, never half.
+    static bool writeFileAtomically(const std::string& path, std::string_view data);
+};
+
+// Missing assets. In strict mode (--strict-assets) the first missing frame, file, font or sound
+// stops the program with its name; otherwise it is logged once and the caller goes on with an
+// empty picture or silence.
+class AssetCheck {
+public:
+    static void setStrict(bool strict);
+    static bool strict();
+    // kind: "frame", "file", "font", "sound", "skeleton", ...
+    static void missing(std::string_view kind, std::string_view name);
+};
+
+}  // namespace eng
