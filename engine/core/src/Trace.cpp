@@ -70,6 +70,8 @@ std::string Trace::format(double t, std::string_view ev, const std::vector<Trace
                 if constexpr (std::is_same_v<T, bool>) w.Bool(x);
                 else if constexpr (std::is_same_v<T, int64_t>) w.Int64(x);
                 else if constexpr (std::is_same_v<T, double>) w.Double(x);
+                else if constexpr (std::is_same_v<T, TraceJson>)
+                    w.RawValue(x.text.c_str(), x.text.size(), rapidjson::kArrayType);
                 else w.String(x.c_str(), static_cast<rapidjson::SizeType>(x.size()));
             },
             f.value.v);

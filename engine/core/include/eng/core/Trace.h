@@ -14,8 +14,14 @@
 
 namespace eng {
 
+// Already-encoded JSON (an array or object) to be written as it is.
+struct TraceJson {
+    std::string text;
+};
+
 struct TraceValue {
-    std::variant<bool, int64_t, double, std::string> v;
+    std::variant<bool, int64_t, double, std::string, TraceJson> v;
+    TraceValue(TraceJson j) : v(std::move(j)) {}
     TraceValue(bool b) : v(b) {}
     TraceValue(int i) : v(int64_t{i}) {}
     TraceValue(unsigned i) : v(int64_t{i}) {}
