@@ -1,0 +1,57 @@
+#pragma once
+// Downloads of one address into one file, on the network thread. The data goes to a temporary
+// file next to the target and is renamed into place only when complete, so the target is never
+// half written. HTTP statuses of 400 and above are failures. The handlers run on the main thread
+// (through the action manager's main-thread queue). Destroying a downloader cancels its tasks;
+// their handlers never run. Only http and https addresses are accepted.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace eng {
+
+struct DownloadTask {
+    std::string identifier;
+    std::string requestURL;
+    // Absolute path of the target file (a relative one given to createDownloadFileTask is taken
+    // inside Files::writablePath()).
+    std::string storagePath;
+};
+
+struct DownloaderSettings {
+    long connectTimeoutSeconds = 10;
+    // Whole transfer; 0 means none.
+    long totalTimeoutSeconds = 60;
+};
+
+class Downloader {
+  public:
+    // Codes given to onTaskError besides HTTP statuses (>= 400).
+    static constexpr int kErrorNetwork = -1;     // connection, timeout, dropped transfer
+    static constexpr int kErrorFile = -2;        // target cannot be written
+    static constexpr int kErrorInvalidURL = -3;  // not http/https
+
+    Downloader();
+    explicit Downloader(DownloaderSettings settings);
+    ~Downloader();
+    Downloader(const Downloader&) = delete;
+    Downloader& operator=(const Downloader&) = delete;
+
+    // Starts a download; the parent folders of the file are created. Trace download {url, file, ok}
+    // when it ends.
+    std::shared_ptr<const DownloadTask> createDownloadFileTask(const std::string& url,
+                                                               const std::string& file,
+                                                               const std::string& identifier = "");
+
+    std::function<void(const DownloadTask& task)> onTaskSuccess;
+    // code: the HTTP status (>= 400) or one of the kError values; message: readable text.
+    std::function<void(const DownloadTask& task, int code, const std::string& message)> onTaskError;
+
+    struct State;
+
+  private:
+    std::shared_ptr<State> state_;
+};
+
+}  // namespace eng

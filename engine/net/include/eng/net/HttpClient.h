@@ -1,0 +1,26 @@
+#pragma once
+// HTTP requests whose answer is not read (reports, impressions), and a blocking text fetch.
+
+#include <optional>
+#include <string>
+
+namespace eng {
+
+class HttpClient {
+  public:
+    // Sends a GET on the network thread and forgets the answer. Trace http_get {url}.
+    // Only http and https addresses are sent; others are logged and dropped.
+    static void get(const std::string& url);
+    // Blocks the calling thread until the body arrives; nullopt on any failure (including HTTP
+    // statuses >= 400 and non-http(s) addresses). Any thread.
+    static std::optional<std::string> httpGetText(const std::string& url, double timeoutSeconds = 10);
+    // Is the address http:// or https:// (case-insensitive scheme) with a host?
+    static bool isHttpUrl(const std::string& url);
+    // Blocks until every request started through get() has ended (tests, shutdown).
+    static void waitForIdle();
+};
+
+// Ends the network thread, cancelling its transfers (at exit; restarted on next use).
+void shutdownNetwork();
+
+}  // namespace eng
