@@ -6,7 +6,7 @@
 #include <cstdint>
 
 class OrvikAds {
-  public:
+public:
     // The ad network: 0 AdMob, 1 Vmax, 2 Kidoz, 3 AdMob banners with AdMob-then-Kidoz
     // interstitials; any other value turns every network-dependent request off. A build setting.
     static int32_t _AdServiceID;
@@ -36,7 +36,7 @@ class OrvikAds {
 
 // The host's ad events. May run on any thread.
 class OrvikAdsListener {
-  public:
+public:
     static void onInterstitialShown();
     static void onInterstitialDismissed();
     static void onBannerLoaded();
@@ -44,7 +44,7 @@ class OrvikAdsListener {
 };
 
 class OrvikAnalytics {
-  public:
+public:
     static void logScreen(const char* name);
     static void logAction(const char* category, const char* detail);
 };

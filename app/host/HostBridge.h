@@ -19,7 +19,7 @@ using HostMethod = std::function<HostValue(const HostArgs&)>;
 enum class HostResult { Void, Bool, String };
 
 class HostBridge {
-  public:
+public:
     // Prefix of every host class path.
     static constexpr const char* kPackagePath = "com/orvikstudio/";
 
@@ -40,7 +40,7 @@ class HostBridge {
     static std::string callString(std::string_view classPath, std::string_view method,
                                   const HostArgs& args = {});
 
-  private:
+private:
     static HostValue call(std::string_view classPath, std::string_view method, const HostArgs& args,
                           HostResult result);
 };

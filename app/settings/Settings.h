@@ -7,7 +7,7 @@
 #include <string_view>
 
 class Settings {
-  public:
+public:
     // Back to the built-in values.
     static void reset();
     // Applies the keys of a JSON object file over the current values. False (and nothing changed)

@@ -15,7 +15,7 @@ struct HostCall {
 };
 
 class RecordingHost {
-  public:
+public:
     RecordingHost() { HostBridge::removeAllMethods(); }
     ~RecordingHost() { HostBridge::removeAllMethods(); }
 

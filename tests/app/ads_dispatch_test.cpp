@@ -14,7 +14,7 @@ const char* const kWrappers[] = {
 
 // A host with every ad method of every wrapper; readiness answers are per wrapper.
 class AdsDispatch : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { install(); }
     void TearDown() override { OrvikAds::_AdServiceID = 0; }
 

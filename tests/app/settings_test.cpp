@@ -3,7 +3,7 @@
 #include "app/settings/Settings.h"
 
 class SettingsTest : public ::testing::Test {
-  protected:
+protected:
     void TearDown() override { Settings::reset(); }
 };
 

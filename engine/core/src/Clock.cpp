@@ -16,7 +16,9 @@ double gSimNow = 0;
 uint64_t gWakeGeneration = 0;
 Steady::time_point gStart = Steady::now();
 
-double wallNow() { return std::chrono::duration<double>(Steady::now() - gStart).count(); }
+double wallNow() {
+    return std::chrono::duration<double>(Steady::now() - gStart).count();
+}
 }  // namespace
 
 double Clock::now() {
@@ -53,8 +55,8 @@ bool Clock::sleepFor(double seconds) {
         double until = gSimNow + seconds;
         gCv.wait(lock, [&] { return woken() || !gSimulated || gSimNow >= until; });
     } else {
-        auto deadline = Steady::now() + std::chrono::duration_cast<Steady::duration>(
-                                            std::chrono::duration<double>(seconds));
+        auto deadline = Steady::now() +
+                        std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(seconds));
         gCv.wait_until(lock, deadline, woken);
     }
     return !woken();

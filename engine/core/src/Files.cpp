@@ -27,8 +27,12 @@ std::mutex gMissingMutex;
 std::set<std::string> gMissingSeen;
 }  // namespace
 
-void Files::setAssetRoots(std::vector<std::string> roots) { gRoots = std::move(roots); }
-const std::vector<std::string>& Files::assetRoots() { return gRoots; }
+void Files::setAssetRoots(std::vector<std::string> roots) {
+    gRoots = std::move(roots);
+}
+const std::vector<std::string>& Files::assetRoots() {
+    return gRoots;
+}
 
 void Files::setWritablePath(std::string dir) {
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
@@ -38,14 +42,16 @@ void Files::setWritablePath(std::string dir) {
     if (ec) ENG_LOGW("cannot create writable directory %s: %s", gWritable.c_str(), ec.message().c_str());
 }
 
-const std::string& Files::writablePath() { return gWritable; }
+const std::string& Files::writablePath() {
+    return gWritable;
+}
 
 std::string Files::fullPath(std::string_view relative) {
     if (relative.empty()) return {};
     if (relative.front() == '/') {
         struct stat st;
         return stat(std::string(relative).c_str(), &st) == 0 && S_ISREG(st.st_mode) ? std::string(relative)
-                                                                                  : std::string();
+                                                                                    : std::string();
     }
     for (const auto& root : gRoots) {
         std::string p = root + "/" + std::string(relative);
@@ -55,7 +61,9 @@ std::string Files::fullPath(std::string_view relative) {
     return {};
 }
 
-bool Files::exists(std::string_view relative) { return !fullPath(relative).empty(); }
+bool Files::exists(std::string_view relative) {
+    return !fullPath(relative).empty();
+}
 
 std::optional<std::vector<unsigned char>> Files::readBytes(std::string_view path) {
     std::string full = fullPath(path);
@@ -113,8 +121,12 @@ bool Files::writeFileAtomically(const std::string& path, std::string_view data) 
     return true;
 }
 
-void AssetCheck::setStrict(bool strict) { gStrict = strict; }
-bool AssetCheck::strict() { return gStrict; }
+void AssetCheck::setStrict(bool strict) {
+    gStrict = strict;
+}
+bool AssetCheck::strict() {
+    return gStrict;
+}
 
 void AssetCheck::missing(std::string_view kind, std::string_view name) {
     std::string key = std::string(kind) + ":" + std::string(name);

@@ -11,16 +11,22 @@ std::atomic<Level> gMinimum{Level::Info};
 std::mutex gMutex;
 const char* tag(Level l) {
     switch (l) {
-        case Level::Debug: return "D";
-        case Level::Info: return "I";
-        case Level::Warn: return "W";
-        case Level::Error: return "E";
+        case Level::Debug:
+            return "D";
+        case Level::Info:
+            return "I";
+        case Level::Warn:
+            return "W";
+        case Level::Error:
+            return "E";
     }
     return "?";
 }
 }  // namespace
 
-void setMinimumLevel(Level level) { gMinimum = level; }
+void setMinimumLevel(Level level) {
+    gMinimum = level;
+}
 
 void write(Level level, const char* fmt, ...) {
     if (level < gMinimum.load()) return;

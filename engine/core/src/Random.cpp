@@ -7,13 +7,17 @@ std::mt19937& randomEngine() {
     return engine;
 }
 
-void seedRandom(unsigned seed) { randomEngine().seed(seed); }
+void seedRandom(unsigned seed) {
+    randomEngine().seed(seed);
+}
 
 int randomInt(int lo, int hi) {
     if (hi < lo) std::swap(lo, hi);
     return std::uniform_int_distribution<int>(lo, hi)(randomEngine());
 }
 
-float random01() { return std::uniform_real_distribution<float>(0.f, 1.f)(randomEngine()); }
+float random01() {
+    return std::uniform_real_distribution<float>(0.f, 1.f)(randomEngine());
+}
 
 }  // namespace eng

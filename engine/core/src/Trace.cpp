@@ -19,7 +19,9 @@ std::map<int, Trace::Sink> gSinks;
 int gNextId = 1;
 std::atomic<bool> gActive{false};
 
-void refreshActive() { gActive = gFile != nullptr || !gSinks.empty(); }
+void refreshActive() {
+    gActive = gFile != nullptr || !gSinks.empty();
+}
 }  // namespace
 
 bool Trace::openFile(const std::string& path) {
@@ -51,7 +53,9 @@ void Trace::unsubscribe(int id) {
     refreshActive();
 }
 
-bool Trace::active() { return gActive.load(std::memory_order_relaxed); }
+bool Trace::active() {
+    return gActive.load(std::memory_order_relaxed);
+}
 
 std::string Trace::format(double t, std::string_view ev, const std::vector<TraceField>& fields) {
     rapidjson::StringBuffer buf;
@@ -67,12 +71,16 @@ std::string Trace::format(double t, std::string_view ev, const std::vector<Trace
         std::visit(
             [&](const auto& x) {
                 using T = std::decay_t<decltype(x)>;
-                if constexpr (std::is_same_v<T, bool>) w.Bool(x);
-                else if constexpr (std::is_same_v<T, int64_t>) w.Int64(x);
-                else if constexpr (std::is_same_v<T, double>) w.Double(x);
+                if constexpr (std::is_same_v<T, bool>)
+                    w.Bool(x);
+                else if constexpr (std::is_same_v<T, int64_t>)
+                    w.Int64(x);
+                else if constexpr (std::is_same_v<T, double>)
+                    w.Double(x);
                 else if constexpr (std::is_same_v<T, TraceJson>)
                     w.RawValue(x.text.c_str(), x.text.size(), rapidjson::kArrayType);
-                else w.String(x.c_str(), static_cast<rapidjson::SizeType>(x.size()));
+                else
+                    w.String(x.c_str(), static_cast<rapidjson::SizeType>(x.size()));
             },
             f.value.v);
     }
@@ -114,7 +122,9 @@ TraceRecorder::TraceRecorder() : state_(std::make_shared<State>()) {
     });
 }
 
-TraceRecorder::~TraceRecorder() { Trace::unsubscribe(id_); }
+TraceRecorder::~TraceRecorder() {
+    Trace::unsubscribe(id_);
+}
 
 std::vector<std::string> TraceRecorder::lines() const {
     std::lock_guard lock(state_->mutex);

@@ -113,8 +113,8 @@ size_t ActionManager::actionCount(const Node* target) const {
     return n;
 }
 
-void ActionManager::schedule(Node* target, std::function<void(float)> fn, std::string_view key, float interval,
-                             int repeat, float delay) {
+void ActionManager::schedule(Node* target, std::function<void(float)> fn, std::string_view key,
+                             float interval, int repeat, float delay) {
     if (!target || !fn) return;
     auto& el = impl_->element(target);
     for (auto& t : el.timers)
@@ -182,8 +182,10 @@ static void tickTimer(TimerEntry& t, float dt) {
     auto fire = [&](float arg) {
         auto fn = t.fn;  // the call-back may replace or remove this timer
         fn(arg);
-        if (t.repeat == 0) t.removed = true;
-        else if (t.repeat > 0) --t.repeat;
+        if (t.repeat == 0)
+            t.removed = true;
+        else if (t.repeat > 0)
+            --t.repeat;
     };
     t.elapsed += dt;
     if (t.inDelay) {

@@ -48,7 +48,9 @@ Node::~Node() {
     for (auto& c : children_) c->parent_ = nullptr;
 }
 
-Ref<Node> Node::create() { return std::make_shared<Node>(); }
+Ref<Node> Node::create() {
+    return std::make_shared<Node>();
+}
 
 // --- tree ------------------------------------------------------------------------------------
 
@@ -63,7 +65,9 @@ void Node::attach(Ref<Node> child, int z) {
     sortDirty_ = true;
 }
 
-void Node::addChild(Ref<Node> child, int localZOrder) { attach(std::move(child), localZOrder); }
+void Node::addChild(Ref<Node> child, int localZOrder) {
+    attach(std::move(child), localZOrder);
+}
 
 void Node::addChild(Ref<Node> child, int localZOrder, int tag) {
     if (child) child->setTag(tag);
@@ -76,7 +80,8 @@ void Node::addChild(Ref<Node> child, int localZOrder, std::string_view name) {
 }
 
 void Node::detach(Node* child, bool cleanup) {
-    auto it = std::find_if(children_.begin(), children_.end(), [&](const Ref<Node>& c) { return c.get() == child; });
+    auto it = std::find_if(children_.begin(), children_.end(),
+                           [&](const Ref<Node>& c) { return c.get() == child; });
     if (it == children_.end()) return;
     Ref<Node> keep = *it;  // the child may be destroyed only after we are done with it
     children_.erase(it);
@@ -88,7 +93,9 @@ void Node::detach(Node* child, bool cleanup) {
     }
 }
 
-void Node::removeChild(Node* child, bool cleanup) { detach(child, cleanup); }
+void Node::removeChild(Node* child, bool cleanup) {
+    detach(child, cleanup);
+}
 
 void Node::removeFromParent(bool cleanup) {
     if (parent_) parent_->detach(this, cleanup);
@@ -200,11 +207,17 @@ Affine Node::getNodeToWorldTransform() const {
     return t;
 }
 
-Affine Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverted(); }
+Affine Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().inverted();
+}
 
-Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
+Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const {
+    return getWorldToNodeTransform().apply(worldPoint);
+}
 
-Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
 
 Rect Node::getBoundingBox() const {
     return getNodeToParentTransform().applyRect({0, 0, contentSize_.width, contentSize_.height});
@@ -222,9 +235,13 @@ bool Node::isVisibleInWorld() const {
     return true;
 }
 
-void Node::setOpacity(uint8_t o) { opacity_ = o; }
+void Node::setOpacity(uint8_t o) {
+    opacity_ = o;
+}
 
-void Node::setColor(Color3B c) { color_ = c; }
+void Node::setColor(Color3B c) {
+    color_ = c;
+}
 
 uint8_t Node::getDisplayedOpacity() const {
     unsigned o = opacity_;
@@ -254,11 +271,21 @@ Action* Node::after(float seconds, std::function<void()> fn) {
     return runAction(std::make_shared<AfterAction>(seconds, std::move(fn)));
 }
 
-void Node::stopAllActions() { ActionManager::instance().removeAllActions(this); }
-void Node::stopAction(Action* action) { ActionManager::instance().removeAction(this, action); }
-void Node::stopActionByTag(int tag) { ActionManager::instance().removeActionByTag(this, tag); }
-Action* Node::getActionByTag(int tag) const { return ActionManager::instance().getActionByTag(this, tag); }
-size_t Node::getNumberOfRunningActions() const { return ActionManager::instance().actionCount(this); }
+void Node::stopAllActions() {
+    ActionManager::instance().removeAllActions(this);
+}
+void Node::stopAction(Action* action) {
+    ActionManager::instance().removeAction(this, action);
+}
+void Node::stopActionByTag(int tag) {
+    ActionManager::instance().removeActionByTag(this, tag);
+}
+Action* Node::getActionByTag(int tag) const {
+    return ActionManager::instance().getActionByTag(this, tag);
+}
+size_t Node::getNumberOfRunningActions() const {
+    return ActionManager::instance().actionCount(this);
+}
 
 void Node::schedule(std::function<void(float)> fn, std::string_view key, float interval, int repeat,
                     float delay) {
@@ -269,12 +296,22 @@ void Node::scheduleOnce(std::function<void(float)> fn, std::string_view key, flo
     ActionManager::instance().schedule(this, std::move(fn), key, 0, 0, delay);
 }
 
-void Node::unschedule(std::string_view key) { ActionManager::instance().unschedule(this, key); }
-void Node::unscheduleAllCallbacks() { ActionManager::instance().unscheduleAll(this); }
-bool Node::isScheduled(std::string_view key) const { return ActionManager::instance().isScheduled(this, key); }
+void Node::unschedule(std::string_view key) {
+    ActionManager::instance().unschedule(this, key);
+}
+void Node::unscheduleAllCallbacks() {
+    ActionManager::instance().unscheduleAll(this);
+}
+bool Node::isScheduled(std::string_view key) const {
+    return ActionManager::instance().isScheduled(this, key);
+}
 
-void Node::pause() { paused_ = true; }
-void Node::resume() { paused_ = false; }
+void Node::pause() {
+    paused_ = true;
+}
+void Node::resume() {
+    paused_ = false;
+}
 
 // --- drawing ---------------------------------------------------------------------------------
 

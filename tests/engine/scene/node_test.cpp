@@ -20,10 +20,8 @@ TEST(NodeGeometry, BoundingBoxFollowsAnchorAndScale) {
         Rect expected;
     };
     const Case cases[] = {
-        {{0.5f, 0.5f}, 1, 1, {90, 180, 20, 40}},
-        {{0, 0}, 1, 1, {100, 200, 20, 40}},
-        {{1, 1}, 1, 1, {80, 160, 20, 40}},
-        {{0.5f, 0.5f}, 2, 0.5f, {80, 190, 40, 20}},
+        {{0.5f, 0.5f}, 1, 1, {90, 180, 20, 40}}, {{0, 0}, 1, 1, {100, 200, 20, 40}},
+        {{1, 1}, 1, 1, {80, 160, 20, 40}},       {{0.5f, 0.5f}, 2, 0.5f, {80, 190, 40, 20}},
         {{0, 1}, -1, 1, {80, 160, 20, 40}},  // a flip by negative scale mirrors around the anchor
     };
     for (const auto& c : cases) {

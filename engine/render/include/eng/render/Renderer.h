@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "eng/core/Math.h"
@@ -18,6 +19,19 @@ enum class BlendMode : uint8_t { Normal, Additive };
 struct Image {
     int width = 0, height = 0;
     std::vector<uint8_t> pixels;  // width * height * 4
+
+    Image() = default;
+    Image(int w, int h) : width(w), height(h), pixels(size_t(w) * size_t(h) * 4, 0) {}
+    bool empty() const { return width <= 0 || height <= 0; }
+    // Pixel at column x, row y (row 0 at the top); no bounds check.
+    Color4B at(int x, int y) const {
+        const uint8_t* p = &pixels[(size_t(y) * size_t(width) + size_t(x)) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+    void set(int x, int y, Color4B c) {
+        uint8_t* p = &pixels[(size_t(y) * size_t(width) + size_t(x)) * 4];
+        p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+    }
 };
 
 // A texture owned by a renderer.
@@ -36,13 +50,27 @@ struct Vertex {
 
 class Renderer {
 public:
+    Renderer();
     virtual ~Renderer() = default;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // A number unique to this renderer for the life of the program (texture caches key on it).
+    uint64_t id() const { return id_; }
 
     virtual std::shared_ptr<Texture> createTexture(const Image& image) = 0;
+    // The texture of a shared image, created at the first call and cached while the image lives.
+    std::shared_ptr<Texture> textureFor(const std::shared_ptr<const Image>& image);
+    // Drops cached textures whose image is gone.
+    void purgeTextureCache();
+    size_t cachedTextureCount() const { return textures_.size(); }
 
-    // Draws the texture's `src` rectangle (pixels, origin top-left; `srcRotated`: stored turned
-    // 90 degrees clockwise in the atlas, as texture packs do) onto the rectangle `dst` of a node's
-    // space, mapped into world space by `transform`. The backend picks the cheapest exact path.
+    // Draws a picture from the texture onto the rectangle `dst` of a node's space, mapped into
+    // world space by `transform`. `src` is the picture's place in the texture (pixels, origin
+    // top-left) with its upright size; `srcRotated`: the picture is stored turned 90 degrees
+    // clockwise, covering src.size.height x src.size.width texture pixels from src.origin, as
+    // texture packs do. Flips mirror the picture inside `dst`. The backend picks the cheapest
+    // exact path.
     virtual void drawTexture(const Texture& texture, const Rect& src, bool srcRotated, const Rect& dst,
                              const Affine& transform, Color4B tint, BlendMode blend, bool flipX = false,
                              bool flipY = false) = 0;
@@ -51,12 +79,22 @@ public:
     // Horizontal gradient: `left` at minX to `right` at maxX.
     virtual void fillGradient(const Rect& dst, const Affine& transform, Color4B left, Color4B right) = 0;
     // Arbitrary triangles (skeletons, particles, skewed quads); texture may be null for flat colour.
+    // `count` is the number of vertices, three per triangle.
     virtual void drawTriangles(const Texture* texture, const Vertex* vertices, size_t count,
                                BlendMode blend) = 0;
 
     // Clipping to an axis-aligned world rectangle; nested clips intersect.
     virtual void pushClip(const Rect& worldRect) = 0;
     virtual void popClip() = 0;
+
+private:
+    struct CachedTexture {
+        std::weak_ptr<const Image> image;
+        std::shared_ptr<Texture> texture;
+    };
+    uint64_t id_;
+    std::unordered_map<const Image*, CachedTexture> textures_;
+    size_t insertsSincePurge_ = 0;
 };
 
 }  // namespace eng

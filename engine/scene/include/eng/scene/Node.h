@@ -135,8 +135,8 @@ public:
     // --- scheduled functions ------------------------------------------------------------------
     // Calls fn(dt) every `interval` seconds (0: every frame) under `key`; a second schedule
     // with the same key replaces the first. repeat < 0: forever; else runs repeat + 1 times.
-    void schedule(std::function<void(float)> fn, std::string_view key, float interval = 0,
-                  int repeat = -1, float delay = 0);
+    void schedule(std::function<void(float)> fn, std::string_view key, float interval = 0, int repeat = -1,
+                  float delay = 0);
     void scheduleOnce(std::function<void(float)> fn, std::string_view key, float delay);
     void unschedule(std::string_view key);
     void unscheduleAllCallbacks();

@@ -12,8 +12,8 @@ class RenderContext {
 public:
     explicit RenderContext(Renderer& r) : renderer(r) {}
     Renderer& renderer;
-    Affine transform;          // node space -> world (design) space
-    uint8_t opacity = 255;     // displayed opacity of the node being drawn
+    Affine transform;       // node space -> world (design) space
+    uint8_t opacity = 255;  // displayed opacity of the node being drawn
     Color3B color = Color3B::white();
     // Opacity and colour a child inherits when its parent cascades them.
     uint8_t inheritedOpacity = 255;
