@@ -1,0 +1,69 @@
+#pragma once
+// Routes touches and keys to the listeners of the nodes in the running scene.
+//
+// Priority follows the scene graph: the listener of the node drawn last hears first; listeners of
+// the same node hear in the order they were added. A listener only hears while its node is inside
+// the current root (the running scene), visible (with all its ancestors) and not paused; it is
+// dropped for good when its node is destroyed. Listeners may be added or removed from inside a
+// callback: an added one hears from the next event on, a removed one never hears again.
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "eng/input/EventListener.h"
+#include "eng/input/Touch.h"
+
+namespace eng {
+
+class Node;
+
+class EventDispatcher {
+public:
+    static EventDispatcher& instance();
+
+    // Attaches a listener to a node, which must be held by a Ref (not inside its constructor).
+    void addListener(std::shared_ptr<EventListener> listener, Node* owner);
+    void removeListener(EventListener* listener);
+    void removeListenersForNode(Node* owner);
+    void removeAllListeners();
+    // Number of live registered listeners (for tests and the dump).
+    size_t listenerCount() const;
+
+    // The subtree that receives input: the running scene (the director sets it).
+    void setRoot(const std::shared_ptr<Node>& root);
+    Node* getRoot() const { return root_.lock().get(); }
+    // Disabled: touches and keys are dropped (the director does this during a scene fade).
+    void setEnabled(bool on);
+    bool isEnabled() const { return enabled_; }
+
+    // --- input from the platform, in design units --------------------------------------------
+    void touchBegan(int id, Vec2 p);
+    void touchMoved(int id, Vec2 p);
+    void touchEnded(int id, Vec2 p);
+    // Ends every touch with a cancel (window lost focus, scene gone).
+    void cancelAllTouches();
+    void keyPressed(int code);
+    void keyReleased(int code);
+
+    // Forgets everything (tests).
+    void reset();
+
+private:
+    struct ActiveTouch {
+        Touch touch;
+        std::vector<std::shared_ptr<TouchListener>> claimers;
+    };
+    // Live listeners of one type, in hearing order.
+    std::vector<std::shared_ptr<EventListener>> ranked(EventListener::Type type);
+    void purge();
+    void finishTouch(int id, Vec2 p, bool cancelled);
+
+    std::vector<std::shared_ptr<EventListener>> listeners_;
+    std::weak_ptr<Node> root_;
+    std::map<int, ActiveTouch> touches_;
+    bool enabled_ = true;
+    uint64_t nextOrder_ = 0;
+};
+
+}  // namespace eng
