@@ -20,8 +20,8 @@ struct Image {
     int width = 0, height = 0;
     std::vector<uint8_t> pixels;  // width * height * 4
 
-    Image() = default;
-    Image(int w, int h) : width(w), height(h), pixels(size_t(w) * size_t(h) * 4, 0) {}
+    // A transparent image of w x h pixels.
+    static Image blank(int w, int h) { return {w, h, std::vector<uint8_t>(size_t(w) * size_t(h) * 4, 0)}; }
     bool empty() const { return width <= 0 || height <= 0; }
     // Pixel at column x, row y (row 0 at the top); no bounds check.
     Color4B at(int x, int y) const {

@@ -1,0 +1,19 @@
+#pragma once
+// PNG files in and out (straight-alpha RGBA8).
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "eng/render/Renderer.h"
+
+namespace eng {
+
+// Writes the image with its alpha channel; atomically (a temporary file renamed into place).
+bool savePng(const Image& image, const std::string& path);
+// Decodes PNG bytes; safe to call on a worker thread.
+std::optional<Image> loadPng(const std::vector<unsigned char>& bytes);
+// Reads and decodes an asset (relative to the asset roots) or an absolute path.
+std::optional<Image> loadPngFile(const std::string& path);
+
+}  // namespace eng
