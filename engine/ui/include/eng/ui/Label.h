@@ -1,0 +1,113 @@
+#pragma once
+// A TrueType text label. The text is laid out (wrapped and aligned) as soon as it changes, so the
+// content size is always current; the picture is rasterized lazily, on the next draw.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "eng/render/Renderer.h"
+#include "eng/scene/Node.h"
+
+namespace eng {
+
+enum class HAlign : uint8_t { Left, Center, Right };
+enum class VAlign : uint8_t { Top, Center, Bottom };
+
+class Label : public Node {
+public:
+    Label();
+    ~Label() override;
+
+    // A label that grows with its text. A font that cannot be found is reported to AssetCheck
+    // and leaves a label that draws nothing.
+    static Ref<Label> create(std::string_view text, std::string_view fontFile, float size);
+    // A label with a fixed box (0 on an axis: that side follows the text) and alignment in it.
+    // A box width also wraps the text.
+    static Ref<Label> createWithTTF(std::string_view text, std::string_view fontFile, float size,
+                                    Size box = {}, HAlign h = HAlign::Left, VAlign v = VAlign::Top);
+
+    void setString(std::string_view text);
+    const std::string& getString() const { return text_; }
+
+    // Colour of the glyphs (multiplied by the node's colour and opacity when drawn).
+    void setTextColor(Color4B c);
+    Color4B getTextColor() const { return textColor_; }
+    // An outline of `px` pixels around every glyph, drawn under the fill.
+    void enableOutline(Color4B colour, int px);
+    void disableOutline();
+    // A copy of the glyphs (with their outline) drawn under them at `offset` (y up), softened by a
+    // box blur of `blur` pixels.
+    void enableShadow(Color4B colour = {0, 0, 0, 255}, Vec2 offset = {2, -2}, int blur = 0);
+    void disableShadow();
+
+    // Wraps lines longer than this (0: only explicit newlines break). A box width overrides it.
+    void setMaxLineWidth(float width);
+    float getMaxLineWidth() const { return maxLineWidth_; }
+    // Fixed box; 0 on an axis means that side follows the text.
+    void setDimensions(float width, float height);
+    Size getDimensions() const { return box_; }
+    void setAlignment(HAlign h);
+    void setAlignment(HAlign h, VAlign v);
+    void setHorizontalAlignment(HAlign h) { setAlignment(h, valign_); }
+    void setVerticalAlignment(VAlign v) { setAlignment(halign_, v); }
+    HAlign getHorizontalAlignment() const { return halign_; }
+    VAlign getVerticalAlignment() const { return valign_; }
+
+    void setFontSize(float size);
+    float getFontSize() const { return size_; }
+    const std::string& getFontFile() const { return fontFile_; }
+    // False when the font file could not be opened.
+    bool hasFont() const;
+
+    // Lines after wrapping (0 for an empty text).
+    int getStringNumLines() const { return static_cast<int>(lines_.size()); }
+    const std::vector<std::string>& getLines() const { return lines_; }
+    // Distance between the tops of two lines.
+    float getLineHeight() const { return lineHeight_; }
+
+    // The rasterized text (rasterizing it now if needed) and where it lies in the node's space;
+    // the picture may reach beyond the content box (shadow, overflowing lines).
+    const Image& textImage();
+    Rect textRect();
+
+    const char* typeName() const override { return "Label"; }
+    void draw(RenderContext& ctx) override;
+    void describe(DumpWriter& w) const override;
+
+private:
+    bool init(std::string_view text, std::string_view fontFile, float size, Size box, HAlign h, VAlign v);
+    void layout();
+    void rasterize();
+
+    std::string text_;
+    std::string fontFile_;
+    std::string fontPath_;  // resolved full path, empty if missing
+    float size_ = 12;
+    Size box_;
+    HAlign halign_ = HAlign::Left;
+    VAlign valign_ = VAlign::Top;
+    float maxLineWidth_ = 0;
+    Color4B textColor_{255, 255, 255, 255};
+    int outline_ = 0;
+    Color4B outlineColor_{0, 0, 0, 255};
+    bool shadow_ = false;
+    Color4B shadowColor_{0, 0, 0, 255};
+    Vec2 shadowOffset_{2, -2};
+    int shadowBlur_ = 0;
+
+    std::vector<std::string> lines_;
+    std::vector<float> lineX_;  // left edge of each line (with its outline) in node space
+    float lineHeight_ = 0;
+    float blockTop_ = 0;  // node-space y of the first line's top
+
+    bool rasterDirty_ = true;
+    Image image_;
+    Rect imageRect_;
+    // The texture of image_, for the renderer that made it.
+    Renderer* textureOwner_ = nullptr;
+    std::shared_ptr<Texture> texture_;
+};
+
+}  // namespace eng
