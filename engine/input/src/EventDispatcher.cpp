@@ -20,6 +20,14 @@ void numberInDrawingOrder(Node* n, std::unordered_map<const Node*, size_t>& inde
 }
 }  // namespace
 
+bool EventDispatcher::insideRoot(const Node* n) const {
+    const Node* root = root_.lock().get();
+    if (!root) return false;
+    for (; n; n = n->getParent())
+        if (n == root) return true;
+    return false;
+}
+
 EventDispatcher& EventDispatcher::instance() {
     static EventDispatcher d;
     return d;
@@ -131,6 +139,7 @@ void EventDispatcher::touchMoved(int id, Vec2 p) {
     for (auto& tl : claimers) {
         Ref<Node> keepOwner = tl->owner_.lock();
         if (!tl->registered_ || !keepOwner || !tl->enabled_ || !tl->onTouchMoved) continue;
+        if (!insideRoot(keepOwner.get())) continue;
         Event ev;
         tl->onTouchMoved(&copy, &ev);
     }
@@ -150,6 +159,7 @@ void EventDispatcher::finishTouch(int id, Vec2 p, bool cancelled) {
     for (auto& tl : active.claimers) {
         Ref<Node> keepOwner = tl->owner_.lock();
         if (!tl->registered_ || !keepOwner || !tl->enabled_) continue;
+        if (!insideRoot(keepOwner.get())) continue;
         auto& fn = cancelled ? tl->onTouchCancelled : tl->onTouchEnded;
         if (!fn) continue;
         Event ev;

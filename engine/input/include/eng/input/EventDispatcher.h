@@ -4,8 +4,9 @@
 // Priority follows the scene graph: the listener of the node drawn last hears first; listeners of
 // the same node hear in the order they were added. A listener only hears while its node is inside
 // the current root (the running scene), visible (with all its ancestors) and not paused; it is
-// dropped for good when its node is destroyed. Listeners may be added or removed from inside a
-// callback: an added one hears from the next event on, a removed one never hears again.
+// dropped for good when its node is destroyed. A claimer hears the moves and the end of its touch
+// while its node stays inside the root, even if the node is hidden meanwhile. Listeners may be added or
+// removed from inside a callback: an added one hears from the next event on, a removed one never hears again.
 
 #include <map>
 #include <memory>
@@ -57,6 +58,7 @@ private:
     // Live listeners of one type, in hearing order.
     std::vector<std::shared_ptr<EventListener>> ranked(EventListener::Type type);
     void purge();
+    bool insideRoot(const Node* n) const;
     void finishTouch(int id, Vec2 p, bool cancelled);
 
     std::vector<std::shared_ptr<EventListener>> listeners_;
