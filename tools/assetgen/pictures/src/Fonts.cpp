@@ -1,0 +1,62 @@
+#include "Fonts.h"
+
+#include <cstdio>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace pic {
+
+namespace {
+struct FontCopy {
+    const char* target;                   // path under the asset root
+    std::vector<const char*> candidates;  // first one found is used
+};
+
+// Which free face stands in for which name (docs/assets.md lists them with their licences).
+const std::vector<FontCopy> kFonts = {
+    {"fonts/Hobo Std.ttf",
+     {"/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf",
+      "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}},
+    {"fonts/Cloudy With a Chance of Love.ttf",
+     {"/usr/share/fonts/opentype/urw-base35/URWGothic-Demi.otf",
+      "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}},
+    {"fonts/CantedFX Bold.ttf",
+     {"/usr/share/fonts/truetype/freefont/FreeSansBoldOblique.ttf",
+      "/usr/share/fonts/truetype/dejavu/DejaVuSans-BoldOblique.ttf"}},
+    {"fonts/Curse Casual.ttf",
+     {"/usr/share/fonts/opentype/comic-neue/ComicNeue-Regular.otf",
+      "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}},
+    {"internal/data/ScenePromo/DEBUSSY.TTF",
+     {"/usr/share/fonts/opentype/urw-base35/URWBookman-Demi.otf",
+      "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf"}},
+};
+}  // namespace
+
+bool copyFonts(const fs::path& root) {
+    for (const auto& f : kFonts) {
+        fs::path dst = root / f.target;
+        bool done = false;
+        for (const char* c : f.candidates) {
+            std::error_code ec;
+            if (!fs::exists(c, ec)) continue;
+            fs::create_directories(dst.parent_path());
+            fs::copy_file(c, dst, fs::copy_options::overwrite_existing, ec);
+            if (ec) {
+                std::fprintf(stderr, "assetgen_pictures: cannot copy %s: %s\n", c, ec.message().c_str());
+                return false;
+            }
+            done = true;
+            break;
+        }
+        if (!done) {
+            std::fprintf(stderr, "assetgen_pictures: no font found for %s\n", f.target);
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace pic
