@@ -1,0 +1,109 @@
+#include "eng/net/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <cctype>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+
+#include "NetThread.h"
+#include "eng/core/Log.h"
+#include "eng/core/Trace.h"
+
+namespace eng {
+
+namespace {
+
+std::mutex gIdleMutex;
+std::condition_variable gIdleCv;
+int gInFlight = 0;
+
+void finishedOne() {
+    std::lock_guard lock(gIdleMutex);
+    --gInFlight;
+    gIdleCv.notify_all();
+}
+
+size_t appendBody(char* data, size_t size, size_t count, void* user) {
+    static_cast<std::string*>(user)->append(data, size * count);
+    return size * count;
+}
+
+}  // namespace
+
+bool HttpClient::isHttpUrl(const std::string& url) {
+    auto schemeIs = [&](const char* s) {
+        size_t n = std::strlen(s);
+        if (url.size() <= n) return false;
+        for (size_t i = 0; i < n; ++i)
+            if (std::tolower(static_cast<unsigned char>(url[i])) != s[i]) return false;
+        return url[n] != '/';
+    };
+    for (unsigned char c : url)
+        if (c <= 0x20 || c == 0x7f) return false;
+    return schemeIs("http://") || schemeIs("https://");
+}
+
+void HttpClient::get(const std::string& url) {
+    Trace::event("http_get", {{"url", url}});
+    if (!isHttpUrl(url)) {
+        ENG_LOGW("not sent, not an http address: %s", url.c_str());
+        return;
+    }
+    auto t = std::make_unique<net::Transfer>();
+    t->url = url;
+    t->totalTimeoutMs = 30000;
+    t->done = [](net::Transfer& tr, const net::Outcome& o) {
+        if (!o.transportOk || o.status >= 400)
+            ENG_LOGD("GET %s: %s (status %ld)", tr.url.c_str(), o.error.c_str(), o.status);
+        finishedOne();
+    };
+    t->dropped = [](net::Transfer&) { finishedOne(); };
+    {
+        std::lock_guard lock(gIdleMutex);
+        ++gInFlight;
+    }
+    net::submit(std::move(t));
+}
+
+void HttpClient::waitForIdle() {
+    std::unique_lock lock(gIdleMutex);
+    gIdleCv.wait(lock, [] { return gInFlight == 0; });
+}
+
+std::optional<std::string> HttpClient::httpGetText(const std::string& url, double timeoutSeconds) {
+    if (!isHttpUrl(url)) {
+        ENG_LOGW("not fetched, not an http address: %s", url.c_str());
+        return std::nullopt;
+    }
+    net::ensureCurl();
+    CURL* easy = curl_easy_init();
+    if (!easy) return std::nullopt;
+    long ms = static_cast<long>(timeoutSeconds * 1000);
+    std::string body;
+    char errbuf[CURL_ERROR_SIZE] = {0};
+    net::configure(easy, url, ms, ms);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errbuf);
+    CURLcode rc = curl_easy_perform(easy);
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_cleanup(easy);
+    if (rc != CURLE_OK) {
+        ENG_LOGW("fetch of %s failed: %s", url.c_str(), errbuf[0] ? errbuf : curl_easy_strerror(rc));
+        return std::nullopt;
+    }
+    if (status >= 400) {
+        ENG_LOGW("fetch of %s failed: HTTP status %ld", url.c_str(), status);
+        return std::nullopt;
+    }
+    return body;
+}
+
+void shutdownNetwork() {
+    net::shutdown();
+}
+
+}  // namespace eng

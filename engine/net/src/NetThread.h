@@ -1,0 +1,42 @@
+#pragma once
+// The one network thread: every transfer of the downloader and the HTTP client runs here at the
+// same time through one curl multi handle, so cancelling is immediate and no thread waits on a
+// socket per request.
+
+#include <atomic>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace eng::net {
+
+struct Outcome {
+    bool transportOk = false;  // curl finished the transfer
+    long status = 0;           // HTTP status, 0 when none arrived
+    std::string error;         // readable text when not ok
+};
+
+struct Transfer {
+    std::string url;
+    long connectTimeoutMs = 10000;
+    long totalTimeoutMs = 60000;  // 0: none
+    // Where the body goes: a file, a string, or nowhere.
+    FILE* file = nullptr;
+    std::string* body = nullptr;
+    bool fileWriteFailed = false;
+    // Set from any thread; the transfer is dropped at the next turn of the loop.
+    std::shared_ptr<std::atomic<bool>> cancelled;
+    // Runs on the network thread when the transfer ends (not when it is cancelled).
+    std::function<void(Transfer&, const Outcome&)> done;
+    // Runs on the network thread instead of done when cancelled.
+    std::function<void(Transfer&)> dropped;
+};
+
+void submit(std::unique_ptr<Transfer> t);
+// Applies the common options (timeouts, protocols, redirects) to an easy handle.
+void configure(void* curlEasy, const std::string& url, long connectTimeoutMs, long totalTimeoutMs);
+void ensureCurl();
+void shutdown();
+
+}  // namespace eng::net

@@ -1,0 +1,103 @@
+#include "eng/platform/Platform.h"
+
+#include <SDL.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <atomic>
+#include <cctype>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+#include "eng/core/Log.h"
+#include "eng/core/Trace.h"
+
+extern char** environ;
+
+namespace eng {
+
+namespace {
+std::atomic<bool> gHeadless{false};
+std::atomic<void*> gWindow{nullptr};
+std::mutex gOpenerMutex;
+std::string gOpener = "xdg-open";
+
+bool startsWithNoCase(const std::string& s, const char* prefix) {
+    size_t n = std::strlen(prefix);
+    if (s.size() < n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
+    return true;
+}
+}  // namespace
+
+bool Platform::isOpenableUrl(const std::string& url) {
+    // Control characters have no place in a link and could confuse the opener's own parsing.
+    for (unsigned char c : url)
+        if (c < 0x20 || c == 0x7f) return false;
+    for (const char* scheme : {"http://", "https://"}) {
+        if (startsWithNoCase(url, scheme)) {
+            size_t hostStart = std::strlen(scheme);
+            return hostStart < url.size() && url[hostStart] != '/';
+        }
+    }
+    return startsWithNoCase(url, "mailto:") && url.size() > 7;
+}
+
+bool Platform::openUrl(const std::string& url) {
+    if (!isOpenableUrl(url)) {
+        ENG_LOGW("refused to open a link that is not http, https or mailto: %s", url.c_str());
+        return false;
+    }
+    Trace::event("url", {{"url", url}});
+    if (gHeadless) return true;
+
+    std::string program;
+    {
+        std::lock_guard lock(gOpenerMutex);
+        program = gOpener;
+    }
+    // The link is one argv element of a program started directly: nothing in it is interpreted.
+    std::string arg = url;
+    char* argv[] = {program.data(), arg.data(), nullptr};
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+    if (rc != 0) {
+        ENG_LOGE("cannot start %s: %s", program.c_str(), std::strerror(rc));
+        return false;
+    }
+    // Reap the opener when it ends so that it leaves no zombie.
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
+    return true;
+}
+
+void Platform::messageBox(const std::string& title, const std::string& text) {
+    Trace::event("message_box", {{"title", title}, {"text", text}});
+    if (gHeadless) return;
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(),
+                                 static_cast<SDL_Window*>(gWindow.load())) != 0) {
+        ENG_LOGW("message box not shown (%s): %s: %s", SDL_GetError(), title.c_str(), text.c_str());
+    }
+}
+
+void Platform::setHeadless(bool headless) {
+    gHeadless = headless;
+}
+bool Platform::isHeadless() {
+    return gHeadless;
+}
+
+void Platform::setOpenerProgram(const std::string& program) {
+    std::lock_guard lock(gOpenerMutex);
+    gOpener = program;
+}
+
+void Platform::setParentWindow(void* sdlWindow) {
+    gWindow = sdlWindow;
+}
+
+}  // namespace eng

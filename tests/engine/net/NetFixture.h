@@ -1,0 +1,54 @@
+#pragma once
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "eng/scene/ActionManager.h"
+#include "support/HttpServer.h"
+
+// A loopback server and a scratch directory; pump() runs the main-thread queue the way the frame
+// loop does, until a condition holds.
+class NetFixture : public ::testing::Test {
+protected:
+    support::HttpServer server;
+    std::string dir;
+
+    void SetUp() override {
+        char tmpl[] = "/tmp/kelvara-net-XXXXXX";
+        dir = mkdtemp(tmpl);
+    }
+    void TearDown() override {
+        server.stop();
+        std::filesystem::remove_all(dir);
+    }
+
+    template <class Pred>
+    bool pump(Pred done, double seconds = 10) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < until) {
+            eng::ActionManager::instance().drainMainThreadQueue();
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        eng::ActionManager::instance().drainMainThreadQueue();
+        return done();
+    }
+
+    static std::string read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    // Names in the scratch directory (to catch temporary files left behind).
+    std::vector<std::string> files() const {
+        std::vector<std::string> names;
+        for (auto& e : std::filesystem::recursive_directory_iterator(dir))
+            if (e.is_regular_file()) names.push_back(std::filesystem::relative(e.path(), dir).string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};

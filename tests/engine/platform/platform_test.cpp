@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "eng/core/Trace.h"
+#include "eng/platform/Platform.h"
+
+using namespace eng;
+
+namespace {
+
+// Replaces the desktop opener by a script that writes each argument it gets on its own line,
+// so a test can see exactly what reached the program.
+class OpenerFixture : public ::testing::Test {
+protected:
+    std::string dir, script, out;
+    void SetUp() override {
+        char tmpl[] = "/tmp/kelvara-opener-XXXXXX";
+        dir = mkdtemp(tmpl);
+        script = dir + "/opener";
+        out = dir + "/args";
+        std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << out
+                              << ".tmp'\nmv '" << out << ".tmp' '" << out << "'\n";
+        chmod(script.c_str(), 0755);
+        Platform::setHeadless(false);
+        Platform::setOpenerProgram(script);
+    }
+    void TearDown() override {
+        Platform::setOpenerProgram("xdg-open");
+        Platform::setHeadless(false);
+        std::filesystem::remove_all(dir);
+    }
+    // The lines the opener wrote, or nullopt if it was not started within a few seconds.
+    std::optional<std::vector<std::string>> received() const {
+        for (int i = 0; i < 500; ++i) {
+            if (std::filesystem::exists(out)) {
+                std::ifstream in(out);
+                std::vector<std::string> lines;
+                for (std::string l; std::getline(in, l);) lines.push_back(l);
+                return lines;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return std::nullopt;
+    }
+};
+
+}  // namespace
+
+TEST_F(OpenerFixture, LinkWithShellMetacharactersArrivesAsOneArgument) {
+    const std::string url = "https://example.org/a?q=1;touch " + dir + "/pwned&x=$(id)`id`|cat>'\"";
+    TraceRecorder rec;
+    EXPECT_TRUE(Platform::openUrl(url));
+    auto args = received();
+    ASSERT_TRUE(args.has_value());
+    ASSERT_EQ(args->size(), 1u);
+    EXPECT_EQ((*args)[0], url);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/pwned"));
+    auto ev = rec.events("url");
+    ASSERT_EQ(ev.size(), 1u);
+}
+
+TEST_F(OpenerFixture, MailLinkIsOpened) {
+    EXPECT_TRUE(Platform::openUrl("mailto:parents@example.org?subject=Hi"));
+    auto args = received();
+    ASSERT_TRUE(args.has_value());
+    EXPECT_EQ(args->at(0), "mailto:parents@example.org?subject=Hi");
+}
+
+TEST_F(OpenerFixture, RefusedLinksStartNothingAndLeaveNoTrace) {
+    const char* refused[] = {
+        "file:///etc/passwd",
+        "javascript:alert(1)",
+        "JAVASCRIPT:alert(1)",
+        "data:text/html,hi",
+        "intent://x",
+        "ftp://example.org/",
+        "-https://example.org",
+        " https://example.org",
+        "https://",
+        "https:///path",
+        "mailto:",
+        "https://example.org/\nrm -rf /",
+        "",
+        "example.org",
+    };
+    TraceRecorder rec;
+    for (const char* url : refused) {
+        EXPECT_FALSE(Platform::isOpenableUrl(url)) << url;
+        EXPECT_FALSE(Platform::openUrl(url)) << url;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(std::filesystem::exists(out));
+    EXPECT_TRUE(rec.events("url").empty());
+}
+
+TEST(PlatformUrl, SchemesAreCaseInsensitive) {
+    for (const char* url : {"HTTP://example.org", "Https://example.org/x", "MailTo:a@b.c"})
+        EXPECT_TRUE(Platform::isOpenableUrl(url)) << url;
+}
+
+TEST_F(OpenerFixture, HeadlessOnlyTraces) {
+    Platform::setHeadless(true);
+    TraceRecorder rec;
+    EXPECT_TRUE(Platform::openUrl("https://example.org/shop"));
+    Platform::messageBox("Connection Failed", "Could not connect to server.\nCheck your internet connection");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(std::filesystem::exists(out));
+    auto url = rec.events("url");
+    ASSERT_EQ(url.size(), 1u);
+    EXPECT_NE(url[0].find(R"("url":"https://example.org/shop")"), std::string::npos);
+    auto box = rec.events("message_box");
+    ASSERT_EQ(box.size(), 1u);
+    EXPECT_NE(
+        box[0].find(
+            R"("title":"Connection Failed","text":"Could not connect to server.\nCheck your internet connection")"),
+        std::string::npos)
+        << box[0];
+}
+
+TEST_F(OpenerFixture, MissingOpenerIsReportedNotFatal) {
+    Platform::setOpenerProgram(dir + "/no-such-opener");
+    EXPECT_FALSE(Platform::openUrl("https://example.org"));
+}
