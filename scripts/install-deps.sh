@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libcurl4-openssl-dev rapidjson-dev libpugixml-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libgumbo-dev
-  libcairo2-dev libpango1.0-dev libpng-dev
+  libcairo2-dev libpango1.0-dev libpng-dev libvorbis-dev
   espeak-ng sox libsox-fmt-all vorbis-tools
   fonts-hosny-amiri fonts-comic-neue fonts-dejavu-core fonts-freefont-ttf
   fonts-urw-base35 fonts-liberation2 fonts-cantarell
