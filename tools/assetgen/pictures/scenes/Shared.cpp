@@ -187,3 +187,26 @@ PICTURE_GROUP(Shared) {
         drawRibbon(cr, w, h, tr(l, "Halo Ayah dan Bunda", "Hello, Mum and Dad"), pal::green);
     });
 }
+
+namespace pic {
+void personFrame(Registry& reg, const std::string& name, int w, int h, Person p, Pose pose) {
+    reg.frame(name, w, h, [p, pose](cairo_t* cr, int pw, int ph) {
+        double s = (ph - 10) / (personHeight(p) + 16);
+        drawPerson(cr, pw / 2.0, ph - 6, s, p, pose);
+    });
+}
+
+void drawBadgeWord(cairo_t* cr, int w, int h, const std::string& text, RGB c) {
+    for (int i = 0; i < 3; ++i)
+        drawSparkle(cr, 20 + i * (w - 40) / 2.0, 14 + (i % 2) * (h - 30), 12, pal::goldPale);
+    TextStyle st;
+    st.size = h * 0.7;
+    st.color = c;
+    st.outline = 7;
+    st.outlineColor = pal::white;
+    st.shadow = true;
+    st.maxW = w - 30;
+    st.maxH = h - 10;
+    drawText(cr, text, w / 2.0, h / 2.0, st);
+}
+}  // namespace pic

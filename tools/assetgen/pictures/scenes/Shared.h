@@ -12,3 +12,15 @@ void drawStarCounterPanel(cairo_t* cr, int w, int h);
 void drawBackButtonPic(cairo_t* cr, int w, int h, bool pressed);
 void drawStarCard(cairo_t* cr, int w, int h);
 }  // namespace pic
+
+#include <string>
+
+#include "People.h"
+#include "Registry.h"
+
+namespace pic {
+// A frame showing one person standing, feet at the bottom centre, scaled to fill the height.
+void personFrame(Registry& reg, const std::string& name, int w, int h, Person p, Pose pose);
+// Praise / failure headline lettering.
+void drawBadgeWord(cairo_t* cr, int w, int h, const std::string& text, RGB c);
+}  // namespace pic

@@ -1,0 +1,40 @@
+// Exit confirmation and the parents' first-run notice.
+
+#include "Kit.h"
+#include "Shared.h"
+
+using namespace pic;
+
+PICTURE_GROUP(SceneExit) {
+    reg.frameText("SceneExit/TextExit.png", 580, 130, [](cairo_t* cr, int w, int h, Lang l) {
+        drawParagraph(cr, w, h,
+                      tr(l, "Yakin mau keluar dari permainan?", "Do you really want to leave the game?"), 46,
+                      pal::brownDeep);
+    });
+    auto pill = [](RGB c, std::string id, std::string en) {
+        return
+            [c, id, en](cairo_t* cr, int w, int h, Lang l) { drawLabelButton(cr, w, h, c, tr(l, id, en)); };
+    };
+    reg.frameText("SceneExit/ButtonExit.png", 220, 90, pill(pal::red, "Keluar", "Exit"));
+    reg.frameText("DialogExit/ButtonExit.png", 220, 90, pill(pal::red, "Keluar", "Exit"));
+    reg.frameText("SceneExit/ButtonReview.png", 320, 96, pill(pal::green, "Beri Bintang", "Rate Us"));
+}
+
+PICTURE_GROUP(SceneInfoAwal) {
+    reg.frameText("SceneInfoAwal/TextInfoAwal.png", 600, 210, [](cairo_t* cr, int w, int h, Lang l) {
+        drawParagraph(cr, w, h,
+                      tr(l,
+                         "Permainan ini berisi iklan dan tautan ke aplikasi kami yang lain. "
+                         "Dampingi si kecil saat bermain, ya.",
+                         "This game shows ads and links to our other apps. "
+                         "Please stay with your child while they play."),
+                      32, pal::brownDeep);
+    });
+    reg.frameText("SceneInfoAwal/TextInfoAwal2.png", 600, 70, [](cairo_t* cr, int w, int h, Lang l) {
+        drawParagraph(cr, w, h, tr(l, "Selamat belajar dan bermain!", "Have fun learning and playing!"), 30,
+                      pal::greenDeep);
+    });
+    reg.frameText("SceneInfoAwal/ButtonYaMengerti.png", 280, 90, [](cairo_t* cr, int w, int h, Lang l) {
+        drawLabelButton(cr, w, h, pal::green, tr(l, "Ya, Mengerti", "OK, Got It"));
+    });
+}

@@ -1,0 +1,57 @@
+// Result screen: praise headlines, the failure headline, both children happy or sad, three buttons.
+
+#include "Kit.h"
+#include "Shared.h"
+
+using namespace pic;
+
+PICTURE_GROUP(SceneResult) {
+    const std::pair<const char*, const char*> praise[] = {{"SceneResult/Pintar.png", "Pintar!"},
+                                                          {"SceneResult/LuarBiasa.png", "Luar Biasa!"},
+                                                          {"SceneResult/Hebat.png", "Hebat!"},
+                                                          {"SceneResult/Bagus.png", "Bagus!"},
+                                                          {"SceneResult/Istimewa.png", "Istimewa!"}};
+    const RGB cols[] = {pal::green, pal::orange, pal::red, hex(0x2a7fd0), pal::purple};
+    int i = 0;
+    for (auto& [name, word] : praise) {
+        std::string w = word;
+        RGB c = cols[i++];
+        reg.frame(name, 480, 130, [w, c](cairo_t* cr, int pw, int ph) { drawBadgeWord(cr, pw, ph, w, c); });
+    }
+    reg.frame("SceneResult/Gagal.png", 480, 130,
+              [](cairo_t* cr, int w, int h) { drawBadgeWord(cr, w, h, "Ayo Coba Lagi!", hex(0x2a7fd0)); });
+
+    Pose cheer;
+    cheer.armL = 155;
+    cheer.armR = 155;
+    cheer.elbowL = 10;
+    cheer.elbowR = 10;
+    cheer.eyes = Eyes::Happy;
+    cheer.mouth = Mouth::Grin;
+    Pose sad;
+    sad.armL = 8;
+    sad.armR = 8;
+    sad.eyes = Eyes::Sad;
+    sad.mouth = Mouth::Sad;
+    sad.tilt = -8;
+    sad.blush = false;
+    personFrame(reg, "SceneResult/KarakterAdikCowokResultBerhasil.png", 280, 340, brother(), cheer);
+    personFrame(reg, "SceneResult/KarakterAdikCowokResultGagal.png", 280, 340, brother(), sad);
+    cheer.tilt = 6;
+    sad.tilt = 8;
+    personFrame(reg, "SceneResult/KarakterKakakCewekBerhasil.png", 280, 340, sister(), cheer);
+    personFrame(reg, "SceneResult/KarakterKakakCewekResultGagal.png", 280, 340, sister(), sad);
+
+    reg.frame("SceneResult/ButtonMap1.png", 130, 130, [](cairo_t* cr, int w, int h) {
+        drawRoundButton(cr, w / 2.0, h / 2.0 - 3, w / 2.0 - 8, pal::green);
+        iconHouse(cr, w / 2.0, h / 2.0 - 3, w * 0.3);
+    });
+    reg.frame("SceneResult/ButtonNext1.png", 130, 130, [](cairo_t* cr, int w, int h) {
+        drawRoundButton(cr, w / 2.0, h / 2.0 - 3, w / 2.0 - 8, pal::orange);
+        iconPlay(cr, w / 2.0 + 4, h / 2.0 - 3, w * 0.3);
+    });
+    reg.frame("SceneResult/ButtonRePlay1.png", 130, 130, [](cairo_t* cr, int w, int h) {
+        drawRoundButton(cr, w / 2.0, h / 2.0 - 3, w / 2.0 - 8, hex(0x2a7fd0));
+        iconReload(cr, w / 2.0, h / 2.0 - 3, w * 0.36);
+    });
+}
