@@ -316,7 +316,7 @@ void Label::layout() {
 void Label::rasterize() {
     rasterDirty_ = false;
     texture_.reset();
-    textureOwner_ = nullptr;
+    textureRenderer_ = 0;
     image_ = {};
     imageRect_ = {};
     TTF_Font* fill = fontPath_.empty() ? nullptr : ui_detail::openFont(fontPath_, pixelSize(size_));
@@ -422,9 +422,9 @@ Rect Label::textRect() {
 void Label::draw(RenderContext& ctx) {
     if (rasterDirty_) rasterize();
     if (image_.width == 0 || ctx.opacity == 0) return;
-    if (!texture_ || textureOwner_ != &ctx.renderer) {
+    if (!texture_ || textureRenderer_ != ctx.renderer.id()) {
         texture_ = ctx.renderer.createTexture(image_);
-        textureOwner_ = &ctx.renderer;
+        textureRenderer_ = ctx.renderer.id();
         if (!texture_) return;
     }
     const Color4B tint{ctx.color.r, ctx.color.g, ctx.color.b, ctx.opacity};

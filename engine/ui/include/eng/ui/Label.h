@@ -106,7 +106,7 @@ private:
     Image image_;
     Rect imageRect_;
     // The texture of image_, for the renderer that made it.
-    Renderer* textureOwner_ = nullptr;
+    uint64_t textureRenderer_ = 0;
     std::shared_ptr<Texture> texture_;
 };
 
