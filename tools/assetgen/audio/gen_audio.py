@@ -1,0 +1,596 @@
+#!/usr/bin/env python3
+"""Builds every sound of the game: effects and tunes with sox, voices with espeak-ng.
+
+Inputs (all text, in the repository):
+  assets/text/voices.tsv       spoken lines: name, kind, speaker, Indonesian, English
+  assets/text/prayers.json     the prayer lessons; every recitation step is spoken in Arabic
+  assets/text/voice_waits.tsv  the fixed time after which the game starts the next sound
+  assets/audio/effects.txt     effect recipes (layers of sox synth chains)
+  assets/audio/tunes.txt       melodies, note by note
+
+Output: <out>/sfx/<name>.ogg for sounds that are the same in both languages, and
+<out>/sfx/voices_id/<name>.ogg, <out>/sfx/voices_en/<name>.ogg for recordings that differ.
+
+Each output remembers a hash of its recipe, so a rebuild only redoes what changed. A recording
+that would run past its wait is sped up until it fits; the build fails if it still cannot fit.
+"""
+
+import argparse
+import concurrent.futures
+import hashlib
+import json
+import math
+import os
+import random
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+RATE = 22050  # mono sample rate of every file written
+SYNTH_RATE = 44100  # sox synthesises here (its pluck needs 44.1 kHz or more) before resampling
+OGG_QUALITY = "2"  # modest Vorbis quality: small files, clean enough for a tablet speaker
+FIT_MARGIN = 0.2  # a recording must end this long before its wait runs out
+GENERATOR_VERSION = "4"  # bump to force every sound to be rebuilt
+
+# espeak-ng settings per speaker: voice, pitch (0-99), rate (words per minute), extra pitch shift
+# in cents applied by sox (children sound higher than espeak's range allows), amplitude.
+SPEAKERS = {
+    "narrator": {"voice": "{lang}+f3", "pitch": 72, "rate": 140, "shift": 0},
+    "boy": {"voice": "{lang}+m3", "pitch": 90, "rate": 150, "shift": 450},
+    "girl": {"voice": "{lang}+f4", "pitch": 92, "rate": 150, "shift": 300},
+    "grandpa": {"voice": "{lang}+m1", "pitch": 28, "rate": 125, "shift": 0},
+    "father": {"voice": "{lang}+m2", "pitch": 40, "rate": 140, "shift": 0},
+    "mother": {"voice": "{lang}+f2", "pitch": 60, "rate": 140, "shift": 0},
+    "man": {"voice": "{lang}+m4", "pitch": 45, "rate": 145, "shift": 0},
+    "woman": {"voice": "{lang}+f1", "pitch": 65, "rate": 145, "shift": 0},
+    "reciter": {"voice": "ar", "pitch": 45, "rate": 125, "shift": 0},
+}
+LANG_VOICE = {"id": "id", "en": "en-us"}
+
+NOTE_INDEX = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
+
+
+class BuildError(Exception):
+    pass
+
+
+def run(cmd, **kw):
+    res = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, **kw)
+    if res.returncode != 0:
+        raise BuildError("command failed: %s\n%s" % (" ".join(cmd), res.stderr.strip()))
+    return res.stdout
+
+
+def duration_of(path):
+    return float(run(["soxi", "-D", path]).strip())
+
+
+# ---------------------------------------------------------------------------------------------
+# Tables
+
+
+def read_tsv(path):
+    rows = []
+    with open(path, encoding="utf-8") as f:
+        for lineno, line in enumerate(f, 1):
+            line = line.rstrip("\n")
+            if not line.strip() or line.lstrip().startswith("#"):
+                continue
+            rows.append((lineno, line.split("\t")))
+    return rows
+
+
+def read_voices(path):
+    """name -> {kind, speaker, id, en}; kind: prompt (Indonesian only), lang (both), plain."""
+    voices = {}
+    for lineno, cols in read_tsv(path):
+        if len(cols) != 5:
+            raise BuildError("%s:%d: expected 5 tab-separated columns, got %d" % (path, lineno, len(cols)))
+        name, kind, speaker, text_id, text_en = [c.strip() for c in cols]
+        if kind not in ("prompt", "lang", "plain"):
+            raise BuildError("%s:%d: unknown kind %r" % (path, lineno, kind))
+        if speaker not in SPEAKERS:
+            raise BuildError("%s:%d: unknown speaker %r" % (path, lineno, speaker))
+        if name in voices:
+            raise BuildError("%s:%d: %s listed twice" % (path, lineno, name))
+        voices[name] = {"kind": kind, "speaker": speaker, "id": text_id, "en": text_en}
+    return voices
+
+
+def read_waits(path):
+    """sound name as the game plays it -> shortest fixed wait after it starts."""
+    waits = {}
+    for lineno, cols in read_tsv(path):
+        if len(cols) < 2:
+            raise BuildError("%s:%d: expected name and wait" % (path, lineno))
+        name, wait = cols[0].strip(), float(cols[1])
+        waits[name] = min(wait, waits.get(name, wait))
+    return waits
+
+
+# ---------------------------------------------------------------------------------------------
+# Jobs: each makes one or more output files from one recipe
+
+
+class Job:
+    def __init__(self, outputs, recipe, build, limit=None, loop=False):
+        self.outputs = outputs  # paths relative to the asset root
+        self.recipe = recipe  # anything JSON-serialisable that determines the output
+        self.build = build  # build(tmpdir, target_wav_or_ogg_path, limit) -> info dict
+        self.limit = limit  # longest allowed duration in seconds, or None
+        self.loop = loop
+
+    def key(self):
+        blob = json.dumps([GENERATOR_VERSION, self.recipe, self.limit], sort_keys=True, ensure_ascii=False)
+        return hashlib.sha1(blob.encode("utf-8")).hexdigest()
+
+
+def encode_ogg(wav, ogg):
+    run(["sox", wav, "-r", str(RATE), "-c", "1", "-C", OGG_QUALITY, ogg])
+
+
+# ---- voices
+
+
+def speak(tmp, text, lang, speaker, rate, out_wav):
+    sp = SPEAKERS[speaker]
+    voice = sp["voice"].format(lang=LANG_VOICE.get(lang, lang))
+    raw = os.path.join(tmp, "raw.wav")
+    run(["espeak-ng", "-v", voice, "-p", str(sp["pitch"]), "-s", str(int(rate)), "-a", "160", "-w", raw, text])
+    trimmed = os.path.join(tmp, "trimmed.wav")
+    chain = ["sox", raw, "-r", str(RATE), "-c", "1", trimmed]
+    if sp["shift"]:
+        chain += ["pitch", str(sp["shift"])]
+    # Trim espeak's leading and trailing silence, then leave a few milliseconds so nothing clicks.
+    run(chain + ["silence", "1", "0.01", "0.3%", "reverse", "silence", "1", "0.01", "0.3%", "reverse"])
+    run(["sox", trimmed, out_wav, "highpass", "90", "gain", "-n", "-1", "fade", "q", "0.005", "-0", "0.02", "pad", "0.02", "0.03"])
+    return duration_of(out_wav)
+
+
+def voice_job(outputs, text, lang, speaker, rate, limit, name):
+    recipe = {"voice": text, "lang": lang, "speaker": speaker, "rate": rate, "speakers": SPEAKERS[speaker]}
+
+    def build(tmp, target, lim):
+        wav = os.path.join(tmp, "voice.wav")
+        r = rate
+        dur = speak(tmp, text, lang, speaker, r, wav)
+        tries = 0
+        # Speed the speaker up until the line ends in time; espeak-ng tops out near 450 wpm.
+        while lim is not None and dur > lim - FIT_MARGIN and tries < 8:
+            r = min(450, math.ceil(r * dur / (lim - FIT_MARGIN) * 1.04))
+            dur = speak(tmp, text, lang, speaker, r, wav)
+            tries += 1
+            if r >= 450:
+                break
+        encode_ogg(wav, target)
+        return {"rate": r}
+
+    return Job(outputs, recipe, build, limit=limit)
+
+
+# ---- effects
+
+
+def parse_effects(path):
+    """name: then indented layer lines; 'post:' gives the chain applied to the mix."""
+    effects = {}
+    current = None
+    with open(path, encoding="utf-8") as f:
+        for lineno, line in enumerate(f, 1):
+            stripped = line.rstrip()
+            if not stripped.strip() or stripped.lstrip().startswith("#"):
+                continue
+            if not line[0].isspace():
+                m = re.fullmatch(r"(\S+):\s*(.*)", stripped)
+                if not m:
+                    raise BuildError("%s:%d: expected 'name:'" % (path, lineno))
+                current = m.group(1)
+                if current in effects:
+                    raise BuildError("%s:%d: %s defined twice" % (path, lineno, current))
+                effects[current] = {"layers": [], "post": "", "loop": False, "level": -1.0, "length": None}
+                if m.group(2):
+                    effects[current]["layers"].append(m.group(2))
+                continue
+            if current is None:
+                raise BuildError("%s:%d: layer before any name" % (path, lineno))
+            body = stripped.strip()
+            if body.startswith("post:"):
+                effects[current]["post"] = body[5:].strip()
+            elif body.startswith("loop:"):
+                effects[current]["loop"] = body[5:].strip() == "yes"
+            elif body.startswith("level:"):
+                effects[current]["level"] = float(body[6:])
+            elif body.startswith("length:"):
+                effects[current]["length"] = float(body[7:])
+            else:
+                effects[current]["layers"].append(body)
+    return effects
+
+
+LAYER_RE = re.compile(r"(?:@(?P<at>[\d.]+)\s+)?(?:x(?P<n>\d+)/(?P<every>[\d.]+)(?:~(?P<jitter>[\d.]+))?\s+)?(?P<chain>.*)")
+RAND_RE = re.compile(r"\{(-?[\d.]+)\.\.(-?[\d.]+)\}")
+
+
+def expand_layers(name, layers):
+    """Turns layer lines into (start seconds, sox chain) pairs; {a..b} draws a number, seeded by name."""
+    rng = random.Random(name)
+    out = []
+    for layer in layers:
+        m = LAYER_RE.fullmatch(layer)
+        at = float(m.group("at") or 0)
+        n = int(m.group("n") or 1)
+        every = float(m.group("every") or 0)
+        jitter = float(m.group("jitter") or 0)
+        for i in range(n):
+            start = at + i * every + (rng.uniform(0, jitter) if jitter else 0)
+            chain = RAND_RE.sub(lambda mm: "%.3f" % rng.uniform(float(mm.group(1)), float(mm.group(2))), m.group("chain"))
+            out.append((round(start, 4), chain))
+    return out
+
+
+def mix_parts(tmp, parts, out_wav):
+    """parts: list of (start, wav). Pads each to its start and sums them at unit gain."""
+    if len(parts) == 1 and parts[0][0] == 0:
+        shutil.copy(parts[0][1], out_wav)
+        return
+    padded = []
+    for i, (start, wav) in enumerate(parts):
+        p = os.path.join(tmp, "pad%03d.wav" % i)
+        run(["sox", wav, p, "pad", "%.4f" % start, "0"])
+        padded.append(p)
+    # sox -m takes at most a few hundred inputs comfortably; sum in groups.
+    while len(padded) > 1:
+        groups = [padded[i : i + 32] for i in range(0, len(padded), 32)]
+        merged = []
+        for gi, group in enumerate(groups):
+            if len(group) == 1:
+                merged.append(group[0])
+                continue
+            m = os.path.join(tmp, "mix%d_%03d.wav" % (len(padded), gi))
+            cmd = ["sox", "-m"]
+            for g in group:
+                cmd += ["-v", "1", g]
+            run(cmd + [m])
+            merged.append(m)
+        padded = merged
+    shutil.copy(padded[0], out_wav)
+
+
+def effect_job(name, spec):
+    layers = expand_layers(name, spec["layers"])
+    recipe = {"effect": layers, "post": spec["post"], "loop": spec["loop"], "level": spec["level"], "length": spec["length"]}
+
+    def build(tmp, target, lim):
+        parts = []
+        for i, (start, chain) in enumerate(layers):
+            wav = os.path.join(tmp, "layer%03d.wav" % i)
+            run(["sox", "-r", str(SYNTH_RATE), "-c", "1", "-n", "-b", "16", wav] + chain.split())
+            parts.append((start, wav))
+        mixed = os.path.join(tmp, "mixed.wav")
+        mix_parts(tmp, parts, mixed)
+        posted = os.path.join(tmp, "posted.wav")
+        # Headroom first, so reverb and filters never clip; the level is set afterwards.
+        run(["sox", mixed, posted, "gain", "-8"] + spec["post"].split() + ["gain", "-n", "%.1f" % spec["level"]])
+        final = os.path.join(tmp, "final.wav")
+        # Length and edge fades in a pass of their own: after reverb and gain -n, sox misreads trim
+        # positions in the same chain.
+        cmd = ["sox", posted, final]
+        if spec["length"]:
+            cmd += ["pad", "0", "%.3f" % spec["length"], "trim", "0", "%.3f" % spec["length"]]
+        if spec["loop"]:
+            cmd += ["fade", "q", "0.01", "-0", "0.01"]
+        run(cmd)
+        encode_ogg(final, target)
+        return {}
+
+    return Job(["sfx/%s.ogg" % name], recipe, build, loop=spec["loop"])
+
+
+# ---- tunes
+
+
+def parse_tunes(path):
+    """[name] sections with 'tempo N', 'level dB', 'loop yes|no' and 'voice <instrument> <gain>: notes'."""
+    tunes = {}
+    current = None
+    with open(path, encoding="utf-8") as f:
+        for lineno, line in enumerate(f, 1):
+            body = line.strip()
+            if not body or body.startswith("#"):
+                continue
+            m = re.fullmatch(r"\[(\S+)\]", body)
+            if m:
+                current = {"tempo": 100, "loop": True, "level": -3.0, "voices": [], "post": ""}
+                tunes[m.group(1)] = current
+                continue
+            if current is None:
+                raise BuildError("%s:%d: line before any [tune]" % (path, lineno))
+            key, _, rest = body.partition(" ")
+            if key == "tempo":
+                current["tempo"] = float(rest)
+            elif key == "loop":
+                current["loop"] = rest.strip() == "yes"
+            elif key == "level":
+                current["level"] = float(rest)
+            elif key == "post":
+                current["post"] = rest.strip()
+            elif key == "voice":
+                head, _, notes = rest.partition(":")
+                hp = head.split()
+                if len(hp) != 2:
+                    raise BuildError("%s:%d: voice needs an instrument and a gain" % (path, lineno))
+                current["voices"].append({"instrument": hp[0], "gain": float(hp[1]), "notes": expand_repeats(notes.split())})
+            elif key == "more":
+                # continues the notes of the last voice on a new line
+                current["voices"][-1]["notes"] += expand_repeats(rest.split())
+            else:
+                raise BuildError("%s:%d: unknown key %r" % (path, lineno, key))
+    return tunes
+
+
+def expand_repeats(tokens):
+    """'[ a b ]*3' becomes 'a b a b a b'; groups do not nest."""
+    out, group = [], None
+    for t in tokens:
+        if t == "[":
+            if group is not None:
+                raise BuildError("nested [ in notes")
+            group = []
+        elif t.startswith("]"):
+            m = re.fullmatch(r"\]\*(\d+)", t)
+            if group is None or not m:
+                raise BuildError("bad repeat %r" % t)
+            out += group * int(m.group(1))
+            group = None
+        elif group is not None:
+            group.append(t)
+        else:
+            out.append(t)
+    if group is not None:
+        raise BuildError("unclosed [ in notes")
+    return out
+
+
+def note_freq(token):
+    m = re.fullmatch(r"([A-G])([#b]?)(\d)", token)
+    if not m:
+        raise BuildError("bad note %r" % token)
+    semis = NOTE_INDEX[m.group(1)] + {"#": 1, "b": -1, "": 0}[m.group(2)] + 12 * (int(m.group(3)) + 1)
+    return 440.0 * 2 ** ((semis - 69) / 12.0)
+
+
+def note_chain(instrument, pitches, samples, gain):
+    """sox arguments that synthesise one note (or chord, or drum hit) of exactly `samples` samples."""
+    secs = samples / SYNTH_RATE
+    fade_out = min(0.04, secs * 0.3)
+
+    def tail(t):  # a decay that never overlaps the 2 ms attack
+        return "%.3f" % min(t, secs - 0.006)
+
+    if instrument == "drum":
+        kinds = {
+            "k": ["synth", "%ds" % samples, "sine", "110/45", "fade", "q", "0.002", "%ds" % samples, tail(0.25)],
+            "b": ["synth", "%ds" % samples, "sine", "75/50", "synth", "%ds" % samples, "sine", "amod", "20", "fade", "q", "0.003", "%ds" % samples, tail(0.6)],
+            "s": ["synth", "%ds" % samples, "pinknoise", "fade", "q", "0.001", "%ds" % samples, tail(0.18), "bandpass", "1800", "1.2q"],
+            "h": ["synth", "%ds" % samples, "whitenoise", "fade", "q", "0.001", "%ds" % samples, tail(0.06), "highpass", "6000"],
+            "t": ["synth", "%ds" % samples, "whitenoise", "fade", "q", "0.002", "%ds" % samples, tail(0.22), "bandpass", "7500", "2q", "tremolo", "40", "60"],
+            "w": ["synth", "%ds" % samples, "sine", "950", "fade", "q", "0.001", "%ds" % samples, tail(0.12)],
+        }
+        hit = pitches[0]
+        if hit == "r":
+            return ["synth", "%ds" % samples, "sine", "0", "gain", "-200"]
+        if hit not in kinds:
+            raise BuildError("unknown drum %r" % hit)
+        return kinds[hit] + ["gain", "%.1f" % gain]
+    if pitches == ["r"]:
+        return ["synth", "%ds" % samples, "sine", "0", "gain", "-200"]
+    wave = {"pluck": "pluck", "sine": "sine", "triangle": "triangle", "square": "square", "bell": "sine"}[instrument]
+    # A chord: the first tone is made, each further tone is mixed in by another synth effect.
+    chain = ["synth", "%ds" % samples, wave, "%.3f" % note_freq(pitches[0])]
+    for p in pitches[1:]:
+        chain += ["synth", "%ds" % samples, wave, "mix", "%.3f" % note_freq(p)]
+    attack = {"pluck": 0.003, "sine": 0.02, "triangle": 0.01, "square": 0.01, "bell": 0.002}[instrument]
+    chain += ["fade", "q", "%.3f" % attack, "%ds" % samples, "%.3f" % fade_out]
+    if instrument == "bell":
+        chain += ["fade", "l", "0", "%ds" % samples, "%.3f" % (secs * 0.9)]
+    if instrument == "square":
+        chain += ["lowpass", "1800"]
+    chain += ["gain", "%.1f" % (gain - 3 * math.log2(len(pitches)))]
+    return chain
+
+
+def tune_job(name, tune):
+    beat = 60.0 / tune["tempo"]
+    recipe = {"tune": tune}
+
+    def build(tmp, target, lim):
+        voice_wavs = []
+        total = None
+        for vi, voice in enumerate(tune["voices"]):
+            note_files = []
+            pos = 0.0
+            for ni, token in enumerate(voice["notes"]):
+                pitch, _, length = token.partition(":")
+                beats = float(length or 1)
+                start = round(pos * beat * SYNTH_RATE)
+                pos += beats
+                samples = round(pos * beat * SYNTH_RATE) - start
+                nf = os.path.join(tmp, "v%d_n%03d.wav" % (vi, ni))
+                run(["sox", "-r", str(SYNTH_RATE), "-c", "1", "-n", "-b", "16", nf] + note_chain(voice["instrument"], pitch.split("+"), samples, voice["gain"]))
+                note_files.append(nf)
+            length = round(pos * beat * SYNTH_RATE)
+            if total is None:
+                total = length
+            elif total != length:
+                raise BuildError("tune %s: voice %d lasts %d samples, the first %d" % (name, vi + 1, length, total))
+            vw = os.path.join(tmp, "voice%d.wav" % vi)
+            run(["sox"] + note_files + [vw])
+            voice_wavs.append((0, vw))
+        mixed = os.path.join(tmp, "mixed.wav")
+        mix_parts(tmp, voice_wavs, mixed)
+        posted = os.path.join(tmp, "posted.wav")
+        run(["sox", mixed, posted, "gain", "-8"] + tune["post"].split() + ["gain", "-n", "%.1f" % tune["level"]])
+        # A loop must start and end in silence: cut any reverb tail back to the last bar and fade
+        # both edges so the seam never clicks (in its own pass, see effect_job).
+        final = os.path.join(tmp, "final.wav")
+        run(["sox", posted, final, "trim", "0", "%ds" % total, "fade", "q", "0.008", "-0", "0.015"])
+        encode_ogg(final, target)
+        return {}
+
+    return Job(["sfx/%s.ogg" % name], recipe, build, loop=tune["loop"])
+
+
+# ---------------------------------------------------------------------------------------------
+# Collecting every job
+
+
+def collect_jobs(root):
+    text = os.path.join(root, "assets", "text")
+    audio = os.path.join(root, "assets", "audio")
+    voices = read_voices(os.path.join(text, "voices.tsv"))
+    waits = read_waits(os.path.join(text, "voice_waits.tsv"))
+    with open(os.path.join(text, "prayers.json"), encoding="utf-8") as f:
+        prayers = json.load(f)
+    effects = parse_effects(os.path.join(audio, "effects.txt"))
+    tunes = parse_tunes(os.path.join(audio, "tunes.txt"))
+
+    jobs = []
+    known = set()
+
+    def claim(name):
+        if name in known:
+            raise BuildError("sound %s is made twice" % name)
+        known.add(name)
+
+    for name, v in voices.items():
+        claim(name)
+        if v["kind"] == "prompt":
+            # Prompts are played by short name from the Indonesian folder in both languages.
+            jobs.append(voice_job(["sfx/voices_id/%s.ogg" % name], v["id"], "id", v["speaker"], SPEAKERS[v["speaker"]]["rate"], waits.get(name), name))
+        elif v["kind"] == "lang":
+            limit = waits.get("sfx/" + name)
+            for lang in ("id", "en"):
+                jobs.append(voice_job(["sfx/voices_%s/%s.ogg" % (lang, name)], v[lang], lang, v["speaker"], SPEAKERS[v["speaker"]]["rate"], limit, name))
+        else:
+            jobs.append(voice_job(["sfx/%s.ogg" % name], v["id"], "id", v["speaker"], SPEAKERS[v["speaker"]]["rate"], waits.get("sfx/" + name), name))
+
+    for lesson in prayers["lessons"]:
+        if lesson["title_voice"] not in voices:
+            raise BuildError("lesson %d: title voice %s is not in voices.tsv" % (lesson["number"], lesson["title_voice"]))
+        for step in lesson["steps"]:
+            sound = step["sound"]
+            if not sound.startswith("sfx/"):
+                raise BuildError("lesson %d: sound %s must start with sfx/" % (lesson["number"], sound))
+            name = sound[4:]
+            claim(name)
+            rate = step.get("rate", SPEAKERS["reciter"]["rate"])
+            # The Arabic recitation is the same in both languages; it lives in both voice folders
+            # because the game finds it there (no plain file of that name exists).
+            jobs.append(voice_job(["sfx/voices_id/%s.ogg" % name, "sfx/voices_en/%s.ogg" % name], step["arabic"], "ar", "reciter", rate, waits.get(sound), name))
+
+    for name, spec in effects.items():
+        claim(name)
+        jobs.append(effect_job(name, spec))
+    for name, tune in tunes.items():
+        claim(name)
+        jobs.append(tune_job(name, tune))
+
+    for name in waits:
+        short = name[4:] if name.startswith("sfx/") else name
+        if short not in known:
+            raise BuildError("voice_waits.tsv names %s, which nothing makes" % name)
+    return jobs
+
+
+# ---------------------------------------------------------------------------------------------
+# Running
+
+
+def run_job(job, out_root, cache_dir):
+    key = job.key()
+    stamp = os.path.join(cache_dir, job.outputs[0].replace("/", "__") + ".key")
+    targets = [os.path.join(out_root, o) for o in job.outputs]
+    if all(os.path.exists(t) for t in targets) and os.path.exists(stamp):
+        with open(stamp) as f:
+            if f.read().strip() == key:
+                return job, False, None
+    with tempfile.TemporaryDirectory(prefix="kelvara-audio-") as tmp:
+        made = os.path.join(tmp, "out.ogg")
+        info = job.build(tmp, made, job.limit)
+        for t in targets:
+            os.makedirs(os.path.dirname(t), exist_ok=True)
+            part = t + ".part"
+            shutil.copy(made, part)
+            os.replace(part, t)
+    with open(stamp, "w") as f:
+        f.write(key + "\n")
+    return job, True, info
+
+
+def main(argv):
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--source", required=True, help="repository root")
+    ap.add_argument("--out", required=True, help="asset root; sounds go to <out>/sfx")
+    ap.add_argument("--cache", required=True, help="folder for the per-sound recipe hashes")
+    ap.add_argument("--jobs", type=int, default=2)
+    ap.add_argument("--stamp", help="file touched after a successful build")
+    ap.add_argument("--list", help="write a listing of every sound with its duration to this .txt (and .md)")
+    args = ap.parse_args(argv)
+
+    try:
+        jobs = collect_jobs(args.source)
+    except (BuildError, OSError, ValueError, KeyError) as e:
+        print("gen_audio: %s" % e, file=sys.stderr)
+        return 1
+    os.makedirs(args.cache, exist_ok=True)
+
+    failures = []
+    built = 0
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
+        futures = [pool.submit(run_job, j, args.out, args.cache) for j in jobs]
+        for fut in concurrent.futures.as_completed(futures):
+            try:
+                job, did, _ = fut.result()
+                built += did
+            except BuildError as e:
+                failures.append(str(e))
+    if failures:
+        for f in failures:
+            print("gen_audio: %s" % f, file=sys.stderr)
+        return 1
+
+    # Every recording with a wait must end in time, whether built now or earlier.
+    rows = []
+    too_long = []
+    for job in jobs:
+        for o in job.outputs:
+            d = duration_of(os.path.join(args.out, o))
+            rows.append((o, d, job.limit, job.loop))
+            if job.limit is not None and d > job.limit - FIT_MARGIN + 1e-3:
+                too_long.append("%s lasts %.2f s but must end within %.2f s (wait %.2f s)" % (o, d, job.limit - FIT_MARGIN, job.limit))
+    if too_long:
+        for t in too_long:
+            print("gen_audio: %s" % t, file=sys.stderr)
+        return 1
+
+    if args.list:
+        rows.sort()
+        with open(args.list, "w", encoding="utf-8") as f:
+            for o, d, lim, loop in rows:
+                f.write("%-44s %6.2f s%s%s\n" % (o, d, "  wait %.1f s" % lim if lim else "", "  loop" if loop else ""))
+        md = os.path.splitext(args.list)[0] + ".md"
+        with open(md, "w", encoding="utf-8") as f:
+            f.write("| Sound | Seconds | Wait | Loop |\n|---|---|---|---|\n")
+            for o, d, lim, loop in rows:
+                f.write("| %s | %.2f | %s | %s |\n" % (o, d, "%.1f" % lim if lim else "", "yes" if loop else ""))
+    if args.stamp:
+        with open(args.stamp, "w") as f:
+            f.write("%d sounds\n" % len(rows))
+    print("gen_audio: %d sound files, %d rebuilt" % (len(rows), built))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
