@@ -1,0 +1,228 @@
+#include "eng/harness/Script.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace eng {
+
+namespace {
+
+std::vector<std::string> words(std::string_view line) {
+    std::vector<std::string> out;
+    std::istringstream in{std::string(line)};
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+bool number(const std::string& s, float& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end && std::isfinite(out);
+}
+
+struct Shape {
+    const char* name;
+    ScriptCommand::Kind kind;
+    int numbers;  // -1: special (key), -2: one file name
+};
+
+const Shape kShapes[] = {
+    {"wait", ScriptCommand::Kind::Wait, 1},
+    {"tap", ScriptCommand::Kind::Tap, 2},
+    {"down", ScriptCommand::Kind::Down, 2},
+    {"move", ScriptCommand::Kind::Move, 2},
+    {"up", ScriptCommand::Kind::Up, 2},
+    {"drag", ScriptCommand::Kind::Drag, 5},
+    {"key", ScriptCommand::Kind::Key, -1},
+    {"shot", ScriptCommand::Kind::Shot, -2},
+    {"dump", ScriptCommand::Kind::Dump, -2},
+    {"background", ScriptCommand::Kind::Background, 0},
+    {"foreground", ScriptCommand::Kind::Foreground, 0},
+    {"quit", ScriptCommand::Kind::Quit, 0},
+};
+
+}  // namespace
+
+ScriptParse parseScript(std::string_view text) {
+    ScriptParse out;
+    int lineNo = 0;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t eol = text.find('\n', pos);
+        if (eol == std::string_view::npos) eol = text.size();
+        std::string_view line = text.substr(pos, eol - pos);
+        pos = eol + 1;
+        ++lineNo;
+        if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        auto w = words(line);
+        if (w.empty()) continue;
+        auto fail = [&](const std::string& msg) {
+            out.errors.push_back("line " + std::to_string(lineNo) + ": " + msg);
+        };
+        const Shape* shape = nullptr;
+        for (const auto& s : kShapes)
+            if (w[0] == s.name) shape = &s;
+        if (!shape) {
+            fail("unknown command '" + w[0] + "'");
+            continue;
+        }
+        ScriptCommand c;
+        c.kind = shape->kind;
+        c.line = lineNo;
+        const size_t args = w.size() - 1;
+        if (shape->numbers == -2) {
+            if (args != 1) {
+                fail(w[0] + " needs one file name");
+                continue;
+            }
+            c.file = w[1];
+        } else if (shape->numbers == -1) {
+            float code = 0;
+            if (args == 1 && w[1] == "back") {
+                c.key = 6;
+            } else if (args == 1 && number(w[1], code) && code >= 0 && code == std::floor(code)) {
+                c.key = static_cast<int>(code);
+            } else {
+                fail("key needs 'back' or a key code");
+                continue;
+            }
+        } else {
+            if (args != static_cast<size_t>(shape->numbers)) {
+                fail(w[0] + " needs " + std::to_string(shape->numbers) + " number(s), got " +
+                     std::to_string(args));
+                continue;
+            }
+            float v[5] = {};
+            bool good = true;
+            for (size_t i = 0; i < args; ++i) {
+                if (!number(w[i + 1], v[i])) {
+                    fail("'" + w[i + 1] + "' is not a number");
+                    good = false;
+                    break;
+                }
+            }
+            if (!good) continue;
+            if (c.kind == ScriptCommand::Kind::Wait) {
+                c.seconds = v[0];
+            } else if (c.kind == ScriptCommand::Kind::Drag) {
+                c.from = {v[0], v[1]};
+                c.to = {v[2], v[3]};
+                c.seconds = v[4];
+            } else if (shape->numbers == 2) {
+                c.from = {v[0], v[1]};
+            }
+            if (c.seconds < 0) {
+                fail("a time cannot be negative");
+                continue;
+            }
+        }
+        out.commands.push_back(std::move(c));
+    }
+    return out;
+}
+
+ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, ScriptHost host)
+    : commands_(std::move(commands)), host_(std::move(host)) {}
+
+namespace {
+template <class F, class... A>
+void call(const F& f, A&&... a) {
+    if (f) f(std::forward<A>(a)...);
+}
+}  // namespace
+
+// Runs the next command; returns false when it occupies the following frames.
+bool ScriptRunner::startNext() {
+    const ScriptCommand& c = commands_[next_++];
+    using K = ScriptCommand::Kind;
+    switch (c.kind) {
+        case K::Wait:
+            current_ = c;
+            elapsed_ = 0;
+            busy_ = c.seconds > 0;
+            return !busy_;
+        case K::Tap:
+        case K::Key:
+            current_ = c;
+            if (c.kind == K::Tap)
+                call(host_.down, c.from);
+            else
+                call(host_.keyPress, c.key);
+            framesLeft_ = 1;
+            busy_ = true;
+            return false;
+        case K::Drag:
+            current_ = c;
+            elapsed_ = 0;
+            call(host_.down, c.from);
+            busy_ = true;
+            return false;
+        case K::Down:
+            call(host_.down, c.from);
+            return true;
+        case K::Move:
+            call(host_.move, c.from);
+            return true;
+        case K::Up:
+            call(host_.up, c.from);
+            return true;
+        case K::Shot:
+            call(host_.shot, c.file);
+            return true;
+        case K::Dump:
+            call(host_.dump, c.file);
+            return true;
+        case K::Background:
+            call(host_.background);
+            return true;
+        case K::Foreground:
+            call(host_.foreground);
+            return true;
+        case K::Quit:
+            call(host_.quit);
+            return true;
+    }
+    return true;
+}
+
+void ScriptRunner::frame(float dt) {
+    using K = ScriptCommand::Kind;
+    if (busy_) {
+        switch (current_.kind) {
+            case K::Wait:
+                elapsed_ += dt;
+                // Within a thousandth of a frame counts as reached (float steps do not add up exactly).
+                if (elapsed_ + 1e-3 * dt >= current_.seconds) busy_ = false;
+                break;
+            case K::Tap:
+            case K::Key:
+                if (--framesLeft_ <= 0) {
+                    if (current_.kind == K::Tap)
+                        call(host_.up, current_.from);
+                    else
+                        call(host_.keyRelease, current_.key);
+                    busy_ = false;
+                }
+                break;
+            case K::Drag: {
+                elapsed_ += dt;
+                double t = current_.seconds > 0 ? std::min(1.0, elapsed_ / current_.seconds) : 1.0;
+                Vec2 p = current_.from + (current_.to - current_.from) * static_cast<float>(t);
+                call(host_.move, p);
+                if (t >= 1.0 - 1e-6) {
+                    call(host_.up, current_.to);
+                    busy_ = false;
+                }
+                break;
+            }
+            default:
+                busy_ = false;
+        }
+        if (busy_) return;
+    }
+    while (next_ < commands_.size())
+        if (!startNext()) return;
+}
+
+}  // namespace eng
