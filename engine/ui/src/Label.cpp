@@ -8,12 +8,20 @@
 
 #include "FontCache.h"
 #include "eng/core/Files.h"
+#include "eng/render/RenderDevice.h"
 #include "eng/scene/DumpWriter.h"
 #include "eng/scene/RenderContext.h"
 
 namespace eng {
 
 namespace {
+
+// Pixels per design unit of the screen, so that text stays sharp on a scaled window.
+float deviceScale() {
+    const RenderDevice* d = RenderDevice::current();
+    const float s = d ? d->designScale() : 1.f;
+    return s > 0 ? std::clamp(s, 0.25f, 4.f) : 1.f;
+}
 
 int pixelSize(float size) {
     return std::max(1, static_cast<int>(std::lround(size)));
@@ -313,18 +321,24 @@ void Label::layout() {
     setContentSize({cw, ch});
 }
 
-void Label::rasterize() {
+void Label::rasterize(float scale) {
     rasterDirty_ = false;
+    rasterScale_ = scale;
     texture_.reset();
     textureRenderer_ = 0;
     image_ = {};
     imageRect_ = {};
-    TTF_Font* fill = fontPath_.empty() ? nullptr : ui_detail::openFont(fontPath_, pixelSize(size_));
+    TTF_Font* fill = fontPath_.empty() ? nullptr : ui_detail::openFont(fontPath_, pixelSize(size_ * scale));
     if (!fill || lines_.empty()) return;
-    TTF_Font* outlined = outline_ > 0 ? ui_detail::openFont(fontPath_, pixelSize(size_), outline_) : nullptr;
-    const int pad = outlined ? outline_ : 0;
+    const int pad = outline_ > 0 ? std::max(1, int(std::lround(outline_ * scale))) : 0;
+    TTF_Font* outlined = pad > 0 ? ui_detail::openFont(fontPath_, pixelSize(size_ * scale), pad) : nullptr;
+    const Vec2 shadowOffset = shadowOffset_ * scale;
+    const int blur = int(std::lround(shadowBlur_ * scale));
+    // Raster pixels, y up, with the node's origin at 0.
+    auto lineLeft = [&](size_t i) { return lineX_[i] * scale; };
+    auto lineTop = [&](size_t i) { return (blockTop_ - float(i) * lineHeight_) * scale; };
 
-    // Render every line and find the extent of the picture in node space.
+    // Render every line and find the extent of the picture.
     std::vector<Mask> fills, outlines;
     float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
     auto grow = [&](float x0, float y0, float x1, float y1) {
@@ -336,15 +350,15 @@ void Label::rasterize() {
     for (size_t i = 0; i < lines_.size(); ++i) {
         fills.push_back(renderMask(fill, lines_[i]));
         outlines.push_back(outlined ? renderMask(outlined, lines_[i]) : Mask{});
-        const float top = blockTop_ - i * lineHeight_;
+        if (fills[i].w == 0) continue;
+        const float x = lineLeft(i), top = lineTop(i);
         const float w = float(std::max(fills[i].w + 2 * pad, outlines[i].w));
         const float h = float(std::max(fills[i].h + 2 * pad, outlines[i].h));
-        if (fills[i].w == 0) continue;
-        grow(lineX_[i], top - h, lineX_[i] + w, top);
+        grow(x, top - h, x + w, top);
         if (shadow_) {
-            const float b = float(shadowBlur_);
-            grow(lineX_[i] + shadowOffset_.x - b, top - h + shadowOffset_.y - b,
-                 lineX_[i] + w + shadowOffset_.x + b, top + shadowOffset_.y + b);
+            const float b = float(blur);
+            grow(x + shadowOffset.x - b, top - h + shadowOffset.y - b, x + w + shadowOffset.x + b,
+                 top + shadowOffset.y + b);
         }
     }
     if (minX > maxX) return;  // only empty lines
@@ -355,8 +369,8 @@ void Label::rasterize() {
     std::vector<uint8_t> fillMask(size_t(W) * H, 0), outlineMask;
     if (outlined) outlineMask.assign(size_t(W) * H, 0);
     for (size_t i = 0; i < lines_.size(); ++i) {
-        const int x = int(std::lround(lineX_[i] - L));
-        const int y = int(std::lround(T - (blockTop_ - i * lineHeight_)));
+        const int x = int(std::lround(lineLeft(i) - L));
+        const int y = int(std::lround(T - lineTop(i)));
         stamp(fillMask, W, H, fills[i], x + pad, y + pad);
         if (outlined) stamp(outlineMask, W, H, outlines[i], x, y);
     }
@@ -364,7 +378,7 @@ void Label::rasterize() {
     std::vector<uint8_t> shadowMask;
     if (shadow_) {
         shadowMask.assign(size_t(W) * H, 0);
-        const int dx = int(std::lround(shadowOffset_.x)), dy = int(std::lround(-shadowOffset_.y));
+        const int dx = int(std::lround(shadowOffset.x)), dy = int(std::lround(-shadowOffset.y));
         for (int y = 0; y < H; ++y) {
             const int sy = y - dy;
             if (sy < 0 || sy >= H) continue;
@@ -377,8 +391,8 @@ void Label::rasterize() {
         }
         // Two box passes per axis give a soft, nearly round falloff.
         for (int pass = 0; pass < 2; ++pass) {
-            boxBlur(shadowMask, W, H, shadowBlur_, true);
-            boxBlur(shadowMask, W, H, shadowBlur_, false);
+            boxBlur(shadowMask, W, H, blur, true);
+            boxBlur(shadowMask, W, H, blur, false);
         }
     }
 
@@ -406,21 +420,22 @@ void Label::rasterize() {
         px[2] = uint8_t(std::lround(std::min(255.f, b / a)));
         px[3] = uint8_t(std::lround(a * 255.f));
     }
-    imageRect_ = Rect(float(L), float(B), float(W), float(H));
+    imageRect_ = Rect(L / scale, B / scale, W / scale, H / scale);
 }
 
 const Image& Label::textImage() {
-    if (rasterDirty_) rasterize();
+    if (rasterDirty_) rasterize(rasterScale_);
     return image_;
 }
 
 Rect Label::textRect() {
-    if (rasterDirty_) rasterize();
+    if (rasterDirty_) rasterize(rasterScale_);
     return imageRect_;
 }
 
 void Label::draw(RenderContext& ctx) {
-    if (rasterDirty_) rasterize();
+    const float scale = deviceScale();
+    if (rasterDirty_ || scale != rasterScale_) rasterize(scale);
     if (image_.width == 0 || ctx.opacity == 0) return;
     if (!texture_ || textureRenderer_ != ctx.renderer.id()) {
         texture_ = ctx.renderer.createTexture(image_);

@@ -261,6 +261,26 @@ TEST(LabelDraw, TextLandsInsideItsBoxInTheFrameWithNodeColourAndOpacity) {
     EXPECT_EQ(uitest::count(tinted, [](Color4B c) { return c.r > 128 && c.g < 100; }), 0);
 }
 
+TEST(LabelDraw, RasterizesAtTheScreenResolutionWithTheSameLayout) {
+    auto l = Label::create("Sahur", kFont, 20);
+    l->enableOutline({0, 0, 0, 255}, 1);
+    l->setAnchorPoint({0, 0});
+    l->setPosition(5, 5);
+    const Size layout = l->getContentSize();
+    const Rect at1 = uitest::inkBox(uitest::render(*l, 200, 100, {0, 0, 0, 0}, 1), opaque);
+    const int w1 = l->textImage().width;
+
+    const Rect at2 = uitest::inkBox(uitest::render(*l, 200, 100, {0, 0, 0, 0}, 2), opaque);
+    EXPECT_EQ(l->getContentSize(), layout);
+    EXPECT_NEAR(l->textImage().width, 2 * w1, 3);  // twice the pixels, not a stretched copy
+    EXPECT_NEAR(at2.size.width, 2 * at1.size.width, 3);
+    EXPECT_NEAR(at2.size.height, 2 * at1.size.height, 3);
+    EXPECT_NEAR(at2.minX(), 2 * at1.minX(), 2);
+
+    uitest::render(*l, 200, 100, {0, 0, 0, 0}, 1);
+    EXPECT_EQ(l->textImage().width, w1);
+}
+
 TEST(LabelFont, MissingFontIsReportedAndLeavesAnEmptyLabel) {
     TraceRecorder trace;
     auto l = Label::createWithTTF("teks", "fonts/Not There.ttf", 20, {100, 40});

@@ -15,8 +15,9 @@ namespace uitest {
 
 inline const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-// Draws `root` (design units = pixels) on a cleared offscreen frame of w x h and returns it.
-inline eng::Image render(eng::Node& root, int w, int h, eng::Color4B clear = {0, 0, 0, 0}) {
+// Draws `root` on a cleared offscreen frame of w x h pixels (`scale` pixels per design unit)
+// and returns it.
+inline eng::Image render(eng::Node& root, int w, int h, eng::Color4B clear = {0, 0, 0, 0}, float scale = 1) {
     static std::unique_ptr<eng::RenderDevice> device;
     if (!device || device->pixelSize() != eng::Size(float(w), float(h))) {
         device.reset();
@@ -26,7 +27,7 @@ inline eng::Image render(eng::Node& root, int w, int h, eng::Color4B clear = {0,
         o.headless = true;
         device = eng::RenderDevice::create(o);
     }
-    device->setDesignToPixels(1, {0, 0});
+    device->setDesignToPixels(scale, {0, 0});
     device->beginFrame(clear);
     eng::RenderContext ctx(device->renderer());
     root.visit(ctx);

@@ -1,6 +1,7 @@
 #pragma once
 // A TrueType text label. The text is laid out (wrapped and aligned) as soon as it changes, so the
-// content size is always current; the picture is rasterized lazily, on the next draw.
+// content size is always current; the picture is rasterized lazily, on the next draw, at the
+// screen's resolution.
 
 #include <memory>
 #include <string>
@@ -68,7 +69,9 @@ public:
     float getLineHeight() const { return lineHeight_; }
 
     // The rasterized text (rasterizing it now if needed) and where it lies in the node's space;
-    // the picture may reach beyond the content box (shadow, overflowing lines).
+    // the picture may reach beyond the content box (shadow, overflowing lines). Drawing
+    // rasterizes at the screen's pixels per design unit, so the picture may be larger than the
+    // rectangle.
     const Image& textImage();
     Rect textRect();
 
@@ -79,7 +82,8 @@ public:
 private:
     bool init(std::string_view text, std::string_view fontFile, float size, Size box, HAlign h, VAlign v);
     void layout();
-    void rasterize();
+    // Rasterizes at `scale` pixels per design unit.
+    void rasterize(float scale);
 
     std::string text_;
     std::string fontFile_;
@@ -103,6 +107,7 @@ private:
     float blockTop_ = 0;  // node-space y of the first line's top
 
     bool rasterDirty_ = true;
+    float rasterScale_ = 1;
     Image image_;
     Rect imageRect_;
     // The texture of image_, for the renderer that made it.
