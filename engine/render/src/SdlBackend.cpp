@@ -63,7 +63,10 @@ private:
 
 class SdlRenderer final : public Renderer {
 public:
-    explicit SdlRenderer(SDL_Renderer* r) : r_(r), alive_(std::make_shared<int>(0)) {}
+    explicit SdlRenderer(SDL_Renderer* r) : r_(r), alive_(std::make_shared<int>(0)) {
+        SDL_RendererInfo info;
+        snap_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
     ~SdlRenderer() override {
         alive_.reset();
         SDL_DestroyRenderer(r_);
@@ -140,12 +143,7 @@ public:
             setTextureState(t, tint, blend);
             const SDL_FRect d{std::min(p0.x, p0.x + ex.x), std::min(p0.y, p0.y + ey.y), std::fabs(ex.x),
                               std::fabs(ey.y)};
-            const bool fx = flipX != (ex.x < 0), fy = flipY != (ey.y > 0);
-            ++drawCalls_;
-            if (!fx && !fy)
-                SDL_RenderCopyF(r_, t.tex, &s, &d);
-            else
-                SDL_RenderCopyExF(r_, t.tex, &s, &d, 0, nullptr, flipOf(fx, fy));
+            copy(t, s, d, 0, flipX != (ex.x < 0), flipY != (ey.y > 0));
             return;
         }
         const float dot = ex.x * ey.x + ex.y * ey.y;
@@ -157,15 +155,10 @@ public:
             if (cross > 0) fy = !fy;  // the quad's y axis points the other way: mirrored
             const double theta = std::atan2(ex.y, ex.x) * 180.0 / M_PI;
             const Vec2 c = p0 + (ex + ey) * 0.5f;
-            ++drawCalls_;
-            if (!srcRotated) {
-                const SDL_FRect d{c.x - lx * 0.5f, c.y - ly * 0.5f, lx, ly};
-                SDL_RenderCopyExF(r_, t.tex, &s, &d, theta, nullptr, flipOf(flipX, fy));
-            } else {
-                // Stored turned clockwise: its x axis is the picture's up, its y axis the picture's x.
-                const SDL_FRect d{c.x - ly * 0.5f, c.y - lx * 0.5f, ly, lx};
-                SDL_RenderCopyExF(r_, t.tex, &s, &d, theta - 90.0, nullptr, flipOf(fy, flipX));
-            }
+            if (!srcRotated)
+                copy(t, s, {c.x - lx * 0.5f, c.y - ly * 0.5f, lx, ly}, theta, flipX, fy);
+            else  // stored turned clockwise: its x axis is the picture's up, its y axis the picture's x
+                copy(t, s, {c.x - ly * 0.5f, c.y - lx * 0.5f, ly, lx}, theta - 90.0, fy, flipX);
             return;
         }
         // Truly skewed: two textured triangles.
@@ -263,6 +256,43 @@ public:
     }
 
 private:
+    // One copy of `s` into the rectangle `d`, flipped inside it, then turned clockwise by `angle`
+    // degrees about its centre.
+    void copy(SdlTexture& t, const SDL_Rect& s, SDL_FRect d, double angle, bool fx, bool fy) {
+        ++drawCalls_;
+        if (snap_) {
+            // The software renderer truncates positions and sizes separately; whole pixels
+            // rounded from the edges keep it on the same pixels a GPU would cover.
+            angle = std::fmod(angle, 360.0);
+            if (angle < 0) angle += 360.0;
+            const double quarter = angle / 90.0;
+            const long k = std::lround(quarter);
+            if (std::fabs(quarter - double(k)) < 1e-4) {
+                if (k % 2 == 0) {
+                    if (k % 4 == 2) fx = !fx, fy = !fy;  // half a turn is both flips
+                    angle = 0;
+                    d = snapped(d);
+                } else {
+                    // A quarter turn: snap the turned footprint, then turn back the rectangle.
+                    const float cx = d.x + d.w * 0.5f, cy = d.y + d.h * 0.5f;
+                    const SDL_FRect foot = snapped({cx - d.h * 0.5f, cy - d.w * 0.5f, d.h, d.w});
+                    const float fcx = foot.x + foot.w * 0.5f, fcy = foot.y + foot.h * 0.5f;
+                    d = {fcx - foot.h * 0.5f, fcy - foot.w * 0.5f, foot.h, foot.w};
+                    angle = double(k % 4) * 90.0;
+                }
+            }
+        }
+        if (angle == 0 && !fx && !fy)
+            SDL_RenderCopyF(r_, t.tex, &s, &d);
+        else
+            SDL_RenderCopyExF(r_, t.tex, &s, &d, angle, nullptr, flipOf(fx, fy));
+    }
+
+    static SDL_FRect snapped(const SDL_FRect& d) {
+        const float x0 = std::round(d.x), y0 = std::round(d.y);
+        return {x0, y0, std::round(d.x + d.w) - x0, std::round(d.y + d.h) - y0};
+    }
+
     static SDL_RendererFlip flipOf(bool x, bool y) {
         return SDL_RendererFlip((x ? SDL_FLIP_HORIZONTAL : 0) | (y ? SDL_FLIP_VERTICAL : 0));
     }
@@ -339,6 +369,7 @@ private:
     SDL_BlendMode drawBlend_ = SDL_BLENDMODE_INVALID;
     std::vector<SDL_Vertex> scratch_;
     size_t drawCalls_ = 0;
+    bool snap_ = false;
 };
 
 // Shared by both devices: frames, design mapping and render targets over one SdlRenderer.

@@ -1,0 +1,48 @@
+#pragma once
+// Every picture of the loaded texture packs, by frame name. A pack is a property list naming its
+// frames plus a PNG atlas beside it (docs/texture-pack-format.md); packs are loaded and removed
+// whole.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "eng/sprite/SpriteFrame.h"
+
+namespace eng {
+
+class SpriteFrameCache {
+public:
+    static SpriteFrameCache& instance();
+
+    // Reads the pack and adds its frames; false (nothing added) when the list or atlas is missing or bad.
+    bool addSpriteFramesWithFile(const std::string& plist);
+    // Reads and decodes on a worker thread; adds the frames and calls done(ok) on the main thread
+    // (from the action manager's main-thread queue).
+    void addSpriteFramesAsync(const std::string& plist, std::function<void(bool ok)> done);
+    // Adds one frame under its name (replacing an older one).
+    void addSpriteFrame(Ref<SpriteFrame> frame);
+
+    // The frame or nullptr (no missing-asset report: callers decide).
+    Ref<SpriteFrame> getSpriteFrameByName(std::string_view name) const;
+    bool hasFrame(std::string_view name) const;
+    size_t frameCount() const;
+    bool isPackLoaded(const std::string& plist) const;
+
+    // Removes the frames this pack added (a frame since replaced by another pack stays).
+    void removeSpriteFramesFromFile(const std::string& plist);
+    void removeAll();
+
+    SpriteFrameCache();
+    ~SpriteFrameCache();
+    SpriteFrameCache(const SpriteFrameCache&) = delete;
+    SpriteFrameCache& operator=(const SpriteFrameCache&) = delete;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng

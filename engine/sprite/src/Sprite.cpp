@@ -1,0 +1,113 @@
+#include "eng/sprite/Sprite.h"
+
+#include <mutex>
+#include <unordered_map>
+
+#include "eng/core/Files.h"
+#include "eng/render/Png.h"
+#include "eng/scene/DumpWriter.h"
+#include "eng/scene/RenderContext.h"
+#include "eng/sprite/SpriteFrameCache.h"
+
+namespace eng {
+
+namespace {
+
+// Whole-file pictures, shared while some sprite shows them.
+Ref<SpriteFrame> fileFrame(std::string_view file) {
+    static std::unordered_map<std::string, std::weak_ptr<SpriteFrame>> cache;
+    static std::mutex mutex;
+    std::string key(file);
+    {
+        std::lock_guard lock(mutex);
+        auto it = cache.find(key);
+        if (it != cache.end())
+            if (auto f = it->second.lock()) return f;
+    }
+    auto image = loadPngFile(key);
+    if (!image) return nullptr;
+    auto frame = SpriteFrame::createWithImage(key, std::make_shared<const Image>(std::move(*image)));
+    std::lock_guard lock(mutex);
+    cache[key] = frame;
+    return frame;
+}
+
+}  // namespace
+
+Sprite::Sprite() {
+    setAnchorPoint({0.5f, 0.5f});
+}
+
+Ref<Sprite> Sprite::create() {
+    return std::make_shared<Sprite>();
+}
+
+Ref<Sprite> Sprite::createWithSpriteFrameName(std::string_view name) {
+    auto s = create();
+    s->initWithSpriteFrameName(name);
+    return s;
+}
+
+Ref<Sprite> Sprite::createWithSpriteFrame(Ref<SpriteFrame> frame) {
+    auto s = create();
+    s->initWithSpriteFrame(std::move(frame));
+    return s;
+}
+
+Ref<Sprite> Sprite::create(std::string_view file) {
+    auto s = create();
+    s->initWithFile(file);
+    return s;
+}
+
+bool Sprite::initWithSpriteFrameName(std::string_view name) {
+    auto frame = SpriteFrameCache::instance().getSpriteFrameByName(name);
+    if (!frame) {
+        AssetCheck::missing("frame", name);
+        initWithSpriteFrame(nullptr);
+        return false;
+    }
+    return initWithSpriteFrame(std::move(frame));
+}
+
+bool Sprite::initWithFile(std::string_view file) {
+    auto frame = fileFrame(file);
+    if (!frame) {
+        AssetCheck::missing("file", file);
+        initWithSpriteFrame(nullptr);
+        return false;
+    }
+    return initWithSpriteFrame(std::move(frame));
+}
+
+bool Sprite::initWithSpriteFrame(Ref<SpriteFrame> frame) {
+    flipX_ = flipY_ = false;
+    const bool ok = frame != nullptr;
+    setSpriteFrame(std::move(frame));
+    return ok;
+}
+
+void Sprite::setSpriteFrame(Ref<SpriteFrame> frame) {
+    frame_ = std::move(frame);
+    frameName_ = frame_ ? frame_->name() : std::string();
+    setContentSize(frame_ ? frame_->originalSize() : Size());
+}
+
+void Sprite::draw(RenderContext& ctx) {
+    if (!frame_ || ctx.opacity == 0) return;
+    const Texture* tex = frame_->texture(ctx.renderer);
+    if (!tex) return;
+    Rect dst = frame_->trimmedRect();
+    const Size full = frame_->originalSize();
+    // Flipping mirrors the whole original picture, so the trimmed part moves to the other side.
+    if (flipX_) dst.origin.x = full.width - dst.maxX();
+    if (flipY_) dst.origin.y = full.height - dst.maxY();
+    ctx.renderer.drawTexture(*tex, frame_->rect(), frame_->isRotated(), dst, ctx.transform,
+                             {ctx.color.r, ctx.color.g, ctx.color.b, ctx.opacity}, blend_, flipX_, flipY_);
+}
+
+void Sprite::describe(DumpWriter& w) const {
+    w.field("frame", std::string_view(frameName_));
+}
+
+}  // namespace eng

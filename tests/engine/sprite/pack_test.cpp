@@ -1,0 +1,193 @@
+// Reading texture packs into the frame cache, removing them, and loading them off the main thread.
+
+#include <chrono>
+#include <thread>
+
+#include "PackFixture.h"
+#include "eng/scene/ActionManager.h"
+#include "eng/sprite/Sprite.h"
+
+namespace eng {
+namespace {
+
+using namespace eng::testing;
+using PackTest = PackFixture;
+
+TEST_F(PackTest, ReadsEveryFrameWithItsGeometry) {
+    auto& cache = SpriteFrameCache::instance();
+    ASSERT_TRUE(cache.addSpriteFramesWithFile(plist));
+    EXPECT_EQ(cache.frameCount(), 5u);
+    EXPECT_TRUE(cache.isPackLoaded(plist));
+
+    struct Want {
+        const char* name;
+        Rect rect;
+        bool rotated;
+        Vec2 offset;
+        Size original;
+        Rect trimmed;  // in the sprite's space, origin bottom-left
+    };
+    const Want wants[] = {
+        {"plain.png", {1, 1, 20, 10}, false, {0, 0}, {20, 10}, {0, 0, 20, 10}},
+        {"Scene/trim.png", {1, 20, 20, 10}, false, {-1, 2}, {30, 20}, {4, 7, 20, 10}},
+        {"Scene/trimrot.png", {30, 1, 20, 10}, true, {-1, 2}, {30, 20}, {4, 7, 20, 10}},
+        {"three.png", {1, 40, 20, 10}, false, {0, 0}, {20, 10}, {0, 0, 20, 10}},
+        {"three-alias.png", {1, 40, 20, 10}, false, {0, 0}, {20, 10}, {0, 0, 20, 10}},
+    };
+    for (const auto& w : wants) {
+        SCOPED_TRACE(w.name);
+        auto f = cache.getSpriteFrameByName(w.name);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->name(), w.name);
+        EXPECT_EQ(f->rect(), w.rect);
+        EXPECT_EQ(f->isRotated(), w.rotated);
+        EXPECT_EQ(f->offset(), w.offset);
+        EXPECT_EQ(f->originalSize(), w.original);
+        EXPECT_EQ(f->trimmedRect(), w.trimmed);
+        ASSERT_TRUE(f->image());
+        EXPECT_EQ(f->image()->width, 64);
+    }
+    EXPECT_EQ(cache.getSpriteFrameByName("plain.png")->image(),
+              cache.getSpriteFrameByName("three.png")->image())
+        << "frames of one pack share one atlas image";
+    EXPECT_FALSE(cache.hasFrame("Plain.png")) << "names are case-sensitive";
+}
+
+TEST_F(PackTest, AtlasNameDefaultsToTheListsName) {
+    writeText(
+        dir + "/Other.plist",
+        plistDocument(plistFrame2("x.png", "{{1,1},{2,2}}", "{0,0}", false, "{{0,0},{2,2}}", "{2,2}"), ""));
+    std::filesystem::copy_file(dir + "/Fixture.png", dir + "/Other.png");
+    EXPECT_TRUE(SpriteFrameCache::instance().addSpriteFramesWithFile(dir + "/Other.plist"));
+    EXPECT_TRUE(SpriteFrameCache::instance().hasFrame("x.png"));
+}
+
+TEST_F(PackTest, BrokenPacksAddNothing) {
+    const std::string okFrame =
+        plistFrame2("good.png", "{{1,1},{20,10}}", "{0,0}", false, "{{0,0},{20,10}}", "{20,10}");
+    const std::string meta = "<key>textureFileName</key><string>Fixture.png</string>";
+    struct Case {
+        const char* name;
+        std::string text;  // empty: no list file at all
+    };
+    const Case cases[] = {
+        {"missing list", ""},
+        {"not XML", "<plist><dict><key>frames"},
+        {"no frames",
+         "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>metadata</key><dict/></dict></plist>"},
+        {"bad rectangle", plistDocument(okFrame + plistFrame2("bad.png", "{{1,1},{20}}", "{0,0}", false,
+                                                              "{{0,0},{20,10}}", "{20,10}"),
+                                        meta)},
+        {"words in a rectangle",
+         plistDocument(plistFrame2("bad.png", "{{a,1},{2,2}}", "{0,0}", false, "{{0,0},{2,2}}", "{2,2}"),
+                       meta)},
+        {"outside the atlas", plistDocument(okFrame + plistFrame2("big.png", "{{50,50},{20,10}}", "{0,0}",
+                                                                  false, "{{0,0},{20,10}}", "{20,10}"),
+                                            meta)},
+        {"turned outside the atlas",
+         plistDocument(
+             plistFrame2("big.png", "{{50,1},{10,20}}", "{0,0}", true, "{{0,0},{10,20}}", "{10,20}"), meta)},
+        {"missing atlas", plistDocument(okFrame, "<key>textureFileName</key><string>Nope.png</string>")},
+        {"atlas not a PNG",
+         plistDocument(okFrame, "<key>textureFileName</key><string>Broken.plist</string>")},
+    };
+    auto& cache = SpriteFrameCache::instance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir + "/Broken.plist";
+        std::filesystem::remove(path);
+        if (!c.text.empty()) writeText(path, c.text);
+        EXPECT_FALSE(cache.addSpriteFramesWithFile(path));
+        EXPECT_EQ(cache.frameCount(), 0u);
+        EXPECT_FALSE(cache.isPackLoaded(path));
+    }
+}
+
+TEST_F(PackTest, RemovingAPackTakesOnlyItsOwnFrames) {
+    auto& cache = SpriteFrameCache::instance();
+    ASSERT_TRUE(cache.addSpriteFramesWithFile(plist));
+    // A second pack that redefines "plain.png" and adds "more.png".
+    writeText(dir + "/Second.plist",
+              plistDocument(
+                  plistFrame2("plain.png", "{{1,40},{20,10}}", "{0,0}", false, "{{0,0},{20,10}}", "{20,10}") +
+                      plistFrame2("more.png", "{{1,1},{4,4}}", "{0,0}", false, "{{0,0},{4,4}}", "{4,4}"),
+                  "<key>textureFileName</key><string>Fixture.png</string>"));
+    ASSERT_TRUE(cache.addSpriteFramesWithFile(dir + "/Second.plist"));
+    EXPECT_EQ(cache.getSpriteFrameByName("plain.png")->rect().origin.y, 40) << "the later pack wins";
+
+    auto shown = Sprite::createWithSpriteFrameName("Scene/trim.png");
+    cache.removeSpriteFramesFromFile(plist);
+    EXPECT_FALSE(cache.isPackLoaded(plist));
+    EXPECT_FALSE(cache.hasFrame("Scene/trim.png"));
+    EXPECT_FALSE(cache.hasFrame("three-alias.png"));
+    EXPECT_TRUE(cache.hasFrame("plain.png")) << "now the second pack's frame";
+    EXPECT_TRUE(cache.hasFrame("more.png"));
+    ASSERT_TRUE(shown->getSpriteFrame()) << "a sprite keeps its frame";
+    EXPECT_EQ(shown->getSpriteFrame()->image()->width, 64);
+
+    cache.removeSpriteFramesFromFile(plist);  // twice is harmless
+    cache.removeSpriteFramesFromFile(dir + "/Second.plist");
+    EXPECT_EQ(cache.frameCount(), 0u);
+}
+
+TEST_F(PackTest, ReloadingAPackReplacesItsFrames) {
+    auto& cache = SpriteFrameCache::instance();
+    ASSERT_TRUE(cache.addSpriteFramesWithFile(plist));
+    auto before = cache.getSpriteFrameByName("plain.png");
+    ASSERT_TRUE(cache.addSpriteFramesWithFile(plist));
+    EXPECT_EQ(cache.frameCount(), 5u);
+    EXPECT_NE(cache.getSpriteFrameByName("plain.png"), before);
+    cache.removeSpriteFramesFromFile(plist);
+    EXPECT_EQ(cache.frameCount(), 0u);
+}
+
+// Runs the main-thread queue until `flag` is set (the worker needs a moment).
+bool drainUntil(const bool& flag) {
+    for (int i = 0; i < 5000 && !flag; ++i) {
+        ActionManager::instance().drainMainThreadQueue();
+        if (!flag) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return flag;
+}
+
+TEST_F(PackTest, AsyncLoadAddsFramesOnTheMainThread) {
+    auto& cache = SpriteFrameCache::instance();
+    const auto mainThread = std::this_thread::get_id();
+    bool called = false, ok = false, sameThread = false;
+    size_t countInCallback = 0;
+    cache.addSpriteFramesAsync(plist, [&](bool result) {
+        called = true;
+        ok = result;
+        sameThread = std::this_thread::get_id() == mainThread;
+        countInCallback = cache.frameCount();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(called) << "nothing happens before the main thread drains its queue";
+    EXPECT_EQ(cache.frameCount(), 0u);
+    ASSERT_TRUE(drainUntil(called));
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(sameThread);
+    EXPECT_EQ(countInCallback, 5u) << "frames are there when the call-back runs";
+
+    bool failed = false, failCalled = false;
+    cache.addSpriteFramesAsync(dir + "/Nothing.plist", [&](bool result) {
+        failCalled = true;
+        failed = !result;
+    });
+    ASSERT_TRUE(drainUntil(failCalled));
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(cache.frameCount(), 5u);
+}
+
+TEST_F(PackTest, AsyncLoadsFinishInOrderOfRequest) {
+    auto& cache = SpriteFrameCache::instance();
+    std::vector<int> order;
+    for (int i = 0; i < 3; ++i) cache.addSpriteFramesAsync(plist, [&order, i](bool) { order.push_back(i); });
+    bool last = false;
+    cache.addSpriteFramesAsync(plist, [&](bool) { last = true; });
+    ASSERT_TRUE(drainUntil(last));
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
+}
+
+}  // namespace
+}  // namespace eng
