@@ -144,7 +144,10 @@ int main(int argc, char** argv) {
     }
     for (const auto& t : reg.texts()) writeTextFile(out / t.path, t.make());
     if (!copyFonts(out)) return 1;
-    if (!sheets.empty()) writeSheets(sheets, summary, loose);
+    if (!sheets.empty()) {
+        writeSheets(sheets, summary, loose);
+        writeGroupSheets(sheets, pics, imgs);
+    }
     std::printf("assetgen_pictures: %zu pictures, %zu packs, %zu files\n", pics.size(), summary.size(),
                 loose.size() + reg.texts().size());
     return 0;

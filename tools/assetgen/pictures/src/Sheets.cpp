@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "Draw.h"
 
@@ -72,6 +73,14 @@ void writeSheets(const std::filesystem::path& dir, const std::vector<PackSummary
     std::vector<Entry> e;
     for (auto& [pc, r] : loose) e.push_back({pc->name, r->surface.get(), pc->w, pc->h});
     sheet(dir / "files.png", "loose files", e);
+}
+
+void writeGroupSheets(const std::filesystem::path& dir, const std::vector<Picture>& pics,
+                      const std::vector<Rendered>& imgs) {
+    std::map<std::string, std::vector<Entry>> groups;
+    for (size_t i = 0; i < pics.size(); ++i)
+        groups[pics[i].group].push_back({pics[i].name, imgs[i].surface.get(), pics[i].w, pics[i].h});
+    for (auto& [g, e] : groups) sheet(dir / ("group-" + g + ".png"), g, e);
 }
 
 }  // namespace pic

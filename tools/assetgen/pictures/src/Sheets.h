@@ -10,4 +10,7 @@
 namespace pic {
 void writeSheets(const std::filesystem::path& dir, const std::vector<PackSummary>& packs,
                  const std::vector<std::pair<const Picture*, const Rendered*>>& loose);
-}
+// One sheet per recipe group ("group-SceneMenu.png"), the easiest way to review one screen.
+void writeGroupSheets(const std::filesystem::path& dir, const std::vector<Picture>& pics,
+                      const std::vector<Rendered>& imgs);
+}  // namespace pic

@@ -1,0 +1,131 @@
+// Prayer lessons: per lesson the title, the Arabic text (Amiri, joined and vowelled), the
+// transliteration and the meaning, read from the shared prayer texts; plus the page furniture.
+
+#include <rapidjson/document.h>
+
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "Kit.h"
+#include "Shared.h"
+
+using namespace pic;
+
+namespace {
+
+struct Lesson {
+    int number = 0;
+    std::string key, title, latin, meaning;
+    std::vector<std::string> arabic;
+};
+
+std::vector<Lesson> readLessons() {
+    std::ifstream in(std::string(KELVARA_SOURCE_DIR) + "/assets/text/prayers.json");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    rapidjson::Document d;
+    d.Parse(ss.str().c_str());
+    std::vector<Lesson> out;
+    if (d.HasParseError() || !d.IsObject() || !d.HasMember("lessons")) return out;
+    for (const auto& l : d["lessons"].GetArray()) {
+        Lesson x;
+        x.number = l["number"].GetInt();
+        x.key = l["key"].GetString();
+        x.title = l["title"]["id"].GetString();
+        x.latin = l["latin"].GetString();
+        x.meaning = l["meaning"]["id"].GetString();
+        for (const auto& a : l["arabic_lines"].GetArray()) x.arabic.push_back(a.GetString());
+        out.push_back(std::move(x));
+    }
+    return out;
+}
+
+}  // namespace
+
+PICTURE_GROUP(SceneBelajar) {
+    reg.frame("SceneBelajar/BackgroundBelajar.png", 1366, 768, [](cairo_t* cr, int w, int h) {
+        drawNightSky(cr, w, h, 11);
+        // a big open book page the texts sit on
+        roundRect(cr, 120, 40, w - 240, h - 70, 40);
+        fillOutline(cr, pal::goldDeep, 6, pal::brownDeep);
+        roundRect(cr, 140, 60, w - 280, h - 110, 30);
+        fillVertical(cr, 60, h - 50, hex(0xfffaf0), pal::cream);
+        for (int i = 0; i < 5; ++i)
+            drawLantern(cr, 50 + (i % 2) * 20, 20 + i * 140, 80, i % 2 ? pal::orange : pal::gold);
+        for (int i = 0; i < 5; ++i)
+            drawLantern(cr, w - 50 - (i % 2) * 20, 20 + i * 140, 80, i % 2 ? pal::gold : pal::orange);
+    });
+    reg.frame("SceneBelajar/PanelForegroundScroll.png", 1366, 110, [](cairo_t* cr, int w, int h) {
+        cairo_move_to(cr, 0, 30);
+        for (int i = 0; i <= 20; ++i) cairo_line_to(cr, w * i / 20.0, 22 + 10 * ((i % 2) ? 1 : -1));
+        cairo_line_to(cr, w, h);
+        cairo_line_to(cr, 0, h);
+        cairo_close_path(cr);
+        fillVertical(cr, 10, h, pal::green, pal::greenDeep, 4);
+        for (int i = 0; i < 14; ++i) drawStarShape(cr, 50 + i * 98, 70, 12, pal::goldPale, 2);
+    });
+    reg.frame("SceneBelajar/ButtonDown.png", 90, 90, [](cairo_t* cr, int w, int h) {
+        drawRoundButton(cr, w / 2.0, h / 2.0 - 2, w / 2.0 - 6, pal::orange);
+        iconArrow(cr, w / 2.0, h / 2.0 - 2, w * 0.26, 90);
+    });
+    reg.frame("SceneBelajar/TextBelajar0Batas.png", 900, 20, [](cairo_t* cr, int w, int h) {
+        cairo_move_to(cr, 30, h / 2.0);
+        cairo_line_to(cr, w - 30, h / 2.0);
+        setColor(cr, pal::goldDeep);
+        cairo_set_line_width(cr, 4);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_stroke(cr);
+        for (int i = 0; i < 3; ++i) {
+            starPath(cr, w / 2.0 + (i - 1) * 40, h / 2.0, 9, 4, 8);
+            setColor(cr, i == 1 ? pal::gold : pal::green);
+            cairo_fill(cr);
+        }
+    });
+    for (int pressed = 0; pressed < 2; ++pressed) {
+        std::string k = std::to_string(pressed + 1);
+        for (int dir = 0; dir < 2; ++dir) {
+            std::string name = std::string("SceneBelajar/Button") + (dir ? "Previous" : "Next") + k + ".png";
+            reg.frame(name, 96, 130, [dir, pressed](cairo_t* cr, int w, int h) {
+                RGB c = pressed ? pal::green.darker(0.75) : pal::green;
+                roundRect(cr, 6, 6, w - 12, h - 14, 28);
+                fillOutline(cr, c, 5);
+                iconArrow(cr, w / 2.0, h / 2.0 - 4, w * 0.32, dir ? 180 : 0, pal::goldPale);
+            });
+        }
+    }
+    for (const Lesson& l : readLessons()) {
+        std::string base = "SceneBelajar/TextBelajar" + std::to_string(l.number) + l.key;
+        reg.frame(base + "Title.png", 760, 90, [t = l.title](cairo_t* cr, int w, int h) {
+            drawHeading(cr, w, h, t, pal::goldPale, pal::brownDeep);
+        });
+        std::string arabic;
+        for (size_t i = 0; i < l.arabic.size(); ++i) arabic += (i ? " " : "") + l.arabic[i];
+        int ah = l.arabic.size() > 2 ? 210 : 190;
+        reg.frame(base + "Arab.png", 960, ah, [arabic](cairo_t* cr, int w, int h) {
+            TextStyle st = arabicStyle(54, pal::greenDeep);
+            st.maxW = w - 20;
+            st.maxH = h - 6;
+            drawText(cr, arabic, w / 2.0, h / 2.0, st);
+        });
+        reg.frame(base + (l.number == 7 ? "Lafal.png" : "Latin.png"), 920, 150,
+                  [t = l.latin](cairo_t* cr, int w, int h) {
+                      TextStyle st;
+                      st.size = 36;
+                      st.color = hex(0xb5461d);
+                      st.maxW = w - 20;
+                      st.maxH = h - 6;
+                      st.weight = 700;
+                      drawText(cr, t, w / 2.0, h / 2.0, st);
+                  });
+        reg.frame(base + "Arti.png", 920, 110, [t = "\"" + l.meaning + "\""](cairo_t* cr, int w, int h) {
+            TextStyle st;
+            st.size = 28;
+            st.color = pal::brownDeep;
+            st.weight = 400;
+            st.maxW = w - 20;
+            st.maxH = h - 6;
+            drawText(cr, t, w / 2.0, h / 2.0, st);
+        });
+    }
+}
