@@ -1,0 +1,112 @@
+#pragma once
+// A web page shown inside a rectangle of the scene. Every load, the first one included, is first
+// offered to the should-start call-back, which may refuse it. Pages are fetched over HTTP(S) on a
+// worker thread; the result comes back on the main thread as did-finish (the page is shown; an
+// HTTP error page counts as loaded) or did-fail (no answer, bad address, unsupported scheme).
+// The page is drawn in a simple readable form: title, paragraphs, underlined links. A drag
+// scrolls it; a tap on a link resolves it against the page's address and loads it (asking first).
+//
+// Trace: webview_load {url}, webview_refused {url}, webview_finish {url}, webview_fail {url}.
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "eng/scene/Node.h"
+#include "eng/webview/WebPage.h"
+
+namespace eng {
+
+class TouchListener;
+
+class WebView : public Node {
+public:
+    using ShouldStart = std::function<bool(WebView* view, const std::string& url)>;
+    using LoadEvent = std::function<void(WebView* view, const std::string& url)>;
+
+    // A web view with its anchor at its centre and no size yet.
+    static Ref<WebView> create();
+    ~WebView() override;
+
+    // Places the view over a rectangle of its parent's space (sets position and size).
+    void setRect(const Rect& r);
+    void setContentSize(Size s) override;
+
+    void loadURL(const std::string& url);
+    // Loads the current page's address again (asking first).
+    void reload();
+    // Forgets the load under way; no event will be reported for it.
+    void stopLoading();
+    bool isLoading() const { return loading_; }
+    // The address of the page shown (after redirects), empty before the first page.
+    const std::string& getURL() const { return pageUrl_; }
+
+    void setOnShouldStartLoading(ShouldStart fn) { shouldStart_ = std::move(fn); }
+    void setOnDidFinishLoading(LoadEvent fn) { didFinish_ = std::move(fn); }
+    void setOnDidFailLoading(LoadEvent fn) { didFail_ = std::move(fn); }
+    // Pages are always laid out to the view's width; kept for the callers that ask for it.
+    void setScalesPageToFit(bool on) { scalesPageToFit_ = on; }
+
+    // Font of the page text (asset path or absolute), for every view created afterwards too.
+    static void setDefaultFont(const std::string& fontFile, float size);
+    void setFont(const std::string& fontFile, float size);
+
+    // The page as parsed (empty before the first load).
+    const WebPage& page() const { return page_; }
+    // A laid-out link: its address as written and its box in the view's space (scroll applied).
+    struct LinkBox {
+        std::string href;
+        Rect box;
+    };
+    std::vector<LinkBox> links() const;
+    // How far the page is scrolled up (0: top of the page at the top of the view).
+    float getScroll() const { return scroll_; }
+    void setScroll(float s);
+    float getPageHeight() const { return pageHeight_; }
+    // Acts as a tap at a point of the view's space: follows the link there, if any.
+    bool tap(Vec2 point);
+
+    const char* typeName() const override { return "WebView"; }
+    void draw(RenderContext& ctx) override;
+    void describe(DumpWriter& w) const override;
+
+private:
+    WebView();
+    void attachInput();
+    void begin(const std::string& url);
+    void finished(uint64_t generation, const std::string& url, bool ok, const std::string& effectiveUrl,
+                  const std::string& contentType, std::string body);
+    void layout();
+
+    struct Job;
+    std::shared_ptr<Job> job_;
+    std::vector<std::shared_ptr<Job>> retired_;
+    uint64_t generation_ = 0;
+    bool loading_ = false;
+
+    ShouldStart shouldStart_;
+    LoadEvent didFinish_, didFail_;
+    bool scalesPageToFit_ = false;
+
+    std::string requestedUrl_;
+    std::string pageUrl_;
+    WebPage page_;
+    std::string font_;
+    float fontSize_ = 0;
+
+    Ref<Node> clip_;
+    Ref<Node> content_;
+    struct PlacedLink {
+        std::string href;
+        Rect box;  // in content space (before scrolling)
+    };
+    std::vector<PlacedLink> placed_;
+    float pageHeight_ = 0;
+    float scroll_ = 0;
+    std::shared_ptr<TouchListener> touch_;
+    bool dragging_ = false;
+};
+
+}  // namespace eng

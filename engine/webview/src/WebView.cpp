@@ -1,0 +1,405 @@
+#include "eng/webview/WebView.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <mutex>
+#include <thread>
+
+#include "eng/core/Log.h"
+#include "eng/core/Trace.h"
+#include "eng/input/EventDispatcher.h"
+#include "eng/input/EventListener.h"
+#include "eng/render/Renderer.h"
+#include "eng/scene/ActionManager.h"
+#include "eng/scene/DumpWriter.h"
+#include "eng/scene/RenderContext.h"
+#include "eng/ui/ClippingNode.h"
+#include "eng/ui/Label.h"
+#include "eng/ui/LayerColor.h"
+
+namespace eng {
+
+namespace {
+
+std::string gDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+float gDefaultFontSize = 22;
+
+constexpr size_t kMaxPageBytes = 4 * 1024 * 1024;
+constexpr float kDragSlop = 8;  // a touch that moves less than this is a tap
+constexpr Color4B kTextColour{40, 40, 40, 255};
+constexpr Color4B kLinkColour{20, 80, 200, 255};
+
+struct Fetched {
+    bool ok = false;
+    std::string effectiveUrl, contentType, body;
+};
+
+}  // namespace
+
+struct WebView::Job {
+    std::atomic<bool> cancelled{false};
+    std::atomic<bool> done{false};
+    std::thread thread;
+};
+
+namespace {
+
+size_t onBody(char* data, size_t size, size_t count, void* user) {
+    auto* out = static_cast<std::string*>(user);
+    size_t n = size * count;
+    if (out->size() + n > kMaxPageBytes) return 0;  // too large: the transfer fails
+    out->append(data, n);
+    return n;
+}
+
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<std::atomic<bool>*>(user)->load() ? 1 : 0;  // non-zero aborts
+}
+
+Fetched fetch(const std::string& url, std::atomic<bool>& cancelled) {
+    Fetched f;
+    CURL* h = curl_easy_init();
+    if (!h) return f;
+    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, 15L);
+    curl_easy_setopt(h, CURLOPT_TIMEOUT, 30L);
+    curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(h, CURLOPT_USERAGENT, "Mozilla/5.0 (Linux) KelvaraWebView/1.0");
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &f.body);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &cancelled);
+    CURLcode rc = curl_easy_perform(h);
+    f.ok = rc == CURLE_OK;
+    if (!f.ok) ENG_LOGI("webview: %s: %s", url.c_str(), curl_easy_strerror(rc));
+    char* s = nullptr;
+    if (curl_easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &s) == CURLE_OK && s) f.effectiveUrl = s;
+    s = nullptr;
+    if (curl_easy_getinfo(h, CURLINFO_CONTENT_TYPE, &s) == CURLE_OK && s) f.contentType = s;
+    curl_easy_cleanup(h);
+    if (f.effectiveUrl.empty()) f.effectiveUrl = url;
+    return f;
+}
+
+}  // namespace
+
+Ref<WebView> WebView::create() {
+    auto view = Ref<WebView>(new WebView());
+    view->attachInput();
+    return view;
+}
+
+WebView::WebView() : font_(gDefaultFont), fontSize_(gDefaultFontSize) {
+    setAnchorPoint({0.5f, 0.5f});
+    auto clip = ClippingNode::create(Rect());
+    clip_ = clip;
+    content_ = Node::create();
+    clip_->addChild(content_);
+    addChild(clip_);
+}
+
+WebView::~WebView() {
+    stopLoading();
+    for (auto& j : retired_)
+        if (j->thread.joinable()) j->thread.join();
+}
+
+void WebView::setDefaultFont(const std::string& fontFile, float size) {
+    gDefaultFont = fontFile;
+    gDefaultFontSize = size;
+}
+
+void WebView::setFont(const std::string& fontFile, float size) {
+    font_ = fontFile;
+    fontSize_ = size;
+    layout();
+}
+
+void WebView::setRect(const Rect& r) {
+    setContentSize(r.size);
+    Vec2 a = getAnchorPoint();
+    setPosition(r.origin.x + r.size.width * a.x, r.origin.y + r.size.height * a.y);
+}
+
+void WebView::setContentSize(Size s) {
+    Node::setContentSize(s);
+    static_cast<ClippingNode*>(clip_.get())->setStencilRect(Rect(0, 0, s.width, s.height));
+    layout();
+}
+
+void WebView::attachInput() {
+    touch_ = TouchListener::create();
+    touch_->setSwallowTouches(true);
+    touch_->onTouchBegan = [this](Touch* t, Event*) {
+        Vec2 p = convertToNodeSpace(t->getLocation());
+        Size s = getContentSize();
+        if (p.x < 0 || p.y < 0 || p.x > s.width || p.y > s.height) return false;
+        dragging_ = false;
+        return true;
+    };
+    touch_->onTouchMoved = [this](Touch* t, Event*) {
+        if (!dragging_ && t->getLocation().distance(t->getStartLocation()) > kDragSlop) dragging_ = true;
+        if (dragging_) {
+            // Dragging up shows what is further down the page.
+            Vec2 now = convertToNodeSpace(t->getLocation()),
+                 before = convertToNodeSpace(t->getPreviousLocation());
+            setScroll(scroll_ + (now.y - before.y));
+        }
+    };
+    touch_->onTouchEnded = [this](Touch* t, Event*) {
+        if (!dragging_) tap(convertToNodeSpace(t->getLocation()));
+        dragging_ = false;
+    };
+    touch_->onTouchCancelled = [this](Touch*, Event*) { dragging_ = false; };
+    EventDispatcher::instance().addListener(touch_, this);
+}
+
+void WebView::loadURL(const std::string& url) {
+    Ref<Node> keep = ref();  // the call-back may take this view out of the scene
+    if (shouldStart_ && !shouldStart_(this, url)) {
+        Trace::event("webview_refused", {{"url", url}});
+        return;
+    }
+    begin(url);
+}
+
+void WebView::reload() {
+    loadURL(pageUrl_.empty() ? requestedUrl_ : pageUrl_);
+}
+
+void WebView::stopLoading() {
+    ++generation_;
+    loading_ = false;
+    if (job_) {
+        job_->cancelled = true;
+        retired_.push_back(std::move(job_));
+        job_.reset();
+    }
+}
+
+void WebView::begin(const std::string& url) {
+    static std::once_flag curlReady;
+    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+
+    stopLoading();
+    // Threads of earlier loads that have ended are joined here rather than left behind.
+    std::erase_if(retired_, [](std::shared_ptr<Job>& j) {
+        if (!j->done) return false;
+        if (j->thread.joinable()) j->thread.join();
+        return true;
+    });
+
+    uint64_t generation = generation_;
+    requestedUrl_ = url;
+    loading_ = true;
+    Trace::event("webview_load", {{"url", url}});
+
+    auto job = std::make_shared<Job>();
+    std::weak_ptr<WebView> self = std::static_pointer_cast<WebView>(ref());
+    job->thread = std::thread([job, url, generation, self] {
+        Fetched f = fetch(url, job->cancelled);
+        if (!job->cancelled) {
+            ActionManager::instance().runOnMainThread([self, generation, url, f = std::move(f)]() mutable {
+                if (auto view = self.lock())
+                    view->finished(generation, url, f.ok, f.effectiveUrl, f.contentType, std::move(f.body));
+            });
+        }
+        job->done = true;
+    });
+    job_ = std::move(job);
+}
+
+void WebView::finished(uint64_t generation, const std::string& url, bool ok, const std::string& effectiveUrl,
+                       const std::string& contentType, std::string body) {
+    if (generation != generation_) return;  // a later load or a stop superseded it
+    loading_ = false;
+    if (job_) {
+        retired_.push_back(std::move(job_));
+        job_.reset();
+    }
+    Ref<Node> keep = ref();
+    if (!ok) {
+        Trace::event("webview_fail", {{"url", url}});
+        if (didFail_) didFail_(this, url);
+        return;
+    }
+    pageUrl_ = effectiveUrl;
+    bool plain = contentType.find("text/plain") != std::string::npos;
+    page_ = plain ? parsePlainText(body) : parseHtml(body);
+    scroll_ = 0;
+    layout();
+    Trace::event("webview_finish", {{"url", url}});
+    if (didFinish_) didFinish_(this, url);
+}
+
+// --- page layout -------------------------------------------------------------------------
+
+namespace {
+
+// Text size of a block relative to body text; level 0 is the page title.
+float sizeFactor(const WebBlock& b) {
+    if (b.kind != WebBlock::Kind::Heading) return 1;
+    static const float factors[] = {1.5f, 1.4f, 1.25f, 1.15f, 1.1f, 1.05f, 1.f};
+    return factors[std::clamp(b.level, 0, 6)];
+}
+
+std::vector<std::string> words(const std::string& s) {
+    std::vector<std::string> out;
+    size_t pos = 0;
+    while (pos < s.size()) {
+        size_t b = s.find_first_not_of(' ', pos);
+        if (b == std::string::npos) break;
+        size_t e = s.find(' ', b);
+        if (e == std::string::npos) e = s.size();
+        out.push_back(s.substr(b, e - b));
+        pos = e;
+    }
+    return out;
+}
+
+}  // namespace
+
+void WebView::layout() {
+    if (!content_) return;
+    content_->removeAllChildren();
+    placed_.clear();
+    pageHeight_ = 0;
+    Size view = getContentSize();
+    if (page_.blocks.empty() && page_.title.empty()) return;
+    float pad = std::max(8.f, fontSize_ * 0.6f);
+    float avail = std::max(1.f, view.width - 2 * pad);
+    float top = pad;
+
+    std::vector<WebBlock> blocks;
+    if (!page_.title.empty()) {
+        WebBlock t;
+        t.kind = WebBlock::Kind::Heading;
+        t.level = 0;
+        t.runs.push_back({page_.title, ""});
+        blocks.push_back(std::move(t));
+    }
+    blocks.insert(blocks.end(), page_.blocks.begin(), page_.blocks.end());
+
+    for (WebBlock& block : blocks) {
+        float size = fontSize_ * sizeFactor(block);
+        auto measure = Label::create("", font_, size);
+        auto width = [&](const std::string& s) {
+            measure->setString(s);
+            return measure->getContentSize().width;
+        };
+        float space = std::max(0.f, width("x x") - width("xx"));
+        measure->setString("Xg");
+        float lineHeight = std::max(measure->getLineHeight(), size);
+        float indent = block.kind == WebBlock::Kind::ListItem ? width("\xE2\x80\xA2 ") : 0;
+        if (indent > 0) {
+            auto bullet = Label::create("\xE2\x80\xA2", font_, size);
+            bullet->setTextColor(kTextColour);
+            bullet->setAnchorPoint({0, 1});
+            bullet->setPosition(pad, -top);
+            content_->addChild(bullet);
+        }
+
+        struct Segment {
+            std::string text, href;
+            float x = 0, w = 0;
+        };
+        std::vector<Segment> line;
+        float x = 0;
+        auto emit = [&] {
+            for (auto& seg : line) {
+                auto label = Label::create(seg.text, font_, size);
+                label->setTextColor(seg.href.empty() ? kTextColour : kLinkColour);
+                label->setAnchorPoint({0, 1});
+                label->setPosition(pad + indent + seg.x, -top);
+                content_->addChild(label);
+                if (!seg.href.empty()) {
+                    float thick = std::max(1.f, size / 14);
+                    auto underline = LayerColor::create(kLinkColour, seg.w, thick);
+                    underline->setPosition(pad + indent + seg.x, -top - lineHeight + thick);
+                    content_->addChild(underline);
+                    placed_.push_back(
+                        {seg.href, Rect(pad + indent + seg.x, -top - lineHeight, seg.w, lineHeight)});
+                }
+            }
+            line.clear();
+            x = 0;
+            top += lineHeight;
+        };
+        bool spaceBefore = false;  // the previous run ended with a space
+        for (const WebRun& run : block.runs) {
+            bool first = true;
+            bool runSpace = !run.text.empty() && run.text.front() == ' ';
+            for (const std::string& w : words(run.text)) {
+                float ww = width(w);
+                bool gap = x > 0 && (!first || spaceBefore || runSpace);
+                if (x > 0 && x + (gap ? space : 0) + ww > avail - indent) {
+                    emit();
+                    gap = false;
+                }
+                float at = x + (gap ? space : 0);
+                if (!first && !line.empty()) {
+                    line.back().text += " " + w;
+                    line.back().w = at + ww - line.back().x;
+                } else {
+                    line.push_back({w, run.href, at, ww});
+                }
+                x = at + ww;
+                first = false;
+            }
+            spaceBefore = !run.text.empty() && run.text.back() == ' ';
+        }
+        if (!line.empty()) emit();
+        top += lineHeight * 0.5f;  // gap between blocks
+    }
+    pageHeight_ = top + pad;
+    setScroll(scroll_);
+}
+
+void WebView::setScroll(float s) {
+    float h = getContentSize().height;
+    scroll_ = std::clamp(s, 0.f, std::max(0.f, pageHeight_ - h));
+    if (content_) content_->setPosition(0, h + scroll_);
+}
+
+std::vector<WebView::LinkBox> WebView::links() const {
+    std::vector<LinkBox> out;
+    float dy = getContentSize().height + scroll_;
+    for (const auto& p : placed_)
+        out.push_back(
+            {p.href, Rect(p.box.origin.x, p.box.origin.y + dy, p.box.size.width, p.box.size.height)});
+    return out;
+}
+
+bool WebView::tap(Vec2 point) {
+    for (const LinkBox& link : links()) {
+        if (!link.box.containsPoint(point)) continue;
+        if (link.href.empty() || link.href.front() == '#' || link.href.rfind("javascript:", 0) == 0)
+            return false;
+        std::string url = resolveUrl(pageUrl_, link.href);
+        if (url.empty()) return false;
+        loadURL(url);
+        return true;
+    }
+    return false;
+}
+
+void WebView::draw(RenderContext& ctx) {
+    Size s = getContentSize();
+    if (s.width <= 0 || s.height <= 0) return;
+    ctx.renderer.fillRect(Rect(0, 0, s.width, s.height), ctx.transform, Color4B{255, 255, 255, ctx.opacity},
+                          BlendMode::Normal);
+}
+
+void WebView::describe(DumpWriter& w) const {
+    w.field("url", std::string_view(pageUrl_.empty() ? requestedUrl_ : pageUrl_));
+    w.field("loading", loading_);
+}
+
+}  // namespace eng

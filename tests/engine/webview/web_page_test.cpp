@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "eng/webview/WebPage.h"
+
+using namespace eng;
+
+namespace {
+
+// "text" for plain runs, "[text](href)" for links; blocks separated by " | ".
+std::string flatten(const WebPage& page) {
+    std::string out;
+    for (const auto& b : page.blocks) {
+        if (!out.empty()) out += " | ";
+        if (b.kind == WebBlock::Kind::Heading) out += "h" + std::to_string(b.level) + ":";
+        if (b.kind == WebBlock::Kind::ListItem) out += "li:";
+        for (const auto& r : b.runs) out += r.href.empty() ? r.text : "[" + r.text + "](" + r.href + ")";
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(WebPage, ReadableBlocksFromHtml) {
+    struct Case {
+        const char* html;
+        const char* blocks;
+        const char* why;
+    } cases[] = {
+        {"<p>Hello   \n  world</p><p>again</p>", "Hello world | again",
+         "white space collapses, paragraphs split"},
+        {"<head><style>p{}</style><script>x()</script></head><body><script>y()</script>Text</body>", "Text",
+         "head, style and scripts are dropped"},
+        {"<p>Go <a href='/next'>to the next</a> page</p>", "Go [to the next](/next) page",
+         "the space before a link stays plain"},
+        {"<h2>Games</h2><ul><li>One</li><li><a href='a.html'>Two</a></li></ul>",
+         "h2:Games | li:One | li:[Two](a.html)", "headings and list items"},
+        {"<a href='store'><img src='icon.png' alt='Our app'></a><img src='deco.png' alt='x'>",
+         "[Our app](store)", "a picture link shows its alt text; a plain picture nothing"},
+        {"<a href='store'><img src='icon.png'></a>", "[[image]](store)", "a picture link without alt"},
+        {"line one<br>line two", "line one | line two", "a break starts a new line"},
+        {"<p>caf&eacute; &amp; t&#233;</p>", "caf\xC3\xA9 & t\xC3\xA9", "entities decoded"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(flatten(parseHtml(c.html)), c.blocks) << c.why;
+}
+
+TEST(WebPage, TitleFromTheHead) {
+    WebPage page = parseHtml("<html><head><title>  More\n games </title></head><body><p>x</p></body></html>");
+    EXPECT_EQ(page.title, "More games");
+    EXPECT_EQ(flatten(page), "x");
+}
+
+TEST(WebPage, PlainTextParagraphs) {
+    EXPECT_EQ(flatten(parsePlainText("first\nline\n\nsecond")), "first line | second");
+}
+
+TEST(WebPage, ResolvesLinksAgainstThePage) {
+    struct Case {
+        const char* base;
+        const char* ref;
+        const char* want;
+    } cases[] = {
+        {"http://h.test/brand/kelvara", "apps/one", "http://h.test/brand/apps/one"},
+        {"http://h.test/brand/kelvara", "/store?id=2", "http://h.test/store?id=2"},
+        {"http://h.test/a/b/c", "../d", "http://h.test/a/d"},
+        {"http://h.test/a/b?x=1", "?lang=en", "http://h.test/a/b?lang=en"},
+        {"http://h.test/a", "https://other.test/x", "https://other.test/x"},
+        {"https://h.test/a", "//cdn.test/p", "https://cdn.test/p"},
+        {"http://h.test/a", "market://details?id=app", "market://details?id=app"},
+        {"not a url", "x", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(resolveUrl(c.base, c.ref), c.want) << c.base << " + " << c.ref;
+}

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "eng/core/Trace.h"
+#include "eng/input/EventDispatcher.h"
+#include "eng/scene/ActionManager.h"
+#include "eng/webview/WebView.h"
+#include "support/HttpServer.h"
+
+using namespace eng;
+using support::HttpResponse;
+using support::HttpServer;
+
+namespace {
+
+const char* kHome = R"(<html><head><title>Home</title></head><body>
+  <p>Welcome. <a href="/page2">Next page</a></p>
+  <p><a href="https://elsewhere.test/x">Away</a></p>
+</body></html>)";
+
+// A web view in a scene root of 800 x 600, with its events recorded.
+class WebViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server.route("/home", HttpResponse::ok(kHome, "text/html; charset=utf-8"));
+        server.route("/page2", HttpResponse::ok("<p>Second</p>", "text/html"));
+        root = Node::create();
+        EventDispatcher::instance().reset();
+        EventDispatcher::instance().setRoot(root);
+        view = WebView::create();
+        view->setRect(Rect(0, 0, 800, 600));
+        root->addChild(view);
+        view->setOnShouldStartLoading([this](WebView*, const std::string& url) {
+            asked.push_back(url);
+            return allow(url);
+        });
+        view->setOnDidFinishLoading([this](WebView*, const std::string& url) { finished.push_back(url); });
+        view->setOnDidFailLoading([this](WebView*, const std::string& url) { failed.push_back(url); });
+    }
+    void TearDown() override {
+        EventDispatcher::instance().reset();
+        ActionManager::instance().drainMainThreadQueue();
+    }
+
+    // Runs the main-thread queue until `done` holds (false if it never does).
+    bool pumpUntil(const std::function<bool()>& done) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < until) {
+            ActionManager::instance().drainMainThreadQueue();
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    }
+    bool loadHome() {
+        view->loadURL(server.url("/home"));
+        return pumpUntil([&] { return !finished.empty() || !failed.empty(); }) && failed.empty();
+    }
+    const WebView::LinkBox* link(const std::string& href) {
+        static std::vector<WebView::LinkBox> boxes;
+        boxes = view->links();
+        for (auto& b : boxes)
+            if (b.href == href) return &b;
+        return nullptr;
+    }
+    Vec2 centreInWorld(const Rect& box) { return view->convertToWorldSpace({box.midX(), box.midY()}); }
+
+    HttpServer server;
+    Ref<Node> root;
+    Ref<WebView> view;
+    std::function<bool(const std::string&)> allow = [](const std::string&) { return true; };
+    std::vector<std::string> asked, finished, failed;
+};
+
+}  // namespace
+
+TEST_F(WebViewTest, FirstLoadIsOfferedThenShown) {
+    TraceRecorder trace;
+    ASSERT_TRUE(loadHome());
+    EXPECT_EQ(asked, (std::vector<std::string>{server.url("/home")}));
+    EXPECT_EQ(finished, (std::vector<std::string>{server.url("/home")}));
+    EXPECT_EQ(view->page().title, "Home");
+    EXPECT_EQ(view->getURL(), server.url("/home"));
+    EXPECT_FALSE(view->isLoading());
+    EXPECT_EQ(trace.events("webview_load").size(), 1u);
+    EXPECT_EQ(trace.events("webview_finish").size(), 1u);
+    ASSERT_NE(link("/page2"), nullptr) << "links are laid out";
+    EXPECT_GT(link("/page2")->box.size.width, 0);
+}
+
+TEST_F(WebViewTest, RefusedLoadNeverReachesTheServer) {
+    allow = [](const std::string&) { return false; };
+    TraceRecorder trace;
+    view->loadURL(server.url("/home"));
+    ActionManager::instance().drainMainThreadQueue();
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_FALSE(view->isLoading());
+    EXPECT_EQ(server.requestCount("/home"), 0u);
+    EXPECT_TRUE(finished.empty());
+    EXPECT_TRUE(failed.empty());
+    auto refused = trace.events("webview_refused");
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_NE(refused[0].find("/home"), std::string::npos);
+    EXPECT_TRUE(trace.events("webview_load").empty());
+}
+
+TEST_F(WebViewTest, TappedLinkIsResolvedAndOffered) {
+    ASSERT_TRUE(loadHome());
+    const auto* next = link("/page2");
+    ASSERT_NE(next, nullptr);
+    // A refused link keeps the page.
+    allow = [](const std::string& url) { return url.find("elsewhere") == std::string::npos; };
+    const auto* away = link("https://elsewhere.test/x");
+    ASSERT_NE(away, nullptr);
+    Vec2 p = centreInWorld(away->box);
+    EventDispatcher::instance().touchBegan(1, p);
+    EventDispatcher::instance().touchEnded(1, p);
+    EXPECT_EQ(asked.back(), "https://elsewhere.test/x");
+    EXPECT_FALSE(view->isLoading());
+    EXPECT_EQ(view->getURL(), server.url("/home"));
+
+    p = centreInWorld(link("/page2")->box);
+    EventDispatcher::instance().touchBegan(2, p);
+    EventDispatcher::instance().touchEnded(2, p);
+    EXPECT_EQ(asked.back(), server.url("/page2")) << "resolved against the page's address";
+    ASSERT_TRUE(pumpUntil([&] { return finished.size() == 2; }));
+    EXPECT_EQ(view->getURL(), server.url("/page2"));
+    EXPECT_EQ(server.requestCount("/page2"), 1u);
+}
+
+TEST_F(WebViewTest, DragScrollsInsteadOfTapping) {
+    std::string body = "<p><a href='/page2'>top link</a></p>";
+    for (int i = 0; i < 80; ++i) body += "<p>line " + std::to_string(i) + "</p>";
+    server.route("/long", HttpResponse::ok(body, "text/html"));
+    view->loadURL(server.url("/long"));
+    ASSERT_TRUE(pumpUntil([&] { return !finished.empty(); }));
+    ASSERT_GT(view->getPageHeight(), 600) << "the page is longer than the view";
+
+    Vec2 start = centreInWorld(link("/page2")->box);
+    auto& d = EventDispatcher::instance();
+    d.touchBegan(1, start);
+    d.touchMoved(1, start + Vec2(0, 50));
+    d.touchEnded(1, start + Vec2(0, 50));
+    EXPECT_FLOAT_EQ(view->getScroll(), 50);
+    EXPECT_EQ(asked.size(), 1u) << "a drag is no tap";
+    EXPECT_FLOAT_EQ(link("/page2")->box.midY(), view->convertToNodeSpace(start).y + 50)
+        << "links move with the page";
+
+    view->setScroll(1e6f);
+    EXPECT_FLOAT_EQ(view->getScroll(), view->getPageHeight() - 600) << "no scrolling past the end";
+    view->setScroll(-5);
+    EXPECT_FLOAT_EQ(view->getScroll(), 0);
+}
+
+TEST_F(WebViewTest, ClosedPortFails) {
+    std::string url;
+    {
+        HttpServer gone;
+        url = gone.url("/home");
+        gone.stop();
+    }
+    TraceRecorder trace;
+    view->loadURL(url);
+    ASSERT_TRUE(pumpUntil([&] { return !failed.empty(); }));
+    EXPECT_EQ(failed, (std::vector<std::string>{url}));
+    EXPECT_TRUE(finished.empty());
+    EXPECT_EQ(trace.events("webview_fail").size(), 1u);
+    EXPECT_TRUE(view->page().blocks.empty());
+}
+
+TEST_F(WebViewTest, UnsupportedSchemeFails) {
+    view->loadURL("market://details?id=app");
+    ASSERT_TRUE(pumpUntil([&] { return !failed.empty(); }));
+    EXPECT_EQ(asked.size(), 1u) << "offered first, like any address";
+}
+
+TEST_F(WebViewTest, NewerLoadSupersedesAndRemovedViewReportsNothing) {
+    HttpResponse slow = HttpResponse::ok("<p>slow</p>", "text/html");
+    slow.delaySeconds = 0.5;
+    server.route("/slow", slow);
+    view->loadURL(server.url("/slow"));
+    ASSERT_TRUE(server.waitForRequests(1, 10));
+    view->loadURL(server.url("/page2"));
+    ASSERT_TRUE(pumpUntil([&] { return !finished.empty(); }));
+    EXPECT_EQ(finished, (std::vector<std::string>{server.url("/page2")}));
+
+    view->loadURL(server.url("/slow"));
+    ASSERT_TRUE(server.waitForRequests(3, 10));
+    view->removeFromParent();
+    view.reset();  // destroyed while its page is on the way
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    ActionManager::instance().drainMainThreadQueue();
+    EXPECT_EQ(finished.size(), 1u);
+    EXPECT_TRUE(failed.empty());
+}
