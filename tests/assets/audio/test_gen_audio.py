@@ -1,0 +1,150 @@
+"""The sound generator on small tables of its own: where each kind of sound goes, fitting a
+recording to its wait, refusing broken tables, and rebuilding only what changed."""
+
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+GEN = os.environ.get("KELVARA_GEN_AUDIO", os.path.join(os.path.dirname(__file__), "../../../tools/assetgen/audio/gen_audio.py"))
+
+VOICES = (
+    "hello\tprompt\tnarrator\tHalo semuanya!\tHello everyone!\n"
+    "yes\tlang\tboy\tIya!\tYes!\n"
+    "hai\tplain\tgirl\tHai!\tHi!\n"
+)
+EFFECTS = "click:\n    synth 0.05 sine 1500/800 fade q 0.001 0.05 0.04\n"
+TUNES = "[jingle]\ntempo 120\nloop no\nvoice sine 0: C5:1 E5:1\nvoice drum -6: k:1 h:1\n"
+PRAYERS = {
+    "lessons": [
+        {
+            "number": 1,
+            "title_voice": "hello",
+            "steps": [{"sound": "sfx/step1", "arabic": "اَللّٰهُ أَكْبَرُ"}],
+        }
+    ]
+}
+
+
+class Tree:
+    """A source tree with the five tables, any of which a test may replace."""
+
+    def __init__(self, root, voices=VOICES, waits="", effects=EFFECTS, tunes=TUNES, prayers=None):
+        self.root = root
+        self.out = os.path.join(root, "out")
+        self.cache = os.path.join(root, "cache")
+        os.makedirs(os.path.join(root, "assets", "text"))
+        os.makedirs(os.path.join(root, "assets", "audio"))
+        self.write("assets/text/voices.tsv", voices)
+        self.write("assets/text/voice_waits.tsv", waits)
+        self.write("assets/text/prayers.json", json.dumps(prayers or PRAYERS, ensure_ascii=False))
+        self.write("assets/audio/effects.txt", effects)
+        self.write("assets/audio/tunes.txt", tunes)
+
+    def write(self, rel, text):
+        with open(os.path.join(self.root, rel), "w", encoding="utf-8") as f:
+            f.write(text)
+
+    def build(self):
+        return subprocess.run(
+            [sys.executable, GEN, "--source", self.root, "--out", self.out, "--cache", self.cache, "--jobs", "2"],
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+
+    def path(self, rel):
+        return os.path.join(self.out, rel)
+
+    def seconds(self, rel):
+        return float(subprocess.run(["soxi", "-D", self.path(rel)], stdout=subprocess.PIPE, text=True, check=True).stdout)
+
+
+class GeneratorTest(unittest.TestCase):
+    def setUp(self):
+        self._tmp = tempfile.TemporaryDirectory()
+        self.addCleanup(self._tmp.cleanup)
+        self.dir = self._tmp.name
+
+    def tree(self, **kw):
+        return Tree(os.path.join(self.dir, "t%d" % len(os.listdir(self.dir))), **kw)
+
+    def test_each_kind_lands_where_the_game_looks(self):
+        t = self.tree()
+        res = t.build()
+        self.assertEqual(res.returncode, 0, res.stderr)
+        present = {
+            "sfx/voices_id/hello.ogg": True, "sfx/voices_en/hello.ogg": False, "sfx/hello.ogg": False,
+            "sfx/voices_id/yes.ogg": True, "sfx/voices_en/yes.ogg": True, "sfx/yes.ogg": False,
+            "sfx/hai.ogg": True, "sfx/voices_id/hai.ogg": False,
+            "sfx/voices_id/step1.ogg": True, "sfx/voices_en/step1.ogg": True, "sfx/step1.ogg": False,
+            "sfx/click.ogg": True, "sfx/jingle.ogg": True,
+        }
+        for rel, want in present.items():
+            self.assertEqual(os.path.exists(t.path(rel)), want, rel)
+        for rel in ("sfx/voices_id/hello.ogg", "sfx/click.ogg", "sfx/jingle.ogg"):
+            with open(t.path(rel), "rb") as f:
+                self.assertEqual(f.read(4), b"OggS", rel)
+        # The recitation is the same Arabic in both folders; the language line is not.
+        def read(rel):
+            with open(t.path(rel), "rb") as f:
+                return f.read()
+
+        self.assertEqual(read("sfx/voices_id/step1.ogg"), read("sfx/voices_en/step1.ogg"))
+        self.assertNotEqual(read("sfx/voices_id/yes.ogg"), read("sfx/voices_en/yes.ogg"))
+        # Two beats at 120 bpm.
+        self.assertAlmostEqual(t.seconds("sfx/jingle.ogg"), 1.0, delta=0.01)
+
+    def test_a_long_line_is_sped_up_to_end_before_its_wait(self):
+        line = "Ayo kita semua belajar membaca niat puasa bersama sama"
+        free = self.tree(voices=VOICES + "long\tprompt\tnarrator\t%s\t-\n" % line)
+        self.assertEqual(free.build().returncode, 0)
+        natural = free.seconds("sfx/voices_id/long.ogg")
+        wait = round(natural * 0.8, 2)
+        timed = self.tree(voices=VOICES + "long\tprompt\tnarrator\t%s\t-\n" % line, waits="long\t%.2f\tfixture\n" % wait)
+        res = timed.build()
+        self.assertEqual(res.returncode, 0, res.stderr)
+        self.assertLessEqual(timed.seconds("sfx/voices_id/long.ogg"), wait - 0.2 + 0.01)
+
+    def test_a_line_that_cannot_fit_fails_the_build(self):
+        line = "Ini adalah kalimat yang sangat panjang sekali dan tidak mungkin muat"
+        t = self.tree(voices=VOICES + "long\tprompt\tnarrator\t%s\t-\n" % line, waits="long\t0.6\tfixture\n")
+        res = t.build()
+        self.assertEqual(res.returncode, 1)
+        self.assertIn("voices_id/long.ogg", res.stderr)
+        self.assertIn("must end within", res.stderr)
+
+    def test_broken_tables_are_refused(self):
+        cases = [
+            ("wait for a sound nobody makes", {"waits": "sfx/nothing\t2.0\tx\n"}, "nothing makes"),
+            ("voice row with a column missing", {"voices": VOICES + "bad\tprompt\tnarrator\tHalo\n"}, "5 tab-separated"),
+            ("unknown speaker", {"voices": VOICES + "bad\tprompt\tdragon\tHalo\tHello\n"}, "unknown speaker"),
+            ("unknown kind", {"voices": VOICES + "bad\tsung\tnarrator\tHalo\tHello\n"}, "unknown kind"),
+            ("one name made twice", {"effects": EFFECTS + "hai:\n    synth 0.1 sine 440\n"}, "made twice"),
+            ("tune voices of different lengths", {"tunes": "[t]\ntempo 120\nvoice sine 0: C5:1 D5:1\nvoice sine 0: C4:1\n"}, "lasts"),
+            ("unclosed repeat", {"tunes": "[t]\ntempo 120\nvoice drum 0: [ k:1 h:1\n"}, "unclosed"),
+            ("lesson title without a voice", {"prayers": {"lessons": [dict(PRAYERS["lessons"][0], title_voice="missing")]}}, "not in voices.tsv"),
+        ]
+        for label, tables, message in cases:
+            with self.subTest(label):
+                res = self.tree(**tables).build()
+                self.assertEqual(res.returncode, 1, label)
+                self.assertIn(message, res.stderr, label)
+
+    def test_only_changed_recipes_are_rebuilt(self):
+        t = self.tree()
+        self.assertEqual(t.build().returncode, 0)
+        again = t.build()
+        self.assertIn(" 0 rebuilt", again.stdout)
+        before = os.stat(t.path("sfx/voices_id/hello.ogg")).st_mtime_ns
+        t.write("assets/audio/effects.txt", EFFECTS.replace("1500/800", "1700/900"))
+        changed = t.build()
+        self.assertIn(" 1 rebuilt", changed.stdout)
+        self.assertEqual(os.stat(t.path("sfx/voices_id/hello.ogg")).st_mtime_ns, before)
+        # A deleted output is made again even though its recipe did not change.
+        os.remove(t.path("sfx/hai.ogg"))
+        self.assertIn(" 1 rebuilt", t.build().stdout)
+        self.assertTrue(os.path.exists(t.path("sfx/hai.ogg")))
+
+
+if __name__ == "__main__":
+    unittest.main()
