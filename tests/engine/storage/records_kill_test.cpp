@@ -51,7 +51,8 @@ int readAcks(int fd, int ms, int last) {
 TEST(RecordsDurability, AcknowledgedWritesSurviveSigkill) {
     TempDir dir;
     std::mt19937 rng(20260323);
-    int acknowledged = 0;
+    int acknowledged = 0;  // highest number acknowledged in any round
+    int stored = 0;        // counter found in the store after the last round
     const int rounds = 40;
     for (int round = 0; round < rounds; ++round) {
         int fds[2];
@@ -60,10 +61,10 @@ TEST(RecordsDurability, AcknowledgedWritesSurviveSigkill) {
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             close(fds[0]);
-            writer(dir.path, fds[1], acknowledged + 1);
+            writer(dir.path, fds[1], stored + 1);
         }
         close(fds[1]);
-        int last = readAcks(fds[0], std::uniform_int_distribution<int>(0, 40)(rng), acknowledged);
+        int last = readAcks(fds[0], std::uniform_int_distribution<int>(0, 40)(rng), 0);
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
@@ -75,7 +76,7 @@ TEST(RecordsDurability, AcknowledgedWritesSurviveSigkill) {
         Records r;
         ASSERT_TRUE(r.open(dir.path)) << "round " << round;
         int counter = r.getIntegerForKey("counter", 0);
-        EXPECT_GE(counter, last) << "round " << round;
+        EXPECT_GE(counter, std::max(last, acknowledged)) << "round " << round;
         // Writes land in order: the three keys of the last acknowledged number are all there.
         if (last > 0) {
             EXPECT_GE(r.getIntegerForKey("slot" + std::to_string(last % kKeys), 0), last);
@@ -84,7 +85,8 @@ TEST(RecordsDurability, AcknowledgedWritesSurviveSigkill) {
         if (counter == last && last > 0) {
             EXPECT_EQ(r.getBoolForKey("even", false), last % 2 == 0);
         }
-        acknowledged = std::max(counter, last);
+        acknowledged = std::max(acknowledged, last);
+        stored = counter;
     }
     EXPECT_GT(acknowledged, rounds) << "the writer should have got some writes through";
 }

@@ -21,9 +21,10 @@
 namespace eng {
 
 class AudioEngine {
-  public:
+public:
     // Never returned by playEffect; callers use it for "nothing was played".
     static constexpr unsigned kInvalidId = 0xFFFFFFFFu;
+    static constexpr size_t kDefaultCacheLimit = size_t{64} << 20;
 
     static AudioEngine& instance();
 
@@ -68,11 +69,10 @@ class AudioEngine {
     // Is this path decoded and in the cache?
     bool isCached(const std::string& path) const;
     size_t cacheBytes() const;
-    // Bound on the decoded bytes kept in the cache (default 64 MiB). Data of playing effects is
-    // never evicted, so the bound may be passed for a while.
+    // Bound on the decoded bytes kept in the cache; it outlives shutdown and init. Data of
+    // playing effects is never evicted, so the bound may be passed for a while.
     void setCacheLimit(size_t bytes);
-    // Blocks until the worker has no queued decode and its results have been handed to the main
-    // thread queue (tests and benchmarks; then drain the queue to apply them).
+    // Blocks until the worker has no queued decode, then applies the results (tests, benchmarks).
     void waitForWorker();
     // Applies finished decodes now (normally done by the main thread queue each frame).
     void poll();
@@ -84,7 +84,7 @@ class AudioEngine {
 
     struct Impl;
 
-  private:
+private:
     std::unique_ptr<Impl> impl_;
 };
 
