@@ -200,9 +200,9 @@ Texture* Atlas::textureFor(int index, Renderer& renderer) {
     if (index < 0 || index >= static_cast<int>(pages_.size())) return nullptr;
     AtlasPage& page = pages_[static_cast<size_t>(index)];
     if (page.image.pixels.empty()) return nullptr;
-    if (!page.texture || page.textureOwner != &renderer) {
+    if (!page.texture || page.textureOwner != renderer.id()) {
         page.texture = renderer.createTexture(page.image);
-        page.textureOwner = &renderer;
+        page.textureOwner = renderer.id();
     }
     return page.texture.get();
 }

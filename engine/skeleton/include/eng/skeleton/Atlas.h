@@ -18,7 +18,7 @@ struct AtlasPage {
     Image image;
     // Texture made from `image` for the renderer that last drew it.
     std::shared_ptr<Texture> texture;
-    const Renderer* textureOwner = nullptr;
+    uint64_t textureOwner = 0;  // Renderer::id()
 };
 
 struct AtlasRegion {
