@@ -1,5 +1,6 @@
 #include "eng/harness/Launch.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -182,7 +183,9 @@ int runApplication(Application& app, const LaunchOptions& o) {
                 last = now;
             }
             frame::run(dt, script.get());
-            if (headless && script && script->finished()) director.end();
+            // A headless run lasts as long as its script; without one it stops after a frame
+            // rather than spinning unseen for ever.
+            if (headless && (!script || script->finished())) director.end();
             if (!headless) events.pace(director.getAnimationInterval(), director.isAnimating());
         }
     }

@@ -31,8 +31,8 @@ LaunchOptions parseCommandLine(int argc, const char* const* argv, const std::str
 std::string usageText();
 
 // Sets up files, trace, random seed and the drawing device, launches the application, plays the
-// script (in a headless run the program ends with it) and runs the main loop until
-// Director::end(). Returns the process exit code: 0, 1 when launching failed, 2 for a bad command
+// script (a headless run ends with its script, or after one frame without one) and runs the main
+// loop until Director::end(). Returns the process exit code: 0, 1 when launching failed, 2 for a bad command
 // line, an unreadable script or trace file.
 int runApplication(Application& app, const LaunchOptions& options);
 
