@@ -128,26 +128,39 @@ void stamp(std::vector<uint8_t>& dst, int dw, int dh, const Mask& src, int x, in
     }
 }
 
-// One pass of a box blur along rows (step 1) or columns (step w).
+// One pass of a box blur of `radius` along rows (horizontal) or columns; outside counts as 0.
 void boxBlur(std::vector<uint8_t>& m, int w, int h, int radius, bool horizontal) {
-    if (radius <= 0) return;
+    if (radius <= 0 || w == 0 || h == 0) return;
     std::vector<uint8_t> out(m.size());
-    const int n = horizontal ? w : h, lines = horizontal ? h : w;
     const int window = 2 * radius + 1;
-    for (int l = 0; l < lines; ++l) {
-        auto at = [&](int i) -> uint8_t {
-            if (i < 0 || i >= n) return 0;
-            return horizontal ? m[size_t(l) * w + i] : m[size_t(i) * w + l];
-        };
-        int sum = 0;
-        for (int i = -radius; i <= radius; ++i) sum += at(i);
-        for (int i = 0; i < n; ++i) {
-            uint8_t v = uint8_t(sum / window);
-            if (horizontal)
-                out[size_t(l) * w + i] = v;
-            else
-                out[size_t(i) * w + l] = v;
-            sum += at(i + radius + 1) - at(i - radius);
+    if (horizontal) {
+        for (int y = 0; y < h; ++y) {
+            const uint8_t* row = &m[size_t(y) * w];
+            uint8_t* dst = &out[size_t(y) * w];
+            int sum = 0;
+            for (int i = 0; i <= std::min(radius, w - 1); ++i) sum += row[i];
+            for (int x = 0; x < w; ++x) {
+                dst[x] = uint8_t(sum / window);
+                if (x + radius + 1 < w) sum += row[x + radius + 1];
+                if (x - radius >= 0) sum -= row[x - radius];
+            }
+        }
+    } else {
+        // Running sums per column, moved down one row at a time (cache friendly).
+        std::vector<int> sums(size_t(w), 0);
+        for (int y = 0; y <= std::min(radius, h - 1); ++y)
+            for (int x = 0; x < w; ++x) sums[x] += m[size_t(y) * w + x];
+        for (int y = 0; y < h; ++y) {
+            uint8_t* dst = &out[size_t(y) * w];
+            for (int x = 0; x < w; ++x) dst[x] = uint8_t(sums[x] / window);
+            if (y + radius + 1 < h) {
+                const uint8_t* add = &m[size_t(y + radius + 1) * w];
+                for (int x = 0; x < w; ++x) sums[x] += add[x];
+            }
+            if (y - radius >= 0) {
+                const uint8_t* sub = &m[size_t(y - radius) * w];
+                for (int x = 0; x < w; ++x) sums[x] -= sub[x];
+            }
         }
     }
     m.swap(out);
@@ -400,10 +413,18 @@ void Label::rasterize(float scale) {
     image_.width = W;
     image_.height = H;
     image_.pixels.assign(size_t(W) * H * 4, 0);
+    auto byte = [](float v) { return uint8_t(std::min(255.f, v) + 0.5f); };
     for (size_t p = 0; p < size_t(W) * H; ++p) {
+        uint8_t* px = &image_.pixels[p * 4];
+        if (!shadow_ && !outlined) {  // the common case: the fill alone
+            if (fillMask[p] == 0) continue;
+            px[0] = textColor_.r, px[1] = textColor_.g, px[2] = textColor_.b;
+            px[3] = uint8_t(unsigned(textColor_.a) * fillMask[p] / 255);
+            continue;
+        }
         float r = 0, g = 0, b = 0, a = 0;
         auto over = [&](Color4B c, uint8_t coverage) {
-            const float la = c.a / 255.f * coverage / 255.f;
+            const float la = c.a * coverage * (1.f / 65025.f);
             if (la <= 0) return;
             r = c.r * la + r * (1 - la);
             g = c.g * la + g * (1 - la);
@@ -414,11 +435,10 @@ void Label::rasterize(float scale) {
         if (outlined) over(outlineColor_, outlineMask[p]);
         over(textColor_, fillMask[p]);
         if (a <= 0) continue;
-        uint8_t* px = &image_.pixels[p * 4];
-        px[0] = uint8_t(std::lround(std::min(255.f, r / a)));
-        px[1] = uint8_t(std::lround(std::min(255.f, g / a)));
-        px[2] = uint8_t(std::lround(std::min(255.f, b / a)));
-        px[3] = uint8_t(std::lround(a * 255.f));
+        px[0] = byte(r / a);
+        px[1] = byte(g / a);
+        px[2] = byte(b / a);
+        px[3] = byte(a * 255.f);
     }
     imageRect_ = Rect(L / scale, B / scale, W / scale, H / scale);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "eng/sprite/Sprite.h"
 #include "eng/ui/ProgressTimer.h"
 #include "ui_test_support.h"
@@ -32,6 +34,11 @@ Ref<SpriteFrame> frameOf(int w, int h, bool rotated, Vec2 offset, Size original)
 
 bool opaque(Color4B c) {
     return c.a > 0;
+}
+
+bool near(Color4B a, Color4B b) {
+    auto d = [](uint8_t x, uint8_t y) { return std::abs(int(x) - int(y)); };
+    return (a.a == 0) == (b.a == 0) && d(a.r, b.r) <= 3 && d(a.g, b.g) <= 3 && d(a.b, b.b) <= 3;
 }
 
 }  // namespace
@@ -95,10 +102,14 @@ TEST(ProgressBar, CutsTrimmedRotatedAndFlippedFramesExactly) {
         sprite->setFlippedY(c.flipY);
         sprite->setAnchorPoint({0, 0});
         sprite->setPosition(5, 5);
-        const Image whole = uitest::render(*sprite, 40, 30);
+        // Drawn at 2 pixels per unit: every picture pixel becomes a 2 x 2 block, so the check is
+        // about which picture pixels show, independent of half-pixel placement of odd sizes.
+        // Filtering at a cut edge cannot see the hidden neighbour: allow a little less than
+        // the step of 8 between neighbouring pixels.
+        const Image whole = uitest::render(*sprite, 80, 60, {0, 0, 0, 0}, 2);
         ASSERT_GT(uitest::count(whole, opaque), 0);
 
-        for (float pct : {100.f, 60.f, 30.f, 0.f}) {
+        for (float pct : {100.f, 60.f, 35.f, 30.f, 0.f}) {
             SCOPED_TRACE(pct);
             auto bar = ProgressTimer::create(sprite);
             bar->setMidpoint(c.midpoint);
@@ -109,13 +120,13 @@ TEST(ProgressBar, CutsTrimmedRotatedAndFlippedFramesExactly) {
             EXPECT_EQ(bar->getContentSize(), c.original);
             Rect shown = bar->shownRect();
             shown.origin += Vec2(5, 5);
-            const Image cut = uitest::render(*bar, 40, 30);
+            const Image cut = uitest::render(*bar, 80, 60, {0, 0, 0, 0}, 2);
             int wrong = 0;
-            for (int y = 0; y < 30; ++y)
-                for (int x = 0; x < 40; ++x) {
-                    const bool inside = shown.containsPoint({x + 0.5f, y + 0.5f});
+            for (int y = 0; y < 60; ++y)
+                for (int x = 0; x < 80; ++x) {
+                    const bool inside = shown.containsPoint({(x + 0.5f) / 2, (y + 0.5f) / 2});
                     const Color4B want = inside ? uitest::at(whole, x, y) : Color4B{0, 0, 0, 0};
-                    if (!(uitest::at(cut, x, y) == want)) ++wrong;
+                    if (!near(uitest::at(cut, x, y), want)) ++wrong;
                 }
             EXPECT_EQ(wrong, 0);
         }
