@@ -2,12 +2,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "Fixture.h"
 #include "eng/core/Files.h"
 #include "eng/core/Trace.h"
+#include "eng/render/RenderDevice.h"
 #include "eng/scene/ActionManager.h"
 #include "eng/scene/RenderContext.h"
 #include "eng/skeleton/SkeletonAnimation.h"
@@ -147,12 +149,15 @@ std::string be32(uint32_t v) {
     return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
 }
 
-// A white RGBA PNG, zlib with one stored block (small pages only).
-std::string whitePng(int w, int h) {
+// An RGBA PNG from a pixel function (y from the top), zlib with one stored block: small pages only.
+std::string png(int w, int h, const std::function<Color4B(int x, int y)>& pixel) {
     std::string raw;
     for (int y = 0; y < h; ++y) {
         raw += '\0';
-        raw.append(static_cast<size_t>(w) * 4, '\xff');
+        for (int x = 0; x < w; ++x) {
+            Color4B c = pixel(x, y);
+            raw += {char(c.r), char(c.g), char(c.b), char(c.a)};
+        }
     }
     uint32_t a = 1, b = 0;
     for (unsigned char ch : raw) {
@@ -174,6 +179,17 @@ std::string whitePng(int w, int h) {
     return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", z) + chunk("IEND", "");
 }
 
+constexpr Color4B kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kYellow{255, 255, 0, 255},
+    kMagenta{255, 0, 255, 255}, kWhite{255, 255, 255, 255};
+
+// The fixture's page: the body's upper half red, its lower half blue; the closed hand, stored
+// turned clockwise at (30, 0) as 2 x 6 pixels, yellow in its left half and magenta in its right.
+Color4B pagePixel(int x, int y) {
+    if (x < 20 && y < 10) return y < 5 ? kRed : kBlue;
+    if (x >= 30 && x < 32 && y < 6) return y < 3 ? kYellow : kMagenta;
+    return kWhite;
+}
+
 class SkeletonFiles : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -183,7 +199,7 @@ protected:
         std::filesystem::create_directories(dir_ / "spine");
         write("spine/kid.json", fixture::kSkeleton);
         write("spine/kid.atlas", fixture::kAtlas);
-        write("spine/kid.png", whitePng(64, 64));
+        write("spine/kid.png", png(64, 64, pagePixel));
         Files::setAssetRoots({dir_.string()});
         SkeletonAnimation::purgeCache();
     }
@@ -259,4 +275,38 @@ TEST_F(SkeletonFiles, MissingAnimationIsReported) {
     EXPECT_NE(events[0].find("Dance"), std::string::npos);
     EXPECT_NE(events[1].find("Jump"), std::string::npos);
     EXPECT_EQ(node->state()->current(0)->name, "Wave");
+}
+
+TEST_F(SkeletonFiles, PicturesComeOutUprightOnScreen) {
+    auto node = SkeletonAnimation::createWithJsonFile("spine/kid.json", "spine/kid.atlas", 1);
+    ASSERT_TRUE(node->isLoaded());
+    node->setPosition(50, 50);
+    node->setAnimation(0, "Grab", false);
+    node->update(0.6f);  // the closed hand: 6 x 2 around (80, 50)
+
+    RenderDeviceOptions options;
+    options.width = 128;
+    options.height = 96;
+    options.headless = true;
+    auto device = RenderDevice::create(options);
+    device->setDesignToPixels(1, {0, 0});
+    device->beginFrame({0, 0, 0, 255});
+    RenderContext ctx(device->renderer());
+    node->visit(ctx);
+    device->endFrame();
+    Image frame = device->readPixels();
+    auto at = [&](int x, int y) { return frame.at(x, frame.height - 1 - y); };  // y up
+
+    EXPECT_EQ(at(50, 58), kRed) << "the body's top row of the page is its top on screen";
+    EXPECT_EQ(at(50, 52), kBlue);
+    EXPECT_EQ(at(35, 55), (Color4B{0, 0, 0, 255})) << "nothing left of the body";
+    Color4B left = at(78, 50), right = at(82, 50);
+    // The slot colour is 0.7 grey at alpha 0.7 by then (0.6 s into a 2 s fade to transparent black),
+    // so full channels land near 125 on the black frame.
+    EXPECT_GT(left.r, 100);
+    EXPECT_GT(left.g, 100);
+    EXPECT_LT(left.b, 30) << "left half yellow";
+    EXPECT_GT(right.r, 100);
+    EXPECT_LT(right.g, 30) << "right half magenta";
+    EXPECT_GT(right.b, 100);
 }
