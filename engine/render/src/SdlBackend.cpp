@@ -399,6 +399,7 @@ public:
     }
 
     void setCaptureFrames(bool on) override { capture_ = on; }
+    void* nativeRenderer() override { return renderer_->sdl(); }
     size_t drawCallCount() const override { return renderer_->drawCalls(); }
 
     void beginTarget(int w, int h, Color4B clear) override {

@@ -48,6 +48,8 @@ public:
     virtual void setCaptureFrames(bool on) = 0;
     // SDL_Window* of a window device, nullptr offscreen.
     virtual void* nativeWindow() = 0;
+    // The SDL_Renderer* underneath (for measuring against raw SDL calls).
+    virtual void* nativeRenderer() = 0;
 
     // Off-screen target of w x h pixels. Between beginTarget and endTarget all drawing goes into
     // it with design units = pixels, origin bottom-left; endTarget returns its pixels. Targets nest.
