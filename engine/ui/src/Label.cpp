@@ -132,7 +132,9 @@ void stamp(std::vector<uint8_t>& dst, int dw, int dh, const Mask& src, int x, in
 void boxBlur(std::vector<uint8_t>& m, int w, int h, int radius, bool horizontal) {
     if (radius <= 0 || w == 0 || h == 0) return;
     std::vector<uint8_t> out(m.size());
-    const int window = 2 * radius + 1;
+    // sum / window as a multiply and a shift (exact for small radii, at most one off for large)
+    const uint32_t inv = (1u << 16) / uint32_t(2 * radius + 1) + 1;
+    auto avg = [inv](int sum) { return uint8_t((uint32_t(sum) * inv) >> 16); };
     if (horizontal) {
         for (int y = 0; y < h; ++y) {
             const uint8_t* row = &m[size_t(y) * w];
@@ -140,7 +142,7 @@ void boxBlur(std::vector<uint8_t>& m, int w, int h, int radius, bool horizontal)
             int sum = 0;
             for (int i = 0; i <= std::min(radius, w - 1); ++i) sum += row[i];
             for (int x = 0; x < w; ++x) {
-                dst[x] = uint8_t(sum / window);
+                dst[x] = avg(sum);
                 if (x + radius + 1 < w) sum += row[x + radius + 1];
                 if (x - radius >= 0) sum -= row[x - radius];
             }
@@ -152,7 +154,7 @@ void boxBlur(std::vector<uint8_t>& m, int w, int h, int radius, bool horizontal)
             for (int x = 0; x < w; ++x) sums[x] += m[size_t(y) * w + x];
         for (int y = 0; y < h; ++y) {
             uint8_t* dst = &out[size_t(y) * w];
-            for (int x = 0; x < w; ++x) dst[x] = uint8_t(sums[x] / window);
+            for (int x = 0; x < w; ++x) dst[x] = avg(sums[x]);
             if (y + radius + 1 < h) {
                 const uint8_t* add = &m[size_t(y + radius + 1) * w];
                 for (int x = 0; x < w; ++x) sums[x] += add[x];
@@ -422,6 +424,8 @@ void Label::rasterize(float scale) {
             px[3] = uint8_t(unsigned(textColor_.a) * fillMask[p] / 255);
             continue;
         }
+        if (fillMask[p] == 0 && (!outlined || outlineMask[p] == 0) && (!shadow_ || shadowMask[p] == 0))
+            continue;
         float r = 0, g = 0, b = 0, a = 0;
         auto over = [&](Color4B c, uint8_t coverage) {
             const float la = c.a * coverage * (1.f / 65025.f);
