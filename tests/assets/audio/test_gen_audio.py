@@ -1,6 +1,7 @@
 """The sound generator on small tables of its own: where each kind of sound goes, fitting a
 recording to its wait, refusing broken tables, and rebuilding only what changed."""
 
+import importlib.util
 import json
 import os
 import subprocess
@@ -144,6 +145,36 @@ class GeneratorTest(unittest.TestCase):
         os.remove(t.path("sfx/hai.ogg"))
         self.assertIn(" 1 rebuilt", t.build().stdout)
         self.assertTrue(os.path.exists(t.path("sfx/hai.ogg")))
+
+
+def load_generator():
+    spec = importlib.util.spec_from_file_location("gen_audio", GEN)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+class ArabicForSpeechTest(unittest.TestCase):
+    """espeak-ng drops a vowel written before its shadda and reads every article with a glottal
+    stop; the recitation text handed to it is rewritten the way a reciter reads it."""
+
+    def test_rewrites(self):
+        g = load_generator()
+        F, D, SH, SK = "\u064e", "\u064f", "\u0651", "\u0652"
+        cases = [
+            # (what, displayed Arabic, transliteration, spoken text)
+            ("shadda moves before its vowel", "سُنَّةَ", "sunnata", "س" + D + "ن" + SH + F + "ة" + F),
+            ("moon letter: the article's alif is silent", "سُنَّةَ الْوِتْرِ", "sunnatal witri", "س" + D + "ن" + SH + F + "ة" + F + " ٱلْوِتْرِ"),
+            ("sun letter: the lam goes as well", "هٰذِهِ السَّنَةِ", "haadzihis sanati", "هٰذِهِ ٱ" + "س" + SH + F + "نَةِ"),
+            ("the first word keeps its article", "اَللّٰهُ أَكْبَرُ", "Allaahu akbaru", "اَللّٰهُ أَكْبَرُ"),
+            ("pause form where the transliteration shows one", "اَللّٰهُ أَكْبَرُ", "Allaahu akbar", "اَللّٰهُ أَكْبَر" + SK),
+            ("pause form in every phrase", "اَللّٰهُ أَكْبَرُ، اَللّٰهُ أَكْبَرُ", "Allaahu akbar, Allaahu akbar", "اَللّٰهُ أَكْبَر" + SK + "، اَللّٰهُ أَكْبَر" + SK),
+            ("tanwin is read out", "رَكْعَةً", "rak'atan", "رَكْعَةً"),
+            ("a vowel ending the transliteration stays", "أَدَاءِ", "adaa-i", "أَدَاءِ"),
+        ]
+        for what, arabic, latin, spoken in cases:
+            with self.subTest(what):
+                self.assertEqual(g.arabic_for_speech(arabic, latin), spoken)
 
 
 if __name__ == "__main__":

@@ -38,8 +38,8 @@ GENERATOR_VERSION = "4"  # bump to force every sound to be rebuilt
 # in cents applied by sox (children sound higher than espeak's range allows), amplitude.
 SPEAKERS = {
     "narrator": {"voice": "{lang}+f3", "pitch": 72, "rate": 140, "shift": 0},
-    "boy": {"voice": "{lang}+m3", "pitch": 90, "rate": 150, "shift": 450},
-    "girl": {"voice": "{lang}+f4", "pitch": 92, "rate": 150, "shift": 300},
+    "boy": {"voice": "{lang}+m3", "pitch": 90, "rate": 150, "shift": 550},
+    "girl": {"voice": "{lang}+f4", "pitch": 92, "rate": 150, "shift": 400},
     "grandpa": {"voice": "{lang}+m1", "pitch": 28, "rate": 125, "shift": 0},
     "father": {"voice": "{lang}+m2", "pitch": 40, "rate": 140, "shift": 0},
     "mother": {"voice": "{lang}+f2", "pitch": 60, "rate": 140, "shift": 0},
@@ -442,6 +442,53 @@ def tune_job(name, tune):
     return Job(["sfx/%s.ogg" % name], recipe, build, loop=tune["loop"])
 
 
+# ---- Arabic for the speaker
+
+SHADDA = "\u0651"
+SUKUN = "\u0652"
+SHORT_VOWELS = "\u064e\u064f\u0650"  # fatha, damma, kasra
+TANWIN = "\u064b\u064c\u064d"
+ALIF, LAM, ALIF_WASLA = "\u0627", "\u0644", "\u0671"
+
+
+def arabic_for_speech(arabic, latin):
+    """The displayed text rewritten the way a reciter reads it, for espeak-ng's Arabic voice.
+
+    - shadda before its vowel (the voice drops a vowel that comes first);
+    - the article joined to the word before it (hamzat al-wasl): al- becomes a silent alif, and
+      before a sun letter the lam goes too, so sunnata at-taraawiih is read sunnatat taraawiih;
+    - a pause form at the end of a phrase where the transliteration shows one (akbar, hamd).
+    """
+    marks = list(arabic)
+    for i in range(len(marks) - 1):
+        if marks[i] in SHORT_VOWELS + TANWIN and marks[i + 1] == SHADDA:
+            marks[i], marks[i + 1] = marks[i + 1], marks[i]
+    text = "".join(marks)
+    ar_parts = text.split("\u060c")
+    lat_parts = latin.split(",") if latin else []
+    out = []
+    for pi, part in enumerate(ar_parts):
+        words = part.split()
+        for wi in range(1, len(words)):
+            w = words[wi]
+            if w.startswith(ALIF + LAM) and len(w) > 3:
+                after_lam = w[2]
+                if after_lam == SUKUN:
+                    words[wi] = ALIF_WASLA + w[1:]
+                elif w[2] != LAM and len(w) > 3 and w[3] == SHADDA:
+                    words[wi] = ALIF_WASLA + w[2:]
+                else:
+                    words[wi] = ALIF_WASLA + w[1:]
+        if len(lat_parts) == len(ar_parts) and words:
+            lat_words = lat_parts[pi].split()
+            if lat_words and lat_words[-1][-1].lower() not in "aiu":
+                last = words[-1]
+                if last and last[-1] in SHORT_VOWELS:
+                    words[-1] = last[:-1] + SUKUN
+        out.append(" ".join(words))
+    return "\u060c ".join(out)
+
+
 # ---------------------------------------------------------------------------------------------
 # Collecting every job
 
@@ -488,7 +535,8 @@ def collect_jobs(root):
             rate = step.get("rate", SPEAKERS["reciter"]["rate"])
             # The Arabic recitation is the same in both languages; it lives in both voice folders
             # because the game finds it there (no plain file of that name exists).
-            jobs.append(voice_job(["sfx/voices_id/%s.ogg" % name, "sfx/voices_en/%s.ogg" % name], step["arabic"], "ar", "reciter", rate, waits.get(sound), name))
+            spoken = step.get("speak") or arabic_for_speech(step["arabic"], step.get("latin", ""))
+            jobs.append(voice_job(["sfx/voices_id/%s.ogg" % name, "sfx/voices_en/%s.ogg" % name], spoken, "ar", "reciter", rate, waits.get(sound), name))
 
     for name, spec in effects.items():
         claim(name)
