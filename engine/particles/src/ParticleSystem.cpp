@@ -27,6 +27,11 @@ float clamp01(float v) {
     return std::clamp(v, 0.f, 1.f);
 }
 
+// 0..1 to 0..255, rounded, saturating outside the range.
+uint8_t toByte(float v) {
+    return static_cast<uint8_t>(clamp01(v) * 255.f + 0.5f);
+}
+
 Color4F variedColour(Color4F c, Color4F var) {
     return {clamp01(c.r + var.r * random11()), clamp01(c.g + var.g * random11()),
             clamp01(c.b + var.b * random11()), clamp01(c.a + var.a * random11())};
@@ -210,17 +215,25 @@ void ParticleSystem::draw(RenderContext& ctx) {
     vertices_.resize(particles_.size() * 6);
     Vertex* v = vertices_.data();
     for (const Particle& p : particles_) {
-        float deg = p.spin;
-        if (rotationIsDir_ && (p.dir.x != 0 || p.dir.y != 0)) deg -= std::atan2(p.dir.y, p.dir.x) * 180 / kPi;
-        // Clockwise degrees turn the square's axes by -deg in the usual counter-clockwise sense.
-        const float rad = -degToRad(deg);
+        // The square's +x axis as a unit vector: along the travel when asked, then turned by the
+        // spin (clockwise degrees, so a negative angle in the usual sense).
+        Vec2 axis{1, 0};
+        if (rotationIsDir_) {
+            const float len = p.dir.length();
+            if (len > 0) axis = p.dir / len;
+        }
+        if (p.spin != 0) {
+            const float rad = -degToRad(p.spin);
+            const float cs = std::cos(rad), sn = std::sin(rad);
+            axis = {axis.x * cs - axis.y * sn, axis.x * sn + axis.y * cs};
+        }
         const float half = p.size * 0.5f;
-        const Vec2 ax{std::cos(rad) * half, std::sin(rad) * half};  // the square's +x half-side
-        const Vec2 ay{-ax.y, ax.x};                                 // its +y half-side
+        const Vec2 ax = axis * half;  // the square's +x half-side
+        const Vec2 ay{-ax.y, ax.x};   // its +y half-side
         const Vec2 bl = m.apply(p.pos - ax - ay), br = m.apply(p.pos + ax - ay);
         const Vec2 tr = m.apply(p.pos + ax + ay), tl = m.apply(p.pos - ax + ay);
-        const Color4B c =
-            Color4F{p.color.r * tintR, p.color.g * tintG, p.color.b * tintB, p.color.a * tintA}.clamped();
+        const Color4B c{toByte(p.color.r * tintR), toByte(p.color.g * tintG), toByte(p.color.b * tintB),
+                        toByte(p.color.a * tintA)};
         v[0] = {bl, {0, h}, c};
         v[1] = {br, {w, h}, c};
         v[2] = {tr, {w, 0}, c};
