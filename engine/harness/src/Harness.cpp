@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "Frame.h"
+#include "eng/audio/AudioEngine.h"
 #include "eng/core/Clock.h"
 #include "eng/director/Application.h"
 #include "eng/director/Director.h"
@@ -18,6 +19,7 @@ Harness::Harness(int width, int height) {
     auto& d = Director::instance();
     d.reset();
     Clock::useSimulatedTime(true);
+    AudioEngine::instance().init(true);
     RenderDeviceOptions o;
     o.width = width;
     o.height = height;
@@ -33,6 +35,7 @@ Harness::Harness(int width, int height) {
 
 Harness::~Harness() {
     Director::instance().reset();
+    AudioEngine::instance().shutdown();
     Clock::wakeAll();
 }
 

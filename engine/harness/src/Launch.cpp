@@ -9,6 +9,7 @@
 
 #include "Frame.h"
 #include "PlatformEvents.h"
+#include "eng/audio/AudioEngine.h"
 #include "eng/core/Clock.h"
 #include "eng/core/Files.h"
 #include "eng/core/Log.h"
@@ -155,6 +156,8 @@ int runApplication(Application& app, const LaunchOptions& o) {
         Trace::closeFile();
         return 1;
     }
+    // Headless runs never open a sound device; the silent player keeps the same timing.
+    AudioEngine::instance().init(o.headless);
     auto& director = Director::instance();
     director.setHeadless(device->isHeadless());
     director.setRenderDevice(device.get());
@@ -191,6 +194,7 @@ int runApplication(Application& app, const LaunchOptions& o) {
     }
 
     director.reset();
+    AudioEngine::instance().shutdown();
     device.reset();
     Clock::wakeAll();
     Trace::closeFile();

@@ -29,7 +29,8 @@ class Application;
 class Harness {
 public:
     // A headless frame of width x height pixels; the design resolution starts equal to it (the
-    // application may set its own). Resets the director, the input and the clock.
+    // application may set its own). Resets the director, the input and the clock, and starts the
+    // silent sound player (stopped again when the harness goes).
     Harness(int width = 1024, int height = 768);
     ~Harness();
     Harness(const Harness&) = delete;
