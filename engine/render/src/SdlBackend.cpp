@@ -546,7 +546,12 @@ public:
         if (capture_) last_ = readBack();
         SDL_RenderPresent(renderer_->sdl());
     }
-    Image readPixels() override { return capture_ && !last_.empty() ? last_ : readBack(); }
+    Image readPixels() override {
+        if (capture_ && !last_.empty()) return last_;
+        // After a present the back buffer is undefined; from now on every frame is kept.
+        capture_ = true;
+        return readBack();
+    }
     void* nativeWindow() override { return window_; }
 
 private:

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "PixelFixtures.h"
@@ -16,9 +17,11 @@ using namespace eng::testing;
 class DrawTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        device = RenderDevice::create({.width = 128, .height = 128, .headless = true});
+        // KELVARA_TEST_WINDOW=1 (under xvfb-run) runs the same checks on the accelerated window backend.
+        const bool window = std::getenv("KELVARA_TEST_WINDOW") != nullptr;
+        device = RenderDevice::create({.width = 128, .height = 128, .headless = !window, .vsync = false});
         ASSERT_TRUE(device);
-        ASSERT_TRUE(device->isHeadless());
+        ASSERT_EQ(device->isHeadless(), !window);
     }
     template <class F>
     Image frame(F&& draw, Color4B clear = kBlack) {

@@ -138,3 +138,26 @@ TEST(Png, FailuresAreReportedNotThrown) {
 
 }  // namespace
 }  // namespace eng
+
+namespace eng {
+namespace {
+
+TEST(RenderDeviceCreate, FallsBackToOffscreenWithoutADisplay) {
+    // ctest runs with the dummy video driver: nothing could be shown.
+    auto device = RenderDevice::create({.width = 40, .height = 30, .headless = false});
+    ASSERT_TRUE(device);
+    EXPECT_TRUE(device->isHeadless());
+    EXPECT_EQ(device->nativeWindow(), nullptr);
+    EXPECT_EQ(device->pixelSize(), Size(40, 30));
+    EXPECT_EQ(RenderDevice::current(), device.get());
+    {
+        auto second = RenderDevice::create({.width = 8, .height = 8, .headless = true});
+        EXPECT_EQ(RenderDevice::current(), second.get());
+    }
+    EXPECT_EQ(RenderDevice::current(), device.get()) << "back to the one still alive";
+    device.reset();
+    EXPECT_EQ(RenderDevice::current(), nullptr);
+}
+
+}  // namespace
+}  // namespace eng
