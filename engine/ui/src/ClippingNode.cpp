@@ -11,9 +11,19 @@ Ref<ClippingNode> ClippingNode::create(Rect stencil) {
     return n;
 }
 
+Ref<ClippingNode> ClippingNode::create(Ref<Node> stencil) {
+    auto n = std::make_shared<ClippingNode>();
+    n->stencilNode_ = std::move(stencil);
+    return n;
+}
+
+Rect ClippingNode::getStencilRect() const {
+    return stencilNode_ ? stencilNode_->getBoundingBox() : stencil_;
+}
+
 void ClippingNode::visit(RenderContext& ctx) {
     if (!isVisible()) return;
-    const Rect world = (ctx.transform * getNodeToParentTransform()).applyRect(stencil_);
+    const Rect world = (ctx.transform * getNodeToParentTransform()).applyRect(getStencilRect());
     ctx.renderer.pushClip(world);
     Node::visit(ctx);
     ctx.renderer.popClip();

@@ -54,3 +54,18 @@ TEST(ClippingNode, NestedClipsIntersectAndFollowTheParentTransform) {
     EXPECT_EQ(rec.clips.size(), 3u);
     EXPECT_EQ(rec.pops, 3);
 }
+
+TEST(ClippingNode, AStencilNodeClipsByItsCurrentBoundingBox) {
+    auto stencil = LayerColor::create({255, 255, 255, 255}, 30, 20);  // never drawn itself
+    stencil->setPosition(10, 10);
+    auto clip = ClippingNode::create(stencil);
+    clip->setPosition(5, 5);
+    clip->addChild(LayerColor::create({255, 0, 0, 255}, 200, 200));
+    EXPECT_EQ(uitest::inkBox(uitest::render(*clip, 100, 60, {0, 0, 0, 255}), red), Rect(15, 15, 30, 20));
+    EXPECT_EQ(
+        uitest::count(uitest::render(*clip, 100, 60, {0, 0, 0, 255}), [](Color4B c) { return c.g > 128; }),
+        0);
+
+    stencil->setPosition(40, 0);
+    EXPECT_EQ(uitest::inkBox(uitest::render(*clip, 100, 60, {0, 0, 0, 255}), red), Rect(45, 5, 30, 20));
+}
