@@ -1,0 +1,31 @@
+#pragma once
+// The one way scenes play music, effects and voices. Names are asset paths without extension
+// ("sfx/touch"); ".ogg" is added here. The "MUSIC" and "EFFECT" switches are read from the
+// records at every call. A name not found as it is plays from the voice folder of the language.
+
+class OrvikAudio {
+public:
+    // The handle of "nothing played" (effects switched off).
+    static constexpr unsigned kNoHandle = 0xFFFFFFFFu;
+
+    static bool isMusicEnabled();
+    // Stores the switch; starts or stops nothing.
+    static void setMusicEnabled(bool on);
+    static bool isEffectEnabled();
+    // Plays name + ".ogg" as the track, replacing the current one; ignores the switch.
+    static void playBackgroundMusic(const char* name, bool loop);
+    // "sfx/theme" looped, only when music is on and no track plays (whichever it is).
+    static void playMainTheme();
+    // When music is on: the current track stops and "sfx/gameplay" plays looped.
+    static void playGameTheme();
+    // The argument is ignored.
+    static void stopBackgroundMusic(int = 0);
+    static unsigned playEffect(const char* name, bool loop);
+    static void stop(int handle);
+    static void stopAllEffects();
+    static void preloadEffect(const char* name);
+    static void unloadEffect(const char* name);
+
+    // The path playEffect would open for a name in the current language.
+    static const char* resolveEffectPath(const char* name, char (&buffer)[1024]);
+};

@@ -1,0 +1,220 @@
+#include "app/host/DesktopHost.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <system_error>
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include "app/host/HostBridge.h"
+#include "app/settings/Settings.h"
+#include "eng/core/Files.h"
+#include "eng/core/Log.h"
+#include "eng/net/HttpClient.h"
+#include "eng/platform/Platform.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kLibrary = std::string(HostBridge::kPackagePath) + "library/";
+const std::string kCreative = std::string(HostBridge::kPackagePath) + "wrapper/CreativeWrapper";
+
+const std::string& arg(const HostArgs& args, size_t i) {
+    static const std::string empty;
+    if (i >= args.size()) return empty;
+    const auto* s = std::get_if<std::string>(&args[i]);
+    return s ? *s : empty;
+}
+
+void add(const std::string& cls, const char* method, const HostArgs& shape, HostResult result,
+         HostMethod fn) {
+    HostBridge::registerMethod(cls, method, HostBridge::signature(shape, result), std::move(fn));
+}
+
+HostValue nothing(const HostArgs&) {
+    return {};
+}
+
+void appendAnalytics(const char* kind, const HostArgs& args) {
+    static std::mutex mutex;
+    rapidjson::StringBuffer buf;
+    rapidjson::Writer<rapidjson::StringBuffer> w(buf);
+    w.StartObject();
+    w.Key("time");
+    w.Int64(static_cast<int64_t>(std::time(nullptr)));
+    w.Key("kind");
+    w.String(kind);
+    w.Key("values");
+    w.StartArray();
+    for (size_t i = 0; i < args.size(); ++i) w.String(arg(args, i).c_str());
+    w.EndArray();
+    w.EndObject();
+    std::lock_guard lock(mutex);
+    std::ofstream out(DesktopHost::analyticsPath(), std::ios::app);
+    if (!out) {
+        ENG_LOGW("analytics: cannot write %s", DesktopHost::analyticsPath().c_str());
+        return;
+    }
+    out << buf.GetString() << '\n';
+}
+
+// Package ids from a server reach a web address: only the characters a package id may have.
+bool isPackageId(const std::string& id) {
+    if (id.empty() || id.size() > 255) return false;
+    for (char ch : id) {
+        const bool ok = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
+                        ch == '.' || ch == '_';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+std::string mailLink() {
+    std::string subject;
+    for (char ch : Settings::text("mail_subject"))
+        subject += ch == ' ' ? std::string("%20") : std::string(1, ch);
+    return "mailto:" + Settings::text("mail_address") + "?subject=" + subject;
+}
+
+}  // namespace
+
+std::string DesktopHost::analyticsPath() {
+    return eng::Files::writablePath() + "/analytics.jsonl";
+}
+
+std::string DesktopHost::picturesFolder() {
+    if (const char* pics = std::getenv("XDG_PICTURES_DIR"); pics && *pics)
+        return std::string(pics) + "/Kelvara";
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/Pictures/Kelvara";
+}
+
+std::string DesktopHost::copyToPictures(const std::string& source, const std::string& name) {
+    // Only a plain file name: a name with a folder in it could write outside the pictures folder.
+    const fs::path base = fs::path(name).filename();
+    if (base.empty() || base != fs::path(name) || name == "." || name == "..") {
+        ENG_LOGE("copy to pictures: refused name \"%s\"", name.c_str());
+        return "";
+    }
+    std::error_code ec;
+    const fs::path folder = picturesFolder();
+    fs::create_directories(folder, ec);
+    const std::string stem = base.stem().string(), ext = base.extension().string();
+    for (int n = 1; n < 10000; ++n) {
+        const fs::path target =
+            folder / (n == 1 ? base.string() : stem + " (" + std::to_string(n) + ")" + ext);
+        if (fs::exists(target, ec)) continue;
+        // copy_file with skip_existing refuses to overwrite even if the file appears meanwhile.
+        if (fs::copy_file(source, target, fs::copy_options::skip_existing, ec) && !ec) return target.string();
+        if (ec) {
+            ENG_LOGE("copy to pictures: %s -> %s failed: %s", source.c_str(), target.c_str(),
+                     ec.message().c_str());
+            return "";
+        }
+    }
+    return "";
+}
+
+std::string DesktopHost::countryFromLocale(const std::string& locale) {
+    // "ll_TT.encoding@modifier": the territory is the two letters after the underscore.
+    const size_t us = locale.find('_');
+    if (us == std::string::npos || us + 3 > locale.size()) return "";
+    const std::string t = locale.substr(us + 1, 2);
+    static const std::pair<const char*, const char*> names[] = {
+        {"ID", "Indonesia"},
+        {"MY", "Malaysia"},
+        {"SG", "Singapore"},
+        {"BN", "Brunei"},
+        {"US", "United States"},
+        {"GB", "United Kingdom"},
+        {"AU", "Australia"},
+        {"CA", "Canada"},
+        {"NL", "Netherlands"},
+        {"DE", "Germany"},
+        {"FR", "France"},
+        {"SA", "Saudi Arabia"},
+        {"AE", "United Arab Emirates"},
+        {"EG", "Egypt"},
+        {"TR", "Turkey"},
+        {"IN", "India"},
+        {"PK", "Pakistan"},
+        {"TH", "Thailand"},
+        {"PH", "Philippines"},
+        {"JP", "Japan"},
+    };
+    for (const auto& [code, name] : names)
+        if (t == code) return name;
+    return "";
+}
+
+void DesktopHost::install() {
+    // Analytics, kept on this machine.
+    add(kLibrary + "FirebaseWrapper", "logScreen", {std::string()}, HostResult::Void, [](const HostArgs& a) {
+        appendAnalytics("screen", a);
+        return HostValue{};
+    });
+    add(kLibrary + "FirebaseWrapper", "logEvent", {std::string(), std::string()}, HostResult::Void,
+        [](const HostArgs& a) {
+            appendAnalytics("event", a);
+            return HostValue{};
+        });
+
+    add(kCreative, "copyFileToSD", {std::string(), std::string()}, HostResult::Void, [](const HostArgs& a) {
+        const std::string written = copyToPictures(arg(a, 0), arg(a, 1));
+        if (!written.empty()) ENG_LOGI("card copied to %s", written.c_str());
+        return HostValue{};
+    });
+    add(kCreative, "showRate", {}, HostResult::Void, [](const HostArgs&) {
+        eng::Platform::openUrl(Settings::text("rate_url"));
+        return HostValue{};
+    });
+    add(kCreative, "showMail", {}, HostResult::Void, [](const HostArgs&) {
+        eng::Platform::openUrl(mailLink());
+        return HostValue{};
+    });
+    add(kCreative, "openOtherApp", {std::string()}, HostResult::Void, [](const HostArgs& a) {
+        if (isPackageId(arg(a, 0))) {
+            eng::Platform::openUrl(Settings::text("other_app_url") + arg(a, 0));
+        } else {
+            ENG_LOGW("openOtherApp: refused package id \"%s\"", arg(a, 0).c_str());
+        }
+        return HostValue{};
+    });
+    add(kCreative, "isTablet", {}, HostResult::Bool,
+        [](const HostArgs&) { return HostValue{Settings::flag("is_tablet")}; });
+    add(kCreative, "getPackageName", {}, HostResult::String,
+        [](const HostArgs&) { return HostValue{Settings::text("package_name")}; });
+    add(kCreative, "getCountry", {}, HostResult::String, [](const HostArgs&) {
+        for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+            if (const char* v = std::getenv(var); v && *v) return HostValue{countryFromLocale(v)};
+        }
+        return HostValue{std::string()};
+    });
+    add(kCreative, "getStringFromURL", {std::string()}, HostResult::String, [](const HostArgs& a) {
+        auto body = eng::HttpClient::httpGetText(arg(a, 0), Settings::number("host_fetch_timeout_s"));
+        return HostValue{body.value_or(std::string())};
+    });
+
+    // The ad networks' wrappers: present, silent.
+    const char* wrappers[] = {
+        "AdMobBannerWrapper",           "VmaxBannerWrapperNoAPI",   "KidozBannerWrapper",
+        "AdMobInterstitialAdsWrapper",  "VmaxInterstitialWrapper",  "KidozInterstitialAdsWrapper",
+        "VmaxInterstitialVideoWrapper", "AdMobTriggeredAdsWrapper", "ChartboostWrapper"};
+    for (const char* w : wrappers) {
+        const std::string cls = kLibrary + w;
+        for (const char* m :
+             {"showBanner", "hideBanner", "changeBannerToTop", "changeBannerToBottom", "showInterstitial",
+              "showInterstitialVideo", "showTriggeredAds", "showCrossInterstitial"})
+            add(cls, m, {}, HostResult::Void, nothing);
+        add(cls, "setBackdropVisibility", {true}, HostResult::Void, nothing);
+        add(cls, "showInterstitialAds", {true}, HostResult::Void, nothing);
+        for (const char* q :
+             {"isBannerReady", "isInterstitialReady", "isInterstitialVideoAvailable", "isTriggeredAdsReady"})
+            add(cls, q, {}, HostResult::Bool, [](const HostArgs&) { return HostValue{false}; });
+    }
+}

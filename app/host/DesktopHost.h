@@ -1,0 +1,23 @@
+#pragma once
+// Our own host for the desktop: every host method the game calls, replaced by a local
+// equivalent. Analytics stay on the machine (JSON lines in the data directory); links open in the
+// desktop's browser or mail program; a saved card is copied into the user's pictures folder.
+// The ad networks' wrappers exist and do nothing: there are no ads on the desktop.
+
+#include <string>
+
+class DesktopHost {
+public:
+    // Registers every method with the host bridge.
+    static void install();
+
+    // File the analytics lines go to.
+    static std::string analyticsPath();
+    // The folder saved cards are copied to: $XDG_PICTURES_DIR/Kelvara, else ~/Pictures/Kelvara.
+    static std::string picturesFolder();
+    // Copies `source` into the pictures folder under `name`; an existing file is never replaced
+    // (a number is added to the new name). Returns the path written, or "" on failure.
+    static std::string copyToPictures(const std::string& source, const std::string& name);
+    // Country name of the locale's territory ("id_ID.UTF-8" gives "Indonesia"); "" if unknown.
+    static std::string countryFromLocale(const std::string& locale);
+};

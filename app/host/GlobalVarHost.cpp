@@ -1,0 +1,52 @@
+#include "app/GlobalVar.h"
+#include "app/host/HostBridge.h"
+#include "app/settings/Settings.h"
+#include "eng/audio/AudioEngine.h"
+#include "eng/core/Files.h"
+#include "eng/platform/Platform.h"
+
+namespace {
+const std::string kCreative = std::string(HostBridge::kPackagePath) + "wrapper/CreativeWrapper";
+
+// Ends the frame loop; set by the launch (the director lives above the core).
+}  // namespace
+
+void GlobalVar::jniCopyScreenshot(const std::string& fileName, const std::string& name) {
+    HostBridge::callVoid(kCreative, "copyFileToSD", {eng::Files::writablePath() + "/" + fileName, name});
+}
+
+void GlobalVar::jniShowRate() {
+    HostBridge::callVoid(kCreative, "showRate");
+}
+
+void GlobalVar::jniShowMail() {
+    HostBridge::callVoid(kCreative, "showMail");
+}
+
+bool GlobalVar::jniIsTablet() {
+    return HostBridge::callBool(kCreative, "isTablet");
+}
+
+std::string GlobalVar::jniGetPackageName() {
+    return HostBridge::callString(kCreative, "getPackageName");
+}
+
+std::string GlobalVar::jniGetCountry() {
+    return HostBridge::callString(kCreative, "getCountry");
+}
+
+std::string GlobalVar::jniGetStringFromURL(const std::string& url) {
+    return HostBridge::callString(kCreative, "getStringFromURL", {url});
+}
+
+void GlobalVar::jniOpenOtherApps(const std::string& packageName) {
+    HostBridge::callVoid(kCreative, "openOtherApp", {packageName});
+}
+
+void GlobalVar::jniShowUrl(const std::string& url) {
+    eng::Platform::openUrl(url);
+}
+
+std::string GlobalVar::jniGetVersion() {
+    return Settings::text("version");
+}

@@ -1,0 +1,110 @@
+#include "app/res/OrvikRes.h"
+
+#include <cstdio>
+
+#include "app/GlobalVar.h"
+#include "eng/sprite/SpriteFrameCache.h"
+
+namespace {
+
+std::string packPath(const char* name, const char* extension) {
+    char base[512];
+    std::snprintf(base, sizeof base, "tpack/%s", name);
+    char path[600];
+    std::snprintf(path, sizeof path, "%s.%s", base, extension);
+    return path;
+}
+
+eng::Ref<eng::Sprite> picture(const char* image, bool fromFile) {
+    return fromFile ? eng::Sprite::create(image) : OrvikRes::createSprite(image);
+}
+
+// The pressed picture: 0.9 scale, grey, lower-left anchor, shrinking toward the code's point.
+eng::Ref<eng::Sprite> pressedPicture(const char* image, bool fromFile) {
+    auto s = picture(image, fromFile);
+    s->setScale(0.9f);
+    s->setColor(eng::Color3B::gray());
+    return s;
+}
+
+}  // namespace
+
+void OrvikRes::loadTexturePack(const char* name) {
+    eng::SpriteFrameCache::instance().addSpriteFramesWithFile(packPath(name, "plist"));
+}
+
+void OrvikRes::loadTexturePackAsync(const char* name, std::function<void(bool)> done) {
+    eng::SpriteFrameCache::instance().addSpriteFramesAsync(packPath(name, "plist"), std::move(done));
+}
+
+void OrvikRes::unloadTexturePack(const char* name) {
+    eng::SpriteFrameCache::instance().removeSpriteFramesFromFile(packPath(name, "plist"));
+}
+
+eng::Ref<eng::Sprite> OrvikRes::createSprite(const char* name) {
+    return eng::Sprite::createWithSpriteFrameName(name);
+}
+
+void OrvikRes::initSprite(eng::Sprite* sprite, const char* name) {
+    sprite->initWithSpriteFrameName(name);
+}
+
+eng::Vec2 OrvikRes::buttonOffset(eng::Size size, int code) {
+    const float w = size.width, h = size.height;
+    switch (code) {
+        case 0:
+            return {0.05f * w, 0.05f * h};
+        case 1:
+            return {0.05f * w, 0.1f * h};
+        case 2:
+            return {0.1f * w, 0.1f * h};
+        case 3:
+            return {0.1f * w, 0.05f * h};
+        case 4:
+            return {0.1f * w, 0};
+        case 5:
+            return {0.05f * w, 0};
+        case 6:
+            return {0, 0};
+        case 7:
+            return {0, 0.05f * h};
+        default:
+            return {0, 0.1f * h};
+    }
+}
+
+eng::Vec2 OrvikRes::getButtonPosition(eng::Node* sprite, int code) {
+    return buttonOffset(sprite->getContentSize(), code);
+}
+
+eng::Ref<eng::MenuItemSprite> OrvikRes::createButton(const char* image, int code, bool fromFile) {
+    return createButton(image, nullptr, code, fromFile);
+}
+
+eng::Ref<eng::MenuItemSprite> OrvikRes::createButton(const char* image, ButtonCallback callback, int code,
+                                                     bool fromFile) {
+    auto normal = picture(image, fromFile);
+    auto pressed = pressedPicture(image, fromFile);
+    auto item = eng::MenuItemSprite::create(normal, pressed, std::move(callback));
+    pressed->setPosition(getButtonPosition(normal.get(), code));
+    return item;
+}
+
+void OrvikRes::initButton(eng::MenuItemSprite* item, const char* image, ButtonCallback callback, int code,
+                          bool fromFile) {
+    auto normal = picture(image, fromFile);
+    auto pressed = pressedPicture(image, fromFile);
+    item->setNormalImage(normal);
+    item->setSelectedImage(pressed);
+    item->setDisabledImage(picture(image, fromFile));
+    item->setCallback(std::move(callback));
+    pressed->setPosition(getButtonPosition(normal.get(), code));
+}
+
+std::string OrvikRes::localized(const char* name) {
+    std::string s(name);
+    if (GlobalVar::language != 1) return s;
+    const size_t slash = s.rfind('/');
+    s.insert(slash == std::string::npos ? 0 : slash + 1, "EN_");
+    return s;
+}

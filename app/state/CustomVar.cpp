@@ -1,0 +1,100 @@
+#include "app/CustomVar.h"
+
+#include <cstdio>
+
+#include "app/GlobalVar.h"
+#include "app/audio/OrvikAudio.h"
+#include "eng/core/Log.h"
+#include "eng/storage/Records.h"
+
+namespace {
+
+constexpr int kInitialThresholds[CustomVar::kGameCount] = {0,  3,  5,  7,  9,  12, 16, 20,
+                                                           22, 27, 30, 35, 40, 43, 46, 50};
+
+std::string stateKey(int n) {
+    char key[16];
+    std::snprintf(key, sizeof key, "state%d", n);
+    return key;
+}
+
+eng::Records& records() {
+    return eng::Records::instance();
+}
+
+}  // namespace
+
+int CustomVar::JML_SYARAT[CustomVar::kGameCount] = {0,  3,  5,  7,  9,  12, 16, 20,
+                                                    22, 27, 30, 35, 40, 43, 46, 50};
+int CustomVar::CURRENT_KARTU = 0;
+int CustomVar::indexGosokGigi = -1;
+int CustomVar::jumlahGosokGigi = 0;
+NativeAdPlacement::Fn NativeAdPlacement::place;
+
+void CustomVar::resetVariables() {
+    for (int i = 0; i < kGameCount; ++i) JML_SYARAT[i] = kInitialThresholds[i];
+    CURRENT_KARTU = 0;
+    indexGosokGigi = -1;
+    jumlahGosokGigi = 0;
+}
+
+int CustomVar::getState(int n) {
+    return records().getIntegerForKey(stateKey(n), 0);
+}
+
+int CustomVar::getState() {
+    return getState(GlobalVar::resultsGame + 1);
+}
+
+void CustomVar::setState(int value) {
+    records().setIntegerForKey(stateKey(GlobalVar::resultsGame), value);
+}
+
+void CustomVar::setNextState(int value) {
+    records().setIntegerForKey(stateKey(GlobalVar::resultsGame + 1), value);
+}
+
+int CustomVar::getUserXp() {
+    return records().getIntegerForKey("userXp", 0);
+}
+
+void CustomVar::setUserXp(int value) {
+    records().setIntegerForKey("userXp", value == -1 ? getUserXp() + 1 : value);
+}
+
+int CustomVar::getLanguage() {
+    return records().getIntegerForKey(VAR_LANGUAGE, 0);
+}
+
+void CustomVar::setLanguage(int value) {
+    records().setIntegerForKey(VAR_LANGUAGE, value);
+}
+
+void CustomVar::openGamesForStars() {
+    for (int n = 1; n <= kGameCount; ++n) {
+        if (getState(n) == 0 && getUserXp() >= JML_SYARAT[n - 1]) records().setIntegerForKey(stateKey(n), 1);
+    }
+}
+
+void CustomVar::recordWin() {
+    const int g = GlobalVar::resultsGame;
+    setUserXp(-1);
+    setState(2);
+    // The result screen follows games 1 to 13 and 15 only, so g indexes 1..15 of the thresholds.
+    if (g >= 1 && g < kGameCount && getState() == 0 && getUserXp() >= JML_SYARAT[g]) setNextState(1);
+}
+
+unsigned CustomVar::playVoiceSFX(const char* name) {
+    char path[1024];
+    std::snprintf(path, sizeof path, "sfx/voices_id/%s", name);
+    return OrvikAudio::playEffect(path, false);
+}
+
+void CustomVar::addNativeAds(eng::Node* layer) {
+    if (!NativeAdPlacement::place) {
+        ENG_LOGW("native ads: no service to place the ad");
+        return;
+    }
+    NativeAdPlacement::place(layer, {512 + GlobalVar::relativeSize.width, 703}, "fonts/Hobo Std.ttf", 25,
+                             {127, 30, 2}, {255, 255, 255}, 10);
+}

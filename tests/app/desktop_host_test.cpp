@@ -1,0 +1,116 @@
+#include <cstdlib>
+#include <fstream>
+
+#include "AppFixture.h"
+#include "app/GlobalVar.h"
+#include "app/host/DesktopHost.h"
+#include "app/host/HostBridge.h"
+#include "app/settings/Settings.h"
+#include "eng/core/Trace.h"
+#include "eng/platform/Platform.h"
+
+namespace {
+
+class Desktop : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        pictures = root / "pictures";
+        ::setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
+        eng::Platform::setHeadless(true);
+        HostBridge::removeAllMethods();
+        DesktopHost::install();
+    }
+    void TearDown() override {
+        HostBridge::removeAllMethods();
+        Settings::reset();
+        ::unsetenv("XDG_PICTURES_DIR");
+        AppFixture::TearDown();
+    }
+    std::string writeCard(const std::string& name, const std::string& content) {
+        auto p = root / "data" / name;
+        std::ofstream(p) << content;
+        return p.string();
+    }
+    static std::string read(const std::filesystem::path& p) {
+        std::ifstream in(p);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    std::filesystem::path pictures;
+    eng::TraceRecorder trace;
+};
+
+}  // namespace
+
+TEST_F(Desktop, CopiedCardsNeverOverwriteEarlierOnes) {
+    writeCard("Sorelda-1.png", "first");
+    GlobalVar::jniCopyScreenshot("Sorelda-1.png", "Sorelda-1.png");
+    writeCard("Sorelda-1.png", "second");  // the same name again (a fresh data directory, say)
+    GlobalVar::jniCopyScreenshot("Sorelda-1.png", "Sorelda-1.png");
+    EXPECT_EQ(read(pictures / "Kelvara" / "Sorelda-1.png"), "first");
+    EXPECT_EQ(read(pictures / "Kelvara" / "Sorelda-1 (2).png"), "second");
+}
+
+TEST_F(Desktop, CopyRefusesNamesThatLeaveThePicturesFolder) {
+    const std::string src = writeCard("Sorelda-3.png", "x");
+    for (const char* bad : {"../evil.png", "/tmp/evil.png", "sub/evil.png", "..", ""})
+        EXPECT_EQ(DesktopHost::copyToPictures(src, bad), "") << bad;
+    EXPECT_FALSE(std::filesystem::exists(pictures / "evil.png"));
+}
+
+TEST_F(Desktop, CountryFromTheLocalesTerritory) {
+    struct Case {
+        const char* locale;
+        const char* country;
+    };
+    const Case cases[] = {{"id_ID.UTF-8", "Indonesia"},
+                          {"en_US.UTF-8", "United States"},
+                          {"ms_MY", "Malaysia"},
+                          {"C", ""},
+                          {"POSIX", ""},
+                          {"en_ZZ.UTF-8", ""},
+                          {"", ""}};
+    for (const auto& c : cases) EXPECT_EQ(DesktopHost::countryFromLocale(c.locale), c.country) << c.locale;
+}
+
+TEST_F(Desktop, QueriesAnswerFromTheSettings) {
+    EXPECT_EQ(GlobalVar::jniGetPackageName(), "com.orvikstudio.kelvara");
+    EXPECT_FALSE(GlobalVar::jniIsTablet());
+    Settings::overrideFromJson(R"({"is_tablet": true})");
+    EXPECT_TRUE(GlobalVar::jniIsTablet());
+    EXPECT_EQ(GlobalVar::jniGetVersion(), "1.0.0");
+    // A fetch that fails answers an empty text (nothing listens on port 9 of loopback).
+    Settings::overrideFromJson(R"({"host_fetch_timeout_s": 1})");
+    EXPECT_EQ(GlobalVar::jniGetStringFromURL("http://127.0.0.1:9/json/"), "");
+}
+
+TEST_F(Desktop, LinksOpenThroughTheLinkServiceAndPackageIdsAreChecked) {
+    GlobalVar::jniShowRate();
+    GlobalVar::jniShowMail();
+    GlobalVar::jniOpenOtherApps("com.orvikstudio.other_app");
+    GlobalVar::jniOpenOtherApps("x; rm -rf ~");
+    auto urls = trace.events("url");
+    ASSERT_EQ(urls.size(), 3u);
+    EXPECT_NE(urls[0].find(Settings::text("rate_url")), std::string::npos);
+    EXPECT_NE(urls[1].find("mailto:"), std::string::npos);
+    EXPECT_NE(urls[2].find("com.orvikstudio.other_app"), std::string::npos);
+}
+
+TEST_F(Desktop, AnalyticsStayOnTheMachineAsJsonLines) {
+    HostBridge::callVoid("com/orvikstudio/library/FirebaseWrapper", "logScreen", {std::string("SceneMenu")});
+    HostBridge::callVoid("com/orvikstudio/library/FirebaseWrapper", "logEvent",
+                         {std::string("Button"), std::string("Say \"hi\"")});
+    const std::string text = read(DesktopHost::analyticsPath());
+    EXPECT_NE(text.find(R"("kind":"screen","values":["SceneMenu"])"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("values":["Button","Say \"hi\""])"), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);
+}
+
+TEST_F(Desktop, EveryAdWrapperMethodExistsAndDoesNothing) {
+    for (const char* w : {"AdMobBannerWrapper", "KidozInterstitialAdsWrapper", "ChartboostWrapper"}) {
+        const std::string cls = std::string("com/orvikstudio/library/") + w;
+        EXPECT_TRUE(HostBridge::hasMethod(cls, "hideBanner", "()V")) << w;
+        EXPECT_TRUE(HostBridge::hasMethod(cls, "showInterstitialAds", "(Z)V")) << w;
+        EXPECT_FALSE(HostBridge::callBool(cls, "isInterstitialReady"));
+    }
+}
