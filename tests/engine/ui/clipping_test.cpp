@@ -62,9 +62,8 @@ TEST(ClippingNode, AStencilNodeClipsByItsCurrentBoundingBox) {
     clip->setPosition(5, 5);
     clip->addChild(LayerColor::create({255, 0, 0, 255}, 200, 200));
     EXPECT_EQ(uitest::inkBox(uitest::render(*clip, 100, 60, {0, 0, 0, 255}), red), Rect(15, 15, 30, 20));
-    EXPECT_EQ(
-        uitest::count(uitest::render(*clip, 100, 60, {0, 0, 0, 255}), [](Color4B c) { return c.g > 128; }),
-        0);
+    auto white = [](Color4B c) { return c.g > 128; };  // the stencil's own colour
+    EXPECT_EQ(uitest::count(uitest::render(*clip, 100, 60, {0, 0, 0, 255}), white), 0);
 
     stencil->setPosition(40, 0);
     EXPECT_EQ(uitest::inkBox(uitest::render(*clip, 100, 60, {0, 0, 0, 255}), red), Rect(45, 5, 30, 20));
