@@ -585,6 +585,7 @@ def main(argv):
     ap.add_argument("--jobs", type=int, default=2)
     ap.add_argument("--stamp", help="file touched after a successful build")
     ap.add_argument("--list", help="write a listing of every sound with its duration to this .txt (and .md)")
+    ap.add_argument("--print-outputs", action="store_true", help="print the files the build makes, one per line, and stop")
     args = ap.parse_args(argv)
 
     try:
@@ -592,6 +593,11 @@ def main(argv):
     except (BuildError, OSError, ValueError, KeyError) as e:
         print("gen_audio: %s" % e, file=sys.stderr)
         return 1
+    if args.print_outputs:
+        for job in jobs:
+            for o in job.outputs:
+                print(o)
+        return 0
     os.makedirs(args.cache, exist_ok=True)
 
     failures = []
@@ -634,6 +640,10 @@ def main(argv):
             for o, d, lim, loop in rows:
                 f.write("| %s | %.2f | %s | %s |\n" % (o, d, "%.1f" % lim if lim else "", "yes" if loop else ""))
     if args.stamp:
+        # The build tool compares times: sounds whose recipe did not change are as fresh as the
+        # tables now, or every later build would start the generator again.
+        for o, _, _, _ in rows:
+            os.utime(os.path.join(args.out, o))
         with open(args.stamp, "w") as f:
             f.write("%d sounds\n" % len(rows))
     print("gen_audio: %d sound files, %d rebuilt" % (len(rows), built))
