@@ -156,6 +156,8 @@ int runApplication(Application& app, const LaunchOptions& o) {
         Trace::closeFile();
         return 1;
     }
+    // A script may take shots: a window then keeps each frame before presenting it.
+    if (script && !device->isHeadless()) device->setCaptureFrames(true);
     // Headless runs never open a sound device; the silent player keeps the same timing.
     AudioEngine::instance().init(o.headless);
     auto& director = Director::instance();
