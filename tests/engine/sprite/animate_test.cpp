@@ -2,6 +2,7 @@
 
 #include "eng/sprite/Animate.h"
 #include "PackFixture.h"
+#include "eng/action/Actions.h"
 #include "eng/scene/ActionManager.h"
 #include "eng/sprite/Sprite.h"
 
@@ -43,6 +44,25 @@ TEST_F(AnimateTest, ShowsEachFrameForItsDelayAndKeepsTheLast) {
         EXPECT_EQ(s->frameName(), step.frame) << "at " << now;
     }
     EXPECT_EQ(s->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(AnimateTest, RepeatsForeverAndStopsWithTheNode) {
+    auto s = Sprite::create();
+    s->runAction(
+        act::forever(Animate::create(Animation::createWithFrameNames({"walk1.png", "walk2.png"}, 0.2f))));
+    const struct {
+        float until;
+        const char* frame;
+    } timeline[] = {{0.1f, "walk1.png"}, {0.3f, "walk2.png"}, {0.5f, "walk1.png"}, {2.7f, "walk2.png"}};
+    float now = 0;
+    for (const auto& step : timeline) {
+        run(step.until - now);
+        now = step.until;
+        EXPECT_EQ(s->frameName(), step.frame) << "at " << now;
+    }
+    s->stopAllActions();
+    run(0.4f);
+    EXPECT_EQ(s->frameName(), "walk2.png") << "a stopped animation leaves the frame it showed";
 }
 
 TEST_F(AnimateTest, MissingFramesAreSkipped) {
