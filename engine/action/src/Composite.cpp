@@ -273,6 +273,7 @@ Ref<Action> RepeatForever::clone() const {
 namespace act::detail {
 Ref<RepeatForever> introThenForever(std::vector<Ref<ActionInterval>> intro, Ref<RepeatForever> loop) {
     if (!loop) return nullptr;
+    if (intro.empty()) return loop;
     Ref<ActionInterval> head = intro.size() == 1 ? intro[0] : Sequence::create(std::move(intro));
     return RepeatForever::create(loop->inner(), std::move(head));
 }

@@ -191,6 +191,13 @@ TEST(RepeatForever, AfterAnIntroInSeq) {
     a->step(2.25f);  // 2.75 s: pulses started at 0.5, 1.5, 2.5
     EXPECT_EQ(log, "ippp");
     EXPECT_EQ(n->getScale(), 1);
+
+    // With nothing before it, seq(forever(x)) is forever(x).
+    auto alone = act::seq(act::forever(act::moveBy(1, {10, 0})));
+    n->setPosition(0, 0);
+    alone->startWithTarget(n.get());
+    alone->step(2.5f);
+    EXPECT_NEAR(n->getPositionX(), 25, 1e-4);
 }
 
 TEST(Clone, CopiesAreIndependentOfTheOriginal) {
