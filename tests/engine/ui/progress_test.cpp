@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "eng/action/Actions.h"
+#include "eng/scene/ActionManager.h"
 #include "eng/sprite/Sprite.h"
 #include "eng/ui/ProgressTimer.h"
 #include "ui_test_support.h"
@@ -189,4 +191,19 @@ TEST(ProgressActions, FromToAndToMoveThePercentageOverTime) {
     to->stop();
     to->step(0.25f);
     EXPECT_NEAR(bar->getPercentage(), 62, 1e-4);
+}
+
+TEST(ProgressActions, RunInASequenceOnTheBarThroughTheActionManager) {
+    auto bar = ProgressTimer::create(Sprite::createWithSpriteFrame(frameOf(20, 12, false, {}, {20, 12})));
+    bar->setPercentage(10);
+    // Two gifts in a row, each adding 4 from wherever the bar stands when it starts.
+    bar->runAction(act::seq(act::progressTo(0.2f, 14), act::progressTo(0.2f, 18)));
+    auto& am = ActionManager::instance();
+    am.update(0.1f);
+    EXPECT_NEAR(bar->getPercentage(), 12, 1e-3);
+    am.update(0.15f);  // crosses into the second step with 0.05 s to spare
+    EXPECT_NEAR(bar->getPercentage(), 15, 1e-3);
+    am.update(0.5f);
+    EXPECT_FLOAT_EQ(bar->getPercentage(), 18);
+    EXPECT_FALSE(bar->isRunningAnyAction());
 }
