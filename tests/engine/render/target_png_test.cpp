@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -19,7 +20,8 @@ namespace fs = std::filesystem;
 class TargetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        device = RenderDevice::create({.width = 64, .height = 64, .headless = true});
+        const bool window = std::getenv("KELVARA_TEST_WINDOW") != nullptr;  // see draw_test.cpp
+        device = RenderDevice::create({.width = 64, .height = 64, .headless = !window, .vsync = false});
         ASSERT_TRUE(device);
     }
     std::unique_ptr<RenderDevice> device;
