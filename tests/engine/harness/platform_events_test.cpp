@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "PlatformEvents.h"
+#include "eng/director/Application.h"
+#include "eng/director/Director.h"
+#include "eng/input/EventDispatcher.h"
+
+using namespace eng;
+
+namespace {
+
+struct LifeCycle : Application {
+    std::vector<std::string> calls;
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override { calls.push_back("background"); }
+    void applicationWillEnterForeground() override { calls.push_back("foreground"); }
+};
+
+// A real SDL window (the dummy video driver makes one without a display) whose events are fed
+// through SDL's queue.
+class PlatformEventsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        window = SDL_CreateWindow("t", 0, 0, 640, 480, 0);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        auto& d = Director::instance();
+        d.reset();
+        // A high-density screen: twice as many pixels as window points.
+        d.setFrameSize({1280, 960});
+        d.setDesignResolutionSize(1024, 768, ResolutionPolicy::FixedHeight);
+        scene = Scene::create();
+        d.runWithScene(scene);
+        auto touches = TouchListener::create();
+        touches->onTouchBegan = [this](Touch* t, Event*) {
+            log.push_back("began " + at(t->getLocation()));
+            return true;
+        };
+        touches->onTouchMoved = [this](Touch* t, Event*) { log.push_back("moved " + at(t->getLocation())); };
+        touches->onTouchEnded = [this](Touch* t, Event*) { log.push_back("ended " + at(t->getLocation())); };
+        touches->onTouchCancelled = [this](Touch*, Event*) { log.push_back("cancelled"); };
+        EventDispatcher::instance().addListener(touches, scene.get());
+        auto keys = KeyboardListener::create();
+        keys->onKeyPressed = [this](int k) { log.push_back("press " + std::to_string(k)); };
+        keys->onKeyReleased = [this](int k) { log.push_back("release " + std::to_string(k)); };
+        EventDispatcher::instance().addListener(keys, scene.get());
+    }
+    void TearDown() override {
+        Director::instance().reset();
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    static std::string at(Vec2 p) { return std::to_string(int(p.x)) + "," + std::to_string(int(p.y)); }
+
+    void mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.button = button;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        SDL_PushEvent(&e);
+    }
+    void keyEvent(Uint32 type, SDL_Keycode sym, bool repeat = false) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = sym;
+        e.key.repeat = repeat ? 1 : 0;
+        SDL_PushEvent(&e);
+    }
+    void windowEvent(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        e.window.windowID = SDL_GetWindowID(window);
+        SDL_PushEvent(&e);
+    }
+
+    SDL_Window* window = nullptr;
+    Ref<Scene> scene;
+    LifeCycle app;
+    std::vector<std::string> log;
+};
+
+TEST_F(PlatformEventsTest, TheLeftMouseButtonIsOneTouchInDesignUnits) {
+    PlatformEvents events(window, &app);
+    mouse(SDL_MOUSEMOTION, 10, 10);  // no button held: no touch
+    mouse(SDL_MOUSEBUTTONDOWN, 0, 480);
+    mouse(SDL_MOUSEMOTION, 320, 240);
+    mouse(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_RIGHT);  // other buttons are ignored
+    mouse(SDL_MOUSEBUTTONUP, 640, 0);
+    events.poll();
+    // 640 x 480 points = 1280 x 960 pixels = 1024 x 768 design units, y turned up.
+    EXPECT_EQ(log, (std::vector<std::string>{"began 0,0", "moved 512,384", "ended 1024,768"}));
+}
+
+TEST_F(PlatformEventsTest, KeysMapToEngineCodes) {
+    PlatformEvents events(window, &app);
+    keyEvent(SDL_KEYDOWN, SDLK_ESCAPE);
+    keyEvent(SDL_KEYDOWN, SDLK_ESCAPE, true);  // auto-repeat is not a new press
+    keyEvent(SDL_KEYUP, SDLK_ESCAPE);
+    keyEvent(SDL_KEYDOWN, SDLK_AC_BACK);
+    keyEvent(SDL_KEYDOWN, SDLK_a);
+    events.poll();
+    EXPECT_EQ(log, (std::vector<std::string>{"press 6", "release 6", "press 6",
+                                             "press " + std::to_string(KEY_OTHER_BASE + SDLK_a)}));
+}
+
+TEST_F(PlatformEventsTest, MinimiseRestoreAndQuit) {
+    PlatformEvents events(window, &app);
+    windowEvent(SDL_WINDOWEVENT_RESTORED);  // not in the background: nothing
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    windowEvent(SDL_WINDOWEVENT_RESTORED);
+    events.poll();
+    EXPECT_EQ(app.calls, (std::vector<std::string>{"background", "foreground"}));
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    events.poll();
+    EXPECT_TRUE(Director::instance().isEnding());
+}
+
+}  // namespace
