@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 namespace eng {
 
@@ -75,6 +76,8 @@ std::string textOf(const GumboNode* node) {
     return s;
 }
 
+std::string collapse(const std::string& s);
+
 void walk(const GumboNode* node, Builder& b, const std::string& href) {
     if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_CDATA) {
         b.text(node->v.text.text, href);
@@ -107,10 +110,25 @@ void walk(const GumboNode* node, Builder& b, const std::string& href) {
         if (h) linkHref = h;
     }
     if (tag == GUMBO_TAG_IMG) {
-        // Only pictures that are links show (as their alt text): they are the page's buttons.
-        if (href.empty()) return;
+        // A picture is a block of its own. Its runs stand in for it until (or unless) it loads:
+        // the alt text, or "[image]" for a picture link, so that link stays tappable.
+        const char* src = attribute(node, "src");
+        if (!src || !*src) return;
+        WebBlock::Kind outer = b.current.kind;
+        int outerLevel = b.current.level;
+        b.flush();
+        WebBlock img;
+        img.kind = WebBlock::Kind::Image;
+        img.src = src;
+        img.width = std::max(0, std::atoi(attribute(node, "width") ? attribute(node, "width") : "0"));
+        img.height = std::max(0, std::atoi(attribute(node, "height") ? attribute(node, "height") : "0"));
         const char* alt = attribute(node, "alt");
-        b.text(alt && *alt ? std::string(" ") + alt + " " : std::string(" [image] "), href);
+        std::string text = alt ? collapse(alt) : std::string();
+        if (text.empty() && !href.empty()) text = "[image]";
+        if (!text.empty()) img.runs.push_back({text, href});
+        img.href = href;
+        b.page.blocks.push_back(std::move(img));
+        b.start(outer, outerLevel);
         return;
     }
     if (tag == GUMBO_TAG_BR) {

@@ -10,6 +10,7 @@
 #include "eng/core/Trace.h"
 #include "eng/input/EventDispatcher.h"
 #include "eng/input/EventListener.h"
+#include "eng/render/Png.h"
 #include "eng/render/Renderer.h"
 #include "eng/scene/ActionManager.h"
 #include "eng/scene/DumpWriter.h"
@@ -26,7 +27,8 @@ std::string gDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 float gDefaultFontSize = 22;
 
 constexpr size_t kMaxPageBytes = 4 * 1024 * 1024;
-constexpr float kDragSlop = 8;  // a touch that moves less than this is a tap
+constexpr size_t kMaxPictures = 32;  // per page
+constexpr float kDragSlop = 8;       // a touch that moves less than this is a tap
 constexpr Color4B kTextColour{40, 40, 40, 255};
 constexpr Color4B kLinkColour{20, 80, 200, 255};
 
@@ -87,6 +89,28 @@ Fetched fetch(const std::string& url, std::atomic<bool>& cancelled) {
     if (f.effectiveUrl.empty()) f.effectiveUrl = url;
     return f;
 }
+
+}  // namespace
+
+namespace {
+
+// One picture of a page, drawn over its content size.
+class WebPicture : public Node {
+public:
+    explicit WebPicture(std::shared_ptr<const Image> image) : image_(std::move(image)) {}
+    const char* typeName() const override { return "WebPicture"; }
+    void draw(RenderContext& ctx) override {
+        auto texture = ctx.renderer.textureFor(image_);
+        if (!texture) return;
+        Size s = getContentSize();
+        ctx.renderer.drawTexture(*texture, Rect(0, 0, float(image_->width), float(image_->height)), false,
+                                 Rect(0, 0, s.width, s.height), ctx.transform,
+                                 Color4B{255, 255, 255, ctx.opacity}, BlendMode::Normal);
+    }
+
+private:
+    std::shared_ptr<const Image> image_;
+};
 
 }  // namespace
 
@@ -177,10 +201,11 @@ void WebView::reload() {
 void WebView::stopLoading() {
     ++generation_;
     loading_ = false;
-    if (job_) {
-        job_->cancelled = true;
-        retired_.push_back(std::move(job_));
-        job_.reset();
+    for (auto* job : {&job_, &pictureJob_}) {
+        if (!*job) continue;
+        (*job)->cancelled = true;
+        retired_.push_back(std::move(*job));
+        job->reset();
     }
 }
 
@@ -233,10 +258,45 @@ void WebView::finished(uint64_t generation, const std::string& url, bool ok, con
     pageUrl_ = effectiveUrl;
     bool plain = contentType.find("text/plain") != std::string::npos;
     page_ = plain ? parsePlainText(body) : parseHtml(body);
+    pictures_.clear();
     scroll_ = 0;
     layout();
+    fetchPictures();
     Trace::event("webview_finish", {{"url", url}});
     if (didFinish_) didFinish_(this, url);
+}
+
+void WebView::fetchPictures() {
+    std::vector<std::string> urls;
+    for (const WebBlock& b : page_.blocks) {
+        if (b.kind != WebBlock::Kind::Image) continue;
+        std::string url = resolveUrl(pageUrl_, b.src);
+        if (!url.empty() && std::find(urls.begin(), urls.end(), url) == urls.end()) urls.push_back(url);
+        if (urls.size() == kMaxPictures) break;
+    }
+    if (urls.empty()) return;
+    // One worker fetches them in page order; each arrival re-lays the page out.
+    auto job = std::make_shared<Job>();
+    std::weak_ptr<WebView> self = std::static_pointer_cast<WebView>(ref());
+    uint64_t generation = generation_;
+    job->thread = std::thread([job, urls, generation, self] {
+        for (const std::string& url : urls) {
+            if (job->cancelled) break;
+            Fetched f = fetch(url, job->cancelled);
+            if (!f.ok || job->cancelled) continue;
+            auto image = loadPng(std::vector<unsigned char>(f.body.begin(), f.body.end()));
+            if (!image) continue;  // not a PNG: the alt text stays
+            auto shared = std::make_shared<const Image>(std::move(*image));
+            ActionManager::instance().runOnMainThread([self, generation, url, shared] {
+                auto view = self.lock();
+                if (!view || generation != view->generation_) return;
+                view->pictures_[url] = shared;
+                view->layout();
+            });
+        }
+        job->done = true;
+    });
+    pictureJob_ = std::move(job);
 }
 
 // --- page layout -------------------------------------------------------------------------
@@ -288,6 +348,34 @@ void WebView::layout() {
     blocks.insert(blocks.end(), page_.blocks.begin(), page_.blocks.end());
 
     for (WebBlock& block : blocks) {
+        if (block.kind == WebBlock::Kind::Image) {
+            auto it = pictures_.find(resolveUrl(pageUrl_, block.src));
+            if (it != pictures_.end()) {
+                const Image& img = *it->second;
+                // The size the page asks for (one side given: the other follows), shrunk to fit.
+                float w = float(block.width), h = float(block.height);
+                if (w <= 0 && h <= 0) {
+                    w = float(img.width);
+                    h = float(img.height);
+                } else if (w <= 0) {
+                    w = img.height > 0 ? h * float(img.width) / float(img.height) : h;
+                } else if (h <= 0) {
+                    h = img.width > 0 ? w * float(img.height) / float(img.width) : w;
+                }
+                if (w > avail) {
+                    h *= avail / w;
+                    w = avail;
+                }
+                auto picture = std::make_shared<WebPicture>(it->second);
+                picture->setContentSize({w, h});
+                picture->setPosition(pad, -top - h);
+                content_->addChild(picture);
+                if (!block.href.empty()) placed_.push_back({block.href, Rect(pad, -top - h, w, h)});
+                top += h + fontSize_ * 0.5f;
+                continue;
+            }
+        }
+        if (block.runs.empty()) continue;  // a picture without stand-in text, not loaded
         float size = fontSize_ * sizeFactor(block);
         auto measure = Label::create("", font_, size);
         auto width = [&](const std::string& s) {

@@ -15,6 +15,9 @@ std::string flatten(const WebPage& page) {
         if (!out.empty()) out += " | ";
         if (b.kind == WebBlock::Kind::Heading) out += "h" + std::to_string(b.level) + ":";
         if (b.kind == WebBlock::Kind::ListItem) out += "li:";
+        if (b.kind == WebBlock::Kind::Image)
+            out += "img(" + b.src +
+                   (b.width ? " " + std::to_string(b.width) + "x" + std::to_string(b.height) : "") + "):";
         for (const auto& r : b.runs) out += r.href.empty() ? r.text : "[" + r.text + "](" + r.href + ")";
     }
     return out;
@@ -36,9 +39,12 @@ TEST(WebPage, ReadableBlocksFromHtml) {
          "the space before a link stays plain"},
         {"<h2>Games</h2><ul><li>One</li><li><a href='a.html'>Two</a></li></ul>",
          "h2:Games | li:One | li:[Two](a.html)", "headings and list items"},
-        {"<a href='store'><img src='icon.png' alt='Our app'></a><img src='deco.png' alt='x'>",
-         "[Our app](store)", "a picture link shows its alt text; a plain picture nothing"},
-        {"<a href='store'><img src='icon.png'></a>", "[[image]](store)", "a picture link without alt"},
+        {"<a href='store'><img src='icon.png' alt='Our app' width='64' height='32'></a><img src='deco.png' "
+         "alt='x'>",
+         "img(icon.png 64x32):[Our app](store) | img(deco.png):x", "pictures stand in with their alt text"},
+        {"<a href='store'><img src='icon.png'></a><img src='deco.png'><img alt='no source'>",
+         "img(icon.png):[[image]](store) | img(deco.png):", "a picture link without alt stays tappable"},
+        {"<p>See <img src='a.png'> here</p>", "See | img(a.png): | here", "a picture splits its paragraph"},
         {"line one<br>line two", "line one | line two", "a break starts a new line"},
         {"<p>caf&eacute; &amp; t&#233;</p>", "caf\xC3\xA9 & t\xC3\xA9", "entities decoded"},
     };

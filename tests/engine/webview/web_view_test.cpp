@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "eng/core/Trace.h"
 #include "eng/input/EventDispatcher.h"
+#include "eng/render/Png.h"
 #include "eng/scene/ActionManager.h"
 #include "eng/webview/WebView.h"
 #include "support/HttpServer.h"
@@ -197,4 +201,54 @@ TEST_F(WebViewTest, NewerLoadSupersedesAndRemovedViewReportsNothing) {
     ActionManager::instance().drainMainThreadQueue();
     EXPECT_EQ(finished.size(), 1u);
     EXPECT_TRUE(failed.empty());
+}
+
+namespace {
+
+// PNG bytes of a w x h picture, through the engine's own writer.
+std::string pngBytes(int w, int h) {
+    Image img;
+    img.width = w;
+    img.height = h;
+    img.pixels.assign(static_cast<size_t>(w) * h * 4, 200);
+    auto path = std::filesystem::temp_directory_path() / ("webview_picture_" + std::to_string(w) + ".png");
+    EXPECT_TRUE(savePng(img, path.string()));
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(path);
+    return bytes;
+}
+
+}  // namespace
+
+TEST_F(WebViewTest, PictureLinksArriveAfterThePageAndStayTappable) {
+    server.route("/pics", HttpResponse::ok(
+                              "<a href='/app1'><img src='img/icon.png' width='64'></a>"
+                              "<a href='/wide'><img src='/huge.png'></a><img src='/missing.png' alt='Gone'>"
+                              "<img src='/notpng.png' alt='Text'>",
+                              "text/html"));
+    server.route("/img/icon.png", HttpResponse::ok(pngBytes(32, 16), "image/png"));
+    server.route("/huge.png", HttpResponse::ok(pngBytes(1600, 10), "image/png"));
+    server.route("/notpng.png", HttpResponse::ok("<html>", "image/png"));
+    view->loadURL(server.url("/pics"));
+    ASSERT_TRUE(pumpUntil([&] { return !finished.empty(); }));
+    ASSERT_TRUE(pumpUntil([&] { return view->loadedPictureCount() == 2; }));
+    EXPECT_EQ(server.requestCount("/img/icon.png"), 1u) << "resolved against the page";
+    ASSERT_TRUE(pumpUntil([&] { return server.requestCount("/notpng.png") == 1; }));
+    ActionManager::instance().drainMainThreadQueue();
+    EXPECT_EQ(view->loadedPictureCount(), 2u) << "a missing or undecodable picture is left out";
+
+    const auto* icon = link("/app1");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_FLOAT_EQ(icon->box.size.width, 64);
+    EXPECT_FLOAT_EQ(icon->box.size.height, 32) << "the given width keeps the picture's shape";
+    const auto* wide = link("/wide");
+    ASSERT_NE(wide, nullptr);
+    EXPECT_LT(wide->box.maxX(), 800) << "shrunk to the view's width";
+    EXPECT_NEAR(wide->box.size.height, wide->box.size.width * 10 / 1600, 0.01) << "keeping its shape";
+
+    Vec2 p = centreInWorld(icon->box);
+    EventDispatcher::instance().touchBegan(1, p);
+    EventDispatcher::instance().touchEnded(1, p);
+    EXPECT_EQ(asked.back(), server.url("/app1"));
 }

@@ -13,10 +13,15 @@ struct WebRun {
 };
 
 struct WebBlock {
-    enum class Kind { Paragraph, Heading, ListItem };
+    enum class Kind { Paragraph, Heading, ListItem, Image };
     Kind kind = Kind::Paragraph;
     int level = 0;  // headings: 1..6
+    // Text; for a picture, what stands in for it while it is not loaded (may be empty).
     std::vector<WebRun> runs;
+    // Pictures: the address as written, the link around it and the size the page asks for
+    // (0: the picture's own).
+    std::string src, href;
+    int width = 0, height = 0;
 };
 
 struct WebPage {
@@ -25,8 +30,7 @@ struct WebPage {
 };
 
 // Parses HTML (UTF-8) into blocks: scripts, styles and the head are dropped, white space is
-// collapsed, block elements start new blocks, and images inside links show as their alt text
-// (or "[image]") so that picture links stay tappable.
+// collapsed, block elements start new blocks, and every picture is a block of its own.
 WebPage parseHtml(std::string_view html);
 // Plain text: one paragraph per blank-line separated chunk.
 WebPage parsePlainText(std::string_view text);

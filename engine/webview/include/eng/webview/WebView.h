@@ -3,13 +3,15 @@
 // offered to the should-start call-back, which may refuse it. Pages are fetched over HTTP(S) on a
 // worker thread; the result comes back on the main thread as did-finish (the page is shown; an
 // HTTP error page counts as loaded) or did-fail (no answer, bad address, unsupported scheme).
-// The page is drawn in a simple readable form: title, paragraphs, underlined links. A drag
+// The page is drawn in a simple readable form: title, paragraphs, underlined links and its PNG
+// pictures (fetched after the page; until then their alt text stands in). A drag
 // scrolls it; a tap on a link resolves it against the page's address and loads it (asking first).
 //
 // Trace: webview_load {url}, webview_refused {url}, webview_finish {url}, webview_fail {url}.
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 namespace eng {
 
 class TouchListener;
+struct Image;
 
 class WebView : public Node {
 public:
@@ -67,6 +70,8 @@ public:
     float getPageHeight() const { return pageHeight_; }
     // Acts as a tap at a point of the view's space: follows the link there, if any.
     bool tap(Vec2 point);
+    // Pictures of the page that have arrived, by address.
+    size_t loadedPictureCount() const { return pictures_.size(); }
 
     const char* typeName() const override { return "WebView"; }
     void draw(RenderContext& ctx) override;
@@ -79,9 +84,11 @@ private:
     void finished(uint64_t generation, const std::string& url, bool ok, const std::string& effectiveUrl,
                   const std::string& contentType, std::string body);
     void layout();
+    void fetchPictures();
 
     struct Job;
     std::shared_ptr<Job> job_;
+    std::shared_ptr<Job> pictureJob_;
     std::vector<std::shared_ptr<Job>> retired_;
     uint64_t generation_ = 0;
     bool loading_ = false;
@@ -93,6 +100,7 @@ private:
     std::string requestedUrl_;
     std::string pageUrl_;
     WebPage page_;
+    std::map<std::string, std::shared_ptr<const Image>> pictures_;
     std::string font_;
     float fontSize_ = 0;
 
