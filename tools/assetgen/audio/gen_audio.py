@@ -32,7 +32,7 @@ RATE = 22050  # mono sample rate of every file written
 SYNTH_RATE = 44100  # sox synthesises here (its pluck needs 44.1 kHz or more) before resampling
 OGG_QUALITY = "2"  # modest Vorbis quality: small files, clean enough for a tablet speaker
 FIT_MARGIN = 0.2  # a recording must end this long before its wait runs out
-GENERATOR_VERSION = "4"  # bump to force every sound to be rebuilt
+GENERATOR_VERSION = "5"  # bump to force every sound to be rebuilt
 
 # espeak-ng settings per speaker: voice, pitch (0-99), rate (words per minute), extra pitch shift
 # in cents applied by sox (children sound higher than espeak's range allows), amplitude.
@@ -562,8 +562,9 @@ def run_job(job, out_root, cache_dir):
     targets = [os.path.join(out_root, o) for o in job.outputs]
     if all(os.path.exists(t) for t in targets) and os.path.exists(stamp):
         with open(stamp) as f:
-            if f.read().strip() == key:
-                return job, False, None
+            lines = f.read().splitlines()
+        if lines and lines[0] == key:
+            return job, False, json.loads(lines[1]) if len(lines) > 1 else {}
     with tempfile.TemporaryDirectory(prefix="kelvara-audio-") as tmp:
         made = os.path.join(tmp, "out.ogg")
         info = job.build(tmp, made, job.limit)
@@ -573,7 +574,7 @@ def run_job(job, out_root, cache_dir):
             shutil.copy(made, part)
             os.replace(part, t)
     with open(stamp, "w") as f:
-        f.write(key + "\n")
+        f.write(key + "\n" + json.dumps(info or {}) + "\n")
     return job, True, info
 
 
@@ -606,7 +607,8 @@ def main(argv):
         futures = [pool.submit(run_job, j, args.out, args.cache) for j in jobs]
         for fut in concurrent.futures.as_completed(futures):
             try:
-                job, did, _ = fut.result()
+                job, did, info = fut.result()
+                job.info = info or {}
                 built += did
             except BuildError as e:
                 failures.append(str(e))
@@ -621,7 +623,7 @@ def main(argv):
     for job in jobs:
         for o in job.outputs:
             d = duration_of(os.path.join(args.out, o))
-            rows.append((o, d, job.limit, job.loop))
+            rows.append((o, d, job.limit, job.loop, getattr(job, "info", {}).get("rate")))
             if job.limit is not None and d > job.limit - FIT_MARGIN + 1e-3:
                 too_long.append("%s lasts %.2f s but must end within %.2f s (wait %.2f s)" % (o, d, job.limit - FIT_MARGIN, job.limit))
     if too_long:
@@ -632,17 +634,17 @@ def main(argv):
     if args.list:
         rows.sort()
         with open(args.list, "w", encoding="utf-8") as f:
-            for o, d, lim, loop in rows:
-                f.write("%-44s %6.2f s%s%s\n" % (o, d, "  wait %.1f s" % lim if lim else "", "  loop" if loop else ""))
+            for o, d, lim, loop, rate in rows:
+                f.write("%-46s %6.2f s%s%s%s\n" % (o, d, "  wait %.2f s" % lim if lim else "", "  loop" if loop else "", "  %d wpm" % rate if rate else ""))
         md = os.path.splitext(args.list)[0] + ".md"
         with open(md, "w", encoding="utf-8") as f:
-            f.write("| Sound | Seconds | Wait | Loop |\n|---|---|---|---|\n")
-            for o, d, lim, loop in rows:
-                f.write("| %s | %.2f | %s | %s |\n" % (o, d, "%.1f" % lim if lim else "", "yes" if loop else ""))
+            f.write("| Sound | Seconds | Wait | Loop | Speech rate (wpm) |\n|---|---|---|---|---|\n")
+            for o, d, lim, loop, rate in rows:
+                f.write("| %s | %.2f | %s | %s | %s |\n" % (o, d, "%.2f" % lim if lim else "", "yes" if loop else "", rate or ""))
     if args.stamp:
         # The build tool compares times: sounds whose recipe did not change are as fresh as the
         # tables now, or every later build would start the generator again.
-        for o, _, _, _ in rows:
+        for o, *_ in rows:
             os.utime(os.path.join(args.out, o))
         with open(args.stamp, "w") as f:
             f.write("%d sounds\n" % len(rows))
