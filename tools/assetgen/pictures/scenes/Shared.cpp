@@ -164,6 +164,22 @@ PICTURE_GROUP(Shared) {
     reg.frame("Tangan.png", 110, 170,
               [](cairo_t* cr, int w, int h) { drawHand(cr, w / 2.0, h * 0.42, 1.1); });
 
+    // An invisible touch area (the games show it at opacity 0); drawn plain so it has a size.
+    reg.frame("SceneBermain14/Trans.png", 160, 160, [](cairo_t* cr, int w, int h) {
+        cairo_rectangle(cr, 0, 0, w, h);
+        setColor(cr, pal::white);
+        cairo_fill(cr);
+    });
+    // A child's wish bubble; the item asked for is drawn over its round part.
+    reg.frame("SceneBermain03/BalonPermintaanSahur.png", 210, 180, [](cairo_t* cr, int w, int h) {
+        ellipse(cr, 22, h - 18, 10, 10);
+        fillOutline(cr, pal::white, 4, pal::grey);
+        ellipse(cr, 44, h - 44, 16, 16);
+        fillOutline(cr, pal::white, 4, pal::grey);
+        ellipse(cr, w / 2.0 + 18, h / 2.0 - 14, w / 2.0 - 26, h / 2.0 - 24);
+        fillOutline(cr, pal::white, 5, pal::grey);
+    });
+
     reg.frameText("Title.png", 640, 300, [](cairo_t* cr, int w, int h, Lang l) {
         // a lantern on each side, the name in gold, a ribbon underneath
         drawLantern(cr, 60, 10, 150, pal::gold);

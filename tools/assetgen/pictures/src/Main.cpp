@@ -147,6 +147,7 @@ int main(int argc, char** argv) {
     if (!sheets.empty()) {
         writeSheets(sheets, summary, loose);
         writeGroupSheets(sheets, pics, imgs);
+        writePreviews(sheets, reg.previews(), pics, imgs);
     }
     std::printf("assetgen_pictures: %zu pictures, %zu packs, %zu files\n", pics.size(), summary.size(),
                 loose.size() + reg.texts().size());

@@ -35,6 +35,18 @@ struct TextFile {
 // "SceneMenu/ButtonX.png" -> "SceneMenu/EN_ButtonX.png".
 std::string englishName(const std::string& name);
 
+// A screen put together from frames at their scene positions, drawn with the contact sheets to
+// check that pictures meet and overlap the way the scene expects.
+struct PreviewItem {
+    std::string frame;
+    double x = 0, y = 0;  // design units, 1024-wide play area, y up
+    double ax = 0.5, ay = 0.5, scale = 1;
+};
+struct Preview {
+    std::string name;
+    std::vector<PreviewItem> items;
+};
+
 class Registry {
 public:
     static Registry& instance();
@@ -51,7 +63,10 @@ public:
     // A generated text file (skeleton json, atlas description).
     void text(const std::string& path, std::function<std::string()> make);
 
+    void preview(const std::string& name, std::vector<PreviewItem> items) { previews_.push_back({name, std::move(items)}); }
+
     const std::vector<Picture>& pictures() const { return pictures_; }
+    const std::vector<Preview>& previews() const { return previews_; }
     const std::vector<TextFile>& texts() const { return texts_; }
 
     using GroupFn = void (*)(Registry&);
@@ -62,6 +77,7 @@ public:
 private:
     std::vector<Picture> pictures_;
     std::vector<TextFile> texts_;
+    std::vector<Preview> previews_;
     std::vector<std::pair<std::string, GroupFn>> groups_;
     std::string current_;
     bool built_ = false;

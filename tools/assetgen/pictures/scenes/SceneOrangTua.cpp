@@ -1,0 +1,186 @@
+// Parents' corner: the parents' page, the info page, the more-apps page furniture, and the
+// promotion screen's loose pictures.
+
+#include <cmath>
+
+#include "Kit.h"
+#include "Shared.h"
+
+using namespace pic;
+
+namespace {
+
+void socialButton(cairo_t* cr, int w, int h, RGB c, const std::string& glyph) {
+    drawRoundButton(cr, w / 2.0, h / 2.0 - 2, w / 2.0 - 6, c);
+    TextStyle st;
+    st.size = h * 0.5;
+    st.family = "DejaVu Sans";
+    st.outline = 2;
+    st.outlineColor = c.darker(0.5);
+    drawText(cr, glyph, w / 2.0, h / 2.0 - 2, st);
+}
+
+void iconButton(cairo_t* cr, int w, int h, RGB c, void (*icon)(cairo_t*, double, double, double)) {
+    drawRoundButton(cr, w / 2.0, h / 2.0 - 3, w / 2.0 - 8, c);
+    icon(cr, w / 2.0, h / 2.0 - 3, w * 0.32);
+}
+
+}  // namespace
+
+PICTURE_GROUP(SceneKhususOrangTua) {
+    reg.frameText("SceneKhususOrangTua/TextKhususOrangTua.png", 640, 56, [](cairo_t* cr, int w, int h, Lang l) {
+        drawHeading(cr, w, h, tr(l, "Halaman khusus orang tua", "A page for parents only"), pal::white, pal::greenDeep);
+    });
+    reg.frameText("SceneKhususOrangTua/TextMusik.png", 220, 60, [](cairo_t* cr, int w, int h, Lang l) {
+        drawHeading(cr, w, h, tr(l, "Musik", "Music"), pal::white, pal::brownDeep);
+    });
+    reg.frame("SceneKhususOrangTua/TextInfo.png", 220, 60,
+              [](cairo_t* cr, int w, int h) { drawHeading(cr, w, h, "Info", pal::white, pal::brownDeep); });
+    reg.frame("SceneKhususOrangTua/IconInfo.png", 150, 150,
+              [](cairo_t* cr, int w, int h) { iconButton(cr, w, h, hex(0x2a7fd0), iconInfo); });
+    reg.frame("SceneKhususOrangTua/IconMusik.png", 150, 150, [](cairo_t* cr, int w, int h) {
+        drawRoundButton(cr, w / 2.0, h / 2.0 - 3, w / 2.0 - 8, pal::green);
+        iconMusic(cr, w / 2.0, h / 2.0 - 3, w * 0.32, true);
+    });
+    reg.frame("SceneKhususOrangTua/IconMusik0.png", 150, 150, [](cairo_t* cr, int w, int h) {
+        drawRoundButton(cr, w / 2.0, h / 2.0 - 3, w / 2.0 - 8, pal::grey);
+        iconMusic(cr, w / 2.0, h / 2.0 - 3, w * 0.32, false);
+    });
+}
+
+PICTURE_GROUP(SceneInfo) {
+    reg.frameText("SceneInfo/TextInfo.png", 600, 230, [](cairo_t* cr, int w, int h, Lang l) {
+        drawParagraph(cr, w, h,
+                      tr(l,
+                         "Kelvara mengajak anak mengenal bulan Ramadhan dan Hari Raya Idul Fitri: "
+                         "doa-doa, kebiasaan baik, dan keceriaan Lebaran. Ikuti kami untuk kabar terbaru!",
+                         "Kelvara helps children learn about Ramadan and Eid al-Fitr: the prayers, "
+                         "good habits and the joy of Eid. Follow us for news!"),
+                      32, pal::brownDeep);
+    });
+    reg.frame("SceneInfo/ButtonGoogle.png", 110, 110, [](cairo_t* cr, int w, int h) { socialButton(cr, w, h, pal::red, "G+"); });
+    reg.frame("SceneInfo/ButtonFacebook.png", 110, 110, [](cairo_t* cr, int w, int h) { socialButton(cr, w, h, hex(0x3b5b9a), "f"); });
+    reg.frame("SceneInfo/ButtonTwitter.png", 110, 110, [](cairo_t* cr, int w, int h) { socialButton(cr, w, h, hex(0x3aa7e0), "t"); });
+    reg.frame("SceneInfo/ButtonInstagram.png", 110, 110, [](cairo_t* cr, int w, int h) {
+        drawRoundButton(cr, w / 2.0, h / 2.0 - 2, w / 2.0 - 6, hex(0xc2507f));
+        roundRect(cr, w * 0.3, h * 0.28, w * 0.4, h * 0.4, 10);
+        setColor(cr, pal::white);
+        cairo_set_line_width(cr, 5);
+        cairo_stroke(cr);
+        ellipse(cr, w / 2.0, h * 0.48, 9, 9);
+        cairo_stroke(cr);
+    });
+    reg.frameText("SceneInfo/TextMail.png", 300, 44, [](cairo_t* cr, int w, int h, Lang l) {
+        drawHeading(cr, w, h, tr(l, "Kirim saran lewat surel:", "Send us your ideas:"), pal::white, pal::brownDeep);
+    });
+    reg.frame("SceneInfo/ButtonMail.png", 330, 60, [](cairo_t* cr, int w, int h) {
+        drawLabelButton(cr, w, h, pal::teal, "      halo@orvikstudio.com", 24);
+    });
+    reg.frame("SceneInfo/IconMail.png", 80, 64, [](cairo_t* cr, int w, int h) { iconMail(cr, w / 2.0, h / 2.0, w * 0.5); });
+    reg.frameText("SceneInfo/ButtonOrvik.png", 230, 96, [](cairo_t* cr, int w, int h, Lang l) {
+        drawLabelButton(cr, w, h, pal::purple, tr(l, "Situs Kami", "Our Website"));
+    });
+}
+
+PICTURE_GROUP(SceneMore) {
+    reg.frame("SceneMore/ButtonClose1.png", 90, 90,
+              [](cairo_t* cr, int w, int h) { iconButton(cr, w, h, pal::red, iconCross); });
+    reg.frame("SceneMore/ButtonReload1.png", 90, 90,
+              [](cairo_t* cr, int w, int h) { iconButton(cr, w, h, pal::green, iconReload); });
+    auto header = [](const std::string& text) {
+        return [text](cairo_t* cr, int w, int h) {
+            cairo_rectangle(cr, 0, 0, w, h);
+            fillVertical(cr, 0, h, pal::night, pal::dusk);
+            for (int i = 0; i < 10; ++i) drawSparkle(cr, 60 + i * 130, 20 + (i % 3) * 28, 7, pal::goldPale);
+            cairo_save(cr);
+            cairo_translate(cr, w / 2.0 - 260, 10);
+            drawRibbon(cr, 520, h - 20, text, pal::green);
+            cairo_restore(cr);
+        };
+    };
+    reg.frame("SceneMore/IDHeader.png", 1366, 125, header("Aplikasi Lainnya"));
+    reg.frame("SceneMore/ENHeader.png", 1366, 125, header("More Apps"));
+    reg.frame("SceneMore/loading.png", 160, 160, [](cairo_t* cr, int w, int h) {
+        for (int i = 0; i < 12; ++i) {
+            double a = i * 3.14159 / 6;
+            ellipse(cr, w / 2.0 + std::cos(a) * 56, h / 2.0 + std::sin(a) * 56, 6 + i, 6 + i);
+            setColor(cr, pal::gold.alpha(0.25 + i * 0.06));
+            cairo_fill(cr);
+        }
+    });
+}
+
+PICTURE_GROUP(ScenePromo) {
+    const std::string dir = "internal/data/ScenePromo/";
+    reg.file(dir + "FGPromoSetColor.png", 560, 700, [](cairo_t* cr, int w, int h) {
+        // drawn white and grey: the scene tints it
+        roundRect(cr, 6, 6, w - 12, h - 12, 50);
+        setColor(cr, pal::white);
+        cairo_fill(cr);
+        for (int y = 40; y < h; y += 70)
+            for (int x = 40; x < w; x += 70) {
+                starPath(cr, x + ((y / 70) % 2) * 35, y, 16, 9, 8);
+                setColor(cr, hex(0xdddddd));
+                cairo_fill(cr);
+            }
+    });
+    reg.file(dir + "OrnamenPromo.png", 380, 380, [](cairo_t* cr, int w, int h) {
+        // a gift box with a ribbon, stars around it
+        roundRect(cr, 70, 150, 240, 200, 16);
+        fillOutline(cr, pal::red, 6);
+        roundRect(cr, 55, 110, 270, 60, 14);
+        fillOutline(cr, pal::red.lighter(0.2), 6, pal::red.darker());
+        cairo_rectangle(cr, 170, 110, 40, 240);
+        setColor(cr, pal::gold);
+        cairo_fill(cr);
+        for (int s = -1; s <= 1; s += 2) {
+            ellipse(cr, 190 + s * 45, 88, 45, 28);
+            fillOutline(cr, pal::gold, 5);
+        }
+        for (int i = 0; i < 6; ++i) drawSparkle(cr, 30 + i * 64, 30 + (i % 2) * 40, 12, pal::goldPale);
+    });
+    reg.file(dir + "PanelGarisHarga.png", 380, 90, [](cairo_t* cr, int w, int h) {
+        roundRect(cr, 4, 4, w - 8, h - 8, 30);
+        fillOutline(cr, pal::white, 5, hex(0x00adf9));
+    });
+    reg.file(dir + "PanelKode.png", 340, 72, [](cairo_t* cr, int w, int h) {
+        roundRect(cr, 4, 4, w - 8, h - 8, 16);
+        fillOutline(cr, pal::cream, 5, pal::brownDeep);
+        const double dash[] = {10, 8};
+        cairo_set_dash(cr, dash, 2, 0);
+        roundRect(cr, 14, 14, w - 28, h - 28, 10);
+        setColor(cr, pal::brown);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+    });
+    auto line = [](std::string id, std::string en, RGB c) {
+        return [id, en, c](cairo_t* cr, int w, int h, Lang l) { drawHeading(cr, w, h, tr(l, id, en), c, pal::brownDeep); };
+    };
+    reg.fileText(dir + "TextPromoA.png", 480, 52, line("Pakai kode ini saat belanja:", "Use this code when you shop:", pal::white));
+    reg.fileText(dir + "TextPromoB.png", 480, 52, line("Berlaku di toko kami", "Valid in our shop", pal::white));
+    reg.file(dir + "TextPromoWeb.png", 420, 40,
+             [](cairo_t* cr, int w, int h) { drawHeading(cr, w, h, "www.orvikstudio.com", pal::white, pal::night); });
+    reg.fileText(dir + "TitleGame.png", 640, 300, [](cairo_t* cr, int w, int h, Lang l) {
+        TextStyle st;
+        st.size = 150;
+        st.color = pal::gold;
+        st.outline = 9;
+        st.outlineColor = pal::brownDeep;
+        st.shadow = true;
+        st.maxW = w - 40;
+        drawText(cr, "Kelvara", w / 2.0, 100, st);
+        cairo_save(cr);
+        cairo_translate(cr, 70, 185);
+        drawRibbon(cr, w - 140, 100, tr(l, "Ramadhan & Lebaran", "Ramadan & Eid"), pal::green);
+        cairo_restore(cr);
+    });
+    reg.fileText(dir + "TitlePromo.png", 440, 130, [](cairo_t* cr, int w, int h, Lang l) {
+        drawRibbon(cr, w, h, tr(l, "Promo Spesial!", "Special Offer!"), pal::red);
+    });
+    reg.fileText(dir + "ButtonBelanja.png", 280, 96, [](cairo_t* cr, int w, int h, Lang l) {
+        drawLabelButton(cr, w, h, pal::orange, tr(l, "Belanja", "Shop Now"));
+    });
+    reg.fileText(dir + "ButtonKembali.png", 150, 76, [](cairo_t* cr, int w, int h, Lang l) {
+        drawLabelButton(cr, w, h, pal::grey.darker(0.8), tr(l, "Kembali", "Back"));
+    });
+}
