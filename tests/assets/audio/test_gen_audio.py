@@ -117,6 +117,8 @@ class GeneratorTest(unittest.TestCase):
     def test_broken_tables_are_refused(self):
         cases = [
             ("wait for a sound nobody makes", {"waits": "sfx/nothing\t2.0\tx\n"}, "nothing makes"),
+            ("wait on a prompt by an effect name", {"waits": "sfx/hello\t2.0\tx\n"}, "nothing makes"),
+            ("wait on an effect by a prompt name", {"waits": "yes\t2.0\tx\n"}, "nothing makes"),
             ("voice row with a column missing", {"voices": VOICES + "bad\tprompt\tnarrator\tHalo\n"}, "5 tab-separated"),
             ("unknown speaker", {"voices": VOICES + "bad\tprompt\tdragon\tHalo\tHello\n"}, "unknown speaker"),
             ("unknown kind", {"voices": VOICES + "bad\tsung\tnarrator\tHalo\tHello\n"}, "unknown kind"),

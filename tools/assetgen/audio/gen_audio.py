@@ -149,7 +149,7 @@ def speak(tmp, text, lang, speaker, rate, out_wav):
     return duration_of(out_wav)
 
 
-def voice_job(outputs, text, lang, speaker, rate, limit, name):
+def voice_job(outputs, text, lang, speaker, rate, limit):
     recipe = {"voice": text, "lang": lang, "speaker": speaker, "rate": rate, "speakers": SPEAKERS[speaker]}
 
     def build(tmp, target, lim):
@@ -515,13 +515,13 @@ def collect_jobs(root):
         claim(name)
         if v["kind"] == "prompt":
             # Prompts are played by short name from the Indonesian folder in both languages.
-            jobs.append(voice_job(["sfx/voices_id/%s.ogg" % name], v["id"], "id", v["speaker"], SPEAKERS[v["speaker"]]["rate"], waits.get(name), name))
+            jobs.append(voice_job(["sfx/voices_id/%s.ogg" % name], v["id"], "id", v["speaker"], SPEAKERS[v["speaker"]]["rate"], waits.get(name)))
         elif v["kind"] == "lang":
             limit = waits.get("sfx/" + name)
             for lang in ("id", "en"):
-                jobs.append(voice_job(["sfx/voices_%s/%s.ogg" % (lang, name)], v[lang], lang, v["speaker"], SPEAKERS[v["speaker"]]["rate"], limit, name))
+                jobs.append(voice_job(["sfx/voices_%s/%s.ogg" % (lang, name)], v[lang], lang, v["speaker"], SPEAKERS[v["speaker"]]["rate"], limit))
         else:
-            jobs.append(voice_job(["sfx/%s.ogg" % name], v["id"], "id", v["speaker"], SPEAKERS[v["speaker"]]["rate"], waits.get("sfx/" + name), name))
+            jobs.append(voice_job(["sfx/%s.ogg" % name], v["id"], "id", v["speaker"], SPEAKERS[v["speaker"]]["rate"], waits.get("sfx/" + name)))
 
     for lesson in prayers["lessons"]:
         if lesson["title_voice"] not in voices:
@@ -536,7 +536,7 @@ def collect_jobs(root):
             # The Arabic recitation is the same in both languages; it lives in both voice folders
             # because the game finds it there (no plain file of that name exists).
             spoken = step.get("speak") or arabic_for_speech(step["arabic"], step.get("latin", ""))
-            jobs.append(voice_job(["sfx/voices_id/%s.ogg" % name, "sfx/voices_en/%s.ogg" % name], spoken, "ar", "reciter", rate, waits.get(sound), name))
+            jobs.append(voice_job(["sfx/voices_id/%s.ogg" % name, "sfx/voices_en/%s.ogg" % name], spoken, "ar", "reciter", rate, waits.get(sound)))
 
     for name, spec in effects.items():
         claim(name)
@@ -545,10 +545,16 @@ def collect_jobs(root):
         claim(name)
         jobs.append(tune_job(name, tune))
 
+    # A prompt is waited on by its short name, everything else by its "sfx/" name, the way the
+    # game plays them; a wait under the other form would silently check nothing.
+    prompts = {n for n, v in voices.items() if v["kind"] == "prompt"}
     for name in waits:
-        short = name[4:] if name.startswith("sfx/") else name
-        if short not in known:
-            raise BuildError("voice_waits.tsv names %s, which nothing makes" % name)
+        if name.startswith("sfx/"):
+            ok = name[4:] in known and name[4:] not in prompts
+        else:
+            ok = name in prompts
+        if not ok:
+            raise BuildError("voice_waits.tsv names %s, which nothing makes under that name" % name)
     return jobs
 
 
