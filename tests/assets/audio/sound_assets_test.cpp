@@ -219,3 +219,34 @@ TEST(SoundAssets, BandLoopsShareOneLength) {
         EXPECT_NEAR(info->seconds, first->seconds, 0.002) << "alat" << i;
     }
 }
+
+TEST(SoundAssets, AllFiveBandLoopsTogetherStayBelowFullScale) {
+    // The loops are started on one beat grid, so their hits line up; the mix must not clip.
+    std::vector<float> sum;
+    for (int i = 1; i <= 5; ++i) {
+        std::vector<float> s = decode(kAssets / ("sfx/alat" + std::to_string(i) + ".ogg"));
+        ASSERT_FALSE(s.empty());
+        if (sum.size() < s.size()) sum.resize(s.size(), 0.0f);
+        for (size_t k = 0; k < s.size(); ++k) sum[k] += s[k];
+    }
+    float peak = 0;
+    for (float v : sum) peak = std::max(peak, std::fabs(v));
+    EXPECT_LT(peak, 1.0f);
+}
+
+TEST(SoundAssets, BackgroundTracksSitUnderTheVoices) {
+    auto rms = [](const fs::path& p) {
+        std::vector<float> s = decode(p);
+        double acc = 0;
+        for (float v : s) acc += double(v) * v;
+        return s.empty() ? 0.0 : std::sqrt(acc / s.size());
+    };
+    // Voices that play over the tracks: a game prompt, a recitation step, a praise.
+    double quietestVoice = std::min({rms(kAssets / "sfx/voices_id/game1tag1.ogg"),
+                                     rms(kAssets / "sfx/voices_id/niat_berpuasa1.ogg"),
+                                     rms(kAssets / "sfx/voices_id/true2.ogg")});
+    ASSERT_GT(quietestVoice, 0.0);
+    for (const char* track : {"theme", "gameplay", "gameplaydoa", "bstakbir"}) {
+        EXPECT_LT(rms(kAssets / (std::string("sfx/") + track + ".ogg")), quietestVoice * 0.7) << track;
+    }
+}
