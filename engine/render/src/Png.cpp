@@ -64,6 +64,10 @@ std::optional<Image> loadPng(const std::vector<unsigned char>& bytes) {
     return image;
 }
 
+void releasePngThreadState() {
+    SDL_TLSCleanup();
+}
+
 std::optional<Image> loadPngFile(const std::string& path) {
     auto bytes = Files::readBytes(path);
     if (!bytes) return std::nullopt;

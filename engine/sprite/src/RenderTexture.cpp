@@ -34,6 +34,7 @@ void saveNodeToPng(Node& node, int w, int h, const std::string& path,
     auto image = std::make_shared<Image>(renderNode(node, w, h));
     std::thread([image, full, done = std::move(done)]() mutable {
         const bool ok = !image->empty() && savePng(*image, full);
+        releasePngThreadState();
         ActionManager::instance().runOnMainThread([ok, full, done = std::move(done)] {
             if (done) done(ok, full);
         });

@@ -232,7 +232,11 @@ struct SpriteFrameCache::Impl {
             {
                 std::unique_lock lock(mutex);
                 wake.wait(lock, [&] { return stopping || !jobs.empty(); });
-                if (jobs.empty()) return;
+                if (jobs.empty()) {
+                    lock.unlock();
+                    releasePngThreadState();
+                    return;
+                }
                 job = std::move(jobs.front());
                 jobs.pop_front();
             }

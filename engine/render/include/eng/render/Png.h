@@ -13,6 +13,8 @@ namespace eng {
 bool savePng(const Image& image, const std::string& path);
 // Decodes PNG bytes; safe to call on a worker thread.
 std::optional<Image> loadPng(const std::vector<unsigned char>& bytes);
+// Frees what PNG work left behind in the calling thread; worker threads call it before they end.
+void releasePngThreadState();
 // Reads and decodes an asset (relative to the asset roots) or an absolute path.
 std::optional<Image> loadPngFile(const std::string& path);
 
