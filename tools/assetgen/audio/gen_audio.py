@@ -541,9 +541,11 @@ def collect_jobs(root):
     for name, spec in effects.items():
         claim(name)
         jobs.append(effect_job(name, spec))
+        jobs[-1].limit = waits.get("sfx/" + name)
     for name, tune in tunes.items():
         claim(name)
         jobs.append(tune_job(name, tune))
+        jobs[-1].limit = waits.get("sfx/" + name)
 
     # A prompt is waited on by its short name, everything else by its "sfx/" name, the way the
     # game plays them; a wait under the other form would silently check nothing.
