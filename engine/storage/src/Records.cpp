@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -28,6 +29,11 @@ enum class OpenResult { Ok, Corrupt, Unwritable };
 bool fileExists(const std::string& p) {
     struct stat st;
     return stat(p.c_str(), &st) == 0;
+}
+
+bool isReadableFile(const std::string& p) {
+    struct stat st;
+    return stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(p.c_str(), R_OK) == 0;
 }
 
 // Which kind of failure an SQLite result code stands for: damaged content or no way to write.
@@ -162,6 +168,11 @@ struct Records::Impl {
 
         std::string why;
         OpenResult r = tryOpen(why);
+        // A store file we may not read, in a directory we may write, is as good as damaged.
+        if (r == OpenResult::Unwritable && fileExists(path) && access(d.c_str(), W_OK) == 0 &&
+            !isReadableFile(path)) {
+            r = OpenResult::Corrupt;
+        }
         if (r == OpenResult::Corrupt) {
             ENG_LOGW("records: %s is damaged (%s)", path.c_str(), why.c_str());
             if (moveAside()) r = tryOpen(why);

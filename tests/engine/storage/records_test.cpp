@@ -168,3 +168,15 @@ TEST(Records, ReadOnlyDirectoryLoadsTheStoredValuesAndKeepsNewOnesInMemory) {
     ASSERT_TRUE(r.open(dir.path));
     EXPECT_EQ(r.getIntegerForKey("userXp", 0), 12);
 }
+
+TEST(Records, StoreThatIsNotAReadableFileIsMovedAside) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / Records::kFileName);  // a directory in its place
+    Records r;
+    EXPECT_TRUE(r.open(dir.path));
+    r.setIntegerForKey("userXp", 2);
+    EXPECT_EQ(r.getIntegerForKey("userXp", 0), 2);
+    Records again;
+    again.open(dir.path);
+    EXPECT_EQ(again.getIntegerForKey("userXp", 0), 2);
+}

@@ -26,7 +26,7 @@ struct DownloaderSettings {
 };
 
 class Downloader {
-  public:
+public:
     // Codes given to onTaskError besides HTTP statuses (>= 400).
     static constexpr int kErrorNetwork = -1;     // connection, timeout, dropped transfer
     static constexpr int kErrorFile = -2;        // target cannot be written
@@ -39,7 +39,8 @@ class Downloader {
     Downloader& operator=(const Downloader&) = delete;
 
     // Starts a download; the parent folders of the file are created. Trace download {url, file, ok}
-    // when it ends.
+    // when it ends. Any thread may call it (the handlers still run on the main thread), as long as
+    // the downloader is not destroyed meanwhile.
     std::shared_ptr<const DownloadTask> createDownloadFileTask(const std::string& url,
                                                                const std::string& file,
                                                                const std::string& identifier = "");
@@ -50,7 +51,7 @@ class Downloader {
 
     struct State;
 
-  private:
+private:
     std::shared_ptr<State> state_;
 };
 

@@ -7,7 +7,7 @@
 namespace eng {
 
 class HttpClient {
-  public:
+public:
     // Sends a GET on the network thread and forgets the answer. Trace http_get {url}.
     // Only http and https addresses are sent; others are logged and dropped.
     static void get(const std::string& url);
