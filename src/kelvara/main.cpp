@@ -1,8 +1,18 @@
-#include "ExampleApp.h"
+#include "app/launch/AppDelegate.h"
+#include "app/settings/Settings.h"
+#include "eng/audio/AudioEngine.h"
 #include "eng/harness/Launch.h"
+#include "eng/platform/Platform.h"
+#include "scenes/shell/SceneSplash.h"
 
 int main(int argc, char** argv) {
     eng::LaunchOptions options = eng::parseCommandLine(argc, argv, KELVARA_ASSET_DIR);
-    ExampleApp app;
-    return eng::runApplication(app, options);
+    if (!options.settingsFile.empty() && !Settings::overrideFromFile(options.settingsFile)) return 2;
+    eng::Platform::setHeadless(options.headless);
+    eng::AudioEngine::instance().init(options.headless);
+    AppDelegate::firstScene = &SceneSplash::scene;
+    AppDelegate app;
+    const int status = eng::runApplication(app, options);
+    eng::AudioEngine::instance().shutdown();
+    return status;
 }

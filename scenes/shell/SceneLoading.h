@@ -1,0 +1,31 @@
+#pragma once
+// The animated title screen: the two children rise and greet, the title swings in and bounces
+// to the product jingle, then the screen closes by itself into the first-run notice (while it is
+// still due) or the main menu. It takes no input. It also brings the stored language into force.
+
+#include "eng/director/Scene.h"
+
+namespace eng {
+class Sprite;
+class SkeletonAnimation;
+}  // namespace eng
+
+class SceneLoading : public eng::Layer {
+public:
+    static eng::Ref<eng::Scene> scene();
+    bool init() override;
+
+    void playOpening();
+    void afterOpening();
+    void playClosing();
+    void afterClosing();
+
+    bool frozen = false;
+    int nextScene = 0;  // 0 first-run notice, 1 main menu
+
+private:
+    float offset_ = 0;
+    eng::Sprite* title_ = nullptr;
+    eng::SkeletonAnimation* boy_ = nullptr;
+    eng::SkeletonAnimation* girl_ = nullptr;
+};
