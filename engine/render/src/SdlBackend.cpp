@@ -194,7 +194,8 @@ public:
         if (std::fabs(ex.y) <= eps && std::fabs(ey.x) <= eps) {
             const SDL_FRect d{std::min(p0.x, p0.x + ex.x), std::min(p0.y, p0.y + ey.y), std::fabs(ex.x),
                               std::fabs(ey.y)};
-            SDL_RenderFillRectF(r_, &d);
+            const SDL_FRect e = snap_ ? snapped(d) : d;
+            if (e.w > 0 && e.h > 0) SDL_RenderFillRectF(r_, &e);
             return;
         }
         quad(p0, ex, ey, colour, colour);
@@ -282,6 +283,7 @@ private:
                 }
             }
         }
+        if (d.w <= 0 || d.h <= 0) return;  // covers no pixel centre
         if (angle == 0 && !fx && !fy)
             SDL_RenderCopyF(r_, t.tex, &s, &d);
         else

@@ -97,6 +97,35 @@ TEST_F(DrawTest, NothingIsDrawnOutsideTheDestination) {
         EXPECT_EQ(pixelAt(img, out), kBlack) << out.x << "," << out.y;
 }
 
+TEST_F(DrawTest, FractionalEdgesCoverThePixelsWhoseCentresAreInside) {
+    auto tex = device->renderer().createTexture(solid(4, 4, kWhite));
+    const struct {
+        float x, w;
+        int first, last;  // pixel columns covered
+    } cases[] = {{10, 20, 10, 29},       {10.3f, 20, 10, 29},   {10.7f, 20, 11, 30},
+                 {10.7f, 19.4f, 11, 29}, {10.2f, 0.4f, 10, 10}, {10.6f, 0.3f, -1, -1}};
+    for (const auto& c : cases)
+        for (bool texture : {false, true}) {
+            SCOPED_TRACE("x " + std::to_string(c.x) + " w " + std::to_string(c.w) +
+                         (texture ? " texture" : " fill"));
+            const Rect dst{c.x, c.x, c.w, c.w};
+            Image img = frame([&](Renderer& r) {
+                if (texture)
+                    r.drawTexture(*tex, {0, 0, 4, 4}, false, dst, Affine::identity(), kWhite,
+                                  BlendMode::Normal);
+                else
+                    r.fillRect(dst, Affine::identity(), kWhite, BlendMode::Normal);
+            });
+            const int row = img.height - 1 - int(c.x + c.w * 0.5f);
+            for (int x = 5; x < 40; ++x) {
+                const bool inside = x >= c.first && x <= c.last;
+                EXPECT_EQ(img.at(x, row), inside ? kWhite : kBlack) << "column " << x;
+                const int col = int(c.x + c.w * 0.5f), y = img.height - 1 - x;  // the same along y
+                EXPECT_EQ(img.at(col, y), inside ? kWhite : kBlack) << "row from the bottom " << x;
+            }
+        }
+}
+
 TEST_F(DrawTest, TintOpacityAndBlendingMixWithWhatIsBelow) {
     struct Case {
         const char* name;
