@@ -32,7 +32,9 @@ RATE = 22050  # mono sample rate of every file written
 SYNTH_RATE = 44100  # sox synthesises here (its pluck needs 44.1 kHz or more) before resampling
 OGG_QUALITY = "2"  # modest Vorbis quality: small files, clean enough for a tablet speaker
 FIT_MARGIN = 0.2  # a recording must end this long before its wait runs out
-GENERATOR_VERSION = "5"  # bump to force every sound to be rebuilt
+# Part of every sound's key: a change to how sounds are made remakes them all.
+with open(os.path.abspath(__file__), "rb") as _self:
+    GENERATOR_VERSION = hashlib.sha1(_self.read()).hexdigest()
 
 # espeak-ng settings per speaker: voice, pitch (0-99), rate (words per minute), extra pitch shift
 # in cents applied by sox (children sound higher than espeak's range allows), amplitude.
@@ -145,7 +147,7 @@ def speak(tmp, text, lang, speaker, rate, out_wav):
         chain += ["pitch", str(sp["shift"])]
     # Trim espeak's leading and trailing silence, then leave a few milliseconds so nothing clicks.
     run(chain + ["silence", "1", "0.01", "0.3%", "reverse", "silence", "1", "0.01", "0.3%", "reverse"])
-    run(["sox", trimmed, out_wav, "highpass", "90", "gain", "-n", "-1", "fade", "q", "0.005", "-0", "0.02", "pad", "0.02", "0.03"])
+    run(["sox", trimmed, out_wav, "highpass", "90", "lowpass", "8000", "gain", "-n", "-1", "fade", "q", "0.005", "-0", "0.02", "pad", "0.02", "0.03"])
     return duration_of(out_wav)
 
 
