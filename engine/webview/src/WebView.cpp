@@ -34,6 +34,7 @@ constexpr Color4B kLinkColour{20, 80, 200, 255};
 
 struct Fetched {
     bool ok = false;
+    long status = 0;
     std::string effectiveUrl, contentType, body;
 };
 
@@ -81,6 +82,7 @@ Fetched fetch(const std::string& url, std::atomic<bool>& cancelled) {
     CURLcode rc = curl_easy_perform(h);
     f.ok = rc == CURLE_OK;
     if (!f.ok) ENG_LOGI("webview: %s: %s", url.c_str(), curl_easy_strerror(rc));
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &f.status);
     char* s = nullptr;
     if (curl_easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &s) == CURLE_OK && s) f.effectiveUrl = s;
     s = nullptr;
@@ -283,7 +285,9 @@ void WebView::fetchPictures() {
         for (const std::string& url : urls) {
             if (job->cancelled) break;
             Fetched f = fetch(url, job->cancelled);
-            if (!f.ok || job->cancelled) continue;
+            // Error pages and other formats are skipped before the decoder sees them.
+            if (!f.ok || job->cancelled || f.status >= 400 || f.body.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0)
+                continue;
             auto image = loadPng(std::vector<unsigned char>(f.body.begin(), f.body.end()));
             if (!image) continue;  // not a PNG: the alt text stays
             auto shared = std::make_shared<const Image>(std::move(*image));
@@ -453,7 +457,14 @@ void WebView::layout() {
 void WebView::setScroll(float s) {
     float h = getContentSize().height;
     scroll_ = std::clamp(s, 0.f, std::max(0.f, pageHeight_ - h));
-    if (content_) content_->setPosition(0, h + scroll_);
+    if (!content_) return;
+    float dy = h + scroll_;
+    content_->setPosition(0, dy);
+    // Only what is inside the view is drawn (and so rasterized): long pages stay cheap.
+    for (const auto& child : content_->getChildren()) {
+        Rect b = child->getBoundingBox();
+        child->setVisible(b.maxY() + dy >= 0 && b.minY() + dy <= h);
+    }
 }
 
 std::vector<WebView::LinkBox> WebView::links() const {

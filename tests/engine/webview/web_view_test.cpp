@@ -157,6 +157,18 @@ TEST_F(WebViewTest, DragScrollsInsteadOfTapping) {
 
     view->setScroll(1e6f);
     EXPECT_FLOAT_EQ(view->getScroll(), view->getPageHeight() - 600) << "no scrolling past the end";
+    // Only the text inside the view is drawn (the view covers world 0..600 in y).
+    size_t shown = 0, hidden = 0;
+    for (const auto& clip : view->getChildren())
+        for (const auto& content : clip->getChildren())
+            for (const auto& piece : content->getChildren()) {
+                Rect box = piece->getWorldBoundingBox();
+                bool inside = box.maxY() >= 0 && box.minY() <= 600;
+                EXPECT_EQ(piece->isVisible(), inside) << box.minY() << ".." << box.maxY();
+                (piece->isVisible() ? shown : hidden)++;
+            }
+    EXPECT_GT(shown, 0u);
+    EXPECT_GT(hidden, 0u);
     view->setScroll(-5);
     EXPECT_FLOAT_EQ(view->getScroll(), 0);
 }
