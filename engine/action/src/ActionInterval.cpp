@@ -10,6 +10,7 @@ void ActionInterval::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     elapsed_ = 0;
     done_ = false;
+    captured_ = false;
 }
 
 std::shared_ptr<ActionInterval> ActionInterval::cloneInterval() const {

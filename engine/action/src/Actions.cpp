@@ -41,9 +41,8 @@ void RemoveSelf::execute() {
 
 // --- motion -------------------------------------------------------------------------------------
 
-void MoveBy::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    start_ = origin_ = previous_ = target->getPosition();
+void MoveBy::captureStart() {
+    start_ = origin_ = previous_ = target_->getPosition();
 }
 
 Vec2 MoveBy::positionAt(float t) const {
@@ -51,15 +50,15 @@ Vec2 MoveBy::positionAt(float t) const {
 }
 
 void MoveBy::update(float t) {
-    if (stopped()) return;
+    if (!ready()) return;
     // Whatever moved the node since our last step (a touch, another move) shifts our path too.
     start_ += target_->getPosition() - previous_;
     previous_ = positionAt(t);
     target_->setPosition(previous_);
 }
 
-void MoveTo::startWithTarget(Node* target) {
-    MoveBy::startWithTarget(target);
+void MoveTo::captureStart() {
+    MoveBy::captureStart();
     delta_ = end_ - origin_;
 }
 
@@ -75,8 +74,8 @@ Vec2 JumpBy::positionAt(float t) const {
     return start_ + Vec2{delta_.x * t, delta_.y * t + hop};
 }
 
-void JumpTo::startWithTarget(Node* target) {
-    JumpBy::startWithTarget(target);
+void JumpTo::captureStart() {
+    JumpBy::captureStart();
     delta_ = end_ - origin_;
 }
 
@@ -87,14 +86,13 @@ Vec2 JumpTo::positionAt(float t) const {
 
 // --- scale, rotation, opacity, colour -----------------------------------------------------------
 
-void ScaleTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    startX_ = target->getScaleX();
-    startY_ = target->getScaleY();
+void ScaleTo::captureStart() {
+    startX_ = target_->getScaleX();
+    startY_ = target_->getScaleY();
 }
 
 void ScaleTo::update(float t) {
-    if (stopped()) return;
+    if (!ready()) return;
     if (t == 1.f) {
         target_->setScale(endX_, endY_);
         return;
@@ -102,15 +100,14 @@ void ScaleTo::update(float t) {
     target_->setScale(startX_ + (endX_ - startX_) * t, startY_ + (endY_ - startY_) * t);
 }
 
-void ScaleBy::startWithTarget(Node* target) {
-    ScaleTo::startWithTarget(target);
+void ScaleBy::captureStart() {
+    ScaleTo::captureStart();
     endX_ = startX_ * kx_;
     endY_ = startY_ * ky_;
 }
 
-void RotateTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    start_ = std::fmod(target->getRotation(), 360.f);
+void RotateTo::captureStart() {
+    start_ = std::fmod(target_->getRotation(), 360.f);
     end_ = std::fmod(to_, 360.f);
     diff_ = end_ - start_;
     if (diff_ > 180) diff_ -= 360;
@@ -118,25 +115,23 @@ void RotateTo::startWithTarget(Node* target) {
 }
 
 void RotateTo::update(float t) {
-    if (stopped()) return;
+    if (!ready()) return;
     target_->setRotation(t == 1.f ? end_ : start_ + diff_ * t);
 }
 
-void RotateBy::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    start_ = target->getRotation();
+void RotateBy::captureStart() {
+    start_ = target_->getRotation();
 }
 
 void RotateBy::update(float t) {
-    if (stopped()) return;
+    if (!ready()) return;
     target_->setRotation(start_ + by_ * t);
 }
 
 FadeTo::FadeTo(float seconds, int opacity) : ActionInterval(seconds), to_(std::clamp(opacity, 0, 255)) {}
 
-void FadeTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    from_ = target->getOpacity();
+void FadeTo::captureStart() {
+    from_ = target_->getOpacity();
 }
 
 static uint8_t lerpByte(int from, int to, float t) {
@@ -145,17 +140,16 @@ static uint8_t lerpByte(int from, int to, float t) {
 }
 
 void FadeTo::update(float t) {
-    if (stopped()) return;
+    if (!ready()) return;
     target_->setOpacity(lerpByte(from_, to_, t));
 }
 
-void TintTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    from_ = target->getColor();
+void TintTo::captureStart() {
+    from_ = target_->getColor();
 }
 
 void TintTo::update(float t) {
-    if (stopped()) return;
+    if (!ready()) return;
     target_->setColor(
         {lerpByte(from_.r, to_.r, t), lerpByte(from_.g, to_.g, t), lerpByte(from_.b, to_.b, t)});
 }

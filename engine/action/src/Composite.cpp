@@ -134,7 +134,13 @@ void Spawn::updateElapsed(double elapsed) {
     advanceTo(done_ ? kEnd : elapsed);
 }
 
+// All members read their start values at the same moment, before any of them changes the node.
+void Spawn::captureStart() {
+    for (size_t i = 0; i < actions_.size() && !stopped(); ++i) actions_[i]->prime();
+}
+
 void Spawn::advanceTo(double time) {
+    if (!ready()) return;
     for (size_t i = 0; i < actions_.size() && !stopped(); ++i) {
         if (finished_[i]) continue;
         auto a = actions_[i];

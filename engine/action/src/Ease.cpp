@@ -70,8 +70,12 @@ void ActionEase::startWithTarget(Node* target) {
     if (inner_) inner_->startWithTarget(target);
 }
 
+void ActionEase::captureStart() {
+    if (inner_) inner_->prime();
+}
+
 void ActionEase::update(float t) {
-    if (stopped() || !inner_) return;
+    if (!ready() || !inner_) return;
     // The ends are passed through as they are, so the eased action lands exactly on its end value.
     inner_->update(t == 1.f || t == 0.f ? t : ease(t));
 }

@@ -256,6 +256,28 @@ TEST(RelativeActions, MovesCombineWithOtherMotionOfTheNode) {
     EXPECT_EQ(n->getPosition(), Vec2(10, 20));
 }
 
+// Scenes often run an action and set the node up right after; the action starts from the node as
+// it is at its first frame, and a "To" action still ends on its target.
+TEST(RelativeActions, StartFromTheNodeAsItIsWhenTheyFirstRun) {
+    auto n = Node::create();
+    n->setPosition(500, 500);
+    n->runAction(act::moveTo(0.5f, {60, 710}));
+    n->runAction(act::fadeIn(0.5f));
+    n->runAction(act::scaleBy(0.5f, 2));
+    n->setPosition(-40, 810);
+    n->setOpacity(0);
+    n->setScale(0.5f);
+    ActionManager::instance().update(0.25f);
+    EXPECT_NEAR(n->getPositionX(), 10, 1e-3);
+    EXPECT_NEAR(n->getPositionY(), 760, 1e-3);
+    EXPECT_NEAR(n->getOpacity(), 128, 1);
+    EXPECT_NEAR(n->getScale(), 0.75f, 1e-5);
+    ActionManager::instance().update(0.25f);
+    EXPECT_EQ(n->getPosition(), Vec2(60, 710));
+    EXPECT_EQ(n->getOpacity(), 255);
+    EXPECT_EQ(n->getScale(), 1);
+}
+
 TEST(RotateTo, TurnsTheShortWayAndEndsOnTheTargetAngle) {
     struct Case {
         float from, to, half, end;

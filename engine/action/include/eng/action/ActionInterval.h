@@ -27,6 +27,10 @@ public:
     // Applies progress t: 0 at the start, 1 at the end. Eases may pass values outside 0..1.
     virtual void update(float t) = 0;
 
+    // Reads the start values now if that has not happened since the start (a spawn reads all its
+    // members' at the same moment).
+    void prime() { ready(); }
+
     float getDuration() const { return duration_; }
     double getElapsed() const { return elapsed_; }
     // clone() typed as an interval (composites copy their children with it).
@@ -38,10 +42,26 @@ protected:
     virtual void updateElapsed(double elapsed);
     // True once stop() ran (or the action never started): call-backs check it after user code.
     bool stopped() const { return target_ == nullptr; }
+    // Reads the start values from the node. Called by ready() on the first update after
+    // startWithTarget, so an action queued with runAction starts from the node as it is when it
+    // first runs (a setPosition right after runAction is respected).
+    virtual void captureStart() {}
+    // Leaf updates begin with it: false when stopped; captures the start values once.
+    bool ready() {
+        if (stopped()) return false;
+        if (!captured_) {
+            captured_ = true;
+            captureStart();
+        }
+        return true;
+    }
 
     float duration_;
     double elapsed_ = 0;
     bool done_ = false;
+
+private:
+    bool captured_ = false;
 };
 
 // An action with no duration: it does its work once, on the first update after it starts.

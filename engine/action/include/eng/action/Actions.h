@@ -123,7 +123,7 @@ class MoveBy : public ActionInterval {
 public:
     MoveBy(float seconds, Vec2 delta) : ActionInterval(seconds), delta_(delta) {}
     static Ref<MoveBy> create(float seconds, Vec2 delta) { return std::make_shared<MoveBy>(seconds, delta); }
-    void startWithTarget(Node* target) override;
+    void captureStart() override;
     void update(float t) override;
     Ref<Action> clone() const override { return create(duration_, delta_); }
 
@@ -140,7 +140,7 @@ class MoveTo final : public MoveBy {
 public:
     MoveTo(float seconds, Vec2 end) : MoveBy(seconds, {}), end_(end) {}
     static Ref<MoveTo> create(float seconds, Vec2 end) { return std::make_shared<MoveTo>(seconds, end); }
-    void startWithTarget(Node* target) override;
+    void captureStart() override;
     Ref<Action> clone() const override { return create(duration_, end_); }
 
 protected:
@@ -173,7 +173,7 @@ public:
     static Ref<JumpTo> create(float seconds, Vec2 end, float height, int jumps) {
         return std::make_shared<JumpTo>(seconds, end, height, jumps);
     }
-    void startWithTarget(Node* target) override;
+    void captureStart() override;
     Ref<Action> clone() const override { return create(duration_, end_, height_, jumps_); }
 
 protected:
@@ -192,7 +192,7 @@ public:
     static Ref<ScaleTo> create(float seconds, float sx, float sy) {
         return std::make_shared<ScaleTo>(seconds, sx, sy);
     }
-    void startWithTarget(Node* target) override;
+    void captureStart() override;
     void update(float t) override;
     Ref<Action> clone() const override { return create(duration_, endX_, endY_); }
 
@@ -209,7 +209,7 @@ public:
     static Ref<ScaleBy> create(float seconds, float kx, float ky) {
         return std::make_shared<ScaleBy>(seconds, kx, ky);
     }
-    void startWithTarget(Node* target) override;
+    void captureStart() override;
     Ref<Action> clone() const override { return create(duration_, kx_, ky_); }
 
 private:
@@ -224,7 +224,7 @@ public:
     static Ref<RotateTo> create(float seconds, float degrees) {
         return std::make_shared<RotateTo>(seconds, degrees);
     }
-    void startWithTarget(Node* target) override;
+    void captureStart() override;
     void update(float t) override;
     Ref<Action> clone() const override { return create(duration_, to_); }
 
@@ -239,7 +239,7 @@ public:
     static Ref<RotateBy> create(float seconds, float degrees) {
         return std::make_shared<RotateBy>(seconds, degrees);
     }
-    void startWithTarget(Node* target) override;
+    void captureStart() override;
     void update(float t) override;
     Ref<Action> clone() const override { return create(duration_, by_); }
 
@@ -254,7 +254,7 @@ public:
     static Ref<FadeTo> create(float seconds, int opacity) {
         return std::make_shared<FadeTo>(seconds, opacity);
     }
-    void startWithTarget(Node* target) override;
+    void captureStart() override;
     void update(float t) override;
     Ref<Action> clone() const override { return create(duration_, to_); }
 
@@ -283,7 +283,7 @@ class TintTo final : public ActionInterval {
 public:
     TintTo(float seconds, Color3B to) : ActionInterval(seconds), to_(to) {}
     static Ref<TintTo> create(float seconds, Color3B to) { return std::make_shared<TintTo>(seconds, to); }
-    void startWithTarget(Node* target) override;
+    void captureStart() override;
     void update(float t) override;
     Ref<Action> clone() const override { return create(duration_, to_); }
 
@@ -331,6 +331,7 @@ public:
     Ref<Action> clone() const override;
 
 protected:
+    void captureStart() override;
     void updateElapsed(double elapsed) override;
 
 private:

@@ -37,6 +37,7 @@ public:
     const std::shared_ptr<ActionInterval>& inner() const { return inner_; }
 
 protected:
+    void captureStart() override;
     std::shared_ptr<ActionInterval> inner_;
 };
 
