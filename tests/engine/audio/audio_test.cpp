@@ -121,16 +121,6 @@ TEST_P(AudioTest, NonLoopingEffectEndsAfterItsLengthAndLoopsGoOn) {
     EXPECT_FALSE(audio.isEffectPlaying(loop));
 }
 
-TEST_P(AudioTest, SilentLengthIsExact) {
-    if (!silent()) GTEST_SKIP() << "the device keeps its own time";
-    unsigned id = audio.playEffect("sfx/voices_id/true1.ogg");
-    settle();
-    pass(0.49);
-    EXPECT_TRUE(audio.isEffectPlaying(id));
-    pass(0.02);
-    EXPECT_FALSE(audio.isEffectPlaying(id));
-}
-
 TEST_P(AudioTest, EffectWaitingForItsDataStartsOnceDecoded) {
     unsigned id = audio.playEffect("sfx/voices_id/true1.ogg");
     EXPECT_FALSE(audio.isCached("sfx/voices_id/true1.ogg"));
@@ -292,6 +282,20 @@ TEST_P(AudioTest, EveryOperationIsTraced) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Audio, AudioTest, ::testing::Values(Backend::Silent, Backend::Device), name);
+
+// On simulated time the silent backend's lengths are exact (the device keeps its own time).
+class SilentAudioTest : public AudioTest {};
+
+TEST_P(SilentAudioTest, EffectLastsExactlyTheLengthOfItsFile) {
+    unsigned id = audio.playEffect("sfx/voices_id/true1.ogg");
+    settle();
+    pass(0.49);
+    EXPECT_TRUE(audio.isEffectPlaying(id));
+    pass(0.02);
+    EXPECT_FALSE(audio.isEffectPlaying(id));
+}
+
+INSTANTIATE_TEST_SUITE_P(Audio, SilentAudioTest, ::testing::Values(Backend::Silent), name);
 
 TEST(AudioDevice, NoDeviceFallsBackToSilenceWithTheSameBehaviour) {
     const char* before = getenv("SDL_AUDIODRIVER");

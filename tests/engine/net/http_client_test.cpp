@@ -22,7 +22,7 @@ TEST_F(HttpClientTest, GetReachesTheServerAndIsTraced) {
     EXPECT_NE(ev[0].find(server.url("/view?id=12&app=kelvara")), std::string::npos);
 }
 
-TEST_F(HttpClientTest, GetOfAnUnansweredOrMissingAddressIsHarmless) {
+TEST_F(HttpClientTest, GetOfAMissingOrNonHttpAddressIsHarmless) {
     HttpClient::get(server.url("/missing"));
     HttpClient::get("javascript:alert(1)");
     ASSERT_TRUE(server.waitForRequests(1, 5));
