@@ -3,9 +3,12 @@
 //
 //     layer->runAction(act::seq(act::delay(0.3f), act::call([this] { playClosing(); })));
 //
-// "To" actions end exactly on their target value; "By" actions are relative to the value the
-// node had when the action started. Moves and jumps add to whatever else moves the node at the
-// same time (another move, or setPosition from a touch), so simultaneous motions combine.
+// Every action reads its start values from the node at its first frame (inside a sequence: when
+// it is reached), so a node may be set up right after runAction. "To" actions end exactly on
+// their target value; "By" actions are relative to the start value. Moves and jumps add to
+// whatever else moves the node while they run (another move, or setPosition from a touch), so
+// simultaneous motions combine. Stopping an action (stopAllActions, removing the node with
+// cleanup, destroying it) means none of its pending call-backs ever fires.
 
 #include <concepts>
 #include <functional>
