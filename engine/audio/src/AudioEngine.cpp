@@ -327,7 +327,11 @@ AudioEngine& AudioEngine::instance() {
     return engine;
 }
 
-AudioEngine::AudioEngine() : impl_(std::make_unique<Impl>()) {}
+// The worker hands results over through the action manager: making sure it exists first means
+// it is destroyed after this engine at exit, so a decode ending then still finds it.
+AudioEngine::AudioEngine() : impl_(std::make_unique<Impl>()) {
+    ActionManager::instance();
+}
 AudioEngine::~AudioEngine() {
     shutdown();
 }

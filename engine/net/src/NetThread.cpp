@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "eng/core/Log.h"
+#include "eng/scene/ActionManager.h"
 
 namespace eng::net {
 
@@ -30,6 +31,9 @@ size_t writeToSink(char* data, size_t size, size_t count, void* user) {
 
 class Loop {
 public:
+    // Outcomes go through the action manager; constructed first, it outlives this loop at exit.
+    Loop() { ActionManager::instance(); }
+
     void submit(std::unique_ptr<Transfer> t) {
         std::lock_guard lock(mutex_);
         if (!running_) start();
