@@ -75,7 +75,8 @@ PICTURE_GROUP(HouseAds) {
         drawButtonFace(cr, 0, 0, w, h, pal::green);
         iconDownload(cr, w / 2.0, 40, 30);
     });
-    reg.file("internal/data/AdColor.png", 56, 32, [](cairo_t* cr, int w, int h) { badge(cr, w, h, pal::gold, pal::brownDeep); });
+    reg.file("internal/data/AdColor.png", 56, 32,
+             [](cairo_t* cr, int w, int h) { badge(cr, w, h, pal::gold, pal::brownDeep); });
     reg.file("internal/data/AdTrans.png", 56, 32,
              [](cairo_t* cr, int w, int h) { badge(cr, w, h, pal::white.alpha(0.45), pal::ink.alpha(0.8)); });
     reg.file("internal/data/PanelGameAd.png", 120, 40, [](cairo_t* cr, int w, int h) {
@@ -105,10 +106,14 @@ PICTURE_GROUP(HouseAds) {
     reg.fileText("internal/store/menu/PanelTokoDepan.png", 140, 56, [](cairo_t* cr, int w, int h, Lang l) {
         drawRibbon(cr, w, h, tr(l, "Toko", "Shop"), pal::red);
     });
-    reg.file("internal/store/menu/ItemBajuA.png", 80, 80, [](cairo_t* cr, int w, int h) { shirt(cr, w, h, pal::teal); });
-    reg.file("internal/store/menu/ItemBajuB.png", 80, 80, [](cairo_t* cr, int w, int h) { shirt(cr, w, h, pal::pink); });
-    reg.file("internal/store/menu/ItemBukuA.png", 80, 80, [](cairo_t* cr, int w, int h) { book(cr, w, h, pal::green); });
-    reg.file("internal/store/menu/ItemBukuB.png", 80, 80, [](cairo_t* cr, int w, int h) { book(cr, w, h, hex(0x2a7fd0)); });
+    reg.file("internal/store/menu/ItemBajuA.png", 80, 80,
+             [](cairo_t* cr, int w, int h) { shirt(cr, w, h, pal::teal); });
+    reg.file("internal/store/menu/ItemBajuB.png", 80, 80,
+             [](cairo_t* cr, int w, int h) { shirt(cr, w, h, pal::pink); });
+    reg.file("internal/store/menu/ItemBukuA.png", 80, 80,
+             [](cairo_t* cr, int w, int h) { book(cr, w, h, pal::green); });
+    reg.file("internal/store/menu/ItemBukuB.png", 80, 80,
+             [](cairo_t* cr, int w, int h) { book(cr, w, h, hex(0x2a7fd0)); });
 
     // Native text ad: the ribbon is drawn light so the ad colour tints it.
     reg.file("native_data/Ribbon0.png", 1000, 120, [](cairo_t* cr, int w, int h) {

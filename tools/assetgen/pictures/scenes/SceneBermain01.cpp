@@ -11,8 +11,12 @@ using namespace pic;
 namespace {
 
 // Picture x of a design x on a 1366-wide backdrop; picture y of a design y.
-double bx(double x) { return x + 171; }
-double by(double y) { return 768 - y; }
+double bx(double x) {
+    return x + 171;
+}
+double by(double y) {
+    return 768 - y;
+}
 
 void drawBedroom(cairo_t* cr, int w, int h) {
     // wall and floor
@@ -42,7 +46,8 @@ void drawBedroom(cairo_t* cr, int w, int h) {
         fillOutline(cr, pal::wood, 6, pal::brownDeep);
         roundRect(cr, wx - 80, by(700), 160, 140, 8);
         fillVertical(cr, by(700), by(560), pal::nightDeep, pal::dusk);
-        for (int i = 0; i < 6; ++i) drawSparkle(cr, wx - 60 + i * 24, by(680) + (i % 3) * 25, 5, pal::goldPale);
+        for (int i = 0; i < 6; ++i)
+            drawSparkle(cr, wx - 60 + i * 24, by(680) + (i % 3) * 25, 5, pal::goldPale);
         cairo_move_to(cr, wx, by(700));
         cairo_line_to(cr, wx, by(560));
         cairo_move_to(cr, wx - 80, by(630));
@@ -167,7 +172,8 @@ void drawBlanket(cairo_t* cr, int w, int h, RGB c) {
     cairo_close_path(cr);
     fillOutline(cr, pal::white, 5, c.darker());
     for (int i = 0; i < 5; ++i)
-        for (int j = 0; j < 3; ++j) drawStarShape(cr, 50 + i * (w - 100) / 4.0, 120 + j * 60 + (i % 2) * 20, 14, c.lighter(0.5), 2);
+        for (int j = 0; j < 3; ++j)
+            drawStarShape(cr, 50 + i * (w - 100) / 4.0, 120 + j * 60 + (i % 2) * 20, 14, c.lighter(0.5), 2);
 }
 
 void drawBedEnd(cairo_t* cr, int w, int h, RGB trim) {
@@ -224,7 +230,8 @@ void drawAlarmClock(cairo_t* cr, int w, int h) {
     fillOutline(cr, pal::cream, 4, pal::brownDeep);
     for (int i = 0; i < 12; ++i) {
         double a = i * 3.14159 / 6;
-        ellipse(cr, cx + std::cos(a) * r * 0.64, cy + std::sin(a) * r * 0.64, i % 3 ? 2.5 : 4.5, i % 3 ? 2.5 : 4.5);
+        ellipse(cr, cx + std::cos(a) * r * 0.64, cy + std::sin(a) * r * 0.64, i % 3 ? 2.5 : 4.5,
+                i % 3 ? 2.5 : 4.5);
         setColor(cr, pal::ink);
         cairo_fill(cr);
     }
@@ -351,11 +358,16 @@ PICTURE_GROUP(SceneBermain01) {
     reg.frame("SceneBermain01/JamWaker.png", 120, 130, drawAlarmClock);
     reg.frame("SceneBermain01/JamWakerBayangan.png", 110, 26, drawShadow);
     reg.frame("SceneBermain01/Jam.png", 110, 200, drawWallClock);
-    reg.frame("SceneBermain01/Selimut.png", 350, 300, [](cairo_t* cr, int w, int h) { drawBlanket(cr, w, h, hex(0x3aa7e0)); });
-    reg.frame("SceneBermain01/KasurCowok.png", 380, 170, [](cairo_t* cr, int w, int h) { drawBedEnd(cr, w, h, hex(0x3aa7e0)); });
-    reg.frame("SceneBermain01/KasurCewek.png", 380, 170, [](cairo_t* cr, int w, int h) { drawBedEnd(cr, w, h, pal::pink); });
-    reg.frame("SceneBermain01/SandalCowok.png", 100, 48, [](cairo_t* cr, int w, int h) { drawSandal(cr, w, h, hex(0x2a7fd0)); });
-    reg.frame("SceneBermain01/SandalCewek.png", 100, 48, [](cairo_t* cr, int w, int h) { drawSandal(cr, w, h, pal::pink); });
+    reg.frame("SceneBermain01/Selimut.png", 350, 300,
+              [](cairo_t* cr, int w, int h) { drawBlanket(cr, w, h, hex(0x3aa7e0)); });
+    reg.frame("SceneBermain01/KasurCowok.png", 380, 170,
+              [](cairo_t* cr, int w, int h) { drawBedEnd(cr, w, h, hex(0x3aa7e0)); });
+    reg.frame("SceneBermain01/KasurCewek.png", 380, 170,
+              [](cairo_t* cr, int w, int h) { drawBedEnd(cr, w, h, pal::pink); });
+    reg.frame("SceneBermain01/SandalCowok.png", 100, 48,
+              [](cairo_t* cr, int w, int h) { drawSandal(cr, w, h, hex(0x2a7fd0)); });
+    reg.frame("SceneBermain01/SandalCewek.png", 100, 48,
+              [](cairo_t* cr, int w, int h) { drawSandal(cr, w, h, pal::pink); });
     const std::pair<const char*, Person> kids[] = {{"AdikCowok", brother()}, {"KakakCewek", sister()}};
     const std::pair<const char*, std::pair<Wake, int>> states[] = {{"Tidur", {Wake::Asleep, 4}},
                                                                    {"TidurSetengah", {Wake::HalfAsleep, 4}},
@@ -364,10 +376,12 @@ PICTURE_GROUP(SceneBermain01) {
     for (const auto& [who, person] : kids) {
         for (const auto& [state, spec] : states) {
             for (int i = 1; i <= spec.second; ++i) {
-                std::string name = std::string("SceneBermain01/AniKarakter") + who + state + std::to_string(i) + ".png";
+                std::string name =
+                    std::string("SceneBermain01/AniKarakter") + who + state + std::to_string(i) + ".png";
                 Person p = person;
                 Wake wake = spec.first;
-                reg.frame(name, 300, 340, [p, wake, i](cairo_t* cr, int w, int h) { drawChildInBed(cr, w, h, p, wake, i); });
+                reg.frame(name, 300, 340,
+                          [p, wake, i](cairo_t* cr, int w, int h) { drawChildInBed(cr, w, h, p, wake, i); });
             }
         }
     }

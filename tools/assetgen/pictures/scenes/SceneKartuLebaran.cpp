@@ -34,8 +34,8 @@ void drawArabicPhrase(cairo_t* cr, int w, int h, const std::string& text, RGB c,
 // Fifteen backdrops for the card, each with a calm middle where the lettering sits.
 void drawCardBackground(cairo_t* cr, int w, int h, int n) {
     const RGB tops[] = {pal::nightDeep, hex(0x0f5a46), hex(0x6b3fa0), hex(0x1d2b5a), hex(0xa8325e),
-                        hex(0x2a7fd0), hex(0x3b3f86), hex(0x1f6f4d), hex(0xd98b12), hex(0x5b3a22),
-                        hex(0x2bb3b1), hex(0x8c5bc2), hex(0x111a3d), hex(0xe0473a), hex(0x2f9e6e)};
+                        hex(0x2a7fd0),  hex(0x3b3f86), hex(0x1f6f4d), hex(0xd98b12), hex(0x5b3a22),
+                        hex(0x2bb3b1),  hex(0x8c5bc2), hex(0x111a3d), hex(0xe0473a), hex(0x2f9e6e)};
     RGB top = tops[(n - 1) % 15];
     cairo_rectangle(cr, 0, 0, w, h);
     fillVertical(cr, 0, h, top, top.lighter(0.35));
@@ -46,13 +46,16 @@ void drawCardBackground(cairo_t* cr, int w, int h, int n) {
     };
     switch (n % 5) {
         case 1:  // starry night with a mosque
-            for (int i = 0; i < 40; ++i) drawSparkle(cr, rnd() * w, rnd() * h * 0.6, 3 + rnd() * 6, pal::goldPale);
+            for (int i = 0; i < 40; ++i)
+                drawSparkle(cr, rnd() * w, rnd() * h * 0.6, 3 + rnd() * 6, pal::goldPale);
             drawCrescent(cr, w * 0.8, h * 0.18, 36, 20, pal::goldPale);
             drawMosque(cr, w * 0.5, h - 4, w * 0.8, top.lighter(0.15), top.darker(0.7));
             break;
         case 2:  // hanging lanterns
-            for (int i = 0; i < 5; ++i) drawLantern(cr, w * (0.1 + i * 0.2), 0, 90 + (i % 2) * 40, i % 2 ? pal::orange : pal::gold);
-            for (int i = 0; i < 20; ++i) drawSparkle(cr, rnd() * w, h * 0.3 + rnd() * h * 0.7, 3 + rnd() * 4, pal::white.alpha(0.7));
+            for (int i = 0; i < 5; ++i)
+                drawLantern(cr, w * (0.1 + i * 0.2), 0, 90 + (i % 2) * 40, i % 2 ? pal::orange : pal::gold);
+            for (int i = 0; i < 20; ++i)
+                drawSparkle(cr, rnd() * w, h * 0.3 + rnd() * h * 0.7, 3 + rnd() * 4, pal::white.alpha(0.7));
             break;
         case 3:  // ketupat border
             for (int i = 0; i < 7; ++i) {
@@ -88,9 +91,10 @@ void drawCardBackground(cairo_t* cr, int w, int h, int n) {
 }  // namespace
 
 PICTURE_GROUP(ScenePilihKartuLebaran) {
-    reg.frameText("ScenePilihKartuLebaran/TitlePilihUcapan.png", 560, 100, [](cairo_t* cr, int w, int h, Lang l) {
-        drawRibbon(cr, w, h, tr(l, "Pilih Ucapan", "Choose a Greeting"), pal::red);
-    });
+    reg.frameText("ScenePilihKartuLebaran/TitlePilihUcapan.png", 560, 100,
+                  [](cairo_t* cr, int w, int h, Lang l) {
+                      drawRibbon(cr, w, h, tr(l, "Pilih Ucapan", "Choose a Greeting"), pal::red);
+                  });
     reg.frame("ScenePilihKartuLebaran/FGPojok.png", 70, 460, [](cairo_t* cr, int w, int h) {
         cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, w, 0);
         cairo_pattern_add_color_stop_rgba(g, 0, 0.07, 0.1, 0.24, 0.75);
@@ -132,10 +136,11 @@ PICTURE_GROUP(ScenePilihKartuLebaran) {
                   [text](cairo_t* cr, int w, int h) { drawArabicPhrase(cr, w, h, text, pal::white, 60); });
         reg.frame("SceneEditKartuLebaran/Arab" + n + ".png", 480, 260,
                   [text](cairo_t* cr, int w, int h) { drawArabicPhrase(cr, w, h, text, pal::white, 110); });
-        reg.frame("SceneEditKartuLebaran/ArabBayangan" + n + ".png", 480, 260, [text](cairo_t* cr, int w, int h) {
-            cairo_translate(cr, 5, 7);
-            drawArabicPhrase(cr, w - 10, h - 10, text, pal::ink.alpha(0.55), 110);
-        });
+        reg.frame("SceneEditKartuLebaran/ArabBayangan" + n + ".png", 480, 260,
+                  [text](cairo_t* cr, int w, int h) {
+                      cairo_translate(cr, 5, 7);
+                      drawArabicPhrase(cr, w - 10, h - 10, text, pal::ink.alpha(0.55), 110);
+                  });
         reg.frame("SceneEditKartuLebaran/Latar" + n + ".png", 520, 480,
                   [i](cairo_t* cr, int w, int h) { drawCardBackground(cr, w, h, i); });
     }
@@ -149,12 +154,14 @@ PICTURE_GROUP(SceneEditKartuLebaran) {
         setColor(cr, pal::goldDeep);
         cairo_fill(cr);
     });
-    reg.frameText("SceneEditKartuLebaran/TitlePilihLatar.png", 240, 70, [](cairo_t* cr, int w, int h, Lang l) {
-        drawRibbon(cr, w, h, tr(l, "Pilih Latar", "Background"), pal::green);
-    });
-    reg.frameText("SceneEditKartuLebaran/TitlePilihWarna.png", 220, 70, [](cairo_t* cr, int w, int h, Lang l) {
-        drawRibbon(cr, w, h, tr(l, "Pilih Warna", "Colour"), pal::orange);
-    });
+    reg.frameText("SceneEditKartuLebaran/TitlePilihLatar.png", 240, 70,
+                  [](cairo_t* cr, int w, int h, Lang l) {
+                      drawRibbon(cr, w, h, tr(l, "Pilih Latar", "Background"), pal::green);
+                  });
+    reg.frameText("SceneEditKartuLebaran/TitlePilihWarna.png", 220, 70,
+                  [](cairo_t* cr, int w, int h, Lang l) {
+                      drawRibbon(cr, w, h, tr(l, "Pilih Warna", "Colour"), pal::orange);
+                  });
     reg.frame("SceneEditKartuLebaran/PanelLatarSelect.png", 76, 72, [](cairo_t* cr, int w, int h) {
         roundRect(cr, 4, 4, w - 8, h - 8, 10);
         setColor(cr, pal::gold);

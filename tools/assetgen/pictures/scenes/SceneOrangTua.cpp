@@ -28,9 +28,11 @@ void iconButton(cairo_t* cr, int w, int h, RGB c, void (*icon)(cairo_t*, double,
 }  // namespace
 
 PICTURE_GROUP(SceneKhususOrangTua) {
-    reg.frameText("SceneKhususOrangTua/TextKhususOrangTua.png", 640, 56, [](cairo_t* cr, int w, int h, Lang l) {
-        drawHeading(cr, w, h, tr(l, "Halaman khusus orang tua", "A page for parents only"), pal::white, pal::greenDeep);
-    });
+    reg.frameText("SceneKhususOrangTua/TextKhususOrangTua.png", 640, 56,
+                  [](cairo_t* cr, int w, int h, Lang l) {
+                      drawHeading(cr, w, h, tr(l, "Halaman khusus orang tua", "A page for parents only"),
+                                  pal::white, pal::greenDeep);
+                  });
     reg.frameText("SceneKhususOrangTua/TextMusik.png", 220, 60, [](cairo_t* cr, int w, int h, Lang l) {
         drawHeading(cr, w, h, tr(l, "Musik", "Music"), pal::white, pal::brownDeep);
     });
@@ -58,9 +60,12 @@ PICTURE_GROUP(SceneInfo) {
                          "good habits and the joy of Eid. Follow us for news!"),
                       32, pal::brownDeep);
     });
-    reg.frame("SceneInfo/ButtonGoogle.png", 110, 110, [](cairo_t* cr, int w, int h) { socialButton(cr, w, h, pal::red, "G+"); });
-    reg.frame("SceneInfo/ButtonFacebook.png", 110, 110, [](cairo_t* cr, int w, int h) { socialButton(cr, w, h, hex(0x3b5b9a), "f"); });
-    reg.frame("SceneInfo/ButtonTwitter.png", 110, 110, [](cairo_t* cr, int w, int h) { socialButton(cr, w, h, hex(0x3aa7e0), "t"); });
+    reg.frame("SceneInfo/ButtonGoogle.png", 110, 110,
+              [](cairo_t* cr, int w, int h) { socialButton(cr, w, h, pal::red, "G+"); });
+    reg.frame("SceneInfo/ButtonFacebook.png", 110, 110,
+              [](cairo_t* cr, int w, int h) { socialButton(cr, w, h, hex(0x3b5b9a), "f"); });
+    reg.frame("SceneInfo/ButtonTwitter.png", 110, 110,
+              [](cairo_t* cr, int w, int h) { socialButton(cr, w, h, hex(0x3aa7e0), "t"); });
     reg.frame("SceneInfo/ButtonInstagram.png", 110, 110, [](cairo_t* cr, int w, int h) {
         drawRoundButton(cr, w / 2.0, h / 2.0 - 2, w / 2.0 - 6, hex(0xc2507f));
         roundRect(cr, w * 0.3, h * 0.28, w * 0.4, h * 0.4, 10);
@@ -71,12 +76,14 @@ PICTURE_GROUP(SceneInfo) {
         cairo_stroke(cr);
     });
     reg.frameText("SceneInfo/TextMail.png", 300, 44, [](cairo_t* cr, int w, int h, Lang l) {
-        drawHeading(cr, w, h, tr(l, "Kirim saran lewat surel:", "Send us your ideas:"), pal::white, pal::brownDeep);
+        drawHeading(cr, w, h, tr(l, "Kirim saran lewat surel:", "Send us your ideas:"), pal::white,
+                    pal::brownDeep);
     });
     reg.frame("SceneInfo/ButtonMail.png", 330, 60, [](cairo_t* cr, int w, int h) {
         drawLabelButton(cr, w, h, pal::teal, "      halo@orvikstudio.com", 24);
     });
-    reg.frame("SceneInfo/IconMail.png", 80, 64, [](cairo_t* cr, int w, int h) { iconMail(cr, w / 2.0, h / 2.0, w * 0.5); });
+    reg.frame("SceneInfo/IconMail.png", 80, 64,
+              [](cairo_t* cr, int w, int h) { iconMail(cr, w / 2.0, h / 2.0, w * 0.5); });
     reg.frameText("SceneInfo/ButtonOrvik.png", 230, 96, [](cairo_t* cr, int w, int h, Lang l) {
         drawLabelButton(cr, w, h, pal::purple, tr(l, "Situs Kami", "Our Website"));
     });
@@ -154,12 +161,17 @@ PICTURE_GROUP(ScenePromo) {
         cairo_stroke(cr);
     });
     auto line = [](std::string id, std::string en, RGB c) {
-        return [id, en, c](cairo_t* cr, int w, int h, Lang l) { drawHeading(cr, w, h, tr(l, id, en), c, pal::brownDeep); };
+        return [id, en, c](cairo_t* cr, int w, int h, Lang l) {
+            drawHeading(cr, w, h, tr(l, id, en), c, pal::brownDeep);
+        };
     };
-    reg.fileText(dir + "TextPromoA.png", 480, 52, line("Pakai kode ini saat belanja:", "Use this code when you shop:", pal::white));
-    reg.fileText(dir + "TextPromoB.png", 480, 52, line("Berlaku di toko kami", "Valid in our shop", pal::white));
-    reg.file(dir + "TextPromoWeb.png", 420, 40,
-             [](cairo_t* cr, int w, int h) { drawHeading(cr, w, h, "www.orvikstudio.com", pal::white, pal::night); });
+    reg.fileText(dir + "TextPromoA.png", 480, 52,
+                 line("Pakai kode ini saat belanja:", "Use this code when you shop:", pal::white));
+    reg.fileText(dir + "TextPromoB.png", 480, 52,
+                 line("Berlaku di toko kami", "Valid in our shop", pal::white));
+    reg.file(dir + "TextPromoWeb.png", 420, 40, [](cairo_t* cr, int w, int h) {
+        drawHeading(cr, w, h, "www.orvikstudio.com", pal::white, pal::night);
+    });
     reg.fileText(dir + "TitleGame.png", 640, 300, [](cairo_t* cr, int w, int h, Lang l) {
         TextStyle st;
         st.size = 150;

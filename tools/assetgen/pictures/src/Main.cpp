@@ -42,6 +42,42 @@ std::vector<Rendered> renderAll(const std::vector<Picture>& pics, int jobs) {
     return out;
 }
 
+// The skeleton's parts on one page (untrimmed, as the skeleton gives their sizes), its atlas text and
+// its skeleton text.
+bool writeSkeleton(const fs::path& root, const Skeleton& sk) {
+    std::vector<Rendered> imgs;
+    std::vector<texpack::FrameInput> in;
+    for (const auto& part : sk.parts) {
+        imgs.push_back(render({part.name, part.w, part.h, part.draw, "", true, ""}));
+        in.push_back({part.name, part.w, part.h, {0, 0, part.w, part.h}});
+    }
+    texpack::PackResult res = texpack::packFrames(in, 1, kMaxAtlas, kPadding);
+    if (!res.ok) {
+        std::fprintf(stderr, "assetgen_pictures: %s: %s\n", sk.base.c_str(), res.error.c_str());
+        return false;
+    }
+    std::vector<const texpack::PlacedFrame*> placed;
+    std::vector<const Rendered*> src;
+    for (size_t i = 0; i < res.frames.size(); ++i) {
+        placed.push_back(&res.frames[i]);
+        src.push_back(&imgs[i]);
+    }
+    std::string page = fs::path(sk.base).filename().string() + ".png";
+    if (!writeAtlas(root / (sk.base + ".png"), res.pageW[0], res.pageH[0], placed, src)) return false;
+    std::string atlas = page + "\nsize: " + std::to_string(res.pageW[0]) + "," +
+                        std::to_string(res.pageH[0]) +
+                        "\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n";
+    for (const auto* f : placed) {
+        atlas += f->name + "\n  rotate: false\n  xy: " + std::to_string(f->atlas.x) + ", " +
+                 std::to_string(f->atlas.y) + "\n  size: " + std::to_string(f->atlas.w) + ", " +
+                 std::to_string(f->atlas.h) + "\n  orig: " + std::to_string(f->atlas.w) + ", " +
+                 std::to_string(f->atlas.h) + "\n  offset: 0, 0\n  index: -1\n";
+    }
+    writeTextFile(root / (sk.base + ".atlas"), atlas);
+    writeTextFile(root / (sk.base + ".json"), sk.json);
+    return true;
+}
+
 bool writePacks(const fs::path& root, const std::vector<Picture>& pics, const std::vector<Rendered>& imgs,
                 std::vector<PackSummary>& summary) {
     // Group the packed pictures by target: the game packs share one packing run.
@@ -143,11 +179,19 @@ int main(int argc, char** argv) {
         loose.push_back({&pics[i], &imgs[i]});
     }
     for (const auto& t : reg.texts()) writeTextFile(out / t.path, t.make());
+    for (const auto& sk : reg.skeletons())
+        if (!writeSkeleton(out, sk)) return 1;
     if (!copyFonts(out)) return 1;
     if (!sheets.empty()) {
         writeSheets(sheets, summary, loose);
         writeGroupSheets(sheets, pics, imgs);
         writePreviews(sheets, reg.previews(), pics, imgs);
+        for (const auto& sk : reg.skeletons()) {
+            if (!sk.preview) continue;
+            Rendered r = render({sk.base, sk.previewW, sk.previewH, sk.preview, "", true, ""});
+            writePng(sheets / ("skeleton-" + fs::path(sk.base).filename().string() + ".png"),
+                     r.surface.get());
+        }
     }
     std::printf("assetgen_pictures: %zu pictures, %zu packs, %zu files\n", pics.size(), summary.size(),
                 loose.size() + reg.texts().size());

@@ -153,6 +153,11 @@ void peci(cairo_t* cr, double r, RGB c, bool white) {
 }
 }  // namespace
 
+BodyGeo bodyGeometry(const Person& p) {
+    Geo g = geo(p);
+    return {-g.headY, g.headR, -g.shoulderY, -g.hipY, g.topW, g.hipW, g.armLen, g.armW};
+}
+
 Person brother() {
     return {Who::Brother, pal::skin, hex(0x3aa7e0), hex(0x2d3b6b), hex(0x1b1b2b)};
 }
@@ -411,8 +416,8 @@ void drawBody(cairo_t* cr, double x, double y, double scale, const Person& p, co
     }
     // arms
     double shX = g.topW * 0.5 - 4;
-    drawArm(cr, -shX, sh + 14, 1, p, pose.armL, pose.elbowL, false);
-    drawArm(cr, shX, sh + 14, 1, p, pose.armR, pose.elbowR, true);
+    if (pose.arms) drawArm(cr, -shX, sh + 14, 1, p, pose.armL, pose.elbowL, false);
+    if (pose.arms) drawArm(cr, shX, sh + 14, 1, p, pose.armR, pose.elbowR, true);
     cairo_restore(cr);
 }
 

@@ -31,7 +31,15 @@ struct Pose {
     bool blush = true;
     bool sitting = false;
     bool tears = false;
+    bool arms = true;  // false: body without arms (skeleton parts draw them separately)
 };
+
+// Where the parts of a person sit, in units of scale 1 with the feet at y = 0 and y pointing up
+// (head centre, shoulder line, hip line, widths, arm length and thickness).
+struct BodyGeo {
+    double headY, headR, shoulderY, hipY, topW, hipW, armLen, armW;
+};
+BodyGeo bodyGeometry(const Person& p);
 
 // The stock looks of the cast.
 Person brother();

@@ -47,6 +47,21 @@ struct Preview {
     std::vector<PreviewItem> items;
 };
 
+// A skeletal animation: parts drawn like pictures onto one atlas page, and the skeleton text that
+// places them on bones. Written as <base>.json, <base>.atlas and <base>.png.
+struct SkeletonPart {
+    std::string name;
+    int w = 0, h = 0;
+    DrawFn draw;
+};
+struct Skeleton {
+    std::string base;  // e.g. "spine/CowokMenu"
+    std::vector<SkeletonPart> parts;
+    std::string json;
+    DrawFn preview;  // a few poses side by side, for the contact sheets
+    int previewW = 0, previewH = 0;
+};
+
 class Registry {
 public:
     static Registry& instance();
@@ -63,7 +78,12 @@ public:
     // A generated text file (skeleton json, atlas description).
     void text(const std::string& path, std::function<std::string()> make);
 
-    void preview(const std::string& name, std::vector<PreviewItem> items) { previews_.push_back({name, std::move(items)}); }
+    void preview(const std::string& name, std::vector<PreviewItem> items) {
+        previews_.push_back({name, std::move(items)});
+    }
+
+    void skeleton(Skeleton s) { skeletons_.push_back(std::move(s)); }
+    const std::vector<Skeleton>& skeletons() const { return skeletons_; }
 
     const std::vector<Picture>& pictures() const { return pictures_; }
     const std::vector<Preview>& previews() const { return previews_; }
@@ -78,6 +98,7 @@ private:
     std::vector<Picture> pictures_;
     std::vector<TextFile> texts_;
     std::vector<Preview> previews_;
+    std::vector<Skeleton> skeletons_;
     std::vector<std::pair<std::string, GroupFn>> groups_;
     std::string current_;
     bool built_ = false;

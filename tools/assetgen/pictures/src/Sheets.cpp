@@ -89,7 +89,8 @@ void writePreviews(const std::filesystem::path& dir, const std::vector<Preview>&
             if (f == byName.end()) continue;
             const Picture& p = pics[f->second];
             cairo_save(cr);
-            cairo_translate(cr, 171 + it.x - it.ax * p.w * it.scale, 768 - it.y - (1 - it.ay) * p.h * it.scale);
+            cairo_translate(cr, 171 + it.x - it.ax * p.w * it.scale,
+                            768 - it.y - (1 - it.ay) * p.h * it.scale);
             cairo_scale(cr, it.scale, it.scale);
             cairo_set_source_surface(cr, imgs[f->second].surface.get(), 0, 0);
             cairo_paint(cr);
