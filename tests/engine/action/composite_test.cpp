@@ -167,6 +167,14 @@ TEST(RepeatForever, CarriesTheOvershootIntoTheNextRound) {
     }
 }
 
+// An endless turn keeps one speed: no time is lost at the joins of its rounds, however many.
+TEST(RepeatForever, KeepsOneSpeedOverManyRounds) {
+    auto sun = Node::create();
+    sun->runAction(act::forever(act::rotateBy(5, 360)));
+    frames(60 * 100);  // 100 s, 20 rounds
+    EXPECT_NEAR(sun->getRotation(), 7200, 0.5);
+}
+
 TEST(RepeatForever, AZeroLengthRoundRunsOncePerFrame) {
     auto n = Node::create();
     int calls = 0;
