@@ -132,6 +132,16 @@ void BM_DecodeOnWorker(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeOnWorker)->Arg(0)->Arg(1)->Iterations(50)->Unit(benchmark::kMillisecond);
 
+// Starting a background track (opened on the main thread; the mixer streams it).
+void BM_StartMusic(benchmark::State& state) {
+    start(state);
+    auto& audio = AudioEngine::instance();
+    for (auto _ : state) audio.playBackgroundMusic("sfx/voice3s.ogg", true);
+    audio.stopBackgroundMusic();
+    finish(state, 0);
+}
+BENCHMARK(BM_StartMusic)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
