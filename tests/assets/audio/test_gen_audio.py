@@ -150,6 +150,7 @@ class GeneratorTest(unittest.TestCase):
 
 
 def load_generator():
+    sys.dont_write_bytecode = True  # keep the source tree clean
     spec = importlib.util.spec_from_file_location("gen_audio", GEN)
     module = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(module)
