@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -65,12 +66,10 @@ protected:
         view->loadURL(server.url("/home"));
         return pumpUntil([&] { return !finished.empty() || !failed.empty(); }) && failed.empty();
     }
-    const WebView::LinkBox* link(const std::string& href) {
-        static std::vector<WebView::LinkBox> boxes;
-        boxes = view->links();
-        for (auto& b : boxes)
-            if (b.href == href) return &b;
-        return nullptr;
+    std::optional<WebView::LinkBox> link(const std::string& href) {
+        for (auto& b : view->links())
+            if (b.href == href) return b;
+        return std::nullopt;
     }
     Vec2 centreInWorld(const Rect& box) { return view->convertToWorldSpace({box.midX(), box.midY()}); }
 
@@ -93,7 +92,7 @@ TEST_F(WebViewTest, FirstLoadIsOfferedThenShown) {
     EXPECT_FALSE(view->isLoading());
     EXPECT_EQ(trace.events("webview_load").size(), 1u);
     EXPECT_EQ(trace.events("webview_finish").size(), 1u);
-    ASSERT_NE(link("/page2"), nullptr) << "links are laid out";
+    ASSERT_TRUE(link("/page2")) << "links are laid out";
     EXPECT_GT(link("/page2")->box.size.width, 0);
 }
 
@@ -115,12 +114,11 @@ TEST_F(WebViewTest, RefusedLoadNeverReachesTheServer) {
 
 TEST_F(WebViewTest, TappedLinkIsResolvedAndOffered) {
     ASSERT_TRUE(loadHome());
-    const auto* next = link("/page2");
-    ASSERT_NE(next, nullptr);
+    ASSERT_TRUE(link("/page2"));
     // A refused link keeps the page.
     allow = [](const std::string& url) { return url.find("elsewhere") == std::string::npos; };
-    const auto* away = link("https://elsewhere.test/x");
-    ASSERT_NE(away, nullptr);
+    auto away = link("https://elsewhere.test/x");
+    ASSERT_TRUE(away);
     Vec2 p = centreInWorld(away->box);
     EventDispatcher::instance().touchBegan(1, p);
     EventDispatcher::instance().touchEnded(1, p);
@@ -250,12 +248,12 @@ TEST_F(WebViewTest, PictureLinksArriveAfterThePageAndStayTappable) {
     ActionManager::instance().drainMainThreadQueue();
     EXPECT_EQ(view->loadedPictureCount(), 2u) << "a missing or undecodable picture is left out";
 
-    const auto* icon = link("/app1");
-    ASSERT_NE(icon, nullptr);
+    auto icon = link("/app1");
+    ASSERT_TRUE(icon);
     EXPECT_FLOAT_EQ(icon->box.size.width, 64);
     EXPECT_FLOAT_EQ(icon->box.size.height, 32) << "the given width keeps the picture's shape";
-    const auto* wide = link("/wide");
-    ASSERT_NE(wide, nullptr);
+    auto wide = link("/wide");
+    ASSERT_TRUE(wide);
     EXPECT_LT(wide->box.maxX(), 800) << "shrunk to the view's width";
     EXPECT_NEAR(wide->box.size.height, wide->box.size.width * 10 / 1600, 0.01) << "keeping its shape";
 
