@@ -36,8 +36,8 @@ FIT_MARGIN = 0.2  # a recording must end this long before its wait runs out
 with open(os.path.abspath(__file__), "rb") as _self:
     GENERATOR_VERSION = hashlib.sha1(_self.read()).hexdigest()
 
-# espeak-ng settings per speaker: voice, pitch (0-99), rate (words per minute), extra pitch shift
-# in cents applied by sox (children sound higher than espeak's range allows), amplitude.
+# espeak-ng settings per speaker: voice, pitch (0-99), rate (words per minute), and an extra pitch
+# shift in cents applied by sox (children sound higher than espeak's range allows).
 SPEAKERS = {
     "narrator": {"voice": "{lang}+f3", "pitch": 72, "rate": 140, "shift": 0},
     "boy": {"voice": "{lang}+m3", "pitch": 90, "rate": 150, "shift": 550},
@@ -254,7 +254,9 @@ def mix_parts(tmp, parts, out_wav):
             cmd = ["sox", "-m"]
             for g in group:
                 cmd += ["-v", "1", g]
-            run(cmd + [m])
+            # Sums are kept in floating point: many layers at unit gain exceed full scale, and the
+            # level is only set afterwards.
+            run(cmd + ["-e", "floating-point", "-b", "32", m])
             merged.append(m)
         padded = merged
     shutil.copy(padded[0], out_wav)
@@ -274,7 +276,7 @@ def effect_job(name, spec):
         mix_parts(tmp, parts, mixed)
         posted = os.path.join(tmp, "posted.wav")
         # Headroom first, so reverb and filters never clip; the level is set afterwards.
-        run(["sox", mixed, posted, "gain", "-8"] + spec["post"].split() + ["gain", "-n", "%.1f" % spec["level"]])
+        run(["sox", mixed, "-e", "floating-point", "-b", "32", posted, "gain", "-8"] + spec["post"].split() + ["gain", "-n", "%.1f" % spec["level"]])
         final = os.path.join(tmp, "final.wav")
         # Length and edge fades in a pass of their own: after reverb and gain -n, sox misreads trim
         # positions in the same chain.
@@ -433,7 +435,7 @@ def tune_job(name, tune):
         mixed = os.path.join(tmp, "mixed.wav")
         mix_parts(tmp, voice_wavs, mixed)
         posted = os.path.join(tmp, "posted.wav")
-        run(["sox", mixed, posted, "gain", "-8"] + tune["post"].split() + ["gain", "-n", "%.1f" % tune["level"]])
+        run(["sox", mixed, "-e", "floating-point", "-b", "32", posted, "gain", "-8"] + tune["post"].split() + ["gain", "-n", "%.1f" % tune["level"]])
         # A loop must start and end in silence: cut any reverb tail back to the last bar and fade
         # both edges so the seam never clicks (in its own pass, see effect_job).
         final = os.path.join(tmp, "final.wav")
