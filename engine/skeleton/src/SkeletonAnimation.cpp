@@ -144,6 +144,10 @@ Rect SkeletonAnimation::getBoundingBox() const {
     return getNodeToParentTransform().applyRect(getLocalBounds());
 }
 
+Rect SkeletonAnimation::getWorldBoundingBox() const {
+    return getNodeToWorldTransform().applyRect(getLocalBounds());
+}
+
 void SkeletonAnimation::visit(RenderContext& ctx) {
     // Removing a node with cleanup drops its timers; a skeleton put back on stage animates again.
     if (skeleton_ && !isScheduled(kTimerKey)) startTimer();

@@ -74,6 +74,12 @@ TEST(SkeletonAnimationNode, BoundingBoxInParentSpace) {
     EXPECT_EQ(node->getBoundingBox(), Rect(80, 46, 84, 24));
     EXPECT_TRUE(node->getBoundingBox().containsPoint({150, 52})) << "the hand";
     EXPECT_FALSE(node->getBoundingBox().containsPoint({100, 40})) << "below the feet";
+
+    auto parent = Node::create();
+    parent->setPosition(1000, 0);
+    parent->addChild(node);
+    EXPECT_EQ(node->getWorldBoundingBox(), Rect(1080, 46, 84, 24));
+    EXPECT_EQ(node->getBoundingBox(), Rect(80, 46, 84, 24)) << "still in the parent's space";
 }
 
 TEST(SkeletonAnimationNode, AdvancesWithTheFrameTimerAndSetupPoseResets) {

@@ -43,8 +43,11 @@ public:
 
     // Advances the tracks by dt seconds and re-poses (the node's per-frame timer calls this).
     void update(float dt);
-    // The shown attachments' box in the parent's space (the game's hit tests); hides Node's.
+    // The shown attachments' box in the parent's space (the game's hit tests); hides Node's,
+    // which would give the empty content box.
     Rect getBoundingBox() const;
+    // The same box in world space; hides Node's.
+    Rect getWorldBoundingBox() const;
     // The same box in the node's own space.
     Rect getLocalBounds() const;
 
