@@ -369,12 +369,17 @@ std::shared_ptr<SkeletonData> SkeletonData::parse(std::string_view json, std::sh
                         order.assign(static_cast<size_t>(n), -1);
                         std::vector<int> unchanged;
                         int next = 0;
+                        std::vector<std::pair<int, int>> moves;  // slot, offset; by slot
                         for (const Value& o : offsets->GetArray()) {
                             if (!o.IsObject()) continue;
                             int slot = data->findSlot(str(o, "slot"));
-                            if (slot < 0) continue;
+                            if (slot >= 0) moves.emplace_back(slot, static_cast<int>(num(o, "offset", 0)));
+                        }
+                        std::sort(moves.begin(), moves.end());
+                        for (auto [slot, offset] : moves) {
+                            if (slot < next) continue;  // named twice
                             while (next < slot) unchanged.push_back(next++);
-                            int place = slot + static_cast<int>(num(o, "offset", 0));
+                            int place = slot + offset;
                             if (place >= 0 && place < n && order[static_cast<size_t>(place)] < 0)
                                 order[static_cast<size_t>(place)] = slot;
                             else

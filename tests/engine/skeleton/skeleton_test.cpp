@@ -149,6 +149,20 @@ TEST(SkeletonPose, DrawOrderKeys) {
     EXPECT_EQ(p.skeleton.drawOrder(), (std::vector<int>{0, 1})) << "a key without offsets restores setup";
 }
 
+TEST(SkeletonPose, DrawOrderOffsetsInAnyOrder) {
+    const char* json = R"({"bones": [{"name": "root"}],
+      "slots": [{"name": "a", "bone": "root"}, {"name": "b", "bone": "root"}, {"name": "c", "bone": "root"},
+                {"name": "d", "bone": "root"}],
+      "animations": {"Shuffle": {"drawOrder": [{"time": 0, "offsets": [
+          {"slot": "c", "offset": -2}, {"slot": "a", "offset": 1}]}]}}})";
+    auto data = SkeletonData::parse(json, Atlas::parse(fixture::kAtlas, ""), 1);
+    ASSERT_TRUE(data);
+    Skeleton skeleton(data);
+    data->findAnimation("Shuffle")->apply(skeleton, 0);
+    // c moves two places back, a one forward; b and d fill the gaps in their setup order.
+    EXPECT_EQ(skeleton.drawOrder(), (std::vector<int>{2, 0, 1, 3}));
+}
+
 TEST(SkeletonPose, HigherTrackOverridesLower) {
     Posed p;
     p.state.setAnimation(0, "Wave", true);
