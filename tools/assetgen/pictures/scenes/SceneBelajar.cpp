@@ -56,14 +56,20 @@ PICTURE_GROUP(SceneBelajar) {
         for (int i = 0; i < 5; ++i)
             drawLantern(cr, w - 50 - (i % 2) * 20, 20 + i * 140, 80, i % 2 ? pal::gold : pal::orange);
     });
+    // The bottom edge of the page: a light scroll roll, so text lifted over it stays readable.
     reg.frame("SceneBelajar/PanelForegroundScroll.png", 1366, 110, [](cairo_t* cr, int w, int h) {
-        cairo_move_to(cr, 0, 30);
-        for (int i = 0; i <= 20; ++i) cairo_line_to(cr, w * i / 20.0, 22 + 10 * ((i % 2) ? 1 : -1));
-        cairo_line_to(cr, w, h);
-        cairo_line_to(cr, 0, h);
-        cairo_close_path(cr);
-        fillVertical(cr, 10, h, pal::green, pal::greenDeep, 4);
-        for (int i = 0; i < 14; ++i) drawStarShape(cr, 50 + i * 98, 70, 12, pal::goldPale, 2);
+        roundRect(cr, 100, 18, w - 200, h - 26, 30);
+        fillVertical(cr, 18, h - 8, hex(0xfff6e0), pal::creamDeep, 0);
+        roundRect(cr, 100, 18, w - 200, h - 26, 30);
+        setColor(cr, pal::goldDeep);
+        cairo_set_line_width(cr, 5);
+        cairo_stroke(cr);
+        for (int s = 0; s < 2; ++s) {
+            double x = s ? w - 110 : 110;
+            ellipse(cr, x, h / 2.0 + 5, 26, h / 2.0 - 10);
+            fillOutline(cr, pal::wood, 4, pal::brownDeep);
+        }
+        for (int i = 0; i < 10; ++i) drawStarShape(cr, 200 + i * 107, h - 16, 7, pal::gold, 1.5);
     });
     reg.frame("SceneBelajar/ButtonDown.png", 90, 90, [](cairo_t* cr, int w, int h) {
         drawRoundButton(cr, w / 2.0, h / 2.0 - 2, w / 2.0 - 6, pal::orange);
@@ -101,7 +107,7 @@ PICTURE_GROUP(SceneBelajar) {
         });
         std::string arabic;
         for (size_t i = 0; i < l.arabic.size(); ++i) arabic += (i ? " " : "") + l.arabic[i];
-        int ah = l.arabic.size() > 2 ? 210 : 190;
+        int ah = 180;
         reg.frame(base + "Arab.png", 960, ah, [arabic](cairo_t* cr, int w, int h) {
             TextStyle st = arabicStyle(54, pal::greenDeep);
             st.maxW = w - 20;
@@ -123,6 +129,8 @@ PICTURE_GROUP(SceneBelajar) {
             st.size = 28;
             st.color = pal::brownDeep;
             st.weight = 400;
+            st.outline = 2;
+            st.outlineColor = hex(0xfff6e0);
             st.maxW = w - 20;
             st.maxH = h - 6;
             drawText(cr, t, w / 2.0, h / 2.0, st);

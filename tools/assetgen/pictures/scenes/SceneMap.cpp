@@ -198,7 +198,7 @@ PICTURE_GROUP(SceneMap) {
         }
         reg.frame("SceneMap/ButtonBermainClose" + num + ".png", 130, 130,
                   [n](cairo_t* cr, int w, int h) { gameButton(cr, w, h, n, 0, false); });
-        reg.frame("SceneMap/ButtonPopUpBermain" + num + ".png", 150, 140, [n](cairo_t* cr, int w, int h) {
+        reg.frame("SceneMap/ButtonPopUpBermain" + num + ".png", 140, 124, [n](cairo_t* cr, int w, int h) {
             // speech bubble with the game's picture; the tail points down at the button
             cairo_move_to(cr, w / 2.0 - 16, h - 34);
             cairo_line_to(cr, w / 2.0, h - 4);
@@ -207,7 +207,7 @@ PICTURE_GROUP(SceneMap) {
             fillOutline(cr, pal::cream, 4, pal::goldDeep);
             roundRect(cr, 4, 4, w - 8, h - 36, 28);
             fillOutline(cr, pal::cream, 5, pal::goldDeep);
-            gameIcon(cr, n, w / 2.0, (h - 36) / 2.0 + 4, 42);
+            gameIcon(cr, n, w / 2.0, (h - 36) / 2.0 + 4, 36);
         });
     }
     reg.frame("SceneMap/BintangBayang.png", 110, 110, [](cairo_t* cr, int w, int h) {

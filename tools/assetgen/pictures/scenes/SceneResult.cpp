@@ -16,9 +16,9 @@ PICTURE_GROUP(SceneResult) {
     for (auto& [name, word] : praise) {
         std::string w = word;
         RGB c = cols[i++];
-        reg.frame(name, 480, 130, [w, c](cairo_t* cr, int pw, int ph) { drawBadgeWord(cr, pw, ph, w, c); });
+        reg.frame(name, 380, 120, [w, c](cairo_t* cr, int pw, int ph) { drawBadgeWord(cr, pw, ph, w, c); });
     }
-    reg.frame("SceneResult/Gagal.png", 480, 130,
+    reg.frame("SceneResult/Gagal.png", 380, 120,
               [](cairo_t* cr, int w, int h) { drawBadgeWord(cr, w, h, "Ayo Coba Lagi!", hex(0x2a7fd0)); });
 
     Pose cheer;
@@ -35,12 +35,12 @@ PICTURE_GROUP(SceneResult) {
     sad.mouth = Mouth::Sad;
     sad.tilt = -8;
     sad.blush = false;
-    personFrame(reg, "SceneResult/KarakterAdikCowokResultBerhasil.png", 280, 340, brother(), cheer);
-    personFrame(reg, "SceneResult/KarakterAdikCowokResultGagal.png", 280, 340, brother(), sad);
+    personFrame(reg, "SceneResult/KarakterAdikCowokResultBerhasil.png", 230, 330, brother(), cheer);
+    personFrame(reg, "SceneResult/KarakterAdikCowokResultGagal.png", 230, 330, brother(), sad);
     cheer.tilt = 6;
     sad.tilt = 8;
-    personFrame(reg, "SceneResult/KarakterKakakCewekBerhasil.png", 280, 340, sister(), cheer);
-    personFrame(reg, "SceneResult/KarakterKakakCewekResultGagal.png", 280, 340, sister(), sad);
+    personFrame(reg, "SceneResult/KarakterKakakCewekBerhasil.png", 230, 330, sister(), cheer);
+    personFrame(reg, "SceneResult/KarakterKakakCewekResultGagal.png", 230, 330, sister(), sad);
 
     reg.frame("SceneResult/ButtonMap1.png", 130, 130, [](cairo_t* cr, int w, int h) {
         drawRoundButton(cr, w / 2.0, h / 2.0 - 3, w / 2.0 - 8, pal::green);

@@ -42,7 +42,7 @@ void drawMapSection(cairo_t* cr, int w, int h, double centreY) {
         }
         for (int i = 0; i < 8; ++i)
             drawSparkle(cr, rnd() * w, rnd() * py(skyLine) * 0.8, 6 + rnd() * 7, pal::goldPale);
-        drawCrescent(cr, w * 0.82, py(skyLine) * 0.35, 48, 26, pal::goldPale);
+        drawCrescent(cr, w * 0.09, py(skyLine) * 0.3, 44, 24, pal::goldPale);
         // far hills with the village mosque
         cairo_move_to(cr, 0, py(skyLine) + 40);
         for (int i = 0; i <= 12; ++i) {
@@ -55,7 +55,6 @@ void drawMapSection(cairo_t* cr, int w, int h, double centreY) {
         cairo_fill(cr);
         drawMosque(cr, px(760), py(skyLine) - 10, 260, pal::cream, pal::green);
         drawMosque(cr, px(140), py(skyLine), 150, hex(0xf0e2c4), pal::teal);
-        for (int i = 0; i < 6; ++i) drawLantern(cr, px(300 + i * 70), 0, 70 + (i % 2) * 18, pal::gold);
     }
     // soft fields and ponds scattered over the ground
     unsigned s2 = static_cast<unsigned>(centreY) + 3;
@@ -96,7 +95,7 @@ void drawMapSection(cairo_t* cr, int w, int h, double centreY) {
         double x, y;
         int kind;
     };
-    const Prop props[] = {{-60, 260, 0},  {520, 80, 1},   {980, 150, 0},   {260, 420, 1},  {1080, 560, 1},
+    const Prop props[] = {{-60, 260, 0},  {780, 40, 1},   {980, 150, 0},   {260, 420, 1},  {1080, 560, 1},
                           {130, 640, 0},  {880, 760, 0},  {640, 900, 1},   {-40, 1020, 1}, {1000, 980, 2},
                           {240, 1230, 0}, {470, 1250, 2}, {1060, 1400, 0}, {-80, 1380, 1}, {820, 1560, 1},
                           {280, 1760, 2}, {980, 1780, 0}, {-40, 1840, 0},  {600, 1480, 2}, {1140, 1150, 2}};
