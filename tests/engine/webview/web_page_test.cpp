@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "eng/webview/WebPage.h"
@@ -10,17 +11,26 @@ namespace {
 
 // "text" for plain runs, "[text](href)" for links; blocks separated by " | ".
 std::string flatten(const WebPage& page) {
-    std::string out;
+    std::ostringstream out;
+    const char* sep = "";
     for (const auto& b : page.blocks) {
-        if (!out.empty()) out += " | ";
-        if (b.kind == WebBlock::Kind::Heading) out += "h" + std::to_string(b.level) + ":";
-        if (b.kind == WebBlock::Kind::ListItem) out += "li:";
-        if (b.kind == WebBlock::Kind::Image)
-            out += "img(" + b.src +
-                   (b.width ? " " + std::to_string(b.width) + "x" + std::to_string(b.height) : "") + "):";
-        for (const auto& r : b.runs) out += r.href.empty() ? r.text : "[" + r.text + "](" + r.href + ")";
+        out << sep;
+        sep = " | ";
+        if (b.kind == WebBlock::Kind::Heading) out << 'h' << b.level << ':';
+        if (b.kind == WebBlock::Kind::ListItem) out << "li:";
+        if (b.kind == WebBlock::Kind::Image) {
+            out << "img(" << b.src;
+            if (b.width) out << ' ' << b.width << 'x' << b.height;
+            out << "):";
+        }
+        for (const auto& r : b.runs) {
+            if (r.href.empty())
+                out << r.text;
+            else
+                out << '[' << r.text << "](" << r.href << ')';
+        }
     }
-    return out;
+    return out.str();
 }
 
 }  // namespace
