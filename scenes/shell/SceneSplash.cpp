@@ -7,8 +7,11 @@
 #include "app/frame/SceneFrame.h"
 #include "app/res/OrvikRes.h"
 #include "eng/action/Actions.h"
+#include "eng/core/Clock.h"
 #include "eng/core/Random.h"
 #include "eng/director/Director.h"
+#include "eng/scene/ActionManager.h"
+#include "eng/sprite/SpriteFrameCache.h"
 #include "eng/ui/ProgressTimer.h"
 #include "scenes/shell/SceneLoading.h"
 
@@ -116,6 +119,14 @@ void SceneSplash::packArrived(int i) {
 
 void SceneSplash::packTurn(int i) {
     turnReached_[i] = true;
+    if (!decoded_[i] && eng::Clock::isSimulated()) {
+        // A headless run keeps the designed timeline whatever the machine's speed: the frames run
+        // faster than the wall clock, so wait for the decoding here. The arrival calls back into
+        // this turn.
+        eng::SpriteFrameCache::instance().waitForAsyncLoads();
+        eng::ActionManager::instance().drainMainThreadQueue();
+        return;
+    }
     // The bar shows only what is really in: a pack still decoding takes its turn when it arrives,
     // and the ones after it wait for it.
     for (int k = 0; k < kPackCount && turnReached_[k]; ++k) {

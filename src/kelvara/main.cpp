@@ -2,6 +2,7 @@
 #include "app/settings/Settings.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/harness/Launch.h"
+#include "eng/net/HttpClient.h"
 #include "eng/platform/Platform.h"
 #include "scenes/shell/SceneSplash.h"
 
@@ -14,5 +15,6 @@ int main(int argc, char** argv) {
     AppDelegate app;
     const int status = eng::runApplication(app, options);
     eng::AudioEngine::instance().shutdown();
+    eng::shutdownNetwork();
     return status;
 }

@@ -19,7 +19,9 @@ struct ActionEntry {
 
 struct TimerEntry {
     std::string key;
-    std::function<void(float)> fn;
+    // Shared so that a call in progress keeps its function (and any state a mutable lambda holds)
+    // even if the call-back replaces or removes its own timer.
+    std::shared_ptr<std::function<void(float)>> fn;
     float interval = 0;
     int repeat = -1;  // < 0 forever; else the number of calls left after the next one
     float delay = 0;
@@ -121,7 +123,7 @@ void ActionManager::schedule(Node* target, std::function<void(float)> fn, std::s
         if (!t->removed && t->key == key) t->removed = true;
     auto t = std::make_shared<TimerEntry>();
     t->key = std::string(key);
-    t->fn = std::move(fn);
+    t->fn = std::make_shared<std::function<void(float)>>(std::move(fn));
     t->interval = std::max(0.f, interval);
     t->repeat = repeat;
     t->delay = std::max(0.f, delay);
@@ -181,7 +183,7 @@ void ActionManager::drainMainThreadQueue() {
 static void tickTimer(TimerEntry& t, float dt) {
     auto fire = [&](float arg) {
         auto fn = t.fn;  // the call-back may replace or remove this timer
-        fn(arg);
+        (*fn)(arg);
         if (t.repeat == 0)
             t.removed = true;
         else if (t.repeat > 0)

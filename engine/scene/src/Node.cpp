@@ -25,7 +25,7 @@ public:
     void step(float dt) override {
         if (done_) return;
         elapsed_ += dt;
-        if (elapsed_ + 1e-6f >= seconds_) {
+        if (elapsed_ + 1e-6 >= seconds_) {
             done_ = true;
             if (fn_) fn_();
         }
@@ -35,7 +35,7 @@ public:
 
 private:
     float seconds_;
-    float elapsed_ = 0;
+    double elapsed_ = 0;  // summed in double: frames of 1/60 s add up to long waits exactly
     bool done_ = false;
     std::function<void()> fn_;
 };
@@ -85,6 +85,8 @@ void Node::detach(Node* child, bool cleanup) {
     if (it == children_.end()) return;
     Ref<Node> keep = *it;  // the child may be destroyed only after we are done with it
     children_.erase(it);
+    // The drawing-order copy must not keep a removed child alive until the next draw.
+    sorted_.erase(std::remove(sorted_.begin(), sorted_.end(), keep), sorted_.end());
     sortDirty_ = true;
     keep->parent_ = nullptr;
     if (cleanup) {

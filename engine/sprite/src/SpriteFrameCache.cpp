@@ -215,6 +215,8 @@ struct SpriteFrameCache::Impl {
     std::condition_variable wake;
     std::deque<std::function<void()>> jobs;
     bool stopping = false;
+    bool running = false;  // a job is being worked on
+    std::condition_variable idle;
     std::thread worker;
 
     void post(std::function<void()> job) {
@@ -233,14 +235,21 @@ struct SpriteFrameCache::Impl {
                 std::unique_lock lock(mutex);
                 wake.wait(lock, [&] { return stopping || !jobs.empty(); });
                 if (jobs.empty()) {
+                    idle.notify_all();
                     lock.unlock();
                     releasePngThreadState();
                     return;
                 }
                 job = std::move(jobs.front());
                 jobs.pop_front();
+                running = true;
             }
             job();
+            {
+                std::lock_guard lock(mutex);
+                running = false;
+            }
+            idle.notify_all();
         }
     }
 
@@ -279,6 +288,11 @@ void SpriteFrameCache::addSpriteFramesAsync(const std::string& plist, std::funct
             if (done) done(ok);
         });
     });
+}
+
+void SpriteFrameCache::waitForAsyncLoads() {
+    std::unique_lock lock(impl_->mutex);
+    impl_->idle.wait(lock, [&] { return impl_->jobs.empty() && !impl_->running; });
 }
 
 void SpriteFrameCache::addSpriteFrame(Ref<SpriteFrame> frame) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 #include "eng/scene/ActionManager.h"
 #include "eng/scene/Node.h"
@@ -104,4 +105,29 @@ TEST(MainThreadQueue, PostedWorkRunsAtTheNextUpdate) {
     EXPECT_EQ(ran, 0);
     frames(1);
     EXPECT_EQ(ran, 1);
+}
+
+TEST(Timers, MutableLambdaKeepsItsStateBetweenCalls) {
+    auto node = eng::Node::create();
+    std::vector<int> seen;
+    node->schedule([&seen, n = 0](float) mutable { seen.push_back(++n); }, "count", 0);
+    for (int i = 0; i < 3; ++i) eng::ActionManager::instance().update(1.0f / 60);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
+}
+
+TEST(After, LongWaitsFireOnTheirFrame) {
+    struct Case {
+        float seconds;
+        int frames;  // at 60 frames a second
+    };
+    const Case cases[] = {{0.5f, 30}, {2.3f, 138}, {6.5f, 390}, {8.8f, 528}};
+    for (const auto& c : cases) {
+        auto node = eng::Node::create();
+        int firedAt = -1;
+        int frame = 0;
+        node->after(c.seconds, [&] { firedAt = frame; });
+        for (frame = 1; frame <= c.frames + 2 && firedAt < 0; ++frame)
+            eng::ActionManager::instance().update(1.0f / 60);
+        EXPECT_EQ(firedAt, c.frames) << c.seconds;
+    }
 }

@@ -2,6 +2,8 @@
 
 #include "eng/scene/Node.h"
 
+#include <memory>
+
 using namespace eng;
 
 namespace {
@@ -92,4 +94,17 @@ TEST(NodeLook, CascadingMultipliesOpacityAndColourIntoChildren) {
     parent->setCascadeColorEnabled(true);
     EXPECT_EQ(child->getDisplayedOpacity(), 128);
     EXPECT_EQ(child->getDisplayedColor(), (Color3B{166, 166, 166}));
+}
+
+TEST(NodeOwnership, RemovedChildIsDestroyedAtOnceAfterADraw) {
+    auto parent = eng::Node::create();
+    std::weak_ptr<eng::Node> weak;
+    {
+        auto child = eng::Node::create();
+        weak = child;
+        parent->addChild(child);
+    }
+    parent->getSortedChildren();  // as a draw does
+    parent->removeChild(weak.lock().get());
+    EXPECT_TRUE(weak.expired());
 }

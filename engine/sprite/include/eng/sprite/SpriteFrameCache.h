@@ -22,6 +22,10 @@ public:
     // Reads and decodes on a worker thread; adds the frames and calls done(ok) on the main thread
     // (from the action manager's main-thread queue).
     void addSpriteFramesAsync(const std::string& plist, std::function<void(bool ok)> done);
+    // Blocks until every pack asked for asynchronously is decoded; their frames go in (and their
+    // call-backs run) when the main-thread queue is next drained. For runs that must not depend on
+    // the machine's speed (headless, simulated time).
+    void waitForAsyncLoads();
     // Adds one frame under its name (replacing an older one).
     void addSpriteFrame(Ref<SpriteFrame> frame);
 
