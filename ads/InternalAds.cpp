@@ -1,0 +1,553 @@
+#include "ads/InternalAds.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include <rapidjson/document.h>
+
+#include "ads/BackgroundTicker.h"
+#include "ads/UrlText.h"
+#include "app/GlobalVar.h"
+#include "app/res/OrvikRes.h"
+#include "app/settings/Settings.h"
+#include "eng/action/Actions.h"
+#include "eng/audio/AudioEngine.h"
+#include "eng/core/Files.h"
+#include "eng/core/Log.h"
+#include "eng/director/Director.h"
+#include "eng/net/HttpClient.h"
+#include "eng/platform/Platform.h"
+#include "eng/scene/ActionManager.h"
+#include "eng/ui/LayerColor.h"
+#include "eng/ui/LayerGradient.h"
+
+std::vector<AdsStruct> OrvikInternalAds::adsVector;
+std::unique_ptr<eng::Downloader> OrvikInternalAds::_downloader[kSlotCount];
+bool OrvikInternalAds::_isDownloading[kSlotCount] = {};
+bool OrvikInternalAds::_isFailedDownload = false;
+std::string OrvikInternalAds::_titleID;
+std::string OrvikInternalAds::_titleEN;
+std::string OrvikInternalAds::_descriptionID;
+std::string OrvikInternalAds::_descriptionEN;
+std::string OrvikInternalAds::_jsonData;
+std::string OrvikInternalAds::_requestURL;
+std::string OrvikInternalAds::_platform;
+std::string OrvikInternalAds::_packageName;
+bool OrvikInternalAds::shouldShowExitAds = true;
+bool OrvikInternalAds::isShowingExitAds = false;
+std::function<eng::Ref<eng::Scene>(std::string_view)> OrvikInternalAds::sceneFactory;
+
+namespace {
+
+constexpr const char* kListFile = "internal/ORVAds.json";
+constexpr const char* kListId = "ORVAds.json";
+
+std::shared_ptr<ads::BackgroundTicker> gRetryTicker;
+// Bumped by resetForTests, so that a retry handed over by an old thread is dropped.
+unsigned gGeneration = 0;
+
+std::string writableInternal() {
+    return eng::Files::writablePath() + "/internal";
+}
+
+std::string pictureName(int id) {
+    char name[48];
+    std::snprintf(name, sizeof name, "unit%d_ads.png", id);
+    return name;
+}
+
+std::string reportURL(const char* format, int id) {
+    // The package id comes from the host: escaped so it stays one path segment.
+    const std::string package = ads::escapePathSegment(OrvikInternalAds::_packageName);
+    const int n = std::snprintf(nullptr, 0, format, id, package.c_str());
+    std::string path(static_cast<size_t>(n) + 1, '\0');
+    std::snprintf(path.data(), path.size(), format, id, package.c_str());
+    path.resize(static_cast<size_t>(n));
+    return Settings::text("cross_promo_base") + path;
+}
+
+std::string listURL() {
+    return Settings::text("cross_promo_base") + "/cross/v1/ads_request/" +
+           ads::escapePathSegment(OrvikInternalAds::_packageName) + "/" +
+           ads::escapePathSegment(OrvikInternalAds::_platform);
+}
+
+// A new downloader into slot s (dropping the old one, which cancels its download), with handlers
+// that free the slot.
+eng::Downloader& takeSlot(int s, std::function<void()> onSuccess) {
+    auto& slot = OrvikInternalAds::_downloader[s];
+    slot = std::make_unique<eng::Downloader>();
+    slot->onTaskSuccess = [s, onSuccess = std::move(onSuccess)](const eng::DownloadTask&) {
+        OrvikInternalAds::_isDownloading[s] = false;
+        if (onSuccess) onSuccess();
+    };
+    slot->onTaskError = [s](const eng::DownloadTask& task, int code, const std::string& message) {
+        OrvikInternalAds::_isDownloading[s] = false;
+        OrvikInternalAds::_isFailedDownload = true;
+        ENG_LOGW("house ads: %s failed (%d %s)", task.identifier.c_str(), code, message.c_str());
+    };
+    OrvikInternalAds::_isDownloading[s] = true;
+    return *slot;
+}
+
+const rapidjson::Value* member(const rapidjson::Value& object, const char* name) {
+    auto it = object.FindMember(name);
+    return it == object.MemberEnd() ? nullptr : &it->value;
+}
+
+void copyText(const rapidjson::Value& root, const char* name, std::string& into) {
+    const auto* v = member(root, name);
+    if (v && v->IsString()) into.assign(v->GetString(), v->GetStringLength());
+}
+
+eng::Ref<eng::Sprite> fileSprite(const std::string& path) {
+    return eng::Sprite::create(path);
+}
+
+// The "Ad" badge on a button, its upper-left corner on the button's upper-left corner.
+void addCornerBadge(eng::MenuItemSprite* button) {
+    auto badge = fileSprite("internal/data/AdColor.png");
+    badge->setScale(0.75f);
+    const eng::Size b = button->getContentSize();
+    const eng::Size s = badge->getContentSize();
+    GlobalVar::addChildNodeToButton(badge.get(), button, false, -b.width / 2 + 0.375f * s.width,
+                                    b.height / 2 - 0.375f * s.height);
+}
+
+// Grows a button from nothing to `scale` after `wait` seconds.
+void popIn(eng::Node* node, float wait, float duration, float scale) {
+    node->setScale(0);
+    node->runAction(
+        eng::act::seq(eng::act::delay(wait), eng::act::backOut(eng::act::scaleTo(duration, scale))));
+}
+
+// Swaps a store item's picture between its two pictures, keyed by the tag.
+void swapItem(eng::Sprite* item, const char* tag2Picture, const char* tag1Picture) {
+    const bool toTwo = item->getTag() == 1;
+    item->initWithFile(toTwo ? tag2Picture : tag1Picture);
+    item->setAnchorPoint({0.5f, 0});
+    item->setTag(toTwo ? 2 : 1);
+}
+
+}  // namespace
+
+void OrvikInternalAds::init() {
+    _packageName = GlobalVar::jniGetPackageName();
+    _platform = "android";
+    _requestURL = listURL();
+
+    // Last run's downloads are thrown away.
+    const std::string dir = writableInternal();
+    std::error_code ec;
+    if (std::filesystem::is_directory(std::filesystem::symlink_status(dir, ec)))
+        eng::Files::removeDirectory(dir);
+
+    const unsigned generation = gGeneration;
+    downloadFailScheduler(
+        [generation] {
+            eng::ActionManager::instance().runOnMainThread([generation] {
+                if (generation == gGeneration) retryDownload();
+            });
+        },
+        25000);
+    downloadAds();
+}
+
+int OrvikInternalAds::getIdleDownloader() {
+    for (int i = 0; i < kSlotCount; ++i)
+        if (!_isDownloading[i]) return i;
+    return 0;
+}
+
+void OrvikInternalAds::downloadAds() {
+    const int s = getIdleDownloader();
+    auto& d = takeSlot(s, [] {
+        auto text = eng::Files::readText(eng::Files::writablePath() + "/" + kListFile);
+        _jsonData = text.value_or(std::string());
+        parseAds();
+    });
+    d.createDownloadFileTask(_requestURL, kListFile, kListId);
+}
+
+void OrvikInternalAds::retryDownload() {
+    if (!_isFailedDownload) return;
+    _isFailedDownload = false;
+    downloadAds();
+}
+
+void OrvikInternalAds::downloadImage(int id, const std::string& url) {
+    const int s = getIdleDownloader();
+    const std::string name = pictureName(id);
+    auto& d = takeSlot(s, nullptr);
+    d.createDownloadFileTask(url, "internal/" + name, name);
+}
+
+void OrvikInternalAds::parseAds() {
+    rapidjson::Document doc;
+    doc.Parse(_jsonData.c_str(), _jsonData.size());
+    if (doc.HasParseError() || !doc.IsObject()) {
+        ENG_LOGW("house ads: the list does not parse");
+        return;
+    }
+    copyText(doc, "title_id", _titleID);
+    copyText(doc, "title_en", _titleEN);
+    copyText(doc, "desc_id", _descriptionID);
+    copyText(doc, "desc_en", _descriptionEN);
+
+    const auto* list = member(doc, "ads");
+    if (!list || !list->IsArray()) return;
+    for (const auto& element : list->GetArray()) {
+        if (!element.IsObject()) {
+            ENG_LOGW("house ads: a list entry is not an object");
+            continue;
+        }
+        AdsStruct ad;
+        if (const auto* v = member(element, "id_unit"); v && v->IsInt()) ad.id = v->GetInt();
+        if (const auto* v = member(element, "name_unit"); v && v->IsString()) {
+            ad.name.assign(v->GetString(), v->GetStringLength());
+            if (ad.name.compare(0, 4, "exit") == 0) ad.kind = 1;
+        }
+        if (const auto* v = member(element, "clickable"); v && v->IsInt()) ad.clickable = v->GetInt() != 0;
+        if (const auto* v = member(element, "url_image"); v && v->IsString()) {
+            ad.urlImage.assign(v->GetString(), v->GetStringLength());
+            downloadImage(ad.id, ad.urlImage);
+        }
+        adsVector.push_back(std::move(ad));
+    }
+}
+
+void OrvikInternalAds::downloadFailScheduler(std::function<void()> fn, unsigned intervalMs) {
+    gRetryTicker = ads::BackgroundTicker::start(std::move(fn), intervalMs / 1000.0);
+}
+
+int OrvikInternalAds::getAdIdxByID(int id) {
+    int found = 0;
+    for (size_t i = 0; i < adsVector.size(); ++i)
+        if (adsVector[i].id == id) found = static_cast<int>(i);
+    return found;
+}
+
+bool OrvikInternalAds::isAdClickable(int id) {
+    if (adsVector.empty()) return false;
+    return adsVector[static_cast<size_t>(getAdIdxByID(id))].clickable;
+}
+
+std::string OrvikInternalAds::getAdClickURL(int id) {
+    return reportURL("/cross/v1/ads_click/%d/%s/android", id);
+}
+
+std::string OrvikInternalAds::getAdViewURL(int id) {
+    return reportURL("/cross/v1/ads_view/%d/%s/android", id);
+}
+
+std::string OrvikInternalAds::getAdImagePath(int id) {
+    return writableInternal() + "/" + pictureName(id);
+}
+
+eng::Ref<eng::Sprite> OrvikInternalAds::getAdSprite(int id) {
+    return fileSprite(getAdImagePath(id));
+}
+
+bool OrvikInternalAds::isAdLoaded(int id) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(getAdImagePath(id), ec);
+    if (ec || size < 1) return false;
+    registerImpression(id);
+    return true;
+}
+
+void OrvikInternalAds::registerImpression(int id) {
+    eng::HttpClient::get(getAdViewURL(id));
+}
+
+void OrvikInternalAds::openAd(int id) {
+    if (!isAdClickable(id)) return;
+    const std::string url = getAdClickURL(id);
+    if (!eng::HttpClient::isHttpUrl(url)) {
+        ENG_LOGW("house ads: refused to open %s", url.c_str());
+        return;
+    }
+    eng::Platform::openUrl(url);
+}
+
+void OrvikInternalAds::setPackageName(const std::string& name) {
+    _packageName = name;
+}
+
+void OrvikInternalAds::setPlatformName(const std::string& name) {
+    _platform = name;
+}
+
+void OrvikInternalAds::openScene(const char* screenName, float fade, eng::Node* layer, bool stopMusic) {
+    eng::Ref<eng::Scene> next = sceneFactory ? sceneFactory(screenName) : nullptr;
+    if (!next) {
+        ENG_LOGW("house ads: no screen %s in this build", screenName);
+        return;
+    }
+    auto& audio = eng::AudioEngine::instance();
+    audio.stopAllEffects();
+    if (stopMusic) audio.stopBackgroundMusic();
+    GlobalVar::layerCleanup(layer);
+    eng::Director::instance().replaceScene(next, fade);
+}
+
+void OrvikInternalAds::addSideAds(eng::Node* layer, eng::Vec2 position, int zOrder, int layout) {
+    using namespace eng::act;
+    const float winH = GlobalVar::winSize.height;
+
+    // The icon ads themselves, in list order; all are tested so each one on disk reports a view.
+    std::vector<int> iconIds;
+    bool ready = !adsVector.empty();
+    for (const auto& ad : adsVector) {
+        if (ad.kind != 0) continue;
+        iconIds.push_back(ad.id);
+        if (!isAdLoaded(ad.id)) ready = false;
+    }
+    const float e = GlobalVar::jniIsTablet() ? 0.7f : 1.0f;
+    const int j = static_cast<int>(iconIds.size());
+
+    auto more = eng::Layer::create();
+    more->setName("LAYER_MORE");
+    more->setPosition(-layer->getPositionX(), 0);
+    layer->addChild(more, zOrder);
+
+    auto band = eng::LayerGradient::create({0, 0, 0, 255}, {102, 51, 51, 255}, {130, winH});
+    band->setOpacity(0);
+    const int bandOpacity = ready ? 155 : 0;
+    band->runAction(seq(delay(0.15f), fadeTo(0.26f, bandOpacity)));
+    more->addChild(band);
+
+    auto menu = eng::Menu::create();
+    menu->setPosition(0, 0);
+    more->addChild(menu);
+
+    // More games.
+    const char* moreGamesPicture =
+        layout == 2 ? "internal/PanelMoreGamesB.png" : "internal/PanelMoreGames.png";
+    auto moreGames = OrvikRes::createButton(
+        moreGamesPicture, [layer](eng::MenuItem*) { openScene("SceneMore", 0.25f, layer, false); }, 8, true);
+    const eng::Size mg = moreGames->getContentSize();
+    const float mgX = mg.width / 2 * e;
+    const float mgY = layout == 2 ? mg.height / 2 * e : winH - e * mg.height / 2;
+    moreGames->setPosition(mgX, mgY);
+    addCornerBadge(moreGames.get());
+    auto spinner = OrvikRes::createSprite("SceneMenu/IconMore1.png");
+    GlobalVar::addChildNodeToButton(spinner.get(), moreGames.get(), false, -2, 23);
+    {
+        eng::Sprite* s = spinner.get();
+        auto show = [s](const char* frame) { return call([s, frame] { OrvikRes::initSprite(s, frame); }); };
+        spinner->runAction(
+            forever(seq(delay(1), show("SceneMenu/IconMore2.png"), delay(1), show("SceneMenu/IconMore3.png"),
+                        delay(1), show("SceneMenu/IconMore1.png"))));
+    }
+    menu->addItem(moreGames);
+    popIn(moreGames.get(), 0.15f, 0.5f, e);
+
+    // Store.
+    auto store = OrvikRes::createButton(
+        "internal/store/menu/PanelToko.png",
+        [layer](eng::MenuItem*) { openScene("SceneTokoOrvik", 0.25f, layer, false); }, 0, true);
+    store->setPosition(position.x - layer->getPositionX(), position.y);
+    {
+        auto itemB = fileSprite("internal/store/menu/ItemBajuB.png");
+        auto itemA = fileSprite("internal/store/menu/ItemBajuA.png");
+        for (auto* item : {itemB.get(), itemA.get()}) {
+            item->setAnchorPoint({0.5f, 0});
+            item->setScale(0);
+            item->setTag(1);
+        }
+        itemB->setRotation(-15);
+        itemA->setRotation(15);
+        // The items rise from behind the front panel.
+        itemB->setPosition(-30, -10);
+        itemA->setPosition(30, -10);
+        GlobalVar::addChildFromParent(itemB.get(), store.get(), 0.0f, 0.0f);
+        GlobalVar::addChildFromParent(itemA.get(), store.get(), 0.0f, 0.0f);
+
+        auto front = fileSprite(OrvikRes::localized("internal/store/menu/PanelTokoDepan.png"));
+        GlobalVar::addChildFromParent(front.get(), store.get(), 0.0f, -25.0f);
+        front->setLocalZOrder(1);
+        front->runAction(forever(seq(scaleTo(0.35f, 1.05f), scaleTo(0.35f, 1))));
+
+        auto badge = fileSprite("internal/data/AdColor.png");
+        badge->setScale(0.75f);
+        GlobalVar::addChildFromParent(
+            badge.get(), store.get(), 0.0f,
+            store->getContentSize().height / 2 - 0.375f * badge->getContentSize().height);
+        badge->setLocalZOrder(2);
+
+        eng::Sprite* b = itemB.get();
+        eng::Sprite* a = itemA.get();
+        itemB->runAction(forever(seq(
+            backOut(scaleTo(0.5f, 1)), delay(1), rotateBy(0.25f, -5), rotateBy(0.25f, 5), rotateBy(0.25f, -5),
+            rotateBy(0.25f, 5), delay(1), backIn(scaleTo(0.5f, 0)), delay(0.5f), call([b] {
+                swapItem(b, "internal/store/menu/ItemBukuA.png", "internal/store/menu/ItemBajuA.png");
+            }))));
+        itemA->runAction(forever(
+            seq(delay(0.5f), backOut(scaleTo(0.5f, 1)), delay(0.5f), rotateBy(0.25f, 5), rotateBy(0.25f, -5),
+                rotateBy(0.25f, 5), rotateBy(0.25f, -5), delay(1.5f), backIn(scaleTo(0.5f, 0)), call([a] {
+                    swapItem(a, "internal/store/menu/ItemBukuB.png", "internal/store/menu/ItemBajuB.png");
+                }))));
+    }
+    menu->addItem(store);
+    popIn(store.get(), 0.17f, 0.5f, 1);
+
+    if (!ready) return;
+
+    // The icon row.
+    float iconW = 0, iconH = 0;
+    for (int k = 0; k < j; ++k) {
+        const int id = iconIds[static_cast<size_t>(k)];
+        auto icon = OrvikRes::createButton(
+            "internal/PanelIconAds.png",
+            [](eng::MenuItem* item) { openAd(static_cast<int>(item->getUserValue())); }, 0, true);
+        iconW = icon->getContentSize().width;
+        iconH = icon->getContentSize().height;
+        auto picture = getAdSprite(id);
+        GlobalVar::addChildNodeToButton(picture.get(), icon.get(), false, 0, 0);
+        icon->setUserValue(id);
+        const float fk = static_cast<float>(k);
+        if (layout == 1 || layout == 2) {
+            const float x = mgX + (mg.width / 2 + iconW / 2 + 20) * e + fk * (iconW + 20) * e;
+            const float y = layout == 1 ? winH - 65 * e : 65 * e;
+            icon->setPosition(x, y);
+        } else {
+            const float y = mgY - (mg.height / 2 + iconH / 2 + 35) * e - fk * (iconH + 35) * e;
+            icon->setPosition(mgX, y);
+        }
+        menu->addItem(icon);
+        popIn(icon.get(), 0.18f + 0.1f * fk, 0.5f, e);
+    }
+
+    if (layout == 1 || layout == 2) {
+        const float bandW = ((iconW + 20) * static_cast<float>(j) + mg.width) * e;
+        const float bandH = 130 * e;
+        const float bandY = layout == 1 ? winH - bandH : 0;
+        band->setContentSize({bandW, bandH});
+        band->setPosition(0, bandY);
+
+        auto label = fileSprite("internal/data/PanelGameAd.png");
+        label->setRotation(-90);
+        label->setPosition(mgX + mg.width / 2 * e + 4 * (20 + iconW) * e - 20, bandY + bandH / 2);
+        more->addChild(label);
+
+        auto edge = eng::LayerGradient::create({102, 51, 51, 155}, {102, 51, 51, 0}, {40 * e, bandH});
+        edge->setPosition(bandW, bandY);
+        edge->setOpacity(0);
+        edge->runAction(seq(delay(0.15f), fadeTo(0.26f, 255)));
+        more->addChild(edge);
+    } else {
+        band->setContentSize({130, winH});
+    }
+}
+
+void OrvikInternalAds::setSideAdsVisible(eng::Node* layer, bool visible) {
+    if (auto* more = layer->getChildByName("LAYER_MORE")) more->setVisible(visible);
+}
+
+void OrvikInternalAds::showExitAds(eng::Node* layer, std::function<void(eng::MenuItem*)> closeHandler,
+                                   const char* panelImage, const char* closeImage) {
+    using namespace eng::act;
+    shouldShowExitAds = false;
+    isShowingExitAds = true;
+    const float winW = GlobalVar::winSize.width;
+    const float winH = GlobalVar::winSize.height;
+
+    auto exitLayer = eng::Layer::create();
+    exitLayer->setName("LAYER_EXIT");
+    exitLayer->setPosition(-layer->getPositionX(), 0);
+    layer->addChild(exitLayer, 99);
+
+    auto shade = eng::LayerColor::create({0, 0, 0, 255}, winW, winH);
+    shade->setOpacity(0);
+    shade->setTag(5);
+    shade->runAction(fadeTo(0.35f, 125));
+    exitLayer->addChild(shade);
+
+    auto panel = OrvikRes::createSprite(panelImage);
+    const eng::Size ps = panel->getContentSize();
+    // A missing frame has no size: leave it unscaled rather than divide by zero.
+    if (ps.width > 0 && ps.height > 0) panel->setScale(723 / ps.width, 547 / ps.height);
+    panel->setPosition(winW / 2, 1152);
+    panel->runAction(seq(delay(0.15f), sineOut(moveBy(0.25f, {0, -768}))));
+    exitLayer->addChild(panel);
+    const float shownW = ps.width > 0 ? 723.0f : 0.0f;
+    const float shownH = ps.height > 0 ? 547.0f : 0.0f;
+
+    auto menu = eng::Menu::create();
+    menu->setName("MENU");
+    menu->setPosition(0, 0);
+    exitLayer->addChild(menu, 1);
+
+    const int id = GlobalVar::language == 1 ? kExitAdIdEnglish : kExitAdIdIndonesian;
+    auto promo = OrvikRes::createButton(
+        getAdImagePath(id).c_str(), [id](eng::MenuItem*) { openAd(id); }, 0, true);
+    promo->setPosition(winW / 2, 424);
+    menu->addItem(promo);
+    popIn(promo.get(), 0.25f, 0.25f, 0.8f);
+
+    auto close = OrvikRes::createButton(closeImage, std::move(closeHandler), 0, false);
+    close->setName("CLOSE");
+    close->setPosition(winW / 2 + shownW / 2 - 25, winH / 2 + shownH / 2 - 105);
+    menu->addItem(close);
+
+    eng::Node* owner = layer;
+    auto leave = OrvikRes::createButton(
+        "internal/ButtonExit.png", [owner](eng::MenuItem*) { openScene("SceneBye", 0.2f, owner, true); }, 0,
+        true);
+    leave->setPosition(winW / 2 - 120, 232);
+    menu->addItem(leave);
+
+    auto install = OrvikRes::createButton(
+        "internal/ButtonInstall.png", [id](eng::MenuItem*) { openAd(id); }, 0, true);
+    install->setPosition(winW / 2 + 120, 232);
+    addCornerBadge(install.get());
+    menu->addItem(install);
+
+    for (auto* button : {close.get(), leave.get(), install.get()}) popIn(button, 0.25f, 0.25f, 1);
+}
+
+void OrvikInternalAds::hideExitAds(eng::Node* layer) {
+    using namespace eng::act;
+    eng::Node* exitLayer = layer->getChildByName("LAYER_EXIT");
+    if (!exitLayer) return;
+    const eng::Ref<eng::Node> keep = exitLayer->ref();
+    isShowingExitAds = false;
+    // Renamed before the close handler runs again, so a handler that hides the promotion itself
+    // finds nothing left to hide.
+    exitLayer->setName("LAYER_USED");
+    if (auto* menu = exitLayer->getChildByName("MENU"))
+        if (auto* close = dynamic_cast<eng::MenuItem*>(menu->getChildByName("CLOSE"))) close->activate();
+    for (const auto& child : exitLayer->getChildren()) {
+        if (child->getTag() == 5) {
+            child->runAction(fadeOut(0.35f));
+        } else {
+            child->runAction(moveBy(0.35f, {0, 768}));
+        }
+    }
+    exitLayer->runAction(seq(delay(0.35f), removeSelf()));
+}
+
+void OrvikInternalAds::resetForTests() {
+    if (gRetryTicker) gRetryTicker->stop();
+    gRetryTicker.reset();
+    ++gGeneration;
+    adsVector.clear();
+    for (int i = 0; i < kSlotCount; ++i) {
+        _downloader[i].reset();
+        _isDownloading[i] = false;
+    }
+    _isFailedDownload = false;
+    _titleID.clear();
+    _titleEN.clear();
+    _descriptionID.clear();
+    _descriptionEN.clear();
+    _jsonData.clear();
+    _requestURL.clear();
+    _platform.clear();
+    _packageName.clear();
+    shouldShowExitAds = true;
+    isShowingExitAds = false;
+    sceneFactory = nullptr;
+}

@@ -1,0 +1,544 @@
+#include "ads/NativeAds.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include <rapidjson/document.h>
+
+#include "ads/BackgroundTicker.h"
+#include "app/CustomVar.h"
+#include "app/GlobalVar.h"
+#include "app/ads/OrvikAds.h"
+#include "app/settings/Settings.h"
+#include "eng/action/Actions.h"
+#include "eng/core/Files.h"
+#include "eng/core/Log.h"
+#include "eng/net/HttpClient.h"
+#include "eng/platform/Platform.h"
+#include "eng/scene/ActionManager.h"
+#include "eng/ui/Label.h"
+
+std::string NativeAds::_nativeURL;
+std::string NativeAds::_jsonData;
+std::string NativeAds::_parsedIconUrl;
+std::string NativeAds::_parsedImpUrl;
+std::string NativeAds::_parsedUrl;
+std::string NativeAds::_parsedTitle;
+std::string NativeAds::_parsedAdvertiserName;
+std::string NativeAds::_activeURL;
+std::string NativeAds::_location;
+bool NativeAds::_isIndonesia = false;
+std::string NativeAds::_offlineTitle;
+std::string NativeAds::_offlineText;
+std::string NativeAds::_offlinePackage;
+std::string NativeAds::_offlineIconPath;
+bool NativeAds::_offlineMode = true;
+bool NativeAds::_timerEnabled = true;
+int32_t NativeAds::_refreshTime = 0;
+int32_t NativeAds::_timer = 0;
+int32_t NativeAds::_refreshCounter = 2;
+bool NativeAds::_nativeLoaded = false;
+bool NativeAds::_onProgress = false;
+bool NativeAds::_adsReady = false;
+bool NativeAds::_hasRegistered = false;
+bool NativeAds::_isShowingOnlineAds = false;
+std::weak_ptr<eng::Node> NativeAds::ribbonPointer;
+std::weak_ptr<eng::Node> NativeAds::panelPointer;
+std::unique_ptr<eng::Downloader> NativeAds::_downloader;
+
+namespace {
+
+constexpr const char* kResponseFile = "ad.json";
+constexpr const char* kLocationFile = "location.json";
+// A downloaded response this short is not an ad.
+constexpr size_t kShortResponse = 14;
+
+std::shared_ptr<ads::BackgroundTicker> gTicker;
+// Bumped by resetForTests, so that a tick handed over by an old thread is dropped.
+unsigned gGeneration = 0;
+
+std::string writable(const std::string& name) {
+    return eng::Files::writablePath() + "/" + name;
+}
+
+bool fileExists(const std::string& path) {
+    return eng::Files::exists(path);
+}
+
+// A text member of an object; absent, or present but not a text, gives nothing.
+const rapidjson::Value* textMember(const rapidjson::Value& object, const char* name) {
+    if (!object.IsObject()) return nullptr;
+    auto it = object.FindMember(name);
+    if (it == object.MemberEnd() || !it->value.IsString()) return nullptr;
+    return &it->value;
+}
+
+bool hasItems(const rapidjson::Document& doc) {
+    return !doc.HasParseError() && doc.IsObject() && doc.HasMember("items");
+}
+
+std::string hostFetch() {
+    return GlobalVar::jniGetStringFromURL(NativeAds::_nativeURL);
+}
+
+}  // namespace
+
+void NativeAds::initWithAdspotID(const char* adspotId) {
+    setRefreshRate(60);
+    const unsigned generation = gGeneration;
+    adsScheduler(
+        [generation] {
+            eng::ActionManager::instance().runOnMainThread([generation] {
+                if (generation == gGeneration) timer();
+            });
+        },
+        1000);
+    _nativeURL = Settings::text("native_ad_base") + "/ad?adspot_id=" + std::string(adspotId ? adspotId : "") +
+                 "&ad_type=5&audience_id_type=3&os=android&number=1";
+    reset();
+    _jsonData = hostFetch();
+    downloadLocation();
+
+    NativeAdPlacement::place = [](eng::Node* layer, eng::Vec2 position, const char* font, float size,
+                                  eng::Color3B text, eng::Color3B ribbon, int zOrder) {
+        createTextAds(layer, position.x, position.y, font, size, text, ribbon, zOrder);
+    };
+}
+
+void NativeAds::setOfflineData(const char* title, const char* text, const char* package,
+                               const char* iconPath) {
+    _offlineTitle = title ? title : "";
+    _offlineText = text ? text : "";
+    _offlinePackage = package ? package : "";
+    _offlineIconPath = iconPath ? iconPath : "";
+}
+
+void NativeAds::adsScheduler(std::function<void()> fn, unsigned intervalMs) {
+    if (!_timerEnabled) return;
+    gTicker = ads::BackgroundTicker::start(std::move(fn), intervalMs / 1000.0);
+}
+
+void NativeAds::timer() {
+    if (!_timerEnabled) return;
+    ++_timer;
+    if (_timer == 5 && !_nativeLoaded) downloadAds();
+    if (_timer == _refreshTime && !_onProgress) {
+        _timer = 0;
+        _adsReady = false;
+        _offlineMode = true;
+        downloadAds();
+    }
+}
+
+void NativeAds::reset() {
+    _parsedIconUrl.clear();
+    _parsedImpUrl.clear();
+    _parsedUrl.clear();
+    _parsedTitle.clear();
+    _parsedAdvertiserName.clear();
+    _downloader = std::make_unique<eng::Downloader>();
+    _downloader->onTaskSuccess = [](const eng::DownloadTask& task) { onDownloaded(task); };
+    _downloader->onTaskError = [](const eng::DownloadTask& task, int, const std::string&) {
+        onDownloadFailed(task);
+    };
+}
+
+void NativeAds::downloadAds() {
+    if (_onProgress) return;
+    _onProgress = true;
+    if (!_downloader) reset();
+    _downloader->createDownloadFileTask(_nativeURL, kResponseFile, kResponseFile);
+}
+
+void NativeAds::onDownloaded(const eng::DownloadTask& task) {
+    if (task.identifier == kResponseFile) {
+        onResponse();
+    } else if (task.identifier == kLocationFile) {
+        _location = eng::Files::readText(writable(kLocationFile)).value_or(std::string());
+        rapidjson::Document doc;
+        doc.Parse(_location.c_str(), _location.size());
+        if (doc.HasParseError()) {
+            _location.clear();
+        } else if (const auto* country = textMember(doc, "country")) {
+            _location.assign(country->GetString(), country->GetStringLength());
+        }
+    } else {
+        // The icon picture.
+        _timer = 0;
+        _onProgress = false;
+        _adsReady = true;
+        _offlineMode = false;
+        if (_location.size() < 3) downloadLocation();
+    }
+}
+
+void NativeAds::onDownloadFailed(const eng::DownloadTask& task) {
+    if (task.identifier == kResponseFile) {
+        downloadParseFailed();
+    } else if (task.identifier == kLocationFile) {
+        // Nothing: the next stored icon asks again while the country is unknown.
+    } else {
+        _timer = 0;
+        _offlineMode = true;
+        _adsReady = true;
+        _onProgress = false;
+        _hasRegistered = true;
+    }
+}
+
+void NativeAds::onResponse() {
+    _nativeLoaded = true;
+    const std::string text = eng::Files::readText(writable(kResponseFile)).value_or(std::string());
+    if (text.size() > kShortResponse) {
+        _jsonData = text;
+    } else if (_jsonData.size() <= kShortResponse) {
+        downloadParseFailed();
+        return;
+    }
+    rapidjson::Document doc;
+    doc.Parse(_jsonData.c_str(), _jsonData.size());
+    if (!hasItems(doc)) {
+        downloadParseFailed();
+        return;
+    }
+    downloadParseSuccess();
+}
+
+void NativeAds::downloadParseSuccess() {
+    rapidjson::Document doc;
+    doc.Parse(_jsonData.c_str(), _jsonData.size());
+    if (!hasItems(doc) || !doc["items"].IsArray() || doc["items"].Empty()) {
+        downloadParseFailed();
+        return;
+    }
+    _offlineMode = true;
+
+    const rapidjson::Value& first = doc["items"][0];
+    struct Field {
+        const char* name;
+        std::string* into;
+    };
+    const Field fields[] = {{"creative_url", &_parsedIconUrl},
+                            {"imp_url", &_parsedImpUrl},
+                            {"click_url", &_parsedUrl},
+                            {"title", &_parsedTitle},
+                            {"displayed_advertiser", &_parsedAdvertiserName}};
+    std::string missing;
+    for (const auto& f : fields) {
+        if (const auto* v = textMember(first, f.name)) {
+            f.into->assign(v->GetString(), v->GetStringLength());
+        } else {
+            missing += f.name;
+            missing += ". ";
+        }
+    }
+    if (!missing.empty()) {
+        downloadParseFailed();
+        _location = "IGNORE_LOCATION";
+        OrvikAnalytics::logAction("PERINGATAN", ("Native_Key invalid : " + missing).c_str());
+        return;
+    }
+    _hasRegistered = false;
+    downloadIcon();
+    _jsonData = hostFetch();
+}
+
+std::string NativeAds::iconFileName(int n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "adicon%d.png", n);
+    return name;
+}
+
+void NativeAds::downloadIcon() {
+    const std::string old = writable(iconFileName(_refreshCounter - 2));
+    if (fileExists(old)) eng::Files::removeFile(old);
+    ++_refreshCounter;
+    const std::string name = iconFileName(_refreshCounter);
+    if (!_downloader) reset();
+    _downloader->createDownloadFileTask(_parsedIconUrl, name, name);
+}
+
+void NativeAds::downloadParseFailed() {
+    _parsedIconUrl.clear();
+    _parsedImpUrl.clear();
+    _parsedUrl.clear();
+    _parsedTitle.clear();
+    _parsedAdvertiserName.clear();
+    _timer = 0;
+    _offlineMode = true;
+    _adsReady = true;
+    _onProgress = false;
+    _hasRegistered = true;
+    _jsonData = hostFetch();
+}
+
+void NativeAds::downloadLocation() {
+    if (!_downloader) reset();
+    _downloader->createDownloadFileTask(Settings::text("geolocation_base") + "/json/", kLocationFile,
+                                        kLocationFile);
+}
+
+bool NativeAds::isIndonesia() {
+    if (_isIndonesia) return true;
+    const std::string country = GlobalVar::jniGetCountry();
+    if (country == "Indonesia") {
+        _isIndonesia = true;
+        return true;
+    }
+    _isIndonesia = false;
+    if (!country.empty()) return false;
+    if (_location == "Indonesia") {
+        _isIndonesia = true;
+        return true;
+    }
+    return false;
+}
+
+void NativeAds::markImpression() {
+    if (_hasRegistered) return;
+    registerImpression();
+    _hasRegistered = true;
+}
+
+void NativeAds::registerImpression() {
+    if (_offlineMode) return;
+    eng::HttpClient::get(_parsedImpUrl);
+}
+
+std::string NativeAds::getAdvertiserName() {
+    if (_offlineMode) {
+        _isShowingOnlineAds = false;
+        return _offlineTitle;
+    }
+    _isShowingOnlineAds = true;
+    markImpression();
+    return _parsedAdvertiserName;
+}
+
+std::string NativeAds::getTitle() {
+    if (_offlineMode) {
+        _isShowingOnlineAds = false;
+        return _offlineText;
+    }
+    _isShowingOnlineAds = true;
+    _activeURL = getUrl();
+    markImpression();
+    return _parsedTitle;
+}
+
+std::string NativeAds::getUrl() {
+    return _parsedUrl;
+}
+
+eng::Ref<eng::Sprite> NativeAds::getAdvertiserIcon() {
+    if (!_offlineMode) {
+        const std::string icon = writable(iconFileName(_refreshCounter));
+        if (fileExists(icon)) {
+            auto sprite = eng::Sprite::create(icon);
+            sprite->setScale(0.33f);
+            _isShowingOnlineAds = true;
+            markImpression();
+            return sprite;
+        }
+        downloadParseFailed();
+    }
+    _isShowingOnlineAds = false;
+    return eng::Sprite::create(_offlineIconPath);
+}
+
+eng::Color3B NativeAds::pressedColor(eng::Color3B c) {
+    auto shift = [](uint8_t v, int by) { return static_cast<uint8_t>(std::clamp(int(v) + by, 0, 255)); };
+    int by = 40;
+    if (c.r < 40 || c.g < 40 || c.b < 40) {
+        by = 40;
+    } else if (c.r > 215 || c.g > 215 || c.b > 215) {
+        by = -40;
+    }
+    return {shift(c.r, by), shift(c.g, by), shift(c.b, by)};
+}
+
+eng::Ref<eng::MenuItemSprite> NativeAds::createButton(eng::Color3B color, eng::Ref<eng::Sprite> normal,
+                                                      eng::Ref<eng::Sprite> selected) {
+    normal->setColor(color);
+    selected->setColor(pressedColor(color));
+    return eng::MenuItemSprite::create(normal, selected,
+                                       [](eng::MenuItem* item) { TextAdsClickCallback(item); });
+}
+
+void NativeAds::TextAdsClickCallback(eng::MenuItem*) {
+    if (_isShowingOnlineAds) {
+        // The address came from the ad network: only a web address is opened.
+        if (eng::HttpClient::isHttpUrl(_activeURL)) {
+            eng::Platform::openUrl(_activeURL);
+        } else {
+            ENG_LOGW("native ads: refused to open \"%s\"", _activeURL.c_str());
+        }
+    } else {
+        GlobalVar::jniOpenOtherApps(_offlinePackage);
+    }
+}
+
+void NativeAds::createTextAds(eng::Node* layer, float x, float y, const char* font, float size,
+                              eng::Color3B textColor, eng::Color3B ribbonColor, int zOrder) {
+    using namespace eng::act;
+    if (!layer || layer->getChildByName("nativeadsribbon")) return;
+
+    if (_timer >= _refreshTime && !_adsReady) {
+        // A request has outlasted the refresh time: ask again and come back in a second.
+        downloadAds();
+        const std::string fontFile = font ? font : "";
+        layer->runAction(seq(delay(1), call([layer, x, y, fontFile, size, textColor, ribbonColor, zOrder] {
+                                 createTextAds(layer, x, y, fontFile.c_str(), size, textColor, ribbonColor,
+                                               zOrder);
+                             })));
+        return;
+    }
+    markImpression();
+
+    auto ribbon = createButton(ribbonColor, eng::Sprite::create("native_data/Ribbon0.png"),
+                               eng::Sprite::create("native_data/Ribbon0.png"));
+    const bool bottom = y < 100;
+    const float d = bottom ? -120.0f : 120.0f;
+    ribbon->setPosition(x, y + d);
+    ribbon->setScale(0.85f * (GlobalVar::winSize.width / 1366));
+    ribbon->setName("ribbon");
+    ribbon->setTag(bottom ? 2 : 1);
+    if (auto previous = ribbonPointer.lock()) previous->stopAllActions();
+    ribbonPointer = ribbon;
+
+    const eng::Size ribbonSize = ribbon->getContentSize();
+    auto badge = eng::Sprite::create("internal/data/AdColor.png");
+    badge->setScale(0.75f);
+    const eng::Size badgeSize = badge->getContentSize();
+    GlobalVar::addChildFromParent(badge.get(), ribbon.get(),
+                                  ribbonSize.width / 2 - 0.375f * badgeSize.width - 75,
+                                  ribbonSize.height / 2 - 0.375f * badgeSize.height - 30);
+
+    // The icon first: a missing icon file turns the service offline, and the lines follow it.
+    auto icon = getAdvertiserIcon();
+    const float iconWidth = icon->getContentSize().width;
+    icon->setScale(0);
+    GlobalVar::addChildFromParent(icon.get(), ribbon.get(), -388.0f, -5.0f);
+
+    const std::string fontFile = font ? font : "";
+    auto name = eng::Label::create(getAdvertiserName(), fontFile, size + 5);
+    name->setAlignment(eng::HAlign::Left, eng::VAlign::Top);
+    name->setMaxLineWidth(600);
+    name->setTextColor({255, 255, 255, 255});
+    name->enableOutline({0, 0, 0, 255}, 2);
+    name->enableShadow({0, 0, 0, 255}, {2, -2}, 1);
+    name->setAnchorPoint({0, 1});
+    GlobalVar::addChildFromParent(name.get(), ribbon.get(), iconWidth / 2 - 438, 40.0f);
+
+    auto title = eng::Label::create(getTitle(), fontFile, size);
+    title->setMaxLineWidth(600);
+    title->setTextColor({textColor.r, textColor.g, textColor.b, 255});
+    title->setAnchorPoint({0, 1});
+    GlobalVar::addChildFromParent(title.get(), ribbon.get(), iconWidth / 2 - 438,
+                                  40 - (name->getContentSize().height + 3));
+
+    auto menu = eng::Menu::create({ribbon});
+    menu->setPosition(0, 0);
+    menu->setName("nativeadsribbon");
+    layer->addChild(menu, zOrder);
+
+    const float iconScale = _offlineMode ? 0.6f : 0.265f;
+    eng::Sprite* iconNode = icon.get();
+    eng::Label* titleNode = title.get();
+    ribbon->runAction(seq(backOut(moveBy(0.75f, {0, -d})), call([iconNode, titleNode, iconScale] {
+                              iconNode->runAction(seq(delay(0.15f), backOut(scaleTo(0.25f, iconScale))));
+                              titleNode->runAction(forever(
+                                  seq(sineInOut(scaleTo(0.65f, 1.04f)), sineInOut(scaleTo(0.65f, 1)))));
+                          })));
+}
+
+void NativeAds::createIconAds(eng::Node* layer, float x, float y, int zOrder) {
+    using namespace eng::act;
+    if (!layer || layer->getChildByName("nativeadsicon")) return;
+
+    if (_timer >= _refreshTime && !_adsReady) {
+        downloadAds();
+        layer->runAction(seq(delay(1), call([layer, x, y, zOrder] { createIconAds(layer, x, y, zOrder); })));
+        return;
+    }
+    markImpression();
+
+    auto panel = createButton(eng::Color3B::white(), eng::Sprite::create("native_data/Panel.png"),
+                              eng::Sprite::create("native_data/Panel.png"));
+    panel->setPosition(x, y);
+    panel->setName("panel");
+    if (auto previous = panelPointer.lock()) previous->stopAllActions();
+    panelPointer = panel;
+
+    auto icon = getAdvertiserIcon();
+    icon->setPosition(0, 13);
+    GlobalVar::addChildFromParent(icon.get(), panel.get(), -1);
+
+    auto menu = eng::Menu::create({panel});
+    menu->setPosition(0, 0);
+    menu->setName("nativeadsicon");
+    layer->addChild(menu, zOrder);
+
+    panel->setScale(0);
+    panel->runAction(seq(spawn(backOut(scaleTo(0.25f, 1)), jumpBy(0.25f, {0, 0}, 40, 1)), delay(0.5f),
+                         forever(seq(scaleTo(1.6f, 1, 0.85f), backOut(scaleTo(0.5f, 1))))));
+}
+
+void NativeAds::removeAds() {
+    using namespace eng::act;
+    if (auto ribbon = ribbonPointer.lock()) {
+        ribbon->stopAllActions();
+        const float dy = ribbon->getTag() == 1 ? 120.0f : -1120.0f;
+        ribbon->runAction(backIn(moveBy(0.65f, {0, dy})));
+    }
+    ribbonPointer.reset();
+    if (auto panel = panelPointer.lock()) {
+        panel->stopAllActions();
+        panel->runAction(backIn(scaleTo(0.65f, 0)));
+    }
+    panelPointer.reset();
+    if (!_timerEnabled) _adsReady = false;
+}
+
+void NativeAds::setRefreshRate(int rate) {
+    _refreshTime = rate + 1;
+}
+
+void NativeAds::setTimerEnabled(bool enabled, int rate) {
+    _timerEnabled = enabled;
+    setRefreshRate(enabled ? rate : 0);
+}
+
+void NativeAds::resetForTests() {
+    if (gTicker) gTicker->stop();
+    gTicker.reset();
+    ++gGeneration;
+    _downloader.reset();
+    _nativeURL.clear();
+    _jsonData.clear();
+    _parsedIconUrl.clear();
+    _parsedImpUrl.clear();
+    _parsedUrl.clear();
+    _parsedTitle.clear();
+    _parsedAdvertiserName.clear();
+    _activeURL.clear();
+    _location.clear();
+    _isIndonesia = false;
+    _offlineTitle.clear();
+    _offlineText.clear();
+    _offlinePackage.clear();
+    _offlineIconPath.clear();
+    _offlineMode = true;
+    _timerEnabled = true;
+    _refreshTime = 0;
+    _timer = 0;
+    _refreshCounter = 2;
+    _nativeLoaded = false;
+    _onProgress = false;
+    _adsReady = false;
+    _hasRegistered = false;
+    _isShowingOnlineAds = false;
+    ribbonPointer.reset();
+    panelPointer.reset();
+    NativeAdPlacement::place = nullptr;
+}
