@@ -6,6 +6,16 @@
 using namespace pic;
 
 PICTURE_GROUP(Previews) {
+    reg.preview("SceneSplash", {{"SceneSplash/Splash.jpg", 512, 384},
+                                {"SceneSplash/Line.png", 300, 600},
+                                {"SceneSplash/Stroke.png", 512, 386},
+                                {"SceneSplash/TextOrvikStudio.png", 517, 318, 0.5, 0.5, 0.9},
+                                {"SceneSplash/TextLink.png", 512, 260},
+                                {"SceneSplash/LogoS.png", 512, 394},
+                                {"SceneSplash/LogoO.png", 512, 428},
+                                {"SceneSplash/LoadingBarPanel.png", 512, 180},
+                                {"SceneSplash/LoadingBar.png", 512 - 124, 180, 0.5, 0.5, 1},
+                                {"Tangan.png", 900, 500}});
     reg.preview("SceneMenu", {{"BackgroundAtas.png", 512, 384},
                               {"PanelBintang.png", 907 + 171, 700},
                               {"Title.png", 512, 514},

@@ -38,8 +38,17 @@ PICTURE_GROUP(SceneKhususOrangTua) {
     });
     reg.frame("SceneKhususOrangTua/TextInfo.png", 220, 60,
               [](cairo_t* cr, int w, int h) { drawHeading(cr, w, h, "Info", pal::white, pal::brownDeep); });
-    reg.frame("SceneKhususOrangTua/IconInfo.png", 150, 150,
-              [](cairo_t* cr, int w, int h) { iconButton(cr, w, h, hex(0x2a7fd0), iconInfo); });
+    // A speech bubble whose tail tip is the icon's anchor point (35 % from the left, bottom edge).
+    reg.frame("SceneKhususOrangTua/IconInfo.png", 150, 150, [](cairo_t* cr, int w, int h) {
+        RGB c = hex(0x2a7fd0);
+        cairo_move_to(cr, w * 0.35 - 18, h - 40);
+        cairo_line_to(cr, w * 0.35, h - 2);
+        cairo_line_to(cr, w * 0.35 + 22, h - 40);
+        cairo_close_path(cr);
+        fillOutline(cr, c, 5);
+        drawRoundButton(cr, w / 2.0, (h - 30) / 2.0, (h - 30) / 2.0 - 4, c);
+        iconInfo(cr, w / 2.0, (h - 30) / 2.0, w * 0.3);
+    });
     reg.frame("SceneKhususOrangTua/IconMusik.png", 150, 150, [](cairo_t* cr, int w, int h) {
         drawRoundButton(cr, w / 2.0, h / 2.0 - 3, w / 2.0 - 8, pal::green);
         iconMusic(cr, w / 2.0, h / 2.0 - 3, w * 0.32, true);
@@ -52,13 +61,14 @@ PICTURE_GROUP(SceneKhususOrangTua) {
 
 PICTURE_GROUP(SceneInfo) {
     reg.frameText("SceneInfo/TextInfo.png", 600, 230, [](cairo_t* cr, int w, int h, Lang l) {
-        drawParagraph(cr, w, h,
-                      tr(l,
-                         "Kelvara mengajak anak mengenal bulan Ramadhan dan Hari Raya Idul Fitri: "
-                         "doa-doa, kebiasaan baik, dan keceriaan Lebaran. Ikuti kami untuk kabar terbaru!",
-                         "Kelvara helps children learn about Ramadan and Eid al-Fitr: the prayers, "
-                         "good habits and the joy of Eid. Follow us for news!"),
-                      32, pal::brownDeep);
+        drawParagraph(
+            cr, w, h,
+            tr(l,
+               "Kelvara mengajak anak mengenal bulan Ramadhan dan Hari Raya Idul Fitri: "
+               "doa-\u2060doa, kebiasaan baik, dan keceriaan Lebaran. Ikuti kami untuk kabar terbaru!",
+               "Kelvara helps children learn about Ramadan and Eid al-Fitr: the prayers, "
+               "good habits and the joy of Eid. Follow us for news!"),
+            32, pal::brownDeep);
     });
     reg.frame("SceneInfo/ButtonGoogle.png", 110, 110,
               [](cairo_t* cr, int w, int h) { socialButton(cr, w, h, pal::red, "G+"); });

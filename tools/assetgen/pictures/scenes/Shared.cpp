@@ -160,8 +160,12 @@ PICTURE_GROUP(Shared) {
         iconCross(cr, w / 2.0, h / 2.0 - 2, w * 0.32);
     });
     reg.frame("Bintang.png", 120, 120, drawStarCard);
-    reg.frame("Tangan.png", 110, 170,
-              [](cairo_t* cr, int w, int h) { drawHand(cr, w / 2.0, h * 0.42, 1.1); });
+    // The finger points up-left: game 01 turns it by -135 degrees so that it points down at a clock.
+    reg.frame("Tangan.png", 150, 150, [](cairo_t* cr, int w, int h) {
+        cairo_translate(cr, w / 2.0, h / 2.0);
+        cairo_rotate(cr, -0.785398);
+        drawHand(cr, 0, 0, 0.95);
+    });
 
     // An invisible touch area (the games show it at opacity 0); drawn plain so it has a size.
     reg.frame("SceneBermain14/Trans.png", 160, 160, [](cairo_t* cr, int w, int h) {
