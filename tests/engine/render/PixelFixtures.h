@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include "eng/core/Math.h"
@@ -63,14 +64,12 @@ inline Color4B pixelAt(const Image& frame, Vec2 p) {
     return frame.at(int(std::floor(p.x)), frame.height - 1 - int(std::floor(p.y)));
 }
 
-// A fresh empty directory under the system's temporary directory.
+// A fresh empty directory under the system's temporary directory, unique to this process and
+// call (tests run in parallel processes).
 inline std::string scratchDir(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() /
-               ("kelvara-" + name + "-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + std::to_string(std::rand()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir.string();
+    std::string pattern = (std::filesystem::temp_directory_path() / ("kelvara-" + name + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a scratch directory");
+    return pattern;
 }
 
 }  // namespace eng::testing
