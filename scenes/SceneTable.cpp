@@ -2,15 +2,27 @@
 
 #include <utility>
 
+#include "scenes/games/SceneBermain01.h"
+#include "scenes/learning/SceneBelajar.h"
+#include "scenes/parents/SceneInfoAwal.h"
+#include "scenes/shell/SceneBye.h"
+#include "scenes/shell/SceneExit.h"
 #include "scenes/shell/SceneLoading.h"
+#include "scenes/shell/SceneMap.h"
+#include "scenes/shell/SceneMenu.h"
+#include "scenes/shell/SceneResult.h"
 #include "scenes/shell/SceneSplash.h"
 
 namespace {
 
 // Every screen built so far. A screen that is not here is not part of this build.
 const std::pair<std::string_view, scenes::Factory> kFactories[] = {
-    {"SceneSplash", &SceneSplash::scene},
-    {"SceneLoading", &SceneLoading::scene},
+    {"SceneSplash", &SceneSplash::scene}, {"SceneLoading", &SceneLoading::scene},
+    {"SceneMenu", &SceneMenu::scene},     {"SceneMap", &SceneMap::scene},
+    {"SceneResult", &SceneResult::scene}, {"SceneExit", &SceneExit::scene},
+    {"SceneBye", &SceneBye::scene},       {"SceneInfoAwal", &SceneInfoAwal::scene},
+    {"SceneBelajar", &SceneBelajar::scene},
+    {"SceneBermain01", &SceneBermain01::scene},
 };
 
 }  // namespace

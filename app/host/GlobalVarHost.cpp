@@ -3,6 +3,7 @@
 #include "app/settings/Settings.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/core/Files.h"
+#include "eng/director/Director.h"
 #include "eng/platform/Platform.h"
 
 namespace {
@@ -49,4 +50,11 @@ void GlobalVar::jniShowUrl(const std::string& url) {
 
 std::string GlobalVar::jniGetVersion() {
     return Settings::text("version");
+}
+
+void GlobalVar::jniExitApp() {
+    // Sound stops at once; the program releases the sound device once the frame loop has ended.
+    eng::AudioEngine::instance().stopAllEffects();
+    eng::AudioEngine::instance().stopBackgroundMusic();
+    eng::Director::instance().end();
 }

@@ -1,0 +1,44 @@
+#pragma once
+// The exit confirmation: a panel drops in under the title; the child closes it (back to the main
+// menu), confirms (to the goodbye screen) or opens the store's rating page.
+
+#include "eng/director/Scene.h"
+
+namespace eng {
+class MenuItem;
+class Menu;
+class MenuItemSprite;
+class Sprite;
+}  // namespace eng
+
+class SceneExit : public eng::Layer {
+public:
+    static eng::Ref<eng::Scene> scene();
+    bool init() override;
+
+    void playOpening();
+    void afterOpening();
+    void unfreeze();
+    void playClosing();
+    void afterClosing();
+
+    bool onTouchBegan(eng::Touch*, eng::Event*) override;
+    void onKeyPressed(int code) override;
+    void onKeyReleased(int code) override;
+
+    virtual void ButtonCloseCallback(eng::MenuItem*);
+    virtual void ButtonNantiCallback(eng::MenuItem*);
+    virtual void ButtonReviewCallback(eng::MenuItem*);
+
+    bool frozen = false;
+    int nextScene = 0;  // 0 main menu, 1 goodbye
+
+private:
+    float offset_ = 0;
+    eng::Sprite* panel_ = nullptr;
+    eng::Sprite* text_ = nullptr;
+    eng::Sprite* title_ = nullptr;
+    eng::MenuItemSprite* close_ = nullptr;
+    eng::MenuItemSprite* exit_ = nullptr;
+    eng::MenuItemSprite* review_ = nullptr;
+};

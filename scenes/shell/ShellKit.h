@@ -1,0 +1,29 @@
+#pragma once
+// Small pieces the navigation screens share: the star counter of the menu, the map and the
+// result screen, its idle wobble, sounds as steps of an action sequence, and the scene of a game
+// by its number.
+
+#include "eng/action/Actions.h"
+#include "eng/director/Scene.h"
+
+namespace eng {
+class Label;
+class Sprite;
+}  // namespace eng
+
+namespace shell {
+
+// The star count in its panel: two digits at least, at the panel's centre + (30, 0).
+eng::Label* addStarCounter(eng::Sprite* panel, int stars);
+
+// The star panel's idle wobble, forever: squash and stretch, settle, rest, and again the other way.
+eng::Ref<eng::RepeatForever> starPanelWobble();
+
+// An action step that plays an effect.
+eng::Ref<eng::CallFunc> sound(const char* name);
+
+// The first screen of game n (1..16; game 2 starts with its first screen), or null (with a log
+// line) for a number outside 1..16 or a game not part of this build.
+eng::Ref<eng::Scene> gameScene(int n);
+
+}  // namespace shell
