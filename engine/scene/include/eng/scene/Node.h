@@ -98,9 +98,9 @@ public:
     Vec2 convertToNodeSpace(Vec2 worldPoint) const;
     Vec2 convertToWorldSpace(Vec2 nodePoint) const;
     // The content rectangle in the parent's space (the game's hit tests).
-    Rect getBoundingBox() const;
+    virtual Rect getBoundingBox() const;
     // The content rectangle in world space.
-    Rect getWorldBoundingBox() const;
+    virtual Rect getWorldBoundingBox() const;
 
     // --- look ----------------------------------------------------------------------------------
     void setVisible(bool v) { visible_ = v; }

@@ -45,9 +45,9 @@ public:
     void update(float dt);
     // The shown attachments' box in the parent's space (the game's hit tests); hides Node's,
     // which would give the empty content box.
-    Rect getBoundingBox() const;
+    Rect getBoundingBox() const override;
     // The same box in world space; hides Node's.
-    Rect getWorldBoundingBox() const;
+    Rect getWorldBoundingBox() const override;
     // The same box in the node's own space.
     Rect getLocalBounds() const;
 
