@@ -6,6 +6,19 @@
 using namespace pic;
 
 PICTURE_GROUP(Previews) {
+    const std::string promo = "internal/data/ScenePromo/";
+    reg.preview("ScenePromo", {{"BackgroundAtas.png", 512, 384},
+                               {promo + "FGPromoSetColor.png", 760, 384},
+                               {promo + "OrnamenPromo.png", 211, 251},
+                               {promo + "PanelGarisHarga.png", 321, 383},
+                               {promo + "PanelKode.png", 759, 235},
+                               {promo + "TextPromoA.png", 759, 295},
+                               {promo + "TextPromoB.png", 759, 117},
+                               {promo + "TextPromoWeb.png", 759, 134},
+                               {promo + "TitleGame.png", 775, 548, 0.5, 0.5, 400.0 / 640},
+                               {promo + "TitlePromo.png", 284, 571},
+                               {promo + "ButtonBelanja.png", 236, 66},
+                               {promo + "ButtonKembali.png", 80 - 171, 727}});
     reg.preview("SceneSplash", {{"SceneSplash/Splash.jpg", 512, 384},
                                 {"SceneSplash/Line.png", 300, 600},
                                 {"SceneSplash/Stroke.png", 512, 386},

@@ -156,7 +156,7 @@ PICTURE_GROUP(ScenePromo) {
         }
         for (int i = 0; i < 6; ++i) drawSparkle(cr, 30 + i * 64, 30 + (i % 2) * 40, 12, pal::goldPale);
     });
-    reg.file(dir + "PanelGarisHarga.png", 380, 90, [](cairo_t* cr, int w, int h) {
+    reg.file(dir + "PanelGarisHarga.png", 380, 130, [](cairo_t* cr, int w, int h) {
         roundRect(cr, 4, 4, w - 8, h - 8, 30);
         fillOutline(cr, pal::white, 5, hex(0x00adf9));
     });
@@ -177,8 +177,12 @@ PICTURE_GROUP(ScenePromo) {
     };
     reg.fileText(dir + "TextPromoA.png", 480, 52,
                  line("Pakai kode ini saat belanja:", "Use this code when you shop:", pal::white));
-    reg.fileText(dir + "TextPromoB.png", 480, 52,
-                 line("Berlaku di toko kami", "Valid in our shop", pal::white));
+    // The web address is laid over the top half of this picture; its own line is the lower half.
+    reg.fileText(dir + "TextPromoB.png", 480, 100, [](cairo_t* cr, int w, int h, Lang l) {
+        cairo_translate(cr, 0, h / 2.0);
+        drawHeading(cr, w, h / 2, tr(l, "Tukarkan di toko kami", "Redeem it in our shop"), pal::white,
+                    pal::brownDeep);
+    });
     reg.file(dir + "TextPromoWeb.png", 420, 40, [](cairo_t* cr, int w, int h) {
         drawHeading(cr, w, h, "www.orvikstudio.com", pal::white, pal::night);
     });
