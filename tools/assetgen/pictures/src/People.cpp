@@ -287,6 +287,13 @@ void drawHead(cairo_t* cr, double x, double y, double scale, const Person& p, co
         cairo_curve_to(cr, r * 0.4, r * 0.75, -r * 0.4, r * 0.75, -r * 0.75, r * 0.3);
         fillOutline(cr, beard, 3, beard.darker(0.7));
     }
+    if (p.who == Who::Father) {  // a neat moustache tells the father from the boys
+        for (int s = -1; s <= 1; s += 2) {
+            ellipse(cr, s * r * 0.17, r * 0.38, r * 0.2, r * 0.08);
+            setColor(cr, pal::hair);
+            cairo_fill(cr);
+        }
+    }
     double eyeY = scarf ? r * 0.05 : -r * 0.05;
     double er = isChild(p.who) ? r * 0.2 : r * 0.15;
     eye(cr, -r * 0.38, eyeY, er, pose.eyes == Eyes::Wink ? Eyes::Happy : pose.eyes, pose.lookX);
