@@ -86,7 +86,7 @@ PICTURE_GROUP(SceneInfo) {
         cairo_stroke(cr);
     });
     reg.frameText("SceneInfo/TextMail.png", 300, 44, [](cairo_t* cr, int w, int h, Lang l) {
-        drawHeading(cr, w, h, tr(l, "Kirim saran lewat surel:", "Send us your ideas:"), pal::white,
+        drawHeading(cr, w, h, tr(l, "Kirim saran lewat email:", "Send us your ideas:"), pal::white,
                     pal::brownDeep);
     });
     reg.frame("SceneInfo/ButtonMail.png", 330, 60, [](cairo_t* cr, int w, int h) {
