@@ -1,0 +1,398 @@
+// House ads: the list and its pictures from a loopback server, the retry schedule, the download
+// slots, and the side strip and exit promotion built from what arrived.
+
+#include <atomic>
+
+#include "AdsFixture.h"
+#include "eng/action/Actions.h"
+#include "eng/menu/Menu.h"
+#include "eng/ui/LayerGradient.h"
+
+namespace {
+
+const std::string kListPath = std::string("/cross/v1/ads_request/") + AdsFixture::kPackage + "/android";
+
+std::string viewPath(int id) {
+    return "/cross/v1/ads_view/" + std::to_string(id) + "/" + AdsFixture::kPackage + "/android";
+}
+std::string clickUrlOf(int id) {
+    return "/cross/v1/ads_click/" + std::to_string(id) + "/" + AdsFixture::kPackage + "/android";
+}
+
+bool allSlotsIdle() {
+    for (bool busy : OrvikInternalAds::_isDownloading)
+        if (busy) return false;
+    return true;
+}
+
+std::vector<eng::MenuItem*> menuItems(eng::Node* more) {
+    std::vector<eng::MenuItem*> items;
+    for (const auto& child : more->getChildren())
+        if (auto* menu = dynamic_cast<eng::Menu*>(child.get()))
+            for (const auto& item : menu->getChildren())
+                items.push_back(dynamic_cast<eng::MenuItem*>(item.get()));
+    return items;
+}
+
+}  // namespace
+
+class InternalAdsTest : public AdsFixture {
+protected:
+    std::string list(const std::string& ads) {
+        return R"({"title_id": "Aplikasi lain", "title_en": "More apps", "desc_id": "d-id", "desc_en": "d-en",
+                   "ads": [)" +
+               ads + "]}";
+    }
+    std::string entry(int id, const char* name, const std::string& picturePath, const char* extra = "") {
+        return "{\"id_unit\": " + std::to_string(id) + ", \"name_unit\": \"" + name +
+               "\", \"url_image\": \"" + server.url(picturePath) + "\"" + extra + "}";
+    }
+    // A promotion known without a download, its picture on disk (empty bytes: not loaded).
+    void knownAd(int id, int kind, bool clickable = true, bool pictureOnDisk = true) {
+        AdsStruct ad;
+        ad.id = id;
+        ad.kind = kind;
+        ad.clickable = clickable;
+        OrvikInternalAds::adsVector.push_back(ad);
+        writeData("internal/unit" + std::to_string(id) + "_ads.png", pictureOnDisk ? pngBytes(64, 64) : "");
+    }
+    void startedService() {
+        OrvikInternalAds::_packageName = kPackage;
+        OrvikInternalAds::_platform = "android";
+    }
+    eng::Ref<eng::Layer> layer = eng::Layer::create();
+};
+
+TEST_F(InternalAdsTest, InitDownloadsTheListAndEveryPictureIntoAFreshFolder) {
+    writeData("internal/unit99_ads.png", "from the last run");
+    server.route(kListPath,
+                 support::HttpResponse::ok(list(entry(1, "icon_games", "/p/1.png") + "," +
+                                                entry(5, "exit_id", "/p/5.png", R"(, "clickable": 0)") + "," +
+                                                entry(2, "ic", "/p/2.png"))));
+    for (int id : {1, 5, 2})
+        server.route("/p/" + std::to_string(id) + ".png", support::HttpResponse::ok(pngBytes(64, 64)));
+
+    OrvikInternalAds::init();
+    EXPECT_FALSE(dataExists("internal/unit99_ads.png"));
+    ASSERT_TRUE(pumpUntil([] { return OrvikInternalAds::adsVector.size() == 3 && allSlotsIdle(); }));
+
+    EXPECT_EQ(OrvikInternalAds::_requestURL, server.url(kListPath));
+    EXPECT_EQ(OrvikInternalAds::getAdTitleEN(), "More apps");
+    EXPECT_EQ(OrvikInternalAds::getAdDescriptionID(), "d-id");
+    const auto& ads = OrvikInternalAds::adsVector;
+    EXPECT_EQ(ads[0].kind, 0);
+    EXPECT_EQ(ads[1].kind, 1);
+    EXPECT_EQ(ads[2].kind, 0) << "a name shorter than four characters is an icon ad";
+    EXPECT_TRUE(ads[0].clickable);
+    EXPECT_FALSE(ads[1].clickable);
+    EXPECT_FALSE(OrvikInternalAds::_isFailedDownload);
+    for (int id : {1, 5, 2}) EXPECT_TRUE(dataExists("internal/unit" + std::to_string(id) + "_ads.png")) << id;
+    EXPECT_EQ(OrvikInternalAds::getAdImagePath(5), (root / "data/internal/unit5_ads.png").string());
+}
+
+TEST_F(InternalAdsTest, ParsingTakesEachMemberOnlyWhenItHasItsType) {
+    struct Case {
+        const char* json;
+        size_t entries;
+        int id, kind;
+        bool clickable;
+    };
+    const Case cases[] = {
+        {R"({"ads": [{"id_unit": 7, "name_unit": "exit_en"}]})", 1, 7, 1, true},
+        {R"({"ads": [{"id_unit": 7, "name_unit": "icon_x", "clickable": 3}]})", 1, 7, 0, true},
+        {R"({"ads": [{"id_unit": 7, "name_unit": "promo", "clickable": 0}]})", 1, 7, 0, false},
+        {R"({"ads": [{"id_unit": "7", "name_unit": 12, "clickable": "0"}]})", 1, 0, 0, true},
+        {R"({"ads": [{"name_unit": "exi"}]})", 1, 0, 0, true},
+        {R"({"ads": [3, {"id_unit": 8}]})", 1, 8, 0, true},
+        {R"({"title_id": "t"})", 0, 0, 0, true},
+        {R"({"ads": {"id_unit": 1}})", 0, 0, 0, true},
+        {R"([{"id_unit": 1}])", 0, 0, 0, true},
+        {"not json at all", 0, 0, 0, true},
+    };
+    for (const auto& c : cases) {
+        OrvikInternalAds::adsVector.clear();
+        OrvikInternalAds::_jsonData = c.json;
+        OrvikInternalAds::parseAds();
+        ASSERT_EQ(OrvikInternalAds::adsVector.size(), c.entries) << c.json;
+        if (c.entries == 0) continue;
+        const auto& ad = OrvikInternalAds::adsVector.back();
+        EXPECT_EQ(ad.id, c.id) << c.json;
+        EXPECT_EQ(ad.kind, c.kind) << c.json;
+        EXPECT_EQ(ad.clickable, c.clickable) << c.json;
+    }
+    EXPECT_TRUE(allSlotsIdle()) << "no picture address, no download";
+}
+
+TEST_F(InternalAdsTest, AFailedListIsFetchedAgainEveryTwentyFiveSecondsUntilItArrives) {
+    std::atomic<bool> serverUp{false};
+    server.route(kListPath, [&](const support::HttpRequest&) {
+        return serverUp ? support::HttpResponse::ok(list(R"({"id_unit": 3, "name_unit": "icon"})"))
+                        : support::HttpResponse::withStatus(404);
+    });
+    OrvikInternalAds::init();
+    ASSERT_TRUE(pumpUntil([] { return OrvikInternalAds::_isFailedDownload; }));
+    EXPECT_EQ(server.requestCount(kListPath), 1u);
+
+    eng::Clock::advance(24);
+    pumpFor(0.2);
+    EXPECT_EQ(server.requestCount(kListPath), 1u) << "the retry waits 25 s";
+
+    eng::Clock::advance(1);
+    ASSERT_TRUE(pumpUntil([&] { return server.requestCount(kListPath) == 2 && allSlotsIdle(); }));
+    EXPECT_TRUE(OrvikInternalAds::_isFailedDownload) << "still failing";
+
+    serverUp = true;
+    eng::Clock::advance(25);
+    ASSERT_TRUE(pumpUntil([] { return OrvikInternalAds::adsVector.size() == 1; }));
+    EXPECT_FALSE(OrvikInternalAds::_isFailedDownload);
+
+    eng::Clock::advance(25);
+    pumpFor(0.2);
+    EXPECT_EQ(server.requestCount(kListPath), 3u) << "nothing failed: no new list";
+}
+
+TEST_F(InternalAdsTest, ADroppedPictureLeavesNoFileAndBringsTheWholeListAgain) {
+    server.route(kListPath, support::HttpResponse::ok(list(entry(4, "icon_a", "/p/4.png"))));
+    support::HttpResponse dropped = support::HttpResponse::ok(pngBytes(64, 64));
+    dropped.mode = support::HttpResponse::Mode::DropMidBody;
+    server.route("/p/4.png", dropped);
+
+    OrvikInternalAds::init();
+    ASSERT_TRUE(pumpUntil([] { return OrvikInternalAds::_isFailedDownload && allSlotsIdle(); }));
+    EXPECT_FALSE(dataExists("internal/unit4_ads.png"));
+    EXPECT_FALSE(OrvikInternalAds::isAdLoaded(4));
+
+    eng::Clock::advance(25);
+    ASSERT_TRUE(pumpUntil([] { return OrvikInternalAds::adsVector.size() == 2 && allSlotsIdle(); }));
+    EXPECT_EQ(server.requestCount("/p/4.png"), 2u);
+    EXPECT_EQ(OrvikInternalAds::getAdIdxByID(4), 1) << "lookups take the last copy";
+    EXPECT_EQ(OrvikInternalAds::getAdIdxByID(42), 0);
+}
+
+TEST_F(InternalAdsTest, AListThatNeverAnswersKeepsItsSlotAndIsNotRetried) {
+    support::HttpResponse silent;
+    silent.mode = support::HttpResponse::Mode::NeverAnswer;
+    server.route(kListPath, silent);
+    OrvikInternalAds::init();
+    ASSERT_TRUE(server.waitForRequests(1, 5));
+    eng::Clock::advance(50);
+    pumpFor(0.2);
+    EXPECT_TRUE(OrvikInternalAds::_isDownloading[0]);
+    EXPECT_EQ(server.requestCount(kListPath), 1u);
+    EXPECT_EQ(OrvikInternalAds::getIdleDownloader(), 1);
+}
+
+TEST_F(InternalAdsTest, WithTenBusySlotsANewDownloadTakesSlotZeroAndReplacesItsDownloader) {
+    startedService();
+    support::HttpResponse silent;
+    silent.mode = support::HttpResponse::Mode::NeverAnswer;
+    server.route("/slow.png", silent);
+    server.route("/fast.png", support::HttpResponse::ok(pngBytes(8, 8)));
+    for (int id = 0; id < OrvikInternalAds::kSlotCount; ++id)
+        OrvikInternalAds::downloadImage(100 + id, server.url("/slow.png"));
+    ASSERT_TRUE(server.waitForRequests(10, 5));
+    EXPECT_EQ(OrvikInternalAds::getIdleDownloader(), 0);
+    const eng::Downloader* first = OrvikInternalAds::_downloader[0].get();
+
+    OrvikInternalAds::downloadImage(7, server.url("/fast.png"));
+    EXPECT_NE(OrvikInternalAds::_downloader[0].get(), first);
+    ASSERT_TRUE(pumpUntil([] { return !OrvikInternalAds::_isDownloading[0]; }));
+    EXPECT_TRUE(dataExists("internal/unit7_ads.png"));
+    EXPECT_FALSE(dataExists("internal/unit100_ads.png"));
+    for (int s = 1; s < OrvikInternalAds::kSlotCount; ++s)
+        EXPECT_TRUE(OrvikInternalAds::_isDownloading[s]) << s;
+}
+
+TEST_F(InternalAdsTest, SideStripShowsTheIconAdsThemselvesAndReportsAViewPerBuild) {
+    startedService();
+    knownAd(5, 1);  // an exit ad first: the row must still show icon ads only
+    knownAd(11, 0);
+    knownAd(12, 0);
+    layer->setPositionX(40);
+
+    OrvikInternalAds::addSideAds(layer.get(), {947 + 2 * 171.0f, 600}, 99, 1);
+    eng::Node* more = layer->getChildByName("LAYER_MORE");
+    ASSERT_NE(more, nullptr);
+    EXPECT_EQ(more->getLocalZOrder(), 99);
+    EXPECT_FLOAT_EQ(more->getPositionX(), -40);
+
+    const auto items = menuItems(more);
+    ASSERT_EQ(items.size(), 4u) << "more games, store and two icons";
+    EXPECT_EQ(items[2]->getUserValue(), 11);
+    EXPECT_EQ(items[3]->getUserValue(), 12);
+    // Row after the 130-wide more-games panel: 96-wide icons, 20 apart.
+    EXPECT_FLOAT_EQ(items[2]->getPositionX(), 65 + (65 + 48 + 20));
+    EXPECT_FLOAT_EQ(items[3]->getPositionX(), 65 + (65 + 48 + 20) + 116);
+    EXPECT_FLOAT_EQ(items[3]->getPositionY(), 768 - 65);
+    EXPECT_FLOAT_EQ(items[1]->getPositionX(), 947 + 2 * 171.0f - 40);
+
+    runFrames(1);
+    auto* band = dynamic_cast<eng::LayerGradient*>(more->getChildren().front().get());
+    ASSERT_NE(band, nullptr);
+    EXPECT_EQ(band->getOpacity(), 155);
+    EXPECT_FLOAT_EQ(band->getContentSize().width, 116 * 2 + 130);
+    EXPECT_FLOAT_EQ(band->getPositionY(), 768 - 130);
+    EXPECT_FLOAT_EQ(items[2]->getScale(), 1);
+
+    EXPECT_EQ(served(viewPath(11)), 1u);
+    OrvikInternalAds::addSideAds(eng::Layer::create().get(), {947, 600}, 99, 1);
+    EXPECT_EQ(served(viewPath(11)), 2u);
+    EXPECT_EQ(served(viewPath(12)), 2u);
+    EXPECT_EQ(served(viewPath(5)), 0u) << "only icon ads are tested for the strip";
+}
+
+TEST_F(InternalAdsTest, OneMissingIconPictureHidesTheWholeRow) {
+    startedService();
+    knownAd(11, 0);
+    knownAd(12, 0, true, /*pictureOnDisk=*/false);
+    knownAd(13, 0);
+    OrvikInternalAds::addSideAds(layer.get(), {947, 600}, 99, 1);
+    eng::Node* more = layer->getChildByName("LAYER_MORE");
+    EXPECT_EQ(menuItems(more).size(), 2u);
+    runFrames(1);
+    EXPECT_EQ(more->getChildren().front()->getOpacity(), 0) << "transparent band";
+    EXPECT_EQ(served(viewPath(11)), 1u);
+    EXPECT_EQ(served(viewPath(13)), 1u) << "every icon ad is tested after one fails";
+}
+
+TEST_F(InternalAdsTest, OnATabletTheStripIsShownAtSevenTenths) {
+    startedService();
+    tablet = true;
+    knownAd(11, 0);
+    OrvikInternalAds::addSideAds(layer.get(), {947, 600}, 99, 1);
+    runFrames(1);
+    eng::Node* more = layer->getChildByName("LAYER_MORE");
+    const auto items = menuItems(more);
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_FLOAT_EQ(items[0]->getScale(), 0.7f);
+    EXPECT_FLOAT_EQ(items[2]->getScale(), 0.7f);
+    EXPECT_FLOAT_EQ(items[1]->getScale(), 1) << "the store panel keeps its size";
+    EXPECT_FLOAT_EQ(more->getChildren().front()->getContentSize().height, 91);
+}
+
+TEST_F(InternalAdsTest, TappingAnIconOpensItsClickAddressOnlyWhenClickable) {
+    startedService();
+    knownAd(21, 0, true);
+    knownAd(22, 0, false);
+    OrvikInternalAds::addSideAds(layer.get(), {947, 600}, 99, 1);
+    const auto items = menuItems(layer->getChildByName("LAYER_MORE"));
+    ASSERT_EQ(items.size(), 4u);
+    items[2]->activate();
+    items[3]->activate();
+    const auto links = trace.events("url");
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_NE(links[0].find(server.url(clickUrlOf(21))), std::string::npos) << links[0];
+}
+
+TEST_F(InternalAdsTest, PanelTapsLeadToTheirScreensOnlyWhenTheBuildHasThem) {
+    startedService();
+    OrvikInternalAds::addSideAds(layer.get(), {947, 600}, 99, 1);
+    layer->runAction(eng::act::delay(10));
+    const auto items = menuItems(layer->getChildByName("LAYER_MORE"));
+    items[0]->activate();
+    EXPECT_TRUE(trace.events("scene").empty());
+    EXPECT_EQ(layer->getNumberOfRunningActions(), 1u) << "nothing stopped without a screen to go to";
+
+    std::vector<std::string> asked;
+    OrvikInternalAds::sceneFactory = [&](std::string_view name) {
+        asked.emplace_back(name);
+        auto scene = eng::Scene::create();
+        scene->setScreenName(name);
+        return scene;
+    };
+    items[1]->activate();
+    items[0]->activate();
+    EXPECT_EQ(asked, (std::vector<std::string>{"SceneTokoOrvik", "SceneMore"}));
+    const auto scenes = trace.events("scene");
+    ASSERT_EQ(scenes.size(), 2u);
+    EXPECT_NE(scenes[1].find("\"fade\":0.25"), std::string::npos) << scenes[1];
+    EXPECT_EQ(layer->getNumberOfRunningActions(), 0u) << "the menu's layer is cleaned up";
+}
+
+TEST_F(InternalAdsTest, SideStripCanBeHiddenAndShown) {
+    OrvikInternalAds::setSideAdsVisible(layer.get(), false);  // no strip: nothing to do
+    OrvikInternalAds::addSideAds(layer.get(), {947, 600}, 99, 1);
+    OrvikInternalAds::setSideAdsVisible(layer.get(), false);
+    EXPECT_FALSE(layer->getChildByName("LAYER_MORE")->isVisible());
+    OrvikInternalAds::setSideAdsVisible(layer.get(), true);
+    EXPECT_TRUE(layer->getChildByName("LAYER_MORE")->isVisible());
+}
+
+TEST_F(InternalAdsTest, ExitPromotionUsesTheLanguagesPictureAndItsInstallButtonOpensIt) {
+    startedService();
+    knownAd(5, 1);
+    knownAd(6, 1, /*clickable=*/false);
+    int closes = 0;
+    for (int language : {0, 1}) {
+        GlobalVar::language = language;
+        auto l = eng::Layer::create();
+        OrvikInternalAds::showExitAds(
+            l.get(), [&](eng::MenuItem*) { ++closes; }, "PanelKecil.png", "ButtonClose.png");
+        EXPECT_FALSE(OrvikInternalAds::shouldShowExitAds);
+        EXPECT_TRUE(OrvikInternalAds::isShowingExitAds);
+        eng::Node* exitLayer = l->getChildByName("LAYER_EXIT");
+        ASSERT_NE(exitLayer, nullptr);
+        EXPECT_EQ(exitLayer->getLocalZOrder(), 99);
+        auto* menu = exitLayer->getChildByName("MENU");
+        ASSERT_NE(menu, nullptr);
+        auto* promo = dynamic_cast<eng::MenuItemSprite*>(menu->getChildren().front().get());
+        auto* picture = dynamic_cast<eng::Sprite*>(promo->getNormalImage());
+        EXPECT_EQ(picture->frameName(), OrvikInternalAds::getAdImagePath(language == 1 ? 6 : 5));
+        dynamic_cast<eng::MenuItem*>(menu->getChildren().back().get())->activate();  // install
+    }
+    const auto links = trace.events("url");
+    ASSERT_EQ(links.size(), 1u) << "the English promotion is not clickable";
+    EXPECT_NE(links[0].find(clickUrlOf(5)), std::string::npos);
+    EXPECT_EQ(closes, 0);
+}
+
+TEST_F(InternalAdsTest, HidingTheExitPromotionRunsTheCloseHandlerOnceAndRemovesIt) {
+    startedService();
+    int closes = 0;
+    OrvikInternalAds::showExitAds(
+        layer.get(),
+        [&](eng::MenuItem*) {
+            ++closes;
+            OrvikInternalAds::hideExitAds(layer.get());  // a handler that hides the promotion itself
+        },
+        "PanelKecil.png", "ButtonClose.png");
+    runFrames(0.6f);
+    OrvikInternalAds::hideExitAds(layer.get());
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(OrvikInternalAds::isShowingExitAds);
+    EXPECT_EQ(layer->getChildByName("LAYER_EXIT"), nullptr);
+    eng::Node* used = layer->getChildByName("LAYER_USED");
+    ASSERT_NE(used, nullptr);
+    eng::Node* shade = used->getChildByTag(5);
+    ASSERT_NE(shade, nullptr);
+    const float menuY = used->getChildByName("MENU")->getPositionY();
+    runFrames(0.3f);
+    EXPECT_LT(shade->getOpacity(), 125);
+    EXPECT_GT(used->getChildByName("MENU")->getPositionY(), menuY);
+    runFrames(0.1f);
+    EXPECT_EQ(layer->getChildByName("LAYER_USED"), nullptr);
+    OrvikInternalAds::hideExitAds(layer.get());
+    EXPECT_EQ(closes, 1);
+}
+
+TEST_F(InternalAdsTest, TheExitButtonStopsTheMusicAndSaysGoodbye) {
+    startedService();
+    OrvikInternalAds::sceneFactory = [](std::string_view name) {
+        auto scene = eng::Scene::create();
+        scene->setScreenName(name);
+        return scene;
+    };
+    eng::AudioEngine::instance().playBackgroundMusic("sfx/theme.ogg");
+    OrvikInternalAds::showExitAds(layer.get(), nullptr, "PanelKecil.png", "ButtonClose.png");
+    auto* menu = layer->getChildByName("LAYER_EXIT")->getChildByName("MENU");
+    const auto& buttons = menu->getChildren();
+    ASSERT_EQ(buttons.size(), 4u);
+    dynamic_cast<eng::MenuItem*>(buttons[2].get())->activate();
+    const auto scenes = trace.events("scene");
+    ASSERT_EQ(scenes.size(), 1u);
+    EXPECT_NE(scenes[0].find("SceneBye"), std::string::npos);
+    EXPECT_NE(scenes[0].find("\"fade\":0.2"), std::string::npos) << scenes[0];
+    bool musicStopped = false;
+    for (const auto& line : trace.events("music")) musicStopped |= line.find("\"stop\"") != std::string::npos;
+    EXPECT_TRUE(musicStopped);
+}

@@ -1,0 +1,416 @@
+// Native text ad: the request cycle against a loopback ad network and location service, the
+// one-second timer in engine time, the offline fallback, and the ribbon built from either.
+
+#include <atomic>
+
+#include "AdsFixture.h"
+#include "app/CustomVar.h"
+#include "eng/menu/Menu.h"
+#include "eng/ui/Label.h"
+
+namespace {
+
+std::string item(const std::string& members) {
+    return R"({"items": [{)" + members + "}]}";
+}
+
+}  // namespace
+
+class NativeAdsTest : public AdsFixture {
+protected:
+    void SetUp() override {
+        AdsFixture::SetUp();
+        server.route("/icon.png", support::HttpResponse::ok(pngBytes(300, 300)));
+        server.route("/json/", support::HttpResponse::ok(R"({"country": "Indonesia", "city": "Bandung"})"));
+        server.route("/imp", support::HttpResponse::ok("ok"));
+        NativeAds::setOfflineData("Kelvara", "Ayo belajar!", "com.example.offline", "native_data/icon.png");
+    }
+    std::string goodAd() {
+        return item(R"("creative_url": ")" + server.url("/icon.png") + R"(", "imp_url": ")" +
+                    server.url("/imp") +
+                    R"(", "click_url": "https://advertiser.example/go", "title": "Mainan edukatif",
+                    "displayed_advertiser": "Toko Mainan")");
+    }
+    // The service as launch leaves it, without its timer thread (tests drive the cycle).
+    void readyService() {
+        NativeAds::setRefreshRate(60);
+        NativeAds::_nativeURL = server.url("/ad?adspot_id=x");
+        NativeAds::reset();
+    }
+    // One request cycle to its outcome.
+    void cycle() {
+        NativeAds::downloadAds();
+        ASSERT_TRUE(pumpUntil([] { return !NativeAds::_onProgress; }));
+    }
+    eng::Node* ribbonOn(eng::Node* layer) {
+        eng::Node* menu = layer->getChildByName("nativeadsribbon");
+        return menu ? menu->getChildByName("ribbon") : nullptr;
+    }
+    std::vector<std::string> labelTexts(eng::Node* ribbon) {
+        std::vector<std::string> texts;
+        for (const auto& c : ribbon->getChildren())
+            if (auto* l = dynamic_cast<eng::Label*>(c.get())) texts.push_back(l->getString());
+        return texts;
+    }
+    void buildRibbon(eng::Node* layer, float y = 703) {
+        NativeAds::createTextAds(layer, 683, y, "fonts/missing.ttf", 25, {127, 30, 2}, {255, 255, 255}, 10);
+    }
+};
+
+TEST_F(NativeAdsTest, LaunchFetchesThroughTheHostLooksUpTheCountryAndAsksAtTheFifthTick) {
+    server.route("/ad", support::HttpResponse::ok(goodAd()));
+    hostText = "host text";
+    NativeAds::initWithAdspotID("kv7Q2mRt9Xa");
+    const std::string expected =
+        server.url("/ad?adspot_id=kv7Q2mRt9Xa&ad_type=5&audience_id_type=3&os=android&number=1");
+    EXPECT_EQ(NativeAds::_nativeURL, expected);
+    EXPECT_EQ(NativeAds::_refreshTime, 61);
+    ASSERT_EQ(hostFetches, std::vector<std::string>{expected});
+    EXPECT_EQ(NativeAds::_jsonData, "host text");
+
+    ASSERT_TRUE(pumpUntil([] { return NativeAds::_timer == 1 && NativeAds::_location == "Indonesia"; }));
+    for (int tick = 2; tick <= 4; ++tick) {
+        eng::Clock::advance(1);
+        ASSERT_TRUE(pumpUntil([tick] { return NativeAds::_timer == tick; }));
+    }
+    EXPECT_EQ(server.requestCount("/ad"), 0u);
+    eng::Clock::advance(1);
+    ASSERT_TRUE(pumpUntil([] { return !NativeAds::_offlineMode; }));
+    EXPECT_EQ(server.requestCount("/ad"), 1u);
+    EXPECT_TRUE(NativeAds::_adsReady);
+    EXPECT_TRUE(NativeAds::_nativeLoaded);
+    EXPECT_EQ(NativeAds::_timer, 0);
+    EXPECT_TRUE(dataExists("adicon3.png")) << "the first icon is number 3";
+    EXPECT_EQ(NativeAds::_parsedAdvertiserName, "Toko Mainan");
+    EXPECT_EQ(server.requestCount("/json/"), 1u) << "the country is known: no second lookup";
+
+    // A new ad 61 ticks after the outcome.
+    for (int tick = 1; tick <= 60; ++tick) {
+        eng::Clock::advance(1);
+        ASSERT_TRUE(pumpUntil([tick] { return NativeAds::_timer == tick; }));
+    }
+    EXPECT_EQ(server.requestCount("/ad"), 1u);
+    eng::Clock::advance(1);
+    ASSERT_TRUE(pumpUntil([this] { return server.requestCount("/ad") == 2; }));
+}
+
+TEST_F(NativeAdsTest, AFailingFirstRequestIsRepeatedEveryFiveTicks) {
+    server.route("/ad", support::HttpResponse::withStatus(404));
+    NativeAds::initWithAdspotID("kv7Q2mRt9Xa");
+    ASSERT_TRUE(pumpUntil([] { return NativeAds::_timer == 1; }));
+    for (int i = 0; i < 4; ++i) eng::Clock::advance(1);
+    ASSERT_TRUE(pumpUntil([] { return NativeAds::_adsReady && !NativeAds::_onProgress; }));
+    EXPECT_EQ(server.requestCount("/ad"), 1u);
+    EXPECT_TRUE(NativeAds::_offlineMode);
+    EXPECT_TRUE(NativeAds::_hasRegistered);
+    EXPECT_FALSE(NativeAds::_nativeLoaded);
+    EXPECT_EQ(NativeAds::_timer, 0);
+
+    for (int tick = 1; tick <= 4; ++tick) {
+        eng::Clock::advance(1);
+        ASSERT_TRUE(pumpUntil([tick] { return NativeAds::_timer == tick; }));
+    }
+    EXPECT_EQ(server.requestCount("/ad"), 1u);
+    eng::Clock::advance(1);
+    ASSERT_TRUE(pumpUntil([this] { return server.requestCount("/ad") == 2; }));
+}
+
+TEST_F(NativeAdsTest, ResponsesThatAreNoAdFallBackOffline) {
+    const std::string hostAd = goodAd();
+    struct Case {
+        std::string body;
+        std::string host;
+        bool online;
+    };
+    const Case cases[] = {
+        {goodAd(), "", true},
+        {"{\"items\": [1]}", hostAd, true},  // 14 characters: the host's text is parsed instead
+        {"{\"items\": [1]}", "{\"items\":[]}", false},
+        {"not json, but long enough", "", false},
+        {R"({"other": "member only"})", "", false},
+        {R"({"items": [], "pad": "long"})", "", false},
+        {R"({"items": {"title": "not a list"}})", "", false},
+        {R"([{"title": "a root that is a list"}])", "", false},
+        {R"({"items": ["an item that is no object"]})", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        NativeAds::resetForTests();
+        std::filesystem::remove(root / "data" / "ad.json");
+        readyService();
+        server.route("/ad", support::HttpResponse::ok(c.body));
+        NativeAds::_jsonData = c.host;
+        hostText = c.host;
+        cycle();
+        EXPECT_EQ(NativeAds::isOfflineMode(), !c.online);
+        EXPECT_TRUE(NativeAds::_adsReady);
+        EXPECT_TRUE(NativeAds::_nativeLoaded);
+        EXPECT_EQ(NativeAds::_hasRegistered, !c.online);
+        if (!c.online) {
+            EXPECT_TRUE(NativeAds::_parsedTitle.empty());
+        }
+    }
+}
+
+TEST_F(NativeAdsTest, MissingOrUntypedMembersAreReportedAndStopLocationLookups) {
+    readyService();
+    server.route("/ad", support::HttpResponse::ok(item(R"("creative_url": "http://127.0.0.1:1/i.png",
+        "click_url": "https://advertiser.example/go", "title": 42, "displayed_advertiser": "Toko")")));
+    cycle();
+    EXPECT_TRUE(NativeAds::isOfflineMode());
+    EXPECT_EQ(NativeAds::_location, "IGNORE_LOCATION");
+    EXPECT_TRUE(NativeAds::_parsedAdvertiserName.empty());
+    ASSERT_EQ(loggedActions.size(), 1u);
+    EXPECT_EQ(loggedActions[0], "PERINGATAN|Native_Key invalid : imp_url. title. ");
+    EXPECT_EQ(server.requestCount("/icon.png"), 0u);
+}
+
+TEST_F(NativeAdsTest, IconPicturesRotateThroughThreeNumberedFiles) {
+    readyService();
+    server.route("/ad", support::HttpResponse::ok(goodAd()));
+    writeData("adicon0.png", "older run");
+    cycle();
+    EXPECT_FALSE(dataExists("adicon0.png"));
+    EXPECT_TRUE(dataExists("adicon3.png"));
+    cycle();
+    cycle();
+    EXPECT_TRUE(dataExists("adicon3.png"));
+    cycle();
+    EXPECT_EQ(NativeAds::_refreshCounter, 6);
+    EXPECT_FALSE(dataExists("adicon3.png"));
+    for (const char* f : {"adicon4.png", "adicon5.png", "adicon6.png"}) EXPECT_TRUE(dataExists(f)) << f;
+}
+
+TEST_F(NativeAdsTest, AFailedIconGivesTheOfflineAdWithNothingToReport) {
+    readyService();
+    server.route("/ad", support::HttpResponse::ok(goodAd()));
+    server.route("/icon.png", support::HttpResponse::withStatus(500));
+    cycle();
+    EXPECT_TRUE(NativeAds::isOfflineMode());
+    EXPECT_TRUE(NativeAds::_adsReady);
+    EXPECT_TRUE(NativeAds::_hasRegistered);
+    auto layer = eng::Layer::create();
+    buildRibbon(layer.get());
+    EXPECT_EQ(served("/imp"), 0u);
+}
+
+TEST_F(NativeAdsTest, TheCountryComesFromTheLocationServiceWhenItIsJson) {
+    struct Case {
+        std::string body;
+        std::string location;
+    };
+    const Case cases[] = {
+        {R"({"country": "Malaysia"})", "Malaysia"},
+        {R"({"city": "Bandung"})", R"({"city": "Bandung"})"},
+        {R"({"country": 62})", R"({"country": 62})"},
+        {"<html>not json</html>", ""},
+    };
+    for (const auto& c : cases) {
+        NativeAds::resetForTests();
+        readyService();
+        server.route("/json/", support::HttpResponse::ok(c.body));
+        NativeAds::downloadLocation();
+        ASSERT_TRUE(pumpUntil([&] {
+            return server.requestCount("/json/") > 0 && NativeAds::_location == c.location;
+        })) << c.body
+            << " gave " << NativeAds::_location;
+        server.route("/json/", support::HttpResponse::withStatus(404));
+        NativeAds::_location = "kept";
+        NativeAds::downloadLocation();
+        pumpFor(0.1);
+        EXPECT_EQ(NativeAds::_location, "kept") << "a failed lookup changes nothing";
+    }
+}
+
+TEST_F(NativeAdsTest, IsIndonesiaTrustsTheHostFirstAndRemembersAYes) {
+    struct Case {
+        const char* country;
+        const char* location;
+        bool answer;
+    };
+    const Case cases[] = {
+        {"Indonesia", "", true},        {"Malaysia", "Indonesia", false}, {"", "Indonesia", true},
+        {"", "IGNORE_LOCATION", false}, {"indonesia", "", false},
+    };
+    for (const auto& c : cases) {
+        NativeAds::_isIndonesia = false;
+        country = c.country;
+        NativeAds::_location = c.location;
+        EXPECT_EQ(NativeAds::isIndonesia(), c.answer) << c.country << "/" << c.location;
+    }
+    country = "Indonesia";
+    ASSERT_TRUE(NativeAds::isIndonesia());
+    country = "Singapore";
+    EXPECT_TRUE(NativeAds::isIndonesia()) << "a yes is kept for the rest of the run";
+}
+
+TEST_F(NativeAdsTest, PressedColourLightensDarkAndDarkensBrightChannels) {
+    struct Case {
+        eng::Color3B in, out;
+    };
+    const Case cases[] = {
+        {{255, 255, 255}, {215, 215, 215}}, {{10, 100, 250}, {50, 140, 255}},
+        {{100, 220, 100}, {60, 180, 60}},   {{100, 100, 100}, {140, 140, 140}},
+        {{0, 0, 0}, {40, 40, 40}},
+    };
+    for (const auto& c : cases) {
+        const auto got = NativeAds::pressedColor(c.in);
+        EXPECT_EQ(got, c.out) << int(c.in.r) << "," << int(c.in.g) << "," << int(c.in.b) << " gave "
+                              << int(got.r) << "," << int(got.g) << "," << int(got.b);
+    }
+    auto button = NativeAds::createButton({255, 255, 255}, eng::Sprite::create(), eng::Sprite::create());
+    EXPECT_EQ(button->getSelectedImage()->getColor(), (eng::Color3B{215, 215, 215}));
+}
+
+TEST_F(NativeAdsTest, RibbonDropsFromTheEdgeNearestItsPlace) {
+    struct Case {
+        float y;
+        int tag;
+        float start, away;
+    };
+    const Case cases[] = {{100, 1, 220, 220}, {99, 2, -21, 99 - 1120}, {703, 1, 823, 823}};
+    readyService();
+    for (const auto& c : cases) {
+        auto layer = eng::Layer::create();
+        buildRibbon(layer.get(), c.y);
+        eng::Node* ribbon = ribbonOn(layer.get());
+        ASSERT_NE(ribbon, nullptr) << c.y;
+        EXPECT_EQ(ribbon->getTag(), c.tag) << c.y;
+        EXPECT_FLOAT_EQ(ribbon->getPositionY(), c.start) << c.y;
+        EXPECT_FLOAT_EQ(ribbon->getScale(), 0.85f) << c.y;
+        runFrames(0.8f);
+        EXPECT_NEAR(ribbon->getPositionY(), c.y, 1e-3) << c.y;
+        NativeAds::removeAds();
+        runFrames(0.7f);
+        EXPECT_NEAR(ribbon->getPositionY(), c.away, 1e-3) << c.y;
+        EXPECT_EQ(ribbonOn(layer.get()), ribbon) << "the ribbon stays on its layer";
+    }
+}
+
+TEST_F(NativeAdsTest, OneRibbonPerLayerEvenAfterItWasSentAway) {
+    readyService();
+    auto layer = eng::Layer::create();
+    buildRibbon(layer.get());
+    buildRibbon(layer.get());
+    NativeAds::removeAds();
+    buildRibbon(layer.get());
+    EXPECT_EQ(layer->getChildren().size(), 1u);
+    EXPECT_EQ(layer->getChildByName("nativeadsribbon")->getLocalZOrder(), 10);
+}
+
+TEST_F(NativeAdsTest, OfflineRibbonShowsTheBuiltInAdAndOpensItsStorePage) {
+    readyService();
+    auto layer = eng::Layer::create();
+    buildRibbon(layer.get());
+    auto* ribbon = dynamic_cast<eng::MenuItem*>(ribbonOn(layer.get()));
+    ASSERT_NE(ribbon, nullptr);
+    EXPECT_EQ(labelTexts(ribbon), (std::vector<std::string>{"Kelvara", "Ayo belajar!"}));
+    ribbon->activate();
+    EXPECT_EQ(storePages, std::vector<std::string>{"com.example.offline"});
+    EXPECT_TRUE(trace.events("url").empty());
+    EXPECT_EQ(served("/imp"), 0u) << "offline ads report nothing";
+}
+
+TEST_F(NativeAdsTest, OnlineRibbonReportsOnceAndKeepsItsAddressAfterARefresh) {
+    readyService();
+    server.route("/ad", support::HttpResponse::ok(goodAd()));
+    cycle();
+    ASSERT_FALSE(NativeAds::isOfflineMode());
+    auto first = eng::Layer::create();
+    auto second = eng::Layer::create();
+    buildRibbon(first.get());
+    buildRibbon(second.get());
+    EXPECT_EQ(labelTexts(ribbonOn(first.get())),
+              (std::vector<std::string>{"Toko Mainan", "Mainan edukatif"}));
+    EXPECT_EQ(served("/imp"), 1u);
+    runFrames(1.4f);
+    eng::Node* icon = nullptr;
+    // Building the second ribbon stopped the first one's drop: look at the second.
+    for (const auto& c : ribbonOn(second.get())->getChildren())
+        if (auto* s = dynamic_cast<eng::Sprite*>(c.get());
+            s && s->frameName().find("adicon3") != std::string::npos)
+            icon = s;
+    ASSERT_NE(icon, nullptr);
+    EXPECT_NEAR(icon->getScale(), 0.265f, 1e-4);
+
+    NativeAds::downloadParseFailed();  // a later refresh went offline
+    dynamic_cast<eng::MenuItem*>(ribbonOn(first.get()))->activate();
+    const auto links = trace.events("url");
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_NE(links[0].find("https://advertiser.example/go"), std::string::npos);
+    EXPECT_TRUE(storePages.empty());
+}
+
+TEST_F(NativeAdsTest, AClickAddressThatIsNoWebAddressIsNeverOpened) {
+    readyService();
+    server.route("/ad",
+                 support::HttpResponse::ok(item(R"("creative_url": ")" + server.url("/icon.png") +
+                                                R"(", "imp_url": "x", "click_url": "file:///etc/passwd",
+                                                       "title": "t", "displayed_advertiser": "a")")));
+    cycle();
+    ASSERT_FALSE(NativeAds::isOfflineMode());
+    auto layer = eng::Layer::create();
+    buildRibbon(layer.get());
+    dynamic_cast<eng::MenuItem*>(ribbonOn(layer.get()))->activate();
+    EXPECT_TRUE(trace.events("url").empty());
+    EXPECT_TRUE(storePages.empty());
+}
+
+TEST_F(NativeAdsTest, AnIconFileGoneWhenTheRibbonIsBuiltGivesTheOfflineRibbon) {
+    readyService();
+    server.route("/ad", support::HttpResponse::ok(goodAd()));
+    cycle();
+    std::filesystem::remove(root / "data" / "adicon3.png");
+    auto layer = eng::Layer::create();
+    buildRibbon(layer.get());
+    EXPECT_EQ(labelTexts(ribbonOn(layer.get())), (std::vector<std::string>{"Kelvara", "Ayo belajar!"}));
+    EXPECT_TRUE(NativeAds::isOfflineMode());
+}
+
+TEST_F(NativeAdsTest, ARequestOutlastingTheRefreshDelaysTheRibbonUntilAnOutcome) {
+    readyService();
+    support::HttpResponse silent;
+    silent.mode = support::HttpResponse::Mode::NeverAnswer;
+    server.route("/ad", silent);
+    NativeAds::downloadAds();
+    ASSERT_TRUE(server.waitForRequests(1, 5));
+    NativeAds::_timer = 70;  // ticks have gone past the refresh time
+    auto layer = eng::Layer::create();
+    buildRibbon(layer.get());
+    EXPECT_EQ(ribbonOn(layer.get()), nullptr);
+    runFrames(2.1f);
+    EXPECT_EQ(ribbonOn(layer.get()), nullptr);
+    EXPECT_EQ(server.requestCount("/ad"), 1u) << "a request under way is not repeated";
+
+    server.stop();  // the connection drops: the request fails
+    ASSERT_TRUE(pumpUntil([] { return NativeAds::_adsReady; }));
+    runFrames(1.1f);
+    EXPECT_NE(ribbonOn(layer.get()), nullptr);
+}
+
+TEST_F(NativeAdsTest, ScreensPlaceTheRibbonThroughTheCoreHook) {
+    server.route("/ad", support::HttpResponse::withStatus(404));
+    NativeAds::initWithAdspotID("kv7Q2mRt9Xa");
+    auto layer = eng::Layer::create();
+    CustomVar::addNativeAds(layer.get());
+    eng::Node* ribbon = ribbonOn(layer.get());
+    ASSERT_NE(ribbon, nullptr);
+    EXPECT_FLOAT_EQ(ribbon->getPositionX(), 512 + 171);
+    EXPECT_FLOAT_EQ(ribbon->getPositionY(), 703 + 120);
+}
+
+TEST_F(NativeAdsTest, IconAdPopsInOncePerLayerAndShrinksAwayOnRemoval) {
+    readyService();
+    auto layer = eng::Layer::create();
+    NativeAds::createIconAds(layer.get(), 200, 300, 5);
+    NativeAds::createIconAds(layer.get(), 200, 300, 5);
+    ASSERT_EQ(layer->getChildren().size(), 1u);
+    eng::Node* panel = layer->getChildByName("nativeadsicon")->getChildByName("panel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FLOAT_EQ(panel->getScale(), 0);
+    runFrames(0.3f);
+    EXPECT_NEAR(panel->getScale(), 1, 1e-3);
+    NativeAds::removeAds();
+    runFrames(0.7f);
+    EXPECT_NEAR(panel->getScale(), 0, 1e-3);
+}
