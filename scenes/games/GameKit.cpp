@@ -1,0 +1,259 @@
+#include "scenes/games/GameKit.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "app/CustomVar.h"
+#include "app/ads/OrvikAds.h"
+#include "app/audio/OrvikAudio.h"
+#include "app/res/OrvikRes.h"
+#include "eng/core/Log.h"
+#include "eng/director/Director.h"
+#include "scenes/SceneTable.h"
+
+using namespace eng::act;
+
+namespace games {
+
+namespace {
+
+using M = Music;
+using E = BackEntry;
+
+// Every game screen: music, first prompt, whether back waits for `frozen`, the back button's entry.
+constexpr GameTraits kGames[] = {
+    {"SceneBermain01", 1, M::GameTheme, "game1tag1", false, E::FromCorner},
+    {"SceneBermain02A", 2, M::GameTheme, "game2atag", true, E::FromCorner},
+    {"SceneBermain02B", 2, M::GameTheme, "game2btag", false, E::FromCorner},
+    {"SceneBermain03", 3, M::GameTheme, "game3tag1", false, E::FromCorner},
+    {"SceneBermain04", 4, M::PrayerTune, "game4tag", false, E::FromCorner},
+    {"SceneBermain05", 5, M::GameTheme, "game5tag1", false, E::FromCorner},
+    {"SceneBermain06", 6, M::GameTheme, "game6tag1", false, E::FromCorner},
+    {"SceneBermain07", 7, M::GameTheme, "game7tag1", false, E::FromCorner},
+    {"SceneBermain08", 8, M::GameTheme, "game8tag1", false, E::FromAbove},
+    {"SceneBermain09", 9, M::PrayerTune, "game9tag", false, E::FromAbove},
+    {"SceneBermain10", 10, M::GameTheme, "game10tag1", false, E::FromCorner},
+    {"SceneBermain11", 11, M::PrayerTune, "game11tag1", false, E::FromCorner},
+    {"SceneBermain12", 12, M::GameTheme, "game12tag1", true, E::FromCorner},
+    {"SceneBermain13", 13, M::GameTheme, "game13tag1", false, E::FromCorner},
+    {"SceneBermain14", 14, M::None, "game14tag1", false, E::FromCorner},
+    {"SceneBermain15", 15, M::PrayerTune, nullptr, true, E::FromCorner},
+    {"SceneBermain16", 16, M::TakbirTune, "game16tag", true, E::FromCorner},
+};
+
+eng::MenuItemSprite* addInMenu(eng::Layer* layer, eng::Ref<eng::MenuItemSprite> button) {
+    button->setPosition(kBackButtonHome);
+    auto menu = eng::Menu::createWithItems(button);
+    menu->setPosition(0, 0);
+    layer->addChild(menu, 1);
+    return button.get();
+}
+
+}  // namespace
+
+const GameTraits* traits(std::string_view screenName) {
+    for (const auto& row : kGames)
+        if (screenName == row.screenName) return &row;
+    return nullptr;
+}
+
+void playTouch() {
+    OrvikAudio::playEffect("sfx/touch", false);
+}
+
+bool screenHasNativeAd(const GameTraits& t) {
+    const SceneReference* ref = sceneReference(t.screenName);
+    return ref != nullptr && ref->nativeAd;
+}
+
+// --- back button --------------------------------------------------------------------------------
+
+eng::MenuItemSprite* addBackButton(eng::Layer* layer, std::function<void()> onPress) {
+    return addInMenu(layer,
+                     OrvikRes::createButton(
+                         "ButtonBack.png", [fn = std::move(onPress)](eng::MenuItem*) { fn(); }, 8, false));
+}
+
+eng::MenuItemSprite* addBackButtonOfTwoPictures(eng::Layer* layer, std::function<void()> onPress) {
+    return addInMenu(layer, eng::MenuItemSprite::create(OrvikRes::createSprite("ButtonBack.png"),
+                                                        OrvikRes::createSprite("ButtonBack2.png"),
+                                                        [fn = std::move(onPress)](eng::MenuItem*) { fn(); }));
+}
+
+void enterBackButton(eng::Node* button, BackEntry from) {
+    button->setPosition(from == BackEntry::FromAbove ? eng::Vec2{60, 810} : eng::Vec2{-40, 810});
+    button->runAction(seq(delay(0.5f), moveTo(0.5f, kBackButtonHome)));
+}
+
+// --- opening ------------------------------------------------------------------------------------
+
+void playOpeningMusic(Music music) {
+    switch (music) {
+        case Music::GameTheme:
+            OrvikAudio::playGameTheme();
+            break;
+        case Music::PrayerTune:
+            if (OrvikAudio::isMusicEnabled()) OrvikAudio::playBackgroundMusic("sfx/gameplaydoa", true);
+            break;
+        case Music::TakbirTune:
+            OrvikAudio::playBackgroundMusic("sfx/bstakbir", true);
+            break;
+        case Music::None:
+            break;
+    }
+}
+
+unsigned openingCommon(const GameTraits& game, eng::Node* backButton) {
+    playOpeningMusic(game.music);
+    const unsigned quest = game.firstQuest ? CustomVar::playVoiceSFX(game.firstQuest) : OrvikAudio::kNoHandle;
+    if (backButton) enterBackButton(backButton, game.backEntry);
+    return quest;
+}
+
+// --- hint hand ----------------------------------------------------------------------------------
+
+eng::Sprite* addHintHand(eng::Node* parent, eng::Vec2 at, float rotation, int zOrder) {
+    auto hand = OrvikRes::createSprite("Tangan.png");
+    hand->setPosition(at);
+    hand->setRotation(rotation);
+    return parent->add(hand, zOrder);
+}
+
+eng::Ref<eng::RepeatForever> handBob() {
+    return forever(seq(moveBy(0.2f, {0, 20}), moveBy(0.2f, {0, -20})));
+}
+
+eng::Ref<eng::Sequence> handTrip(eng::Vec2 start, eng::Vec2 target, float moveSeconds, float waitAtTarget,
+                                 float waitAtStart) {
+    return seq(moveTo(moveSeconds, target), delay(waitAtTarget), fadeOut(0.2f), place(start), fadeIn(0.2f),
+               delay(waitAtStart));
+}
+
+void hideHint(eng::Node* hand) {
+    if (!hand) return;
+    hand->stopAllActions();
+    hand->setVisible(false);
+}
+
+// --- pictures and frame animations ------------------------------------------------------------
+
+eng::Ref<eng::SpriteFrame> stillFrame(const std::string& picture) {
+    return OrvikRes::createSprite(picture.c_str())->getSpriteFrame();
+}
+
+eng::Ref<eng::Animate> numberedAnimation(std::string_view stem, std::span<const int> numbers,
+                                         float delaySeconds) {
+    auto animation = eng::Animation::create({}, delaySeconds, 1);
+    for (int n : numbers) {
+        auto frame = stillFrame(std::string(stem) + std::to_string(n) + ".png");
+        if (frame) animation->addSpriteFrame(std::move(frame));
+    }
+    return animate(std::move(animation));
+}
+
+eng::Ref<eng::Animate> numberedAnimation(std::string_view stem, std::initializer_list<int> numbers,
+                                         float delaySeconds) {
+    return numberedAnimation(stem, std::span<const int>(numbers.begin(), numbers.size()), delaySeconds);
+}
+
+// --- voices -------------------------------------------------------------------------------------
+
+unsigned playRightVoice() {
+    char name[16];
+    std::snprintf(name, sizeof name, "true%d", GlobalVar::getRandom(1, 4));
+    return CustomVar::playVoiceSFX(name);
+}
+
+unsigned playWrongVoice() {
+    return CustomVar::playVoiceSFX("salah");
+}
+
+// --- hit tests and dragging -----------------------------------------------------------------------
+
+bool hitIdle(const eng::Node* node, eng::Vec2 point) {
+    return node != nullptr && !node->isRunningAnyAction() && node->getBoundingBox().containsPoint(point);
+}
+
+int firstIdleHit(std::span<eng::Node* const> nodes, eng::Vec2 point) {
+    for (size_t i = 0; i < nodes.size(); ++i)
+        if (hitIdle(nodes[i], point)) return static_cast<int>(i);
+    return -1;
+}
+
+void Drag::pickUp(eng::Node* node, int itemIndex, int liftZ) {
+    item = node;
+    index = itemIndex;
+    returnPoint = node->getPosition();
+    dragging = true;
+    node->setLocalZOrder(liftZ);
+}
+
+void Drag::follow(eng::Vec2 point) const {
+    if (item) item->setPosition(point);
+}
+
+void Drag::sendBack(float seconds, std::function<void()> then) {
+    sendBack(moveTo(seconds, returnPoint), std::move(then));
+}
+
+void Drag::sendBack(eng::Ref<eng::ActionInterval> wayBack, std::function<void()> then, const char* sound) {
+    dragging = false;
+    if (!item) return;
+    OrvikAudio::playEffect(sound, false);
+    if (then) {
+        item->runAction(seq(std::move(wayBack), call(std::move(then))));
+    } else {
+        item->runAction(std::move(wayBack));
+    }
+}
+
+eng::Ref<eng::Sequence> squashBack(eng::Vec2 point) {
+    return seq(moveTo(0.25f, point), scaleTo(0.1f, 1.1f, 0.9f), backOut(scaleTo(0.25f, 1)));
+}
+
+// --- leaving ------------------------------------------------------------------------------------
+
+void removeNativeAd() {
+    // The native-ads service is not part of this build yet; its ribbon goes with the screen.
+}
+
+void stopEverything(eng::Layer* layer) {
+    layer->stopAllActions();
+    OrvikAudio::stopAllEffects();
+    OrvikAudio::stopBackgroundMusic(0);
+}
+
+bool goTo(std::string_view screenName, float fade) {
+    auto factory = scenes::factory(screenName);
+    if (!factory) {
+        ENG_LOGW("games: %.*s is not part of this build", static_cast<int>(screenName.size()),
+                 screenName.data());
+        return false;
+    }
+    auto next = factory();
+    if (!next) return false;
+    eng::Director::instance().replaceScene(std::move(next), fade);
+    return true;
+}
+
+void goToMap(bool interstitial, float fade) {
+    playTouch();
+    if (interstitial) OrvikAds::showInterstitial(true);
+    goTo("SceneMap", fade);
+}
+
+void goToResult(int game) {
+    GlobalVar::resultsGame = game;
+    goTo("SceneResult", 0.5f);
+}
+
+void leaveCommon(eng::Layer* layer, int nextScene, int game) {
+    stopEverything(layer);
+    if (nextScene == 0) {
+        goToMap(true);
+    } else if (nextScene == 1) {
+        goToResult(game);
+    }
+}
+
+}  // namespace games

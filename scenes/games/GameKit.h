@@ -1,0 +1,200 @@
+#pragma once
+// What every game screen shares, as small helpers the screens call so that a game's own code reads
+// as its design: the table of how the games differ in the shared pieces, the back button and its
+// entry, the opening's music and first prompt, the pointing hand, pictures and frame animations
+// from numbered pictures, the praise and "wrong" voices, dragging with the move back, the ending,
+// and the common way out (map or result screen).
+//
+// A game screen derives from eng::Layer directly, with public `bool frozen; int nextScene;` and
+// the frame's members (playOpening, afterOpening, playClosing, afterClosing); the templates below
+// use exactly those.
+
+#include <functional>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "app/GlobalVar.h"
+#include "app/frame/SceneFrame.h"
+#include "eng/action/Actions.h"
+#include "eng/director/Scene.h"
+#include "eng/menu/Menu.h"
+#include "eng/sprite/Animate.h"
+#include "eng/sprite/Sprite.h"
+
+namespace games {
+
+// The track a game opens with.
+enum class Music {
+    GameTheme,   // the common game theme (when music is on)
+    PrayerTune,  // "sfx/gameplaydoa" looped, only when music is on
+    TakbirTune,  // "sfx/bstakbir" looped
+    None,
+};
+
+// Where the back button drops in from.
+enum class BackEntry {
+    FromCorner,  // from (-40, 810), sliding in diagonally
+    FromAbove,   // from (60, 810), straight down
+};
+
+// One game screen's row: how it differs from the others in the shared pieces.
+struct GameTraits {
+    const char* screenName;  // also the class name ("SceneBermain05")
+    int game;                // the number handed to the result screen
+    Music music;
+    const char* firstQuest;     // prompt played by the opening; null when the opening has none
+    bool backWaitsWhileFrozen;  // the back button does nothing while `frozen` is set
+    BackEntry backEntry;
+};
+
+// The row of a game screen, or null for a screen that is not a game.
+const GameTraits* traits(std::string_view screenName);
+
+// Where the back button rests.
+inline constexpr eng::Vec2 kBackButtonHome{60, 710};
+
+// --- back button --------------------------------------------------------------------------------
+
+// The back button ("ButtonBack.png", pressed picture shrinking to the top left) at its resting
+// place, alone in a menu at (0, 0) added to the layer with z-order 1.
+eng::MenuItemSprite* addBackButton(eng::Layer* layer, std::function<void()> onPress);
+// The same built from two pictures: "ButtonBack.png" normal and "ButtonBack2.png" pressed.
+eng::MenuItemSprite* addBackButtonOfTwoPictures(eng::Layer* layer, std::function<void()> onPress);
+// Puts the button at its entry point and slides it home: wait 0.5 s, move 0.5 s.
+void enterBackButton(eng::Node* button, BackEntry from);
+
+// --- opening ------------------------------------------------------------------------------------
+
+// The opening's shared steps after `frozen` is set: the game's music, its first prompt and the back
+// button's entry. Returns the prompt's effect handle (OrvikAudio::kNoHandle without one).
+unsigned openingCommon(const GameTraits& game, eng::Node* backButton);
+// Plays the game's opening track (or none).
+void playOpeningMusic(Music music);
+
+// --- hint hand ----------------------------------------------------------------------------------
+
+// A pointing hand ("Tangan.png") at a point, turned by `rotation` degrees, added to the parent.
+eng::Sprite* addHintHand(eng::Node* parent, eng::Vec2 at, float rotation = 0, int zOrder = 0);
+// Bobbing over the thing to touch: up 20 in 0.2 s, down 20 in 0.2 s, forever.
+eng::Ref<eng::RepeatForever> handBob();
+// One round of the hand showing a move: to `target` in `moveSeconds`, wait, fade out 0.2 s, jump
+// back to `start`, fade in 0.2 s, wait. Chain rounds with seq(...) and repeat with forever(...).
+eng::Ref<eng::Sequence> handTrip(eng::Vec2 start, eng::Vec2 target, float moveSeconds, float waitAtTarget,
+                                 float waitAtStart);
+// The hand stops and disappears (the first valid touch).
+void hideHint(eng::Node* hand);
+
+// --- pictures and frame animations ------------------------------------------------------------
+
+// The picture frame of a packed picture, for showing a still: an empty sprite is initialised with
+// it, or a sprite's frame is swapped. Null (the picture reported missing) when it is not packed.
+eng::Ref<eng::SpriteFrame> stillFrame(const std::string& picture);
+// A frame animation of the pictures stem + n + ".png" for n in `numbers` (repeats hold a picture
+// longer), `delay` seconds per frame, played once.
+eng::Ref<eng::Animate> numberedAnimation(std::string_view stem, std::initializer_list<int> numbers,
+                                         float delay);
+eng::Ref<eng::Animate> numberedAnimation(std::string_view stem, std::span<const int> numbers, float delay);
+
+// --- voices -------------------------------------------------------------------------------------
+
+// One of the four praise voices at random ("true1" .. "true4").
+unsigned playRightVoice();
+// The "wrong" voice.
+unsigned playWrongVoice();
+
+// --- hit tests and dragging -----------------------------------------------------------------------
+
+// The node's bounding box contains the point and no action of the node is running.
+bool hitIdle(const eng::Node* node, eng::Vec2 point);
+// Index of the first node (in order) that hitIdle accepts, or -1. Null entries are skipped.
+int firstIdleHit(std::span<eng::Node* const> nodes, eng::Vec2 point);
+
+// The thing being dragged: which one, where it came from, whether a finger holds it.
+struct Drag {
+    int index = -1;
+    eng::Node* item = nullptr;
+    eng::Vec2 returnPoint;
+    bool dragging = false;
+
+    // Takes hold of an item: remembers it and where it is, lifts it to `liftZ`.
+    void pickUp(eng::Node* node, int itemIndex, int liftZ);
+    // The item's anchor point follows the finger.
+    void follow(eng::Vec2 point) const;
+    // Dropped beside every target: "sfx/bendabalik" and back to the return point in `seconds`,
+    // then `then` (restore the z-order, unfreeze). The finger lets go.
+    void sendBack(float seconds, std::function<void()> then);
+    // The same with the game's own way back (see squashBack) and sound.
+    void sendBack(eng::Ref<eng::ActionInterval> wayBack, std::function<void()> then,
+                  const char* sound = "sfx/bendabalik");
+    // The finger lets go (the item stays wherever it is).
+    void release() { dragging = false; }
+};
+
+// The springy way back: to the point in 0.25 s, squash to 1.1 x 0.9 in 0.1 s, spring back to
+// scale 1 in 0.25 s with a back-out ease.
+eng::Ref<eng::Sequence> squashBack(eng::Vec2 point);
+
+// --- leaving ------------------------------------------------------------------------------------
+
+// Removes the native text ad of the screen, when the ads service is part of the build.
+void removeNativeAd();
+
+// afterClosing's common form: stops the layer's actions, every effect and the music; then
+// nextScene 0: "sfx/touch", an interstitial and the map (0.5 s fade); nextScene 1: the result
+// screen for game `game` (0.5 s fade); any other value: stays frozen where it is.
+void leaveCommon(eng::Layer* layer, int nextScene, int game);
+// Stops the layer's actions, every effect and the music (the first step of every way out).
+void stopEverything(eng::Layer* layer);
+// To the map through `fade`, with or without an interstitial first; "sfx/touch" is played.
+void goToMap(bool interstitial, float fade = 0.5f);
+// To the result screen for game `game` (sets GlobalVar::resultsGame), 0.5 s fade.
+void goToResult(int game);
+// Replaces the running scene with the screen of that name through `fade`; false when the screen
+// is not part of this build (logged; nothing changes).
+bool goTo(std::string_view screenName, float fade);
+
+// --- the frame's members, shared ---------------------------------------------------------------
+
+// ButtonBackCallback: (in the games that wait, nothing while frozen) "sfx/touch", nextScene 0,
+// playClosing().
+template <class Game>
+void backPressed(Game& g, const GameTraits& t);
+// playClosing: the native ad goes (not in the game without one), frozen, afterClosing() at once.
+template <class Game>
+void closeGame(Game& g, const GameTraits& t);
+// The game is over: the result, nextScene 1, frozen, and playClosing() after `delaySeconds` on
+// the layer (leaving earlier cancels it).
+template <class Game>
+void endGame(Game& g, int resultsType, float delaySeconds);
+
+// --- implementation -----------------------------------------------------------------------------
+
+void playTouch();
+bool screenHasNativeAd(const GameTraits& t);
+
+template <class Game>
+void backPressed(Game& g, const GameTraits& t) {
+    if (t.backWaitsWhileFrozen && g.frozen) return;
+    playTouch();
+    g.nextScene = 0;
+    g.playClosing();
+}
+
+template <class Game>
+void closeGame(Game& g, const GameTraits& t) {
+    if (screenHasNativeAd(t)) removeNativeAd();
+    g.frozen = true;
+    g.afterClosing();
+}
+
+template <class Game>
+void endGame(Game& g, int resultsType, float delaySeconds) {
+    GlobalVar::resultsType = resultsType;
+    g.nextScene = 1;
+    g.frozen = true;
+    frame::afterDelay(&g, delaySeconds, [gp = &g] { gp->playClosing(); });
+}
+
+}  // namespace games
