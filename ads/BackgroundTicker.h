@@ -1,7 +1,9 @@
 #pragma once
 // A background thread that calls a function at once and then once per interval of the engine's
 // clock, so that a headless run (simulated time) sees the same schedule as a real one. The ad
-// services start one each and never stop it; tests stop theirs to start the next one clean.
+// services start one each and never stop it; it ends when the engine wakes its sleepers at
+// shutdown (Clock::wakeAll), at the latest when the process exits, and tests stop theirs to start
+// the next one clean.
 
 #include <atomic>
 #include <functional>
@@ -19,6 +21,8 @@ public:
     bool stopped() const { return stop_.load(); }
 
 private:
+    static void stopAll();
+
     std::atomic<bool> stop_{false};
     std::atomic<bool> exited_{false};
 };

@@ -1,0 +1,72 @@
+// The background ticker of the ad services: its schedule in engine time and its end at shutdown.
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "ads/BackgroundTicker.h"
+#include "eng/core/Clock.h"
+
+namespace {
+
+bool waitFor(const std::atomic<int>& calls, int n) {
+    for (int i = 0; i < 2000; ++i) {
+        if (calls.load() >= n) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+class TickerTest : public ::testing::Test {
+protected:
+    void SetUp() override { eng::Clock::useSimulatedTime(true); }
+    void TearDown() override {
+        if (ticker) ticker->stop();
+        eng::Clock::useSimulatedTime(false);
+    }
+    std::shared_ptr<ads::BackgroundTicker> ticker;
+};
+
+}  // namespace
+
+TEST_F(TickerTest, CallsAtOnceThenOncePerIntervalOfEngineTimeWithoutDrift) {
+    std::atomic<int> calls{0};
+    ticker = ads::BackgroundTicker::start([&] { ++calls; }, 25);
+    ASSERT_TRUE(waitFor(calls, 1));
+    eng::Clock::advance(24.5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(calls.load(), 1);
+    eng::Clock::advance(0.5);
+    ASSERT_TRUE(waitFor(calls, 2));
+    // A late frame carries the clock past two deadlines at once: both calls are made.
+    eng::Clock::advance(50);
+    ASSERT_TRUE(waitFor(calls, 4));
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(calls.load(), 4);
+}
+
+TEST_F(TickerTest, EndsWhenTheEngineWakesItsSleepersAtShutdown) {
+    std::atomic<int> calls{0};
+    ticker = ads::BackgroundTicker::start([&] { ++calls; }, 1);
+    ASSERT_TRUE(waitFor(calls, 1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));  // asleep on the clock by now
+    eng::Clock::wakeAll();
+    eng::Clock::advance(5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(calls.load(), 1);
+}
+
+TEST_F(TickerTest, AProcessWithATickerAsleepStillExits) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            eng::Clock::useSimulatedTime(true);
+            ads::BackgroundTicker::start([] {}, 1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            std::exit(7);
+        },
+        ::testing::ExitedWithCode(7), "");
+}
