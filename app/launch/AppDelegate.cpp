@@ -1,10 +1,7 @@
 #include "app/launch/AppDelegate.h"
 
-#if __has_include("ads/NativeAds.h")
 #include "ads/InternalAds.h"
 #include "ads/NativeAds.h"
-#define KELVARA_HAVE_ADS 1
-#endif
 #include "app/GlobalVar.h"
 #include "app/ads/OrvikAds.h"
 #include "app/host/DesktopHost.h"
@@ -15,6 +12,7 @@
 #include "eng/core/Log.h"
 #include "eng/director/Director.h"
 #include "eng/storage/Records.h"
+#include "scenes/SceneTable.h"
 
 std::function<eng::Ref<eng::Scene>()> AppDelegate::firstScene;
 
@@ -26,18 +24,16 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     eng::Director::instance().setAnimationInterval(1.0 / 60);
     screen::choosePolicy();
-#ifdef KELVARA_HAVE_ADS
     NativeAds::initWithAdspotID(Settings::text("ad_spot_id").c_str());
     NativeAds::setOfflineData(
         Settings::text("offline_ad_title").c_str(), Settings::text("offline_ad_text").c_str(),
         Settings::text("offline_ad_package").c_str(), Settings::text("offline_ad_icon").c_str());
-#endif
     screen::recordGeometry();
-#ifdef KELVARA_HAVE_ADS
+    OrvikInternalAds::sceneFactory = [](std::string_view name) {
+        auto make = scenes::factory(name);
+        return make ? make() : nullptr;
+    };
     OrvikInternalAds::init();
-#else
-    ENG_LOGW("launch: this build has no ad services");
-#endif
 
     auto scene = firstScene ? firstScene() : nullptr;
     if (!scene) {
