@@ -396,3 +396,30 @@ TEST_F(InternalAdsTest, TheExitButtonStopsTheMusicAndSaysGoodbye) {
     for (const auto& line : trace.events("music")) musicStopped |= line.find("\"stop\"") != std::string::npos;
     EXPECT_TRUE(musicStopped);
 }
+
+TEST_F(InternalAdsTest, OtherLayoutsPutTheRowAlongTheBottomOrDownTheSide) {
+    startedService();
+    knownAd(11, 0);
+    knownAd(12, 0);
+    struct Case {
+        int layout;
+        const char* moreGamesPicture;
+        eng::Vec2 moreGames, secondIcon;
+    };
+    const Case cases[] = {
+        {2, "internal/PanelMoreGamesB.png", {65, 60}, {65 + 133 + 116, 65}},
+        {3, "internal/PanelMoreGames.png", {65, 768 - 60}, {65, 768 - 60 - 143 - 131}},
+    };
+    for (const auto& c : cases) {
+        auto l = eng::Layer::create();
+        OrvikInternalAds::addSideAds(l.get(), {947, 600}, 99, c.layout);
+        const auto items = menuItems(l->getChildByName("LAYER_MORE"));
+        ASSERT_EQ(items.size(), 4u) << c.layout;
+        auto* moreGames = dynamic_cast<eng::MenuItemSprite*>(items[0]);
+        EXPECT_EQ(dynamic_cast<eng::Sprite*>(moreGames->getNormalImage())->frameName(), c.moreGamesPicture);
+        EXPECT_FLOAT_EQ(items[0]->getPositionX(), c.moreGames.x) << c.layout;
+        EXPECT_FLOAT_EQ(items[0]->getPositionY(), c.moreGames.y) << c.layout;
+        EXPECT_FLOAT_EQ(items[3]->getPositionX(), c.secondIcon.x) << c.layout;
+        EXPECT_FLOAT_EQ(items[3]->getPositionY(), c.secondIcon.y) << c.layout;
+    }
+}
