@@ -1,12 +1,12 @@
 #include "scenes/shell/HouseAds.h"
 
-// Set while the ad services' library is not part of the build yet.
-#define KELVARA_SHELL_WITHOUT_ADS 1
-
-#if !KELVARA_SHELL_WITHOUT_ADS
+#if __has_include("ads/InternalAds.h")
 #include "ads/InternalAds.h"
 #include "ads/NativeAds.h"
 
+bool houseads::available() {
+    return true;
+}
 void houseads::addSideAds(eng::Node* layer, eng::Vec2 position, int zOrder, int layout) {
     OrvikInternalAds::addSideAds(layer, position, zOrder, layout);
 }
@@ -43,6 +43,9 @@ namespace {
 bool gShouldShowExitAds = true;
 }
 
+bool houseads::available() {
+    return false;
+}
 void houseads::addSideAds(eng::Node*, eng::Vec2, int, int) {
     ENG_LOGI("shell: this build has no house ads");
 }

@@ -13,6 +13,8 @@ class Node;
 
 namespace houseads {
 
+// False in a build without the ad services (then no advert is ever loaded).
+bool available();
 void addSideAds(eng::Node* layer, eng::Vec2 position, int zOrder, int layout);
 void setSideAdsVisible(eng::Node* layer, bool visible);
 bool isAdLoaded(int id);

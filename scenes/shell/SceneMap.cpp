@@ -101,6 +101,7 @@ bool SceneMap::init() {
     auto panel = OrvikRes::createSprite("PanelBintang.png");
     panel->setPosition(907 + 2 * offset_, 700);
     panel->setScale(0);
+    panel->setName("starPanel");
     starPanel_ = add(panel, 10);
     shell::addStarCounter(starPanel_, CustomVar::getUserXp());
 
@@ -116,13 +117,16 @@ bool SceneMap::init() {
         auto popup = OrvikRes::createSprite(frameName("SceneMap/ButtonPopUpBermain%d.png", n).c_str());
         popup->setPosition(popupHome(n));
         popup->setVisible(false);
+        popup->setName(frameName("popup%d", n));
         g.popup = add(popup, 2);
         auto star = eng::Sprite::create("particle/StarClear.png");
         star->setPosition(clearStarHome(n));
         star->setVisible(false);
+        star->setName(frameName("clearStar%d", n));
         g.clearStar = add(star, 3);
 
         buttons[n - 1] = eng::Sprite::create();
+        buttons[n - 1]->setName(frameName("game%d", n));
         g.button = buttons[n - 1].get();
         // Open and cleared games show their popup; so does game 1 before its first opening.
         const int state = gameStates[n - 1];
@@ -135,6 +139,7 @@ bool SceneMap::init() {
     auto back = OrvikRes::createButton(
         "ButtonBack.png", [this](eng::MenuItem* b) { ButtonBackCallback(b); }, 8);
     back->setPosition(60, 710);
+    back->setName("back");
     back_ = back.get();
     auto menu = eng::Menu::createWithItems(back);
     menu->setPosition(0, 0);
@@ -148,12 +153,14 @@ bool SceneMap::init() {
         auto number = eng::Label::createWithTTF("", "fonts/CantedFX Bold.ttf", 50, {100, 100},
                                                 eng::HAlign::Center, eng::VAlign::Center);
         number->setTextColor({50, 4, 0, 255});
+        number->setName(frameName("threshold%d", n));
         GlobalVar::setLabelWithValue(number.get(), CustomVar::JML_SYARAT[n - 1], 1);
         auto star = OrvikRes::createSprite("Bintang.png");
         GlobalVar::addChildFromParent(number.get(), star.get(), 0, 0);
         auto badge = OrvikRes::createSprite("SceneMap/BintangBayang.png");
         GlobalVar::addChildFromParent(star.get(), badge.get(), 0, 75);
         GlobalVar::addChildFromParent(badge.get(), g.button, 0, 20);
+        badge->setName(frameName("badge%d", n));
         g.badge = badge.get();
 
         const bool previousShown = n == 1 || games_[n - 2].popup->isVisible();

@@ -78,6 +78,7 @@ bool SceneMenu::init() {
     auto title = OrvikRes::createSprite(OrvikRes::localized("Title.png").c_str());
     title->setPosition(512 + offset_, 554);
     title->setScale(0);
+    title->setName("title");
     title_ = add(title);
 
     const char* files[2][2] = {{"spine/CowokMenu.json", "spine/CowokMenu.atlas"},
@@ -89,6 +90,7 @@ bool SceneMenu::init() {
         chara->setOpacity(0);
         chara->setAnimation(0, "Idle", true);
         chara->setTag(kIdle);
+        chara->setName(i == 0 ? "boy" : "girl");
         chara_[i] = add(chara);
     }
 

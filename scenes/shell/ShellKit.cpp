@@ -15,6 +15,7 @@ eng::Label* shell::addStarCounter(eng::Sprite* panel, int stars) {
     auto label = eng::Label::createWithTTF("99", "fonts/Cloudy With a Chance of Love.ttf", 30, {100, 50},
                                            eng::HAlign::Center, eng::VAlign::Center);
     label->setTextColor({50, 4, 1, 255});
+    label->setName("stars");
     GlobalVar::setLabelWithValue(label.get(), stars, 2);
     GlobalVar::addChildFromParent(label.get(), panel, 30, 0);
     return label.get();

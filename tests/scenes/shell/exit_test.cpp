@@ -1,0 +1,124 @@
+// Leaving the game: the exit confirmation, the goodbye that ends the program, and the first-run
+// notice that leads into the menu.
+
+#include "ShellFixture.h"
+#include "app/audio/OrvikAudio.h"
+#include "eng/input/EventListener.h"
+#include "scenes/parents/SceneInfoAwal.h"
+#include "scenes/shell/SceneBye.h"
+#include "scenes/shell/SceneExit.h"
+
+namespace {
+
+class Leaving : public ShellTest {
+protected:
+    static constexpr eng::Vec2 kClose{809, 540}, kExit{122, 712}, kReview{512, 251};
+};
+
+TEST_F(Leaving, ExitBackIsIgnoredDuringTheOpeningThenReturnsToTheMenu) {
+    h->run(SceneExit::scene());
+    h->clearTrace();
+    h->advance(0.3);
+    h->key(eng::KEY_BACK);
+    EXPECT_TRUE(scenes().empty());
+    h->advance(0.3);
+    h->key(eng::KEY_BACK);
+    EXPECT_EQ(scenes(), std::vector<std::string>{"SceneMenu@0.15"});
+    EXPECT_TRUE(played("sfx/touch.ogg"));
+}
+
+TEST_F(Leaving, ExitCloseButtonReturnsToTheMenu) {
+    h->run(SceneExit::scene());
+    h->advance(0.6);
+    h->clearTrace();
+    h->tap(kClose.x, kClose.y);
+    EXPECT_EQ(scenes(), std::vector<std::string>{"SceneMenu@0.15"});
+}
+
+TEST_F(Leaving, RatingCanBeAskedAgainAndTheConfirmationStays) {
+    h->run(SceneExit::scene());
+    h->advance(0.6);
+    h->clearTrace();
+    h->tap(kReview.x, kReview.y);
+    h->advance(0.2);
+    h->tap(kReview.x, kReview.y);
+    EXPECT_EQ(hostCalls(), (std::vector<std::string>{"showRate", "showRate"}));
+    EXPECT_TRUE(scenes().empty());
+    EXPECT_FALSE(layer<SceneExit>()->frozen);
+}
+
+// Confirming leads to the goodbye, which ends the program 2 s later whatever the child does, and
+// with the effects switched off too.
+TEST_F(Leaving, GoodbyeEndsTheProgramAfterTwoSecondsWhateverHappens) {
+    for (bool effectsOn : {true, false}) {
+        SCOPED_TRACE(effectsOn);
+        open(1024, 768);
+        eng::Records::instance().setBoolForKey("EFFECT", effectsOn);
+        h->run(SceneExit::scene());
+        h->advance(0.6);
+        h->clearTrace();
+        h->tap(kExit.x, kExit.y);
+        EXPECT_EQ(scenes(), std::vector<std::string>{"SceneBye@0.15"});
+        h->stepFrames(1);
+        ASSERT_NE(layer<SceneBye>(), nullptr);
+        h->clearTrace();
+
+        h->tap(512, 384);
+        h->key(eng::KEY_BACK);
+        h->advance(1.8);
+        EXPECT_FALSE(eng::Director::instance().isEnding());
+        EXPECT_TRUE(scenes().empty());
+        EXPECT_EQ(played("sfx/voices_id/bye.ogg"), effectsOn);  // a voice of the language
+        h->advance(0.25);
+        EXPECT_TRUE(eng::Director::instance().isEnding());
+        EXPECT_EQ(h->trace("exit").size(), 1u);
+    }
+}
+
+TEST_F(Leaving, NoticeBackActsAsTheButtonAndIsRememberedButNotDuringTheOpening) {
+    for (bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey);
+        eng::Records::instance().setBoolForKey("panelAwal", true);
+        h->run(SceneInfoAwal::scene());
+        h->clearTrace();
+        auto press = [&] { byKey ? h->key(eng::KEY_BACK) : h->tap(358, 259); };
+        h->advance(0.3);
+        press();
+        EXPECT_TRUE(scenes().empty());
+        EXPECT_TRUE(eng::Records::instance().getBoolForKey("panelAwal", true));
+        h->advance(0.3);
+        press();
+        EXPECT_EQ(scenes(), std::vector<std::string>{"SceneMenu@0.15"});
+        EXPECT_FALSE(eng::Records::instance().getBoolForKey("panelAwal", true));
+        EXPECT_TRUE(played("sfx/touch.ogg"));
+    }
+}
+
+TEST_F(Leaving, NoticeAndConfirmationShowTheirPicturesInTheLanguage) {
+    struct Case {
+        int language;
+        const char* notice[4];
+        const char* exit[3];
+    };
+    const Case cases[] = {
+        {0,
+         {"SceneInfoAwal/TextInfoAwal.png", "SceneInfoAwal/TextInfoAwal2.png", "TitleHaloAyahdanBunda.png",
+          "SceneInfoAwal/ButtonYaMengerti.png"},
+         {"SceneExit/TextExit.png", "SceneExit/ButtonExit.png", "SceneExit/ButtonReview.png"}},
+        {1,
+         {"SceneInfoAwal/EN_TextInfoAwal.png", "SceneInfoAwal/EN_TextInfoAwal2.png",
+          "EN_TitleHaloAyahdanBunda.png", "SceneInfoAwal/EN_ButtonYaMengerti.png"},
+         {"SceneExit/EN_TextExit.png", "SceneExit/EN_ButtonExit.png", "SceneExit/EN_ButtonReview.png"}},
+    };
+    for (const Case& c : cases) {
+        GlobalVar::language = c.language;
+        h->run(SceneInfoAwal::scene());
+        h->advance(0.6);
+        for (const char* f : c.notice) EXPECT_TRUE(shown(f)) << f;
+        h->run(SceneExit::scene());
+        h->advance(0.6);
+        for (const char* f : c.exit) EXPECT_TRUE(shown(f)) << f;
+    }
+}
+
+}  // namespace

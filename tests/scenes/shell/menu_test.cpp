@@ -1,0 +1,141 @@
+// The main menu through the harness: the star counter, the language switch, the exit advert's
+// alternation with the exit confirmation, and the title's and the children's reactions.
+
+#include "ShellFixture.h"
+#include "eng/input/EventListener.h"
+#include "eng/render/Png.h"
+#include "eng/skeleton/SkeletonAnimation.h"
+#include "eng/ui/Label.h"
+#include "scenes/shell/HouseAds.h"
+#include "scenes/shell/SceneMenu.h"
+
+namespace {
+
+class Menu : public ShellTest {
+protected:
+    void openMenu() {
+        h->run(SceneMenu::scene());
+        h->advance(0.6);
+        h->clearTrace();
+    }
+    SceneMenu* menu() const { return layer<SceneMenu>(); }
+    static constexpr eng::Vec2 kLanguage{1024 - 78, 72}, kTitle{512, 514};
+};
+
+TEST_F(Menu, StarCounterHasAtLeastTwoDigits) {
+    for (auto [stars, text] : {std::pair{0, "00"}, {7, "07"}, {12, "12"}, {104, "104"}}) {
+        eng::Records::instance().setIntegerForKey("userXp", stars);
+        openMenu();
+        EXPECT_EQ(static_cast<eng::Label*>(node("stars"))->getString(), text);
+    }
+}
+
+// The other language is stored at once; it comes into force only through the title screen.
+TEST_F(Menu, LanguageButtonStoresTheOtherLanguageAndReopensTheTitle) {
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        eng::Records::instance().setIntegerForKey("LANGUAGE", language);
+        GlobalVar::language = language;
+        openMenu();
+        EXPECT_TRUE(shown(language == 0 ? "SceneMenu/ButtonID.png" : "SceneMenu/ButtonEN.png"));
+        h->tap(kLanguage.x, kLanguage.y);
+        EXPECT_EQ(eng::Records::instance().getIntegerForKey("LANGUAGE", -1), 1 - language);
+        EXPECT_EQ(scenes(), std::vector<std::string>{"SceneLoading@0.15"});
+        EXPECT_TRUE(played("sfx/touch.ogg"));
+    }
+}
+
+TEST_F(Menu, ButtonsAndBackDoNothingDuringTheOpening) {
+    h->run(SceneMenu::scene());
+    h->advance(0.3);
+    h->key(eng::KEY_BACK);
+    h->tap(kLanguage.x, kLanguage.y);
+    h->tap(625, 260);
+    EXPECT_TRUE(scenes().size() == 1) << "only the menu itself";
+    EXPECT_EQ(eng::Records::instance().getIntegerForKey("LANGUAGE", 0), 0);
+}
+
+TEST_F(Menu, PlayOpensTheMap) {
+    openMenu();
+    h->tap(625, 260);
+    EXPECT_EQ(scenes(), std::vector<std::string>{"SceneMap@0.15"});
+}
+
+TEST_F(Menu, WithoutAnExitAdvertBackGoesToTheConfirmation) {
+    openMenu();
+    h->key(eng::KEY_BACK);
+    EXPECT_EQ(scenes(), std::vector<std::string>{"SceneExit@0.15"});
+    EXPECT_TRUE(played("sfx/touch.ogg"));
+}
+
+// With the house exit advert on disk, back presses go: advert, closed, confirmation; and after
+// coming back from the confirmation, the advert again.
+TEST_F(Menu, WithAnExitAdvertBackAlternatesAdvertAndConfirmation) {
+    if (!houseads::available()) GTEST_SKIP() << "this build has no house ads";
+    std::filesystem::create_directories(data / "internal");
+    ASSERT_TRUE(eng::savePng(eng::Image::blank(40, 30), (data / "internal" / "unit5_ads.png").string()));
+    houseads::setShouldShowExitAds(true);
+    openMenu();
+
+    h->key(eng::KEY_BACK);
+    EXPECT_EQ(menu()->exitState, SceneMenu::kExitAdMoving);
+    EXPECT_NE(h->find("LAYER_EXIT"), nullptr);
+    h->key(eng::KEY_BACK);  // ignored while it comes in
+    h->advance(0.8);
+    EXPECT_EQ(menu()->exitState, SceneMenu::kExitAdShown);
+    EXPECT_TRUE(scenes().empty());
+
+    h->key(eng::KEY_BACK);
+    h->advance(0.8);
+    EXPECT_EQ(menu()->exitState, SceneMenu::kNoExitAd);
+    EXPECT_TRUE(scenes().empty());
+
+    h->key(eng::KEY_BACK);
+    EXPECT_EQ(scenes(), std::vector<std::string>{"SceneExit@0.15"});
+    h->advance(1.0);
+    h->clearTrace();
+    h->key(eng::KEY_BACK);  // the confirmation's back returns to the menu
+    h->advance(0.8);
+    EXPECT_EQ(scenes(), std::vector<std::string>{"SceneMenu@0.15"});
+    h->clearTrace();
+    h->key(eng::KEY_BACK);
+    EXPECT_EQ(menu()->exitState, SceneMenu::kExitAdMoving);
+    EXPECT_TRUE(scenes().empty());
+}
+
+// The title replays only once its voices are over.
+TEST_F(Menu, TitleTapReplaysOnlyAfterItsVoicesEnd) {
+    openMenu();
+    auto titleVoices = [&] {
+        int n = 0;
+        for (const auto& e : effects()) n += e == "sfx/voices_id/title.ogg";
+        return n;
+    };
+    h->advance(1);
+    h->tap(kTitle.x, kTitle.y);
+    h->advance(1.9);  // the follow-up prompt is playing now
+    h->tap(kTitle.x, kTitle.y);
+    EXPECT_EQ(titleVoices(), 0) << "the first one played before the trace was cleared";
+    EXPECT_FALSE(menu()->titleReady);
+    h->advance(3.1);
+    EXPECT_TRUE(menu()->titleReady);
+    h->tap(kTitle.x, kTitle.y);
+    EXPECT_EQ(titleVoices(), 1);
+}
+
+TEST_F(Menu, AChildAnswersATapOnlyWhenIdle) {
+    openMenu();
+    h->advance(3);  // both have risen and greeted
+    eng::Node* boy = node("boy");
+    const eng::Rect box = static_cast<eng::SkeletonAnimation*>(boy)->getBoundingBox();
+    const eng::Vec2 p{box.midX(), box.midY()};
+    h->tap(p.x, p.y);
+    EXPECT_TRUE(played("sfx/asalamualaikum1.ogg"));
+    EXPECT_EQ(boy->getTag(), SceneMenu::kTapped);
+    h->clearTrace();
+    h->advance(1);
+    h->tap(p.x, p.y);
+    EXPECT_FALSE(played("sfx/asalamualaikum1.ogg"));
+}
+
+}  // namespace
