@@ -2,9 +2,16 @@
 
 #include <utility>
 
+#include "scenes/cards/SceneEditKartuLebaran.h"
+#include "scenes/cards/ScenePilihKartuLebaran.h"
 #include "scenes/games/SceneBermain01.h"
 #include "scenes/learning/SceneBelajar.h"
+#include "scenes/parents/SceneInfo.h"
 #include "scenes/parents/SceneInfoAwal.h"
+#include "scenes/parents/SceneKhususOrangTua.h"
+#include "scenes/parents/SceneMore.h"
+#include "scenes/parents/ScenePromo.h"
+#include "scenes/parents/SceneTokoOrvik.h"
 #include "scenes/shell/SceneBye.h"
 #include "scenes/shell/SceneExit.h"
 #include "scenes/shell/SceneLoading.h"
@@ -23,6 +30,13 @@ const std::pair<std::string_view, scenes::Factory> kFactories[] = {
     {"SceneBye", &SceneBye::scene},       {"SceneInfoAwal", &SceneInfoAwal::scene},
     {"SceneBelajar", &SceneBelajar::scene},
     {"SceneBermain01", &SceneBermain01::scene},
+    {"ScenePilihKartuLebaran", &ScenePilihKartuLebaran::scene},
+    {"SceneEditKartuLebaran", &SceneEditKartuLebaran::scene},
+    {"SceneKhususOrangTua", &SceneKhususOrangTua::scene},
+    {"SceneInfo", &SceneInfo::scene},
+    {"SceneMore", &SceneMore::scene},
+    {"SceneTokoOrvik", &SceneTokoOrvik::scene},
+    {"ScenePromo", &ScenePromo::scene},
 };
 
 }  // namespace

@@ -1,0 +1,291 @@
+#include "scenes/cards/SceneEditKartuLebaran.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "app/CustomVar.h"
+#include "app/GlobalVar.h"
+#include "app/audio/OrvikAudio.h"
+#include "app/frame/SceneFrame.h"
+#include "app/res/OrvikRes.h"
+#include "eng/action/Actions.h"
+#include "eng/core/Files.h"
+#include "eng/core/Log.h"
+#include "eng/menu/Menu.h"
+#include "eng/sprite/RenderTexture.h"
+#include "eng/storage/Records.h"
+#include "eng/ui/Label.h"
+#include "scenes/cards/CardKit.h"
+#include "scenes/cards/ScenePilihKartuLebaran.h"
+
+using namespace eng::act;
+
+const eng::Color3B SceneEditKartuLebaran::kColours[kColourCount] = {
+    {255, 255, 255}, {174, 10, 0}, {133, 199, 31}, {65, 142, 152}, {58, 34, 68}, {255, 96, 5}, {255, 182, 18},
+};
+
+int SceneEditKartuLebaran::counter_ = 1;
+bool SceneEditKartuLebaran::counterLoaded_ = false;
+
+namespace {
+
+constexpr float kThumbnailScale = 0.12f;
+constexpr float kThumbnailX[3] = {832, 903, 975};
+constexpr float kThumbnailY[5] = {486, 419, 353, 286, 219};
+constexpr float kSwatchY[SceneEditKartuLebaran::kColourCount] = {492, 433, 370, 308, 247, 185, 123};
+
+std::string numbered(const char* format, int n) {
+    char name[128];
+    std::snprintf(name, sizeof name, format, n);
+    return name;
+}
+
+// Starts transparent and enlarged; the opening brings it in.
+eng::Ref<eng::Sprite> hiddenLarge(const std::string& frame, eng::Vec2 at) {
+    auto s = OrvikRes::createSprite(frame.c_str());
+    s->setPosition(at);
+    s->setScale(1.3f);
+    s->setOpacity(0);
+    return s;
+}
+
+}  // namespace
+
+eng::Ref<eng::Scene> SceneEditKartuLebaran::scene() {
+    return frame::makeScene<SceneEditKartuLebaran>();
+}
+
+bool SceneEditKartuLebaran::init() {
+    if (!Layer::init()) return false;
+    frame::initLayer(this);
+
+    frozen = false;
+    nextScene = 0;
+    const float offset = GlobalVar::relativeSize.width;
+    const float oy = GlobalVar::relativeSize.height;
+    const int phrase = CustomVar::CURRENT_KARTU + 1;
+
+    auto background = OrvikRes::createSprite("BackgroundAtas.png");
+    background->setPosition(512 + offset, 384 + oy);
+    addChild(background);
+
+    outerPanel = add(hiddenLarge("PanelUcapan.png", {512 + offset, 338 + oy}));
+    cardFrame = add(hiddenLarge("SceneEditKartuLebaran/PanelKartu.png", {512 + offset, 337 + oy}));
+    cardBackground = add(hiddenLarge("SceneEditKartuLebaran/Latar1.png", {512 + offset, 344 + oy}));
+    letteringShadow = add(
+        hiddenLarge(numbered("SceneEditKartuLebaran/ArabBayangan%d.png", phrase), {512 + offset, 344 + oy}));
+    lettering =
+        add(hiddenLarge(numbered("SceneEditKartuLebaran/Arab%d.png", phrase), {512 + offset, 344 + oy}));
+    lettering->setColor(kColours[0]);
+
+    auto divider = OrvikRes::createSprite("SceneEditKartuLebaran/GarisBatas.png");
+    divider->setPosition(902 + offset, 179);
+    addChild(divider);
+
+    thumbnails.clear();
+    for (int t = 0; t < kBackgroundCount; ++t) {
+        auto thumb = OrvikRes::createSprite(numbered("SceneEditKartuLebaran/Latar%d.png", t + 1).c_str());
+        thumb->setPosition(kThumbnailX[t % 3] + offset, kThumbnailY[t / 3]);
+        thumb->setScale(0);
+        thumb->runAction(
+            seq(delay(0.15f + 0.02f * static_cast<float>(t)), backOut(scaleTo(0.25f, kThumbnailScale))));
+        thumbnails.push_back(add(thumb));
+    }
+
+    backgroundTitle = add(
+        hiddenLarge(OrvikRes::localized("SceneEditKartuLebaran/TitlePilihLatar.png"), {903 + offset, 558}));
+    colourTitle = add(
+        hiddenLarge(OrvikRes::localized("SceneEditKartuLebaran/TitlePilihWarna.png"), {120 + offset, 558}));
+
+    swatches.clear();
+    for (int i = 0; i < kColourCount; ++i) {
+        auto swatch = OrvikRes::createSprite("SceneEditKartuLebaran/PanelWarna.png");
+        swatch->setPosition(122 + offset, kSwatchY[i]);
+        auto fill = OrvikRes::createSprite("SceneEditKartuLebaran/PanelWarnaSet.png");
+        fill->setColor(kColours[i]);
+        GlobalVar::addChildFromParent(fill.get(), swatch.get(), true);
+        swatch->setScale(0);
+        swatch->runAction(seq(delay(0.15f + 0.05f * static_cast<float>(i)), backOut(scaleTo(0.25f, 1))));
+        swatches.push_back(add(swatch));
+    }
+
+    backgroundMarker =
+        add(hiddenLarge("SceneEditKartuLebaran/PanelLatarSelect.png", thumbnails[0]->getPosition()), 1);
+    backgroundMarker->setTag(0);
+    colourMarker =
+        add(hiddenLarge("SceneEditKartuLebaran/PanelWarnaSelect.png", swatches[0]->getPosition()), 1);
+    colourMarker->setScale(1.025f, 1.1f);
+    colourMarker->setTag(0);
+
+    buildWatermark();
+
+    auto back = cards::makeBackButton([this] { ButtonBackCb(backButton); });
+    backButton = back.get();
+    auto save = OrvikRes::createButton(
+        "SceneEditKartuLebaran/ButtonDownload.png", [this](eng::MenuItem* b) { ButtonDownloadCallback(b); },
+        0);
+    save->setPosition(900 + offset, 125);
+    save->setScale(0);
+    saveButton = save.get();
+    auto menu = eng::Menu::createWithItems(back, save);
+    menu->setPosition(0, 0);
+    addChild(menu, 0);
+
+    playOpening();
+    return true;
+}
+
+void SceneEditKartuLebaran::buildWatermark() {
+    auto mark = eng::Sprite::create("icon/Watermark.png");
+    mark->setVisible(false);
+    mark->setScale(0.75f);
+
+    auto shadow = eng::Sprite::create("icon/Watermark.png");
+    shadow->setColor(eng::Color3B::black());
+    shadow->setScale(1.1f);
+    shadow->setOpacity(155);
+    GlobalVar::addChildFromParent(shadow.get(), mark.get(), -1);
+
+    auto name = eng::Label::create("Kelvara", "fonts/Curse Casual.ttf", 20);
+    name->setScale(1.25f);
+    name->enableOutline({0, 0, 0, 255}, 2);
+    name->enableShadow({0, 0, 0, 255}, {2, -2}, 1);
+    name->setAnchorPoint({0, 0.5f});
+    const eng::Size icon = mark->getContentSize();
+    const eng::Size text = name->getContentSize();
+    // 5 units right of the icon, its bottom on the icon's bottom.
+    GlobalVar::addChildFromParent(name.get(), mark.get(), icon.width / 2 + 5,
+                                  text.height / 2 - icon.height / 2);
+
+    watermark = add(mark, 10);
+}
+
+void SceneEditKartuLebaran::playOpening() {
+    frozen = true;
+    frame::addNativeAd(this);
+    outerPanel->runAction(seq(delay(0.15f), spawn(fadeIn(0.25f), scaleTo(0.25f, 1))));
+    backgroundTitle->runAction(cards::growIn(0.15f));
+    colourTitle->runAction(cards::growIn(0.17f));
+    cardFrame->runAction(cards::growIn(0.2f));
+    letteringShadow->runAction(cards::growIn(0.2f));
+    cardBackground->runAction(cards::growIn(0.22f));
+    backgroundMarker->runAction(cards::growIn(0.23f));
+    colourMarker->runAction(cards::growIn(0.25f));
+    lettering->runAction(cards::growIn(0.25f));
+    backButton->runAction(cards::backButtonEntrance(false));
+    saveButton->runAction(seq(delay(0.2f), backOut(scaleTo(0.25f, 1))));
+    frame::afterDelay(this, 0.5f, [this] { afterOpening(); });
+}
+
+void SceneEditKartuLebaran::afterOpening() {
+    frozen = false;
+}
+
+void SceneEditKartuLebaran::unfreeze() {
+    frozen = false;
+}
+
+// The choices work during the opening too, once their button has grown to a size.
+bool SceneEditKartuLebaran::onTouchBegan(eng::Touch* touch, eng::Event*) {
+    const eng::Vec2 p = convertToNodeSpace(touch->getLocation());
+    if (!chooseColour(p)) chooseBackground(p);
+    return true;
+}
+
+bool SceneEditKartuLebaran::chooseColour(eng::Vec2 p) {
+    for (int i = 0; i < kColourCount; ++i) {
+        eng::Sprite* swatch = swatches[i];
+        if (!swatch->getBoundingBox().containsPoint(p) || i == colourMarker->getTag()) continue;
+        lettering->setColor(kColours[i]);
+        colourMarker->setPosition(swatch->getPosition());
+        colourMarker->setTag(i);
+        swatch->runAction(seq(scaleTo(0.1f, 0.9f), backOut(scaleTo(0.15f, 1))));
+        OrvikAudio::playEffect("sfx/touch", false);
+        return true;
+    }
+    return false;
+}
+
+bool SceneEditKartuLebaran::chooseBackground(eng::Vec2 p) {
+    for (int t = 0; t < kBackgroundCount; ++t) {
+        eng::Sprite* thumb = thumbnails[t];
+        if (!thumb->getBoundingBox().containsPoint(p) || t == backgroundMarker->getTag()) continue;
+        OrvikRes::initSprite(cardBackground, numbered("SceneEditKartuLebaran/Latar%d.png", t + 1).c_str());
+        backgroundMarker->setPosition(thumb->getPosition());
+        backgroundMarker->setTag(t);
+        thumb->runAction(seq(scaleTo(0.1f, 0.1f), backOut(scaleTo(0.15f, kThumbnailScale))));
+        OrvikAudio::playEffect("sfx/touch", false);
+        return true;
+    }
+    return false;
+}
+
+std::string SceneEditKartuLebaran::cardFileName(int n) {
+    return numbered("Sorelda-%d.png", n);
+}
+
+std::string SceneEditKartuLebaran::takeCardFileName() {
+    auto& records = eng::Records::instance();
+    if (!counterLoaded_) {
+        counter_ = records.getIntegerForKey(kCounterKey, 1);
+        counterLoaded_ = true;
+    }
+    std::error_code ec;
+    const std::filesystem::path dir = eng::Files::writablePath();
+    while (std::filesystem::exists(dir / cardFileName(counter_), ec)) ++counter_;
+    std::string name = cardFileName(counter_);
+    ++counter_;
+    records.setIntegerForKey(kCounterKey, counter_);
+    return name;
+}
+
+void SceneEditKartuLebaran::forgetCounter() {
+    counterLoaded_ = false;
+    counter_ = 1;
+}
+
+void SceneEditKartuLebaran::ButtonDownloadCallback(eng::MenuItem*) {
+    if (frozen) return;
+    const std::string name = takeCardFileName();
+
+    // Draw the layer shifted so that the card background's unscaled area falls on the picture.
+    const eng::Vec2 remembered = getPosition();
+    const eng::Size size = cardBackground->getContentSize();
+    const int width = static_cast<int>(size.width), height = static_cast<int>(size.height);
+    const eng::Vec2 corner = cardBackground->getPosition() - size.centre();
+    watermark->setPosition(corner + watermark->getContentSize().centre());
+    watermark->setVisible(true);
+    setPosition(remembered - corner);
+    eng::saveNodeToPng(*this, width, height, name, [name](bool ok, const std::string& path) {
+        if (!ok) {
+            ENG_LOGE("card: could not write %s", path.c_str());
+            return;
+        }
+        GlobalVar::jniCopyScreenshot(name, name);
+    });
+    setPosition(remembered);
+    watermark->setVisible(false);
+
+    OrvikAudio::playEffect("sfx/touch", false);
+}
+
+void SceneEditKartuLebaran::onKeyPressed(int code) {
+    if (code == eng::KEY_BACK) ButtonBackCb(backButton);
+}
+
+void SceneEditKartuLebaran::ButtonBackCb(eng::MenuItem*) {
+    if (frozen) return;
+    nextScene = 0;
+    playClosing();
+    OrvikAudio::playEffect("sfx/touch", false);
+}
+
+void SceneEditKartuLebaran::playClosing() {
+    frozen = true;
+    cards::removeNativeAd();
+    afterClosing();
+}
+
+void SceneEditKartuLebaran::afterClosing() {
+    frame::leave(this, nextScene == 0 ? ScenePilihKartuLebaran::scene() : nullptr);
+}

@@ -1,0 +1,76 @@
+#pragma once
+// The card chooser: fifteen greeting phrases on small cards in one row inside a large panel. A
+// drag scrolls the row (it springs back at either end); a tap on a card hands its index to the
+// card editor through CustomVar::CURRENT_KARTU and opens it.
+
+#include <vector>
+
+#include "eng/director/Scene.h"
+
+namespace eng {
+class Label;
+class MenuItem;
+class MenuItemSprite;
+class Sprite;
+}  // namespace eng
+
+class ScenePilihKartuLebaran : public eng::Layer {
+public:
+    // One card of the row; `panel` is the parent of the other four.
+    struct sKartu {
+        eng::Sprite* arabic = nullptr;
+        eng::Sprite* divider = nullptr;
+        eng::Sprite* panel = nullptr;
+        eng::Label* meaningLabel = nullptr;
+        eng::Label* phraseLabel = nullptr;
+    };
+
+    // listPanel's tag while the row rests and while a finger drags it.
+    static constexpr int kIdle = 1, kDragging = 99;
+
+    static eng::Ref<eng::Scene> scene();
+    bool init() override;
+
+    void playOpening();
+    void afterOpening();
+    void unfreeze();
+    void playClosing();
+    void afterClosing();
+
+    bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
+    void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
+    void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
+    void onKeyPressed(int code) override;
+    void onKeyReleased(int) override {}
+
+    void ButtonBackCb(eng::MenuItem* sender);
+
+    // Brings the row back inside its margins if it was dragged past an end.
+    void snapBack();
+    // Shows each edge marker exactly when cards lie beyond that edge.
+    void updateMarkers();
+
+    bool frozen = false;
+    int nextScene = 0;  // 0 main menu, 1 card editor
+
+    int cardCount = 15;
+    float cardMargin = 161;
+    float lastTouchX = 0;
+    float touchStartX = 0;
+
+    std::vector<const char*> phrases;
+    std::vector<const char*> meanings;
+    std::vector<sKartu> cards;
+
+    eng::Sprite* listPanel = nullptr;
+    eng::Sprite* title = nullptr;
+    eng::Sprite* leftMarker = nullptr;
+    eng::Sprite* rightMarker = nullptr;
+    eng::MenuItemSprite* backButton = nullptr;
+
+private:
+    void buildCard(int index);
+    // The card to choose for a touch ending at p, or -1.
+    int cardAt(eng::Vec2 p) const;
+    void chooseCard(int index);
+};

@@ -1,0 +1,81 @@
+#include "scenes/parents/SceneMore.h"
+
+#include "app/GlobalVar.h"
+#include "app/audio/OrvikAudio.h"
+#include "app/frame/SceneFrame.h"
+#include "app/settings/Settings.h"
+#include "eng/director/Director.h"
+#include "scenes/parents/ParentsKit.h"
+
+eng::Ref<eng::Scene> SceneMore::scene() {
+    return frame::makeScene<SceneMore>();
+}
+
+std::string SceneMore::addressFor(int language) {
+    return Settings::text("apps_site_base") + (language == 1 ? kEnglishPath : kPath);
+}
+
+bool SceneMore::init() {
+    if (!Layer::init()) return false;
+    // No opening, no frozen phase and no touch listener: only the buttons and the back key.
+    frame::initLayerWithoutInput(this);
+    enableKeyHandlers();
+
+    address = addressFor(GlobalVar::language);
+    pageLoaded = false;
+
+    parents::WebPageLook look;
+    look.header = GlobalVar::language == 1 ? "SceneMore/ENHeader.png" : "SceneMore/IDHeader.png";
+    look.spinner = "SceneMore/loading.png";
+    look.spinnerScale = 0.5f;
+    page.build(
+        this, look,
+        {[this](eng::MenuItem* b) { buttonSkipCallback(b); },
+         [this](eng::MenuItem* b) { buttonHomeCallback(b); },
+         [this](eng::WebView* v, const std::string& url) { return onWebViewShouldStartLoading(v, url); },
+         [this](eng::WebView* v, const std::string& url) { onWebViewDidFinishLoading(v, url); },
+         [this](eng::WebView* v, const std::string& url) { onWebViewDidFailLoading(v, url); }});
+    page.view->loadURL(address);
+    schedule([this](float dt) { loader(dt); }, "loader", 0.075f);
+    return true;
+}
+
+void SceneMore::loader(float) {
+    page.turnSpinner();
+}
+
+bool SceneMore::onWebViewShouldStartLoading(eng::WebView*, const std::string& url) {
+    if (pageLoaded) {
+        // A link on the loaded page: it opens outside and this page starts over.
+        GlobalVar::jniShowUrl(url);
+        pageLoaded = false;
+        eng::Director::instance().replaceScene(SceneMore::scene());
+    } else {
+        page.showLoading();
+    }
+    return true;
+}
+
+void SceneMore::onWebViewDidFinishLoading(eng::WebView*, const std::string&) {
+    page.showPage();
+    pageLoaded = true;
+}
+
+void SceneMore::onWebViewDidFailLoading(eng::WebView*, const std::string&) {
+    page.showFailure();
+}
+
+void SceneMore::buttonHomeCallback(eng::MenuItem*) {
+    OrvikAudio::playEffect("sfx/touch", false);
+    pageLoaded = false;
+    if (page.view) page.view->loadURL(address);
+}
+
+void SceneMore::buttonSkipCallback(eng::MenuItem*) {
+    if (!page.startClosing()) return;
+    if (auto menu = parents::menuScene()) eng::Director::instance().replaceScene(menu, 0.25f);
+}
+
+void SceneMore::onKeyPressed(int code) {
+    if (code == eng::KEY_BACK) buttonSkipCallback(page.closeButton);
+}

@@ -1,0 +1,133 @@
+#include "scenes/parents/ScenePromo.h"
+
+#include "app/GlobalVar.h"
+#include "app/audio/OrvikAudio.h"
+#include "app/frame/SceneFrame.h"
+#include "app/res/OrvikRes.h"
+#include "app/settings/Settings.h"
+#include "eng/action/Actions.h"
+#include "eng/director/Director.h"
+#include "eng/menu/Menu.h"
+#include "eng/ui/Label.h"
+#include "eng/ui/LayerColor.h"
+#include "scenes/parents/ParentsKit.h"
+
+using namespace eng::act;
+
+namespace {
+
+std::string promoFile(const char* name, bool localized) {
+    const std::string path = std::string(ScenePromo::kFolder) + name;
+    return localized ? OrvikRes::localized(path.c_str()) : path;
+}
+
+eng::Ref<eng::Sprite> promoPicture(const char* name, bool localized, eng::Vec2 at) {
+    auto s = eng::Sprite::create(promoFile(name, localized));
+    s->setPosition(at);
+    return s;
+}
+
+void leaveToMenu() {
+    if (auto menu = parents::menuScene()) eng::Director::instance().replaceScene(menu, 0.25f);
+}
+
+}  // namespace
+
+eng::Ref<eng::Scene> ScenePromo::scene() {
+    return frame::makeScene<ScenePromo>();
+}
+
+std::string ScenePromo::shopAddress() {
+    return Settings::text("shop_redirect_base") + kShopPath + GlobalVar::jniGetPackageName();
+}
+
+std::string ScenePromo::priceText(const std::string& price, int language) {
+    if (language != 1 || price.rfind("Rp ", 0) != 0) return price;
+    // Thousands are grouped with points in Indonesian and with commas in English.
+    std::string amount = price.substr(3);
+    for (char& c : amount) {
+        if (c == '.') {
+            c = ',';
+        } else if (c == ',') {
+            c = '.';
+        }
+    }
+    return "IDR " + amount;
+}
+
+bool ScenePromo::init() {
+    if (!Layer::init()) return false;
+    // No banner call, no touch listener: the buttons and the back key only.
+    frame::initLayerWithoutInput(this);
+    enableKeyHandlers();
+
+    const float offset = GlobalVar::relativeSize.width, oy = GlobalVar::relativeSize.height;
+    const std::string font = std::string(kFolder) + "DEBUSSY.TTF";
+
+    addChild(eng::LayerColor::create({255, 255, 255, 255}, GlobalVar::winSize));
+
+    auto shop = OrvikRes::createButton(
+        promoFile("ButtonBelanja.png", true).c_str(), [this](eng::MenuItem* b) { ButtonBelanjaCallback(b); },
+        0, true);
+    shop->setPosition(236 + offset, 66 + oy);
+    shop->runAction(forever(seq(scaleTo(0.75f, 0.9f), scaleTo(0.75f, 1))));
+    auto badge = eng::Sprite::create("internal/data/AdColor.png");
+    badge->setScale(0.75f);
+    const eng::Size b = shop->getContentSize(), s = badge->getContentSize();
+    // The scaled badge's upper-right corner on the button's.
+    GlobalVar::addChildFromParent(badge.get(), shop.get(), b.width / 2 - 0.75f * s.width / 2,
+                                  b.height / 2 - 0.75f * s.height / 2);
+    shopButton = shop.get();
+    auto back = OrvikRes::createButton(
+        promoFile("ButtonKembali.png", true).c_str(), [this](eng::MenuItem* m) { ButtonKembaliCallback(m); },
+        0, true);
+    back->setPosition(80, 727);
+    backButton = back.get();
+    auto menu = eng::Menu::createWithItems(shop, back);
+    menu->setPosition(0, 0);
+    addChild(menu, 1);
+
+    auto backdrop = promoPicture("FGPromoSetColor.png", false, {760 + offset, 384 + oy});
+    backdrop->setColor({0, 173, 249});
+    addChild(backdrop);
+    addChild(promoPicture("OrnamenPromo.png", false, {211 + offset, 251 + oy}));
+    addChild(promoPicture("PanelGarisHarga.png", false, {321 + offset, 383 + oy}));
+    addChild(promoPicture("PanelKode.png", false, {759 + offset, 235 + oy}));
+    addChild(promoPicture("TextPromoA.png", true, {759 + offset, 295 + oy}));
+    addChild(promoPicture("TextPromoB.png", true, {759 + offset, 117 + oy}));
+    auto web = promoPicture("TextPromoWeb.png", false, {759 + offset, 134 + oy});
+    web->setColor({255, 232, 0});
+    addChild(web);
+    auto gameTitle = promoPicture("TitleGame.png", true, {775 + offset, 548 + oy});
+    if (gameTitle->getContentSize().width > 0) gameTitle->setScale(400 / gameTitle->getContentSize().width);
+    gameTitle->runAction(forever(seq(moveBy(1.75f, {0, -40}), moveBy(1.75f, {0, 40}))));
+    addChild(gameTitle);
+    addChild(promoPicture("TitlePromo.png", true, {284 + offset, 571 + oy}));
+
+    auto code = eng::Label::createWithTTF(Settings::text("promo_code"), font, 26, {300, 50},
+                                          eng::HAlign::Center, eng::VAlign::Center);
+    code->setTextColor({63, 33, 33, 255});
+    code->setPosition(758 + offset, 234 + oy);
+    codeLabel = add(code);
+    auto price = eng::Label::createWithTTF(priceText(Settings::text("price_promo"), GlobalVar::language),
+                                           font, 45, {310, 50}, eng::HAlign::Left, eng::VAlign::Center);
+    price->setTextColor({0, 173, 249, 255});
+    price->setPosition(330 + offset, 420 + oy);
+    priceLabel = add(price);
+    return true;
+}
+
+void ScenePromo::ButtonBelanjaCallback(eng::MenuItem*) {
+    OrvikAudio::playEffect("sfx/touch", false);
+    GlobalVar::jniShowUrl(shopAddress());
+}
+
+// Not guarded against a second press: each one asks for the menu again.
+void ScenePromo::ButtonKembaliCallback(eng::MenuItem*) {
+    leaveToMenu();
+    OrvikAudio::playEffect("sfx/touch", false);
+}
+
+void ScenePromo::onKeyPressed(int code) {
+    if (code == eng::KEY_BACK) leaveToMenu();
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The promotion screen: the maker's shop offer with its price and promotion code, and a button
+// that opens the shop outside the game. Everything acts at once: no opening, no frozen phase.
+
+#include <string>
+
+#include "eng/director/Scene.h"
+
+namespace eng {
+class Label;
+class MenuItem;
+class MenuItemSprite;
+}  // namespace eng
+
+class ScenePromo : public eng::Layer {
+public:
+    // Folder of the screen's pictures and font (loaded from their own files).
+    static constexpr const char* kFolder = "internal/data/ScenePromo/";
+    static constexpr const char* kShopPath = "/v1/redirect/mj/";
+
+    static eng::Ref<eng::Scene> scene();
+    bool init() override;
+
+    // The shop address: the redirect service's host, its path and this app's package id.
+    static std::string shopAddress();
+    // The price as written for a language: "Rp 49.000" reads "IDR 49,000" in English.
+    static std::string priceText(const std::string& price, int language);
+
+    void ButtonBelanjaCallback(eng::MenuItem* sender);
+    void ButtonKembaliCallback(eng::MenuItem* sender);
+    void onKeyPressed(int code) override;
+    void onKeyReleased(int) override {}
+
+    eng::Label* codeLabel = nullptr;
+    eng::Label* priceLabel = nullptr;
+    eng::MenuItemSprite* shopButton = nullptr;
+    eng::MenuItemSprite* backButton = nullptr;
+};

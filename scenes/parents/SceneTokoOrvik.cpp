@@ -1,0 +1,78 @@
+#include "scenes/parents/SceneTokoOrvik.h"
+
+#include "app/GlobalVar.h"
+#include "app/audio/OrvikAudio.h"
+#include "app/frame/SceneFrame.h"
+#include "app/res/OrvikRes.h"
+#include "app/settings/Settings.h"
+#include "eng/director/Director.h"
+#include "scenes/parents/ParentsKit.h"
+
+eng::Ref<eng::Scene> SceneTokoOrvik::scene() {
+    return frame::makeScene<SceneTokoOrvik>();
+}
+
+std::string SceneTokoOrvik::storeAddress() {
+    return Settings::text("store_site_base") + "/" + GlobalVar::jniGetPackageName() + "/android";
+}
+
+bool SceneTokoOrvik::init() {
+    if (!Layer::init()) return false;
+    // No opening, no frozen phase and no touch listener: only the buttons and the back key.
+    frame::initLayerWithoutInput(this);
+    enableKeyHandlers();
+
+    parents::WebPageLook look;
+    look.header = OrvikRes::localized("internal/store/HeaderStore.png");
+    look.headerFromFile = true;
+    look.spinner = "internal/store/LoadingSpin.png";
+    look.spinnerFromFile = true;
+    look.spinnerTint = {128, 128, 128};
+    page.build(
+        this, look,
+        {[this](eng::MenuItem* b) { buttonCloseCallback(b); },
+         [this](eng::MenuItem* b) { buttonRefreshCallback(b); },
+         [this](eng::WebView* v, const std::string& url) { return onWebViewShouldStartLoading(v, url); },
+         [this](eng::WebView* v, const std::string& url) { onWebViewDidFinishLoading(v, url); },
+         [this](eng::WebView* v, const std::string& url) { onWebViewDidFailLoading(v, url); }});
+    page.view->loadURL(storeAddress());
+    schedule([this](float dt) { loader(dt); }, "loader", 0.075f);
+    return true;
+}
+
+void SceneTokoOrvik::loader(float) {
+    page.turnSpinner();
+}
+
+bool SceneTokoOrvik::onWebViewShouldStartLoading(eng::WebView*, const std::string& url) {
+    if (parents::isAddressInDomain(url, Settings::text("maker_domain"))) {
+        page.showLoading();
+        return true;
+    }
+    // Another site: the browser shows it, the store page stays as it was.
+    GlobalVar::jniShowUrl(url);
+    return false;
+}
+
+void SceneTokoOrvik::onWebViewDidFinishLoading(eng::WebView*, const std::string&) {
+    page.showPage();
+}
+
+void SceneTokoOrvik::onWebViewDidFailLoading(eng::WebView*, const std::string&) {
+    page.showFailure();
+}
+
+void SceneTokoOrvik::buttonRefreshCallback(eng::MenuItem*) {
+    OrvikAudio::playEffect("sfx/touch", false);
+    page.removeView();
+    eng::Director::instance().replaceScene(SceneTokoOrvik::scene());
+}
+
+void SceneTokoOrvik::buttonCloseCallback(eng::MenuItem*) {
+    if (!page.startClosing()) return;
+    if (auto menu = parents::menuScene()) eng::Director::instance().replaceScene(menu, 0.25f);
+}
+
+void SceneTokoOrvik::onKeyPressed(int code) {
+    if (code == eng::KEY_BACK) buttonCloseCallback(page.closeButton);
+}

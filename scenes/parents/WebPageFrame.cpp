@@ -1,0 +1,138 @@
+#include "scenes/parents/WebPageFrame.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "app/GlobalVar.h"
+#include "app/audio/OrvikAudio.h"
+#include "app/res/OrvikRes.h"
+#include "eng/platform/Platform.h"
+#include "eng/ui/LayerColor.h"
+#include "scenes/parents/ParentsKit.h"
+
+namespace parents {
+
+namespace {
+
+eng::Ref<eng::Sprite> picture(const std::string& name, bool fromFile) {
+    return fromFile ? eng::Sprite::create(name) : OrvikRes::createSprite(name.c_str());
+}
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+}  // namespace
+
+void WebPageFrame::build(eng::Layer* layer, const WebPageLook& look, WebPageHandlers handlers) {
+    const float offset = GlobalVar::relativeSize.width;
+    const eng::Size visible = GlobalVar::winSize;
+
+    layer->addChild(eng::LayerColor::create({255, 255, 255, 255}, visible), 0);
+
+    auto close = OrvikRes::createButton("SceneMore/ButtonClose1.png", std::move(handlers.close), 0);
+    close->setPosition(44, 726);
+    close->runAction(pulse(1, 0.8f, 1, false));
+    auto reload = OrvikRes::createButton("SceneMore/ButtonReload1.png", std::move(handlers.reload), 0);
+    reload->setPosition(980 + 2 * offset, 726);
+    reload->runAction(pulse(1, 0.8f, 1, false));
+    closeButton = close.get();
+    reloadButton = reload.get();
+    auto buttons = eng::Menu::createWithItems(close, reload);
+    buttons->setPosition(0, 0);
+    menu = layer->add(buttons, 5);
+
+    auto top = picture(look.header, look.headerFromFile);
+    top->setPosition(512 + offset, 698);
+    header = layer->add(top, 4);
+
+    auto web = eng::WebView::create();
+    web->setPosition(512 + offset, 321.5f);
+    web->setContentSize({visible.width, 643});
+    web->setScalesPageToFit(true);
+    web->setVisible(false);
+    web->setOnShouldStartLoading(std::move(handlers.shouldStart));
+    web->setOnDidFinishLoading(std::move(handlers.finished));
+    web->setOnDidFailLoading(std::move(handlers.failed));
+    view = layer->add(web, 0);
+
+    auto spin = picture(look.spinner, look.spinnerFromFile);
+    spin->setPosition(512 + offset, 324);
+    spin->setScale(look.spinnerScale);
+    spin->setColor(look.spinnerTint);
+    spinner = layer->add(spin, 10);
+}
+
+void WebPageFrame::turnSpinner() {
+    float r = spinner->getRotation() + 30;
+    if (r >= 360) r = 0;
+    spinner->setRotation(r);
+}
+
+void WebPageFrame::showLoading() {
+    if (view) view->setVisible(false);
+    spinner->setVisible(true);
+}
+
+void WebPageFrame::showPage() {
+    spinner->setVisible(false);
+    if (view) view->setVisible(true);
+}
+
+void WebPageFrame::showFailure() {
+    showLoading();
+    eng::Platform::messageBox(kFailureTitle, kFailureText);
+}
+
+bool WebPageFrame::startClosing() {
+    if (!menu->isEnabled()) return false;
+    menu->setEnabled(false);
+    OrvikAudio::playEffect("sfx/touch", false);
+    removeView();
+    return true;
+}
+
+void WebPageFrame::removeView() {
+    if (!view) return;
+    view->stopLoading();
+    view->removeFromParent();
+    view = nullptr;
+}
+
+std::string addressHost(std::string_view url) {
+    const size_t colon = url.find("://");
+    if (colon == std::string_view::npos) return {};
+    const std::string scheme = lower(url.substr(0, colon));
+    if (scheme != "http" && scheme != "https") return {};
+    std::string_view rest = url.substr(colon + 3);
+    // Browsers end the authority at a backslash too.
+    rest = rest.substr(0, rest.find_first_of("/?#\\"));
+    const size_t at = rest.rfind('@');
+    if (at != std::string_view::npos) rest = rest.substr(at + 1);
+    std::string_view host;
+    if (!rest.empty() && rest.front() == '[') {
+        const size_t close = rest.find(']');
+        if (close == std::string_view::npos) return {};
+        host = rest.substr(0, close + 1);
+    } else {
+        host = rest.substr(0, rest.find(':'));
+    }
+    std::string out = lower(host);
+    if (!out.empty() && out.back() == '.') out.pop_back();
+    return out;
+}
+
+bool isAddressInDomain(std::string_view url, std::string_view domain) {
+    std::string d = lower(domain);
+    if (!d.empty() && d.back() == '.') d.pop_back();
+    if (d.empty()) return false;
+    const std::string host = addressHost(url);
+    if (host == d) return true;
+    return host.size() > d.size() && host.compare(host.size() - d.size(), d.size(), d) == 0 &&
+           host[host.size() - d.size() - 1] == '.';
+}
+
+}  // namespace parents

@@ -1,0 +1,73 @@
+#pragma once
+// What the two web page screens (more apps, store) have in common: a white page under a header
+// picture, a pulsing close button on the left and reload button on the right, the engine's web
+// view (hidden until a page has loaded) and a turning spinner while it loads. The screens own
+// one each and decide what happens on each load, link and button.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "eng/director/Scene.h"
+#include "eng/menu/Menu.h"
+#include "eng/sprite/Sprite.h"
+#include "eng/webview/WebView.h"
+
+namespace parents {
+
+struct WebPageLook {
+    std::string header;  // picture path (already in the screen's language)
+    bool headerFromFile = false;
+    std::string spinner;
+    bool spinnerFromFile = false;
+    float spinnerScale = 1;
+    eng::Color3B spinnerTint = eng::Color3B::white();
+};
+
+struct WebPageHandlers {
+    std::function<void(eng::MenuItem*)> close, reload;
+    eng::WebView::ShouldStart shouldStart;
+    eng::WebView::LoadEvent finished, failed;
+};
+
+class WebPageFrame {
+public:
+    // Title and text of the message box shown when a page cannot be loaded.
+    static constexpr const char* kFailureTitle = "Connection Failed";
+    static constexpr const char* kFailureText =
+        "Could not connect to server.\nCheck your internet connection";
+
+    // Builds everything on the layer in the order white page, buttons, header, web view, spinner.
+    void build(eng::Layer* layer, const WebPageLook& look, WebPageHandlers handlers);
+
+    // One step of the spinner: 30 degrees more, back to 0 at a full turn.
+    void turnSpinner();
+    // Loading: the spinner instead of the page.
+    void showLoading();
+    // Loaded: the page instead of the spinner.
+    void showPage();
+    // Failed: the spinner stays and the message box tells why.
+    void showFailure();
+
+    // Starts leaving once: false when the buttons are already off (a close is under way).
+    // Otherwise turns them off, plays the touch sound and takes the web view away.
+    bool startClosing();
+    // Takes the web view out of the screen (its load is forgotten).
+    void removeView();
+
+    eng::WebView* view = nullptr;
+    eng::Sprite* header = nullptr;
+    eng::Sprite* spinner = nullptr;
+    eng::Menu* menu = nullptr;
+    eng::MenuItemSprite* closeButton = nullptr;
+    eng::MenuItemSprite* reloadButton = nullptr;
+};
+
+// The host of an http or https address, in lower case without user, port or a final dot; empty
+// when the address has another scheme or no host.
+std::string addressHost(std::string_view url);
+// Does the address lead to the domain itself or one of its subdomains? Only the host counts: an
+// address that merely mentions the domain in its path or query leads elsewhere.
+bool isAddressInDomain(std::string_view url, std::string_view domain);
+
+}  // namespace parents

@@ -1,0 +1,157 @@
+// The card chooser through the harness: the row's drag, its spring back at both ends, the edge
+// markers, telling a tap from a scroll, and choosing a card for the editor.
+
+#include "CornerFixture.h"
+#include "app/CustomVar.h"
+#include "eng/ui/Label.h"
+#include "scenes/cards/SceneEditKartuLebaran.h"
+#include "scenes/cards/ScenePilihKartuLebaran.h"
+
+namespace {
+
+using Chooser = ScenePilihKartuLebaran;
+
+class ChooserTest : public CornerTest {
+protected:
+    Chooser* chooser = nullptr;
+    void SetUp() override {
+        CornerTest::SetUp();
+        chooser = start<Chooser>();
+        ASSERT_NE(chooser, nullptr);
+        h->clearTrace();
+    }
+    float firstX() const { return chooser->cards.front().panel->getPositionX(); }
+    float lastX() const { return chooser->cards.back().panel->getPositionX(); }
+    float width() const { return GlobalVar::winSize.width; }
+};
+
+TEST_F(ChooserTest, StartsAtTheLeftEndWithOnlyTheRightMarker) {
+    ASSERT_EQ(chooser->cards.size(), 15u);
+    EXPECT_FLOAT_EQ(firstX(), 161);
+    const float step = chooser->cards[0].panel->getContentSize().width + 30;
+    EXPECT_FLOAT_EQ(chooser->cards[14].panel->getPositionX(), 161 + 14 * step);
+    EXPECT_FALSE(chooser->leftMarker->isVisible());
+    EXPECT_TRUE(chooser->rightMarker->isVisible());
+    EXPECT_EQ(chooser->cards[14].phraseLabel->getString(), "Eid Milad Sa'eed");
+    EXPECT_EQ(chooser->cards[6].phraseLabel->getString(), "Subhan Allah ");
+    EXPECT_TRUE(missingAssets().empty()) << missingAssets().front();
+}
+
+TEST_F(ChooserTest, DraggedPastEitherEndTheRowSpringsBack) {
+    // To the right, past the start.
+    h->drag(500, 337, 800, 337, 0.3);
+    EXPECT_FLOAT_EQ(firstX(), 161 + 300);  // the spring has not moved yet
+    EXPECT_FALSE(chooser->leftMarker->isVisible());
+    h->advance(0.3);
+    EXPECT_NEAR(firstX(), 161, 0.01);
+
+    // To the left, far past the end, in three strokes.
+    for (int i = 0; i < 3; ++i) {
+        h->drag(1150, 337, 200, 337, 0.3);
+        h->advance(0.3);
+    }
+    EXPECT_NEAR(lastX(), width() - 161, 0.01);
+    EXPECT_TRUE(chooser->leftMarker->isVisible());
+    EXPECT_FALSE(chooser->rightMarker->isVisible());
+    EXPECT_EQ(CustomVar::CURRENT_KARTU, 0);
+    EXPECT_TRUE(scenesAsked().empty());
+}
+
+TEST_F(ChooserTest, WhileTheRowSpringsBackANewTouchIsRefused) {
+    h->drag(500, 337, 800, 337, 0.3);
+    h->down(600, 337);  // the spring is under way
+    h->move(400, 337);
+    h->up(400, 337);
+    EXPECT_EQ(chooser->listPanel->getTag(), Chooser::kIdle);
+    h->advance(0.3);
+    EXPECT_NEAR(firstX(), 161, 0.01);
+}
+
+TEST_F(ChooserTest, LeavingThePanelEndsTheDragAtOnce) {
+    h->down(700, 337);
+    h->move(750, 337);
+    h->move(760, 620);  // above the panel
+    EXPECT_EQ(chooser->listPanel->getTag(), Chooser::kIdle);
+    h->move(900, 400);  // back inside: this touch scrolls no more
+    h->up(900, 400);
+    h->advance(0.3);
+    EXPECT_NEAR(firstX(), 161, 0.01);
+}
+
+TEST_F(ChooserTest, OnlyATouchThatTravelsUnderTenUnitsChooses) {
+    struct Case {
+        float travel;
+        bool chooses;
+    };
+    for (Case c : {Case{0, true}, Case{9, true}, Case{-9.5f, true}, Case{10, false}, Case{-10, false},
+                   Case{40, false}}) {
+        SCOPED_TRACE(c.travel);
+        open(1366, 768);
+        chooser = start<Chooser>();
+        h->clearTrace();
+        const float x = 431;  // card 1
+        h->down(x, 337);
+        h->stepFrames(1);
+        h->move(x + c.travel, 337);
+        h->stepFrames(1);
+        h->up(x + c.travel, 337);
+        h->advance(0.4);
+        if (c.chooses) {
+            EXPECT_EQ(CustomVar::CURRENT_KARTU, 1);
+            EXPECT_EQ(scenesAsked(), std::vector<std::string>{"SceneEditKartuLebaran@0.15"});
+        } else {
+            EXPECT_TRUE(scenesAsked().empty());
+        }
+        CustomVar::CURRENT_KARTU = 0;
+    }
+}
+
+TEST_F(ChooserTest, ChoosingTheLastCardOpensTheEditorWithItsLettering) {
+    for (int i = 0; i < 3; ++i) {
+        h->drag(1150, 337, 200, 337, 0.3);
+        h->advance(0.3);
+    }
+    const eng::Rect box = chooser->cards[14].panel->getBoundingBox();
+    h->tap(box.midX() - 60, 337);
+    EXPECT_TRUE(chooser->frozen);
+    EXPECT_EQ(CustomVar::CURRENT_KARTU, 14);
+    EXPECT_EQ(touchSounds(), 1);
+    EXPECT_TRUE(scenesAsked().empty());  // the press shows first
+    h->advance(0.25);
+    EXPECT_EQ(scenesAsked(), std::vector<std::string>{"SceneEditKartuLebaran@0.15"});
+    h->advance(0.5);
+    auto* editor = layer<SceneEditKartuLebaran>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->lettering->frameName(), "SceneEditKartuLebaran/Arab15.png");
+
+    // A second tap meanwhile chose nothing else.
+    h->tap(box.midX(), 337);
+    EXPECT_EQ(CustomVar::CURRENT_KARTU, 14);
+}
+
+TEST_F(ChooserTest, BackLeavesForTheMenuButNotDuringTheOpening) {
+    open(1366, 768);
+    h->run(Chooser::scene());
+    h->clearTrace();
+    h->stepFrames(1);
+    h->key(eng::KEY_BACK);
+    h->tap(60, 710);
+    EXPECT_TRUE(scenesAsked().empty());
+    EXPECT_EQ(touchSounds(), 0);
+    h->advance(1);
+    h->key(eng::KEY_BACK);
+    h->key(eng::KEY_BACK);
+    EXPECT_EQ(scenesAsked(), std::vector<std::string>{"SceneMenu@0.15"});
+    EXPECT_EQ(touchSounds(), 1);
+}
+
+TEST_F(ChooserTest, EnglishChangesOnlyTheTitle) {
+    GlobalVar::language = 1;
+    open(1366, 768);
+    chooser = start<Chooser>();
+    EXPECT_EQ(chooser->title->frameName(), "ScenePilihKartuLebaran/EN_TitlePilihUcapan.png");
+    EXPECT_EQ(chooser->cards[0].meaningLabel->getString(), "Selamat Hari Raya Idul Fitri dan Idul Adha");
+    EXPECT_TRUE(missingAssets().empty());
+}
+
+}  // namespace

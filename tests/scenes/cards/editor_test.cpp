@@ -1,0 +1,193 @@
+// The card editor through the harness: choosing the colour and the background, and saving cards
+// as PNG pictures under consecutive numbers that never replace an earlier card.
+
+#include <fstream>
+
+#include "CornerFixture.h"
+#include "app/CustomVar.h"
+#include "eng/render/Png.h"
+#include "eng/sprite/RenderTexture.h"
+#include "eng/ui/Label.h"
+#include "scenes/cards/SceneEditKartuLebaran.h"
+
+namespace {
+
+using Editor = SceneEditKartuLebaran;
+namespace fs = std::filesystem;
+
+class EditorTest : public CornerTest {
+protected:
+    Editor* editor = nullptr;
+    void SetUp() override {
+        CornerTest::SetUp();
+        Editor::forgetCounter();
+        editor = start<Editor>();
+        ASSERT_NE(editor, nullptr);
+        h->clearTrace();
+    }
+    void save() {
+        tapOn(editor->saveButton);
+        h->advance(0.2);  // the file is written on a worker; its completion comes back on a frame
+    }
+    int storedCounter() { return eng::Records::instance().getIntegerForKey("photoCounter", -1); }
+    static std::optional<eng::Image> readPng(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
+        return eng::loadPng(bytes);
+    }
+};
+
+TEST_F(EditorTest, SwatchesTintTheLetteringAndThumbnailsChangeTheBackground) {
+    tapOn(editor->swatches[3]);
+    EXPECT_EQ(editor->lettering->getColor(), (eng::Color3B{65, 142, 152}));
+    EXPECT_EQ(editor->colourMarker->getTag(), 3);
+    EXPECT_EQ(editor->colourMarker->getPosition(), editor->swatches[3]->getPosition());
+    tapOn(editor->thumbnails[13]);
+    EXPECT_EQ(editor->cardBackground->frameName(), "SceneEditKartuLebaran/Latar14.png");
+    EXPECT_EQ(editor->backgroundMarker->getTag(), 13);
+    EXPECT_EQ(editor->backgroundMarker->getPosition(), editor->thumbnails[13]->getPosition());
+    // The new background keeps the place, size and look of the old one.
+    EXPECT_FLOAT_EQ(editor->cardBackground->getScale(), 1);
+    EXPECT_EQ(editor->cardBackground->getOpacity(), 255);
+    EXPECT_EQ(touchSounds(), 2);
+
+    // The current choice again, or a place with nothing: nothing happens, no sound.
+    h->advance(0.3);
+    h->clearTrace();
+    tapOn(editor->swatches[3]);
+    tapOn(editor->thumbnails[13]);
+    h->tap(600, 700);
+    EXPECT_EQ(touchSounds(), 0);
+    EXPECT_EQ(editor->cardBackground->frameName(), "SceneEditKartuLebaran/Latar14.png");
+    shot("editor-choices");
+}
+
+TEST_F(EditorTest, ChoicesWorkDuringTheOpeningOnceTheyHaveASize) {
+    open(1366, 768);
+    h->run(Editor::scene());
+    editor = layer<Editor>();
+    h->stepFrames(1);
+    const eng::Vec2 swatch = editor->swatches[1]->getPosition() + eng::Vec2{20, 5};
+    h->tap(swatch.x, swatch.y);  // still at scale 0
+    EXPECT_EQ(editor->colourMarker->getTag(), 0);
+    h->advance(0.38);  // swatch 1 and the save button have grown; the opening is not over
+    h->tap(swatch.x, swatch.y);
+    EXPECT_EQ(editor->colourMarker->getTag(), 1);
+    EXPECT_EQ(editor->lettering->getColor(), (eng::Color3B{174, 10, 0}));
+    // Saving waits for the opening.
+    tapOn(editor->saveButton);
+    EXPECT_TRUE(editor->frozen);
+    h->advance(0.2);
+    EXPECT_FALSE(fs::exists(data / "Sorelda-1.png"));
+}
+
+TEST_F(EditorTest, TwoSavesWriteConsecutiveCardsWithTheWatermark) {
+    save();
+    save();
+    ASSERT_TRUE(fs::exists(data / "Sorelda-1.png"));
+    ASSERT_TRUE(fs::exists(data / "Sorelda-2.png"));
+    EXPECT_EQ(storedCounter(), 3);
+    EXPECT_EQ(touchSounds(), 2);
+    EXPECT_FALSE(editor->watermark->isVisible());
+    EXPECT_FALSE(editor->frozen);
+    // The host copied both into the pictures folder.
+    EXPECT_TRUE(fs::exists(pictures / "Kelvara" / "Sorelda-1.png"));
+    EXPECT_TRUE(fs::exists(pictures / "Kelvara" / "Sorelda-2.png"));
+    const auto copies = traced("host", "method");
+    EXPECT_EQ(std::count(copies.begin(), copies.end(), "copyFileToSD"), 2);
+
+    auto card = readPng(data / "Sorelda-1.png");
+    ASSERT_TRUE(card);
+    const eng::Size size = editor->cardBackground->getContentSize();
+    EXPECT_EQ(card->width, static_cast<int>(size.width));
+    EXPECT_EQ(card->height, static_cast<int>(size.height));
+
+    // The same area drawn without the watermark differs only in the lower-left corner, where the
+    // icon and its label stand, and there it does differ.
+    const eng::Vec2 corner = editor->cardBackground->getPosition() - size.centre();
+    eng::Affine view;
+    view.tx = -corner.x;
+    view.ty = -corner.y;
+    const eng::Image plain = eng::renderNode(*editor, card->width, card->height, view);
+    int inCorner = 0, elsewhere = 0;
+    for (int y = 0; y < card->height; ++y)
+        for (int x = 0; x < card->width; ++x) {
+            const eng::Color4B a = card->at(x, y), b = plain.at(x, y);
+            const int d = std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+            if (d < 24) continue;
+            (x < 200 && y > card->height - 70 ? inCorner : elsewhere)++;
+        }
+    EXPECT_GT(inCorner, 300);
+    EXPECT_EQ(elsewhere, 0);
+    fs::create_directories("shots");
+    fs::copy_file(data / "Sorelda-1.png", "shots/saved-card.png", fs::copy_options::overwrite_existing);
+}
+
+TEST_F(EditorTest, AnExistingCardIsNeverReplaced) {
+    {
+        std::ofstream(data / "Sorelda-1.png") << "an earlier card";
+        std::ofstream(data / "Sorelda-2.png") << "another one";
+    }
+    save();
+    EXPECT_TRUE(fs::exists(data / "Sorelda-3.png"));
+    EXPECT_EQ(storedCounter(), 4);
+    std::ifstream earlier(data / "Sorelda-1.png");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(earlier), {}), "an earlier card");
+    save();
+    EXPECT_TRUE(fs::exists(data / "Sorelda-4.png"));
+    EXPECT_EQ(storedCounter(), 5);
+}
+
+TEST_F(EditorTest, TheCounterIsReadFromTheRecordsOncePerProcess) {
+    eng::Records::instance().setIntegerForKey("photoCounter", 7);
+    Editor::forgetCounter();  // as after a restart
+    save();
+    EXPECT_TRUE(fs::exists(data / "Sorelda-7.png"));
+    // A record written behind the running game's back is not read again.
+    eng::Records::instance().setIntegerForKey("photoCounter", 2);
+    save();
+    EXPECT_TRUE(fs::exists(data / "Sorelda-8.png"));
+    EXPECT_EQ(storedCounter(), 9);
+}
+
+TEST_F(EditorTest, ASaveThatCannotBeWrittenAsksNoCopyAndTheNumberIsUsedUp) {
+    std::ofstream(root / "blocker") << "a file where the folder should be";
+    eng::Files::setWritablePath((root / "blocker" / "data").string());
+    save();
+    EXPECT_EQ(storedCounter(), 2);
+    const auto methods = traced("host", "method");
+    EXPECT_EQ(std::count(methods.begin(), methods.end(), "copyFileToSD"), 0);
+    EXPECT_FALSE(fs::exists(pictures / "Kelvara"));
+}
+
+TEST_F(EditorTest, BackReturnsToTheChooser) {
+    h->key(eng::KEY_BACK);
+    h->key(eng::KEY_BACK);
+    EXPECT_EQ(scenesAsked(), std::vector<std::string>{"ScenePilihKartuLebaran@0.15"});
+    EXPECT_EQ(touchSounds(), 1);
+}
+
+TEST_F(EditorTest, EachLanguageHasItsTitlesAndNothingIsMissing) {
+    struct Case {
+        int language;
+        const char* background;
+        const char* colour;
+    };
+    for (Case c :
+         {Case{0, "SceneEditKartuLebaran/TitlePilihLatar.png", "SceneEditKartuLebaran/TitlePilihWarna.png"},
+          Case{1, "SceneEditKartuLebaran/EN_TitlePilihLatar.png",
+               "SceneEditKartuLebaran/EN_TitlePilihWarna.png"}}) {
+        GlobalVar::language = c.language;
+        CustomVar::CURRENT_KARTU = 14;
+        open(1366, 768);
+        editor = start<Editor>();
+        EXPECT_EQ(editor->backgroundTitle->frameName(), c.background);
+        EXPECT_EQ(editor->colourTitle->frameName(), c.colour);
+        EXPECT_EQ(editor->lettering->frameName(), "SceneEditKartuLebaran/Arab15.png");
+        shot(std::string("editor-") + (c.language ? "en" : "id"));
+    }
+    EXPECT_TRUE(missingAssets().empty()) << missingAssets().front();
+}
+
+}  // namespace
