@@ -20,6 +20,7 @@ struct TraceJson {
 };
 
 struct TraceValue {
+    static double floatToDouble(float f);
     std::variant<bool, int64_t, double, std::string, TraceJson> v;
     TraceValue(TraceJson j) : v(std::move(j)) {}
     TraceValue(bool b) : v(b) {}
@@ -28,7 +29,9 @@ struct TraceValue {
     TraceValue(long i) : v(int64_t{i}) {}
     TraceValue(unsigned long i) : v(static_cast<int64_t>(i)) {}
     TraceValue(long long i) : v(int64_t{i}) {}
-    TraceValue(float d) : v(double{d}) {}
+    // A float is written as the shortest decimal that reads back as the same float (0.15, not
+    // 0.15000000596046448).
+    TraceValue(float d) : v(floatToDouble(d)) {}
     TraceValue(double d) : v(d) {}
     TraceValue(const char* s) : v(std::string(s)) {}
     TraceValue(std::string_view s) : v(std::string(s)) {}

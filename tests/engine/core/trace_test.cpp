@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include "eng/core/Trace.h"
+
+TEST(TraceFormat, ValuesAsJson) {
+    struct Case {
+        eng::TraceValue value;
+        const char* json;
+    };
+    const Case cases[] = {
+        {0.15f, "0.15"},
+        {0.5f, "0.5"},
+        {1.0f / 3, "0.33333334"},
+        {2.5, "2.5"},
+        {7, "7"},
+        {0xFFFFFFFFu, "4294967295"},
+        {true, "true"},
+        {"say \"hi\"\n", "\"say \\\"hi\\\"\\n\""},
+        {eng::TraceJson{"[\"a\",1]"}, "[\"a\",1]"},
+    };
+    for (const auto& c : cases) {
+        const std::string line = eng::Trace::format(1.5, "x", {{"v", c.value}});
+        EXPECT_EQ(line, std::string(R"({"t":1.5,"ev":"x","v":)") + c.json + "}") << c.json;
+    }
+}
+
+TEST(TraceRecorder, KeepsOnlyWhatItWasAskedFor) {
+    eng::TraceRecorder rec;
+    eng::Trace::event("scene", {{"name", "SceneMenu"}});
+    eng::Trace::event("effect", {{"id", 3}});
+    EXPECT_EQ(rec.lines().size(), 2u);
+    ASSERT_EQ(rec.events("effect").size(), 1u);
+    EXPECT_NE(rec.events("effect")[0].find(R"("id":3)"), std::string::npos);
+    rec.clear();
+    EXPECT_TRUE(rec.lines().empty());
+}
