@@ -149,13 +149,15 @@ bool SceneBelajar::init() {
     panel->setPosition(mid, 55);
     panel_ = add(panel);
 
+    eng::Ref<eng::Sprite> titles[kLessons];  // held until the clip panel takes them
     for (int n = 1; n <= kLessons; ++n) {
         const std::string base = kLessonPictures[n - 1].pictures;
         pages_[Arabic][n - 1] = add(OrvikRes::createSprite((base + "Arab.png").c_str()));
         pages_[Meaning][n - 1] = add(OrvikRes::createSprite((base + "Arti.png").c_str()));
         pages_[Latin][n - 1] =
             add(OrvikRes::createSprite((base + kLessonPictures[n - 1].latin + ".png").c_str()));
-        pages_[Title][n - 1] = OrvikRes::createSprite((base + "Title.png").c_str()).get();
+        titles[n - 1] = OrvikRes::createSprite((base + "Title.png").c_str());
+        pages_[Title][n - 1] = titles[n - 1].get();
     }
     page(Arabic, 6)->setScaleY(0.7f);
     page(Meaning, 6)->setScaleY(0.8f);
@@ -176,7 +178,7 @@ bool SceneBelajar::init() {
         }
         eng::Sprite* title = page(Title, n);
         title->setPosition(x, restHeight(Title, n));
-        clip->addChild(title->ref());
+        clip->addChild(titles[n - 1]);
     }
     clip_ = add(clip);
 

@@ -1,0 +1,131 @@
+#pragma once
+// A game screen under the harness as the program runs it: the generated asset tree, every texture
+// pack loaded, a fresh data directory, the application's launch (geometry, host, ads) with the
+// screen under test as its first scene. Touches in; trace and node tree out.
+
+#include <rapidjson/document.h>
+
+#include <unistd.h>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/CustomVar.h"
+#include "app/GlobalVar.h"
+#include "app/ads/OrvikAds.h"
+#include "app/launch/AppDelegate.h"
+#include "app/res/OrvikRes.h"
+#include "app/settings/Settings.h"
+#include "eng/core/Clock.h"
+#include "eng/core/Files.h"
+#include "eng/director/Director.h"
+#include "eng/harness/Harness.h"
+#include "eng/sprite/SpriteFrameCache.h"
+#include "eng/storage/Records.h"
+
+// One trace line, read.
+struct TraceLine {
+    double t = 0;
+    rapidjson::Document doc;
+    std::string str(const char* key) const {
+        return doc.HasMember(key) && doc[key].IsString() ? doc[key].GetString() : std::string();
+    }
+};
+
+class SceneFixture : public ::testing::Test {
+protected:
+    // The width of the window: 1366 shows the design's full width, so the horizontal offset is 171.
+    static constexpr int kWidth = 1366, kHeight = 768;
+
+    void launch(std::function<eng::Ref<eng::Scene>()> first) {
+        data_ = std::filesystem::temp_directory_path() /
+                ("kelvara-scene-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(data_);
+        std::filesystem::create_directories(data_);
+        harness_ = std::make_unique<eng::Harness>(kWidth, kHeight);
+        eng::Files::setAssetRoots({KELVARA_ASSET_DIR});
+        eng::Files::setWritablePath(data_.string());
+        // The ad and promotion servers are asked on this machine only, where nothing answers.
+        Settings::reset();
+        ASSERT_TRUE(Settings::overrideFromJson(R"({"cross_promo_base": "http://127.0.0.1:9",
+            "native_ad_base": "http://127.0.0.1:9", "geolocation_base": "http://127.0.0.1:9"})"));
+        CustomVar::resetVariables();
+        OrvikAds::resetState();
+        // The first interstitial of a run is swallowed; the screens under test come later in a run.
+        OrvikAds::_isFirstAd = false;
+        GlobalVar::language = 0;
+        GlobalVar::resultsGame = 0;
+        GlobalVar::resultsType = 0;
+        auto& cache = eng::SpriteFrameCache::instance();
+        // The packs stay in the frame cache for the rest of the process.
+        if (!cache.hasFrame("Tangan.png"))
+            for (int i = 0; i < 15; ++i) OrvikRes::loadTexturePack(("Kelvara-" + std::to_string(i)).c_str());
+        AppDelegate::firstScene = std::move(first);
+        ASSERT_TRUE(harness_->launch(app_));
+        harness_->stepFrames(1);
+    }
+
+    void TearDown() override {
+        harness_.reset();
+        Settings::reset();
+        eng::Records::instance().close();
+        eng::Director::instance().reset();
+        std::filesystem::remove_all(data_);
+    }
+
+    eng::Harness& h() const { return *harness_; }
+    double now() const { return eng::Clock::now(); }
+
+    std::vector<TraceLine> lines(std::string_view ev) const {
+        std::vector<TraceLine> out;
+        for (const auto& text : harness_->trace(ev)) {
+            TraceLine line;
+            line.doc.Parse(text.c_str());
+            if (line.doc.HasParseError() || !line.doc.IsObject()) continue;
+            if (line.doc.HasMember("t") && line.doc["t"].IsNumber()) line.t = line.doc["t"].GetDouble();
+            out.push_back(std::move(line));
+        }
+        return out;
+    }
+    // Paths of the effects started, in order.
+    std::vector<std::string> effects() const {
+        std::vector<std::string> out;
+        for (const auto& l : lines("effect")) out.push_back(l.str("path"));
+        return out;
+    }
+    // Times at which an effect with this path started.
+    std::vector<double> effectTimes(const std::string& path) const {
+        std::vector<double> out;
+        for (const auto& l : lines("effect"))
+            if (l.str("path") == path) out.push_back(l.t);
+        return out;
+    }
+    // Names of the scenes asked for, in order (the first is the screen under test).
+    std::vector<std::string> scenes() const {
+        std::vector<std::string> out;
+        for (const auto& l : lines("scene")) out.push_back(l.str("name"));
+        return out;
+    }
+    // Host methods called, by name.
+    int hostCalls(const std::string& method) const {
+        int n = 0;
+        for (const auto& l : lines("host"))
+            if (l.str("method") == method) ++n;
+        return n;
+    }
+    // The screen's layer (tag 1 of the running scene), as its class.
+    template <class L>
+    L* layer() const {
+        auto* scene = harness_->runningScene();
+        return scene ? dynamic_cast<L*>(scene->getChildByTag(1)) : nullptr;
+    }
+
+private:
+    std::filesystem::path data_;
+    std::unique_ptr<eng::Harness> harness_;
+    AppDelegate app_;
+};
