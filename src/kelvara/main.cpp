@@ -1,6 +1,5 @@
 #include "app/launch/AppDelegate.h"
 #include "app/settings/Settings.h"
-#include "eng/audio/AudioEngine.h"
 #include "eng/harness/Launch.h"
 #include "eng/net/HttpClient.h"
 #include "eng/platform/Platform.h"
@@ -10,11 +9,9 @@ int main(int argc, char** argv) {
     eng::LaunchOptions options = eng::parseCommandLine(argc, argv, KELVARA_ASSET_DIR);
     if (!options.settingsFile.empty() && !Settings::overrideFromFile(options.settingsFile)) return 2;
     eng::Platform::setHeadless(options.headless);
-    eng::AudioEngine::instance().init(options.headless);
     AppDelegate::firstScene = &SceneSplash::scene;
     AppDelegate app;
     const int status = eng::runApplication(app, options);
-    eng::AudioEngine::instance().shutdown();
     eng::shutdownNetwork();
     return status;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +23,42 @@
 #include "eng/render/RenderDevice.h"
 
 namespace eng {
+
+namespace {
+
+// How long each frame's work took (events, actions, drawing; not the wait for the next frame),
+// per screen: trace "frames" {scene, count, longest_ms, over_budget} when the screen changes and
+// at the end, so a run shows which screen dropped frames.
+class FrameStats {
+public:
+    void add(Director& director, std::chrono::steady_clock::duration work) {
+        Scene* running = director.getRunningScene();
+        const std::string name = running ? running->screenName() : std::string();
+        if (name != scene_) flush();
+        scene_ = name;
+        const double ms = std::chrono::duration<double, std::milli>(work).count();
+        ++count_;
+        longest_ = std::max(longest_, ms);
+        if (ms > kBudgetMs) ++over_;
+    }
+    void flush() {
+        if (count_ > 0)
+            Trace::event("frames", {{"scene", scene_},
+                                    {"count", count_},
+                                    {"longest_ms", std::round(longest_ * 100) / 100},
+                                    {"over_budget", over_}});
+        count_ = over_ = 0;
+        longest_ = 0;
+    }
+
+private:
+    static constexpr double kBudgetMs = 1000.0 / 60;
+    std::string scene_;
+    int count_ = 0, over_ = 0;
+    double longest_ = 0;
+};
+
+}  // namespace
 
 namespace {
 
@@ -175,6 +213,7 @@ int runApplication(Application& app, const LaunchOptions& o) {
     } else {
         const bool headless = device->isHeadless();
         PlatformEvents events(device->nativeWindow(), &app);
+        FrameStats stats;
         double last = Clock::now();
         while (!director.isEnding()) {
             float dt;
@@ -187,12 +226,15 @@ int runApplication(Application& app, const LaunchOptions& o) {
                 dt = static_cast<float>(std::clamp(now - last, 0.0, 0.25));
                 last = now;
             }
+            const auto started = std::chrono::steady_clock::now();
             frame::run(dt, script.get());
+            stats.add(director, std::chrono::steady_clock::now() - started);
             // A headless run lasts as long as its script; without one it stops after a frame
             // rather than spinning unseen for ever.
             if (headless && (!script || script->finished())) director.end();
             if (!headless) events.pace(director.getAnimationInterval(), director.isAnimating());
         }
+        stats.flush();
     }
 
     director.reset();
