@@ -103,6 +103,20 @@ TEST_F(Game01, BothChildrenAwakeEndsInSuccessOneSecondLater) {
     EXPECT_EQ(hostCalls("showInterstitialAds"), 0) << "reaching the result screen shows no interstitial";
 }
 
+// Every sound a full game plays is in the generated tree (a missing one plays as silence).
+// Disabled until the boy's two state voices ("cowoksetengahtidur", "cowoksetengahbangun") are made.
+TEST_F(Game01, DISABLED_EverySoundOfAFullGameIsGenerated) {
+    h().advance(4);
+    for (int i = 0; i < 4; ++i) {
+        h().tap(kClockCowok.x, kClockCowok.y);
+        h().tap(kClockCewek.x, kClockCewek.y);
+        h().advance(kBounce + 0.1);
+    }
+    const auto played = effects();
+    EXPECT_GE(played.size(), 12u);
+    for (const auto& path : played) EXPECT_TRUE(eng::Files::exists(path)) << path;
+}
+
 TEST_F(Game01, AClockStillBouncingCannotBeRung) {
     h().advance(1.5);
     h().tap(kClockCewek.x, kClockCewek.y);
