@@ -118,6 +118,7 @@ bool SceneMenu::init() {
             "internal/data/ScenePromo/ButtonPromo.json", "internal/data/ScenePromo/ButtonPromo.atlas", 0.8f);
         promo->setAnimation(0, GlobalVar::language == 0 ? "Idle_ID" : "Idle_EN", true);
         promo->setPosition(starPanel_->getPosition() + eng::Vec2{52, -220});
+        promo->setName("promo");
         promo_ = add(promo, 1);
     } else {
         ENG_LOGI("menu: %s is not part of this build; the promotion character is left out", kPromo);

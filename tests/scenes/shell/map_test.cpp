@@ -67,6 +67,24 @@ TEST_F(Map, ProgressShowsClearedOpenAndNextLockedGames) {
     EXPECT_EQ(static_cast<eng::Label*>(node("stars"))->getString(), "09");
 }
 
+// The path keeps to the middle of a wider window; the star panel keeps to its right edge and the
+// back button to its left.
+TEST_F(Map, LayoutFollowsTheWindowWidth) {
+    for (int width : {1024, 1366}) {
+        SCOPED_TRACE(width);
+        open(width, 768);
+        const float offset = GlobalVar::relativeSize.width;
+        EXPECT_EQ(offset, (width - 1024) / 2.0f);
+        openMap();
+        expectAt("game1", kGame1 + eng::Vec2{offset, 0});
+        expectAt("popup7", {212 + offset, 1020 - 50});
+        expectAt("starPanel", {907 + 2 * offset, 700});
+        expectAt("back", {60, 710});
+        h->tap(kGame1.x + offset, kGame1.y - 30);
+        EXPECT_EQ(map()->nextScene, 1);
+    }
+}
+
 TEST_F(Map, ScrollingStopsAtBothEndsAndTheFixedPartsStay) {
     openMap();
     const eng::Vec2 panel = node("starPanel")->getPosition(), back = node("back")->getPosition();

@@ -6,6 +6,7 @@
 #include "eng/render/Png.h"
 #include "eng/skeleton/SkeletonAnimation.h"
 #include "eng/ui/Label.h"
+#include "scenes/SceneTable.h"
 #include "scenes/shell/HouseAds.h"
 #include "scenes/shell/SceneMenu.h"
 
@@ -55,10 +56,42 @@ TEST_F(Menu, ButtonsAndBackDoNothingDuringTheOpening) {
     EXPECT_EQ(eng::Records::instance().getIntegerForKey("LANGUAGE", 0), 0);
 }
 
-TEST_F(Menu, PlayOpensTheMap) {
+// Each button opens its screen; a screen this build lacks has no button, so its place does nothing.
+TEST_F(Menu, ButtonsOpenTheirScreens) {
+    struct Case {
+        eng::Vec2 at;
+        const char* target;
+    };
+    const Case cases[] = {{{625, 260}, "SceneMap"},
+                          {{400, 260}, "SceneBelajar"},
+                          {{78, 59}, "SceneKhususOrangTua"},
+                          {{512, 59}, "ScenePilihKartuLebaran"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        openMenu();
+        h->tap(c.at.x, c.at.y);
+        if (scenes::exists(c.target)) {
+            EXPECT_EQ(scenes(), std::vector<std::string>{std::string(c.target) + "@0.15"});
+        } else {
+            EXPECT_TRUE(scenes().empty());
+            EXPECT_FALSE(played("sfx/touch.ogg"));
+        }
+    }
+}
+
+TEST_F(Menu, ThePromotionCharacterLeadsStraightToThePromotion) {
+    if (!scenes::exists("ScenePromo")) GTEST_SKIP() << "this build has no promotion screen";
     openMenu();
-    h->tap(625, 260);
-    EXPECT_EQ(scenes(), std::vector<std::string>{"SceneMap@0.15"});
+    auto* promo = dynamic_cast<eng::SkeletonAnimation*>(node("promo"));
+    ASSERT_NE(promo, nullptr);
+    // Its lower part: the store panel of the ad strip lies over its top.
+    const eng::Rect box = promo->getBoundingBox();
+    h->tap(box.midX(), box.minY() + 15);
+    EXPECT_EQ(scenes(), std::vector<std::string>{"ScenePromo@0.15"});
+    EXPECT_TRUE(played("sfx/touch.ogg"));
+    ASSERT_NE(menu(), nullptr);
+    EXPECT_EQ(menu()->getChildByName("title")->getNumberOfRunningActions(), 0u)
+        << "nothing runs on in the old menu";
 }
 
 TEST_F(Menu, WithoutAnExitAdvertBackGoesToTheConfirmation) {
