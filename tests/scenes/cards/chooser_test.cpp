@@ -34,6 +34,7 @@ TEST_F(ChooserTest, StartsAtTheLeftEndWithOnlyTheRightMarker) {
     EXPECT_TRUE(chooser->rightMarker->isVisible());
     EXPECT_EQ(chooser->cards[14].phraseLabel->getString(), "Eid Milad Sa'eed");
     EXPECT_EQ(chooser->cards[6].phraseLabel->getString(), "Subhan Allah ");
+    shot("chooser-id");
     EXPECT_TRUE(missingAssets().empty()) << missingAssets().front();
 }
 
@@ -151,6 +152,7 @@ TEST_F(ChooserTest, EnglishChangesOnlyTheTitle) {
     chooser = start<Chooser>();
     EXPECT_EQ(chooser->title->frameName(), "ScenePilihKartuLebaran/EN_TitlePilihUcapan.png");
     EXPECT_EQ(chooser->cards[0].meaningLabel->getString(), "Selamat Hari Raya Idul Fitri dan Idul Adha");
+    shot("chooser-en");
     EXPECT_TRUE(missingAssets().empty());
 }
 

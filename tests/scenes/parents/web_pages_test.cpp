@@ -1,0 +1,229 @@
+// The more-apps and store pages through the harness, against a web server on the loopback: the
+// page loads into the view, links go where each page sends them, a failure shows the message box
+// with the spinner still turning, and closing happens once.
+
+#include <chrono>
+#include <thread>
+
+#include "CornerFixture.h"
+#include "scenes/parents/SceneMore.h"
+#include "scenes/parents/SceneTokoOrvik.h"
+#include "scenes/parents/WebPageFrame.h"
+#include "support/HttpServer.h"
+
+namespace {
+
+using parents::WebPageFrame;
+
+std::string pageWithLinks(const std::vector<std::pair<std::string, std::string>>& links) {
+    std::string html = "<html><head><title>Apps</title></head><body><h1>Kelvara family</h1>";
+    for (const auto& [href, text] : links) html += "<p><a href=\"" + href + "\">" + text + "</a></p>";
+    return html + "</body></html>";
+}
+
+class WebPagesTest : public CornerTest {
+protected:
+    support::HttpServer server;
+    std::string storePath;
+
+    void SetUp() override {
+        CornerTest::SetUp();
+        const std::string base = server.url("");
+        ASSERT_TRUE(Settings::overrideFromJson("{\"apps_site_base\": \"" + base +
+                                               "\", \"store_site_base\": \"" + base +
+                                               "\", \"maker_domain\": \"127.0.0.1\"}"));
+        storePath = "/" + Settings::text("package_name") + "/android";
+    }
+
+    // Steps frames until the trace holds `count` events `ev` (the pages arrive from a worker).
+    bool waitFor(const std::string& ev, size_t count = 1) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (h->trace(ev).size() < count) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            h->stepFrames(1);
+        }
+        return true;
+    }
+    // Taps the link of the page shown whose address is href.
+    void tapLink(eng::WebView* view, const std::string& href) {
+        for (const auto& link : view->links()) {
+            if (link.href != href) continue;
+            const eng::Vec2 p = view->convertToWorldSpace({link.box.midX(), link.box.midY()});
+            h->tap(p.x, p.y);
+            return;
+        }
+        ADD_FAILURE() << "no link " << href;
+    }
+    // An address nobody answers at.
+    static std::string deadAddress() {
+        support::HttpServer gone;
+        const std::string url = gone.url("");
+        gone.stop();
+        return url;
+    }
+};
+
+TEST_F(WebPagesTest, MoreAppsShowsItsPageAndALinkOpensOutsideAndStartsOver) {
+    server.route("/brand/kelvara",
+                 support::HttpResponse::ok(pageWithLinks({{"/apps/one", "First app"}}), "text/html"));
+    h->run(SceneMore::scene());
+    auto* more = layer<SceneMore>();
+    EXPECT_TRUE(more->page.spinner->isVisible());
+    EXPECT_FALSE(more->page.view->isVisible());
+    ASSERT_TRUE(waitFor("webview_finish"));
+    EXPECT_TRUE(more->page.view->isVisible());
+    EXPECT_FALSE(more->page.spinner->isVisible());
+    shot("more-id");
+
+    h->clearTrace();
+    tapLink(more->page.view, "/apps/one");
+    EXPECT_EQ(traced("url", "url"), std::vector<std::string>{server.url("/apps/one")});
+    EXPECT_EQ(scenesAsked(), std::vector<std::string>{"SceneMore@0"});
+    ASSERT_TRUE(waitFor("webview_finish"));
+    auto* fresh = layer<SceneMore>();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, more);
+    EXPECT_EQ(server.requestCount("/brand/kelvara"), 2u);
+    EXPECT_EQ(traced("url", "url").size(), 1u);  // the fresh page's own load stays inside
+}
+
+TEST_F(WebPagesTest, MoreAppsInEnglishAsksForTheEnglishPage) {
+    GlobalVar::language = 1;
+    server.route("/brand/kelvara-family", support::HttpResponse::ok(pageWithLinks({}), "text/html"));
+    h->run(SceneMore::scene());
+    ASSERT_TRUE(waitFor("webview_finish"));
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].query, "lang=en");
+    EXPECT_EQ(layer<SceneMore>()->page.header->frameName(), "SceneMore/ENHeader.png");
+    shot("more-en");
+}
+
+TEST_F(WebPagesTest, MoreAppsReloadGoesBackToTheStartPage) {
+    server.route("/brand/kelvara", support::HttpResponse::ok(pageWithLinks({}), "text/html"));
+    h->run(SceneMore::scene());
+    ASSERT_TRUE(waitFor("webview_finish"));
+    auto* more = layer<SceneMore>();
+    tapOn(more->page.reloadButton);
+    EXPECT_FALSE(more->page.view->isVisible());
+    ASSERT_TRUE(waitFor("webview_finish", 2));
+    EXPECT_EQ(server.requestCount("/brand/kelvara"), 2u);
+    EXPECT_TRUE(more->page.view->isVisible());
+    EXPECT_EQ(layer<SceneMore>(), more);
+    EXPECT_TRUE(traced("url", "url").empty());
+}
+
+TEST_F(WebPagesTest, StoreKeepsItsOwnLinksAndSendsOthersOutside) {
+    const std::string outside = "http://localhost:" + std::to_string(server.port()) + "/elsewhere";
+    const std::string disguised = "http://example.invalid/?next=127.0.0.1";
+    server.route(storePath,
+                 support::HttpResponse::ok(
+                     pageWithLinks({{"/toys", "Toys"}, {outside, "Elsewhere"}, {disguised, "Disguised"}}),
+                     "text/html"));
+    server.route("/toys", support::HttpResponse::ok(pageWithLinks({}), "text/html"));
+    h->run(SceneTokoOrvik::scene());
+    auto* store = layer<SceneTokoOrvik>();
+    ASSERT_TRUE(waitFor("webview_finish"));
+    shot("store-id");
+    const std::string page = store->page.view->getURL();
+
+    h->clearTrace();
+    tapLink(store->page.view, outside);
+    tapLink(store->page.view, disguised);
+    EXPECT_EQ(traced("url", "url"), (std::vector<std::string>{outside, disguised}));
+    EXPECT_EQ(traced("webview_refused", "url"), (std::vector<std::string>{outside, disguised}));
+    EXPECT_EQ(store->page.view->getURL(), page);
+    EXPECT_TRUE(store->page.view->isVisible());
+
+    tapLink(store->page.view, "/toys");
+    ASSERT_TRUE(waitFor("webview_finish"));
+    EXPECT_EQ(server.requestCount("/toys"), 1u);
+    EXPECT_EQ(traced("url", "url").size(), 2u);
+    EXPECT_TRUE(scenesAsked().empty());
+
+    GlobalVar::language = 1;
+    open(1366, 768);
+    h->run(SceneTokoOrvik::scene());
+    ASSERT_TRUE(waitFor("webview_finish"));
+    EXPECT_EQ(layer<SceneTokoOrvik>()->page.header->frameName(), "internal/store/EN_HeaderStore.png");
+    shot("store-en");
+}
+
+TEST_F(WebPagesTest, StoreRefreshBuildsTheStorePageAfresh) {
+    server.route(storePath, support::HttpResponse::ok(pageWithLinks({}), "text/html"));
+    h->run(SceneTokoOrvik::scene());
+    ASSERT_TRUE(waitFor("webview_finish"));
+    h->clearTrace();
+    tapOn(layer<SceneTokoOrvik>()->page.reloadButton);
+    EXPECT_EQ(scenesAsked(), std::vector<std::string>{"SceneTokoOrvik@0"});
+    ASSERT_TRUE(waitFor("webview_finish"));
+    EXPECT_EQ(server.requestCount(storePath), 2u);
+}
+
+TEST_F(WebPagesTest, OfflineBothPagesSayConnectionFailedAndKeepTheSpinnerTurning) {
+    ASSERT_TRUE(Settings::overrideFromJson("{\"apps_site_base\": \"" + deadAddress() +
+                                           "\", \"store_site_base\": \"" + deadAddress() + "\"}"));
+    for (auto make : {&SceneMore::scene, &SceneTokoOrvik::scene}) {
+        open(1366, 768);
+        h->run(make());
+        ASSERT_TRUE(waitFor("webview_fail"));
+        EXPECT_EQ(traced("message_box", "title"), std::vector<std::string>{WebPageFrame::kFailureTitle});
+        EXPECT_EQ(traced("message_box", "text"),
+                  std::vector<std::string>{"Could not connect to server.\nCheck your internet connection"});
+        eng::Layer* screen = static_cast<eng::Layer*>(h->runningScene()->getChildByTag(1));
+        auto& page = dynamic_cast<SceneMore*>(screen) ? dynamic_cast<SceneMore*>(screen)->page
+                                                      : dynamic_cast<SceneTokoOrvik*>(screen)->page;
+        EXPECT_FALSE(page.view->isVisible());
+        EXPECT_TRUE(page.spinner->isVisible());
+        const float before = page.spinner->getRotation();
+        h->advance(0.1);
+        EXPECT_NE(page.spinner->getRotation(), before);
+        shot(std::string("offline-") + (dynamic_cast<SceneMore*>(screen) ? "more" : "store"));
+    }
+}
+
+TEST_F(WebPagesTest, ClosingTwiceLeavesOnce) {
+    for (auto make : {&SceneMore::scene, &SceneTokoOrvik::scene}) {
+        open(1366, 768);
+        h->run(make());
+        h->stepFrames(1);
+        h->clearTrace();
+        h->key(eng::KEY_BACK);
+        h->key(eng::KEY_BACK);
+        EXPECT_EQ(scenesAsked(), std::vector<std::string>{"SceneMenu@0.25"});
+        EXPECT_EQ(touchSounds(), 1);
+    }
+}
+
+TEST(WebAddressTest, OnlyTheHostDecidesWhetherAnAddressIsTheMakers) {
+    struct Case {
+        const char* url;
+        bool inside;
+    };
+    const Case cases[] = {
+        {"https://orvikstudio.example/kelvara/android", true},
+        {"http://shop.orvikstudio.example", true},
+        {"HTTPS://Store.ORVIKSTUDIO.example./x", true},
+        {"https://orvikstudio.example:8443/x?y=1#z", true},
+        {"https://user:pw@orvikstudio.example/x", true},
+        {"https://elsewhere.example/?next=orvikstudio.example", false},
+        {"https://elsewhere.example/orvikstudio.example/page", false},
+        {"https://elsewhere.example#orvikstudio.example", false},
+        {"https://orvikstudio.example.elsewhere.example/", false},
+        {"https://notorvikstudio.example/", false},
+        {"https://orvikstudio.example@elsewhere.example/", false},
+        {"http://elsewhere.example\\@orvikstudio.example/", false},
+        {"ftp://orvikstudio.example/file", false},
+        {"javascript:alert('orvikstudio.example')", false},
+        {"orvikstudio.example/relative", false},
+        {"https://example", false},
+        {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(parents::isAddressInDomain(c.url, "orvikstudio.example"), c.inside) << c.url;
+    EXPECT_FALSE(parents::isAddressInDomain("https://orvikstudio.example/", ""));
+    EXPECT_TRUE(parents::isAddressInDomain("http://[::1]:8080/x", "[::1]"));
+}
+
+}  // namespace
