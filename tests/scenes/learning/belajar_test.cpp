@@ -8,6 +8,7 @@
 #include "eng/input/EventListener.h"
 #include "eng/menu/Menu.h"
 #include "eng/sprite/Sprite.h"
+#include "scenes/SceneTable.h"
 #include "scenes/learning/SceneBelajar.h"
 
 namespace {
@@ -232,6 +233,44 @@ TEST_F(Belajar, LessonTwoLiftsAtMostFiftyAndNeverSinksBelowRest) {
     EXPECT_FLOAT_EQ(arabic->getPositionX(), 512 + kOffset);
     EXPECT_FLOAT_EQ(title->getPositionY(), 502);
     EXPECT_TRUE(shown("scrollHint"));
+}
+
+class BelajarFromMenu : public SceneFixture {};
+
+TEST_F(BelajarFromMenu, TheMenuOpensTheFirstLesson) {
+    auto menu = scenes::factory("SceneMenu");
+    ASSERT_NE(menu, nullptr);
+    launch(menu);
+    h().advance(1.0);
+    h().tap(400 + kOffset, 260);
+    h().advance(0.5);
+    auto asked = scenes();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked.back(), "SceneBelajar");
+    auto* lessons = layer<SceneBelajar>();
+    ASSERT_NE(lessons, nullptr);
+    EXPECT_EQ(lessons->currentLesson, 1);
+    h().clearTrace();
+    h().advance(1.0);
+    EXPECT_EQ(effects(), (std::vector<std::string>{voice("game4tag")}));
+}
+
+TEST_F(Belajar, HiddenArrowsCannotBePressed) {
+    h().advance(1.5);
+    h().tap(kPrevious.x, kPrevious.y);
+    h().advance(1.5);
+    EXPECT_EQ(lessons()->currentLesson, 1);
+    for (int i = 0; i < 6; ++i) {
+        h().tap(kNext.x, kNext.y);
+        h().advance(1.1);
+    }
+    ASSERT_EQ(lessons()->currentLesson, 7);
+    h().clearTrace();
+    h().tap(kNext.x, kNext.y);
+    h().advance(1.5);
+    EXPECT_EQ(lessons()->currentLesson, 7);
+    const auto e = effects();
+    EXPECT_EQ(std::count(e.begin(), e.end(), "sfx/touch.ogg"), 0);
 }
 
 }  // namespace
