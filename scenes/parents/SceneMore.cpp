@@ -5,7 +5,6 @@
 #include "app/frame/SceneFrame.h"
 #include "app/settings/Settings.h"
 #include "eng/director/Director.h"
-#include "scenes/parents/ParentsKit.h"
 
 eng::Ref<eng::Scene> SceneMore::scene() {
     return frame::makeScene<SceneMore>();
@@ -28,15 +27,8 @@ bool SceneMore::init() {
     look.header = GlobalVar::language == 1 ? "SceneMore/ENHeader.png" : "SceneMore/IDHeader.png";
     look.spinner = "SceneMore/loading.png";
     look.spinnerScale = 0.5f;
-    page.build(
-        this, look,
-        {[this](eng::MenuItem* b) { buttonSkipCallback(b); },
-         [this](eng::MenuItem* b) { buttonHomeCallback(b); },
-         [this](eng::WebView* v, const std::string& url) { return onWebViewShouldStartLoading(v, url); },
-         [this](eng::WebView* v, const std::string& url) { onWebViewDidFinishLoading(v, url); },
-         [this](eng::WebView* v, const std::string& url) { onWebViewDidFailLoading(v, url); }});
+    parents::buildWebPage(this, look, &SceneMore::buttonSkipCallback, &SceneMore::buttonHomeCallback);
     page.view->loadURL(address);
-    schedule([this](float dt) { loader(dt); }, "loader", 0.075f);
     return true;
 }
 
@@ -72,8 +64,7 @@ void SceneMore::buttonHomeCallback(eng::MenuItem*) {
 }
 
 void SceneMore::buttonSkipCallback(eng::MenuItem*) {
-    if (!page.startClosing()) return;
-    if (auto menu = parents::menuScene()) eng::Director::instance().replaceScene(menu, 0.25f);
+    page.closeToMenu();
 }
 
 void SceneMore::onKeyPressed(int code) {

@@ -6,7 +6,6 @@
 #include "app/res/OrvikRes.h"
 #include "app/settings/Settings.h"
 #include "eng/director/Director.h"
-#include "scenes/parents/ParentsKit.h"
 
 eng::Ref<eng::Scene> SceneTokoOrvik::scene() {
     return frame::makeScene<SceneTokoOrvik>();
@@ -28,15 +27,9 @@ bool SceneTokoOrvik::init() {
     look.spinner = "internal/store/LoadingSpin.png";
     look.spinnerFromFile = true;
     look.spinnerTint = {128, 128, 128};
-    page.build(
-        this, look,
-        {[this](eng::MenuItem* b) { buttonCloseCallback(b); },
-         [this](eng::MenuItem* b) { buttonRefreshCallback(b); },
-         [this](eng::WebView* v, const std::string& url) { return onWebViewShouldStartLoading(v, url); },
-         [this](eng::WebView* v, const std::string& url) { onWebViewDidFinishLoading(v, url); },
-         [this](eng::WebView* v, const std::string& url) { onWebViewDidFailLoading(v, url); }});
+    parents::buildWebPage(this, look, &SceneTokoOrvik::buttonCloseCallback,
+                          &SceneTokoOrvik::buttonRefreshCallback);
     page.view->loadURL(storeAddress());
-    schedule([this](float dt) { loader(dt); }, "loader", 0.075f);
     return true;
 }
 
@@ -69,8 +62,7 @@ void SceneTokoOrvik::buttonRefreshCallback(eng::MenuItem*) {
 }
 
 void SceneTokoOrvik::buttonCloseCallback(eng::MenuItem*) {
-    if (!page.startClosing()) return;
-    if (auto menu = parents::menuScene()) eng::Director::instance().replaceScene(menu, 0.25f);
+    page.closeToMenu();
 }
 
 void SceneTokoOrvik::onKeyPressed(int code) {

@@ -6,6 +6,7 @@
 #include "app/GlobalVar.h"
 #include "app/audio/OrvikAudio.h"
 #include "app/res/OrvikRes.h"
+#include "eng/director/Director.h"
 #include "eng/platform/Platform.h"
 #include "eng/ui/LayerColor.h"
 #include "scenes/parents/ParentsKit.h"
@@ -87,12 +88,12 @@ void WebPageFrame::showFailure() {
     eng::Platform::messageBox(kFailureTitle, kFailureText);
 }
 
-bool WebPageFrame::startClosing() {
-    if (!menu->isEnabled()) return false;
+void WebPageFrame::closeToMenu() {
+    if (!menu->isEnabled()) return;
     menu->setEnabled(false);
     OrvikAudio::playEffect("sfx/touch", false);
     removeView();
-    return true;
+    if (auto next = menuScene()) eng::Director::instance().replaceScene(next, 0.25f);
 }
 
 void WebPageFrame::removeView() {

@@ -49,9 +49,10 @@ public:
     // Failed: the spinner stays and the message box tells why.
     void showFailure();
 
-    // Starts leaving once: false when the buttons are already off (a close is under way).
-    // Otherwise turns them off, plays the touch sound and takes the web view away.
-    bool startClosing();
+    // Leaves for the main menu once: when the buttons are already off (a close is under way)
+    // it does nothing. Otherwise turns them off, plays the touch sound, takes the web view away
+    // and asks for the menu with a fade of 0.25 s.
+    void closeToMenu();
     // Takes the web view out of the screen (its load is forgotten).
     void removeView();
 
@@ -62,6 +63,24 @@ public:
     eng::MenuItemSprite* closeButton = nullptr;
     eng::MenuItemSprite* reloadButton = nullptr;
 };
+
+// Builds the page on a screen and wires it to the screen's own handlers: the two buttons given,
+// onWebViewShouldStartLoading, onWebViewDidFinishLoading, onWebViewDidFailLoading, and its
+// loader every 0.075 s.
+template <class S>
+void buildWebPage(S* screen, const WebPageLook& look, void (S::*close)(eng::MenuItem*),
+                  void (S::*reload)(eng::MenuItem*)) {
+    screen->page.build(
+        screen, look,
+        {[screen, close](eng::MenuItem* b) { (screen->*close)(b); },
+         [screen, reload](eng::MenuItem* b) { (screen->*reload)(b); },
+         [screen](eng::WebView* v, const std::string& url) {
+             return screen->onWebViewShouldStartLoading(v, url);
+         },
+         [screen](eng::WebView* v, const std::string& url) { screen->onWebViewDidFinishLoading(v, url); },
+         [screen](eng::WebView* v, const std::string& url) { screen->onWebViewDidFailLoading(v, url); }});
+    screen->schedule([screen](float dt) { screen->loader(dt); }, "loader", 0.075f);
+}
 
 // The host of an http or https address, in lower case without user, port or a final dot; empty
 // when the address has another scheme or no host.
