@@ -10,12 +10,12 @@
 
 namespace {
 
-class Leaving : public ShellTest {
+class LeavingScreens : public ShellTest {
 protected:
     static constexpr eng::Vec2 kClose{809, 540}, kExit{122, 712}, kReview{512, 251};
 };
 
-TEST_F(Leaving, ExitBackIsIgnoredDuringTheOpeningThenReturnsToTheMenu) {
+TEST_F(LeavingScreens, ExitBackIsIgnoredDuringTheOpeningThenReturnsToTheMenu) {
     h->run(SceneExit::scene());
     h->clearTrace();
     h->advance(0.3);
@@ -27,7 +27,7 @@ TEST_F(Leaving, ExitBackIsIgnoredDuringTheOpeningThenReturnsToTheMenu) {
     EXPECT_TRUE(played("sfx/touch.ogg"));
 }
 
-TEST_F(Leaving, ExitCloseButtonReturnsToTheMenu) {
+TEST_F(LeavingScreens, ExitCloseButtonReturnsToTheMenu) {
     h->run(SceneExit::scene());
     h->advance(0.6);
     h->clearTrace();
@@ -35,7 +35,7 @@ TEST_F(Leaving, ExitCloseButtonReturnsToTheMenu) {
     EXPECT_EQ(scenes(), std::vector<std::string>{"SceneMenu@0.15"});
 }
 
-TEST_F(Leaving, RatingCanBeAskedAgainAndTheConfirmationStays) {
+TEST_F(LeavingScreens, RatingCanBeAskedAgainAndTheConfirmationStays) {
     h->run(SceneExit::scene());
     h->advance(0.6);
     h->clearTrace();
@@ -49,7 +49,7 @@ TEST_F(Leaving, RatingCanBeAskedAgainAndTheConfirmationStays) {
 
 // Confirming leads to the goodbye, which ends the program 2 s later whatever the child does, and
 // with the effects switched off too.
-TEST_F(Leaving, GoodbyeEndsTheProgramAfterTwoSecondsWhateverHappens) {
+TEST_F(LeavingScreens, GoodbyeEndsTheProgramAfterTwoSecondsWhateverHappens) {
     for (bool effectsOn : {true, false}) {
         SCOPED_TRACE(effectsOn);
         open(1024, 768);
@@ -75,7 +75,7 @@ TEST_F(Leaving, GoodbyeEndsTheProgramAfterTwoSecondsWhateverHappens) {
     }
 }
 
-TEST_F(Leaving, NoticeBackActsAsTheButtonAndIsRememberedButNotDuringTheOpening) {
+TEST_F(LeavingScreens, NoticeBackActsAsTheButtonAndIsRememberedButNotDuringTheOpening) {
     for (bool byKey : {true, false}) {
         SCOPED_TRACE(byKey);
         eng::Records::instance().setBoolForKey("panelAwal", true);
@@ -94,7 +94,7 @@ TEST_F(Leaving, NoticeBackActsAsTheButtonAndIsRememberedButNotDuringTheOpening) 
     }
 }
 
-TEST_F(Leaving, NoticeAndConfirmationShowTheirPicturesInTheLanguage) {
+TEST_F(LeavingScreens, NoticeAndConfirmationShowTheirPicturesInTheLanguage) {
     struct Case {
         int language;
         const char* notice[4];

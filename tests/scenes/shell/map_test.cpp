@@ -10,7 +10,7 @@
 
 namespace {
 
-class Map : public ShellTest {
+class MapScreen : public ShellTest {
 protected:
     void openMap(bool waitForOpening = true) {
         h->run(SceneMap::scene());
@@ -30,7 +30,7 @@ protected:
     static constexpr eng::Vec2 kGame1{158, 95};
 };
 
-TEST_F(Map, FreshStoreOpensGameOneAndMarksGameTwo) {
+TEST_F(MapScreen, FreshStoreOpensGameOneAndMarksGameTwo) {
     openMap();
     EXPECT_EQ(eng::Records::instance().getIntegerForKey("state1", 0), 1);
     EXPECT_EQ(frame(1), "SceneMap/ButtonBermain1Open1.png");
@@ -45,7 +45,7 @@ TEST_F(Map, FreshStoreOpensGameOneAndMarksGameTwo) {
 }
 
 // Stars and earlier records decide every button's look as the map is entered.
-TEST_F(Map, ProgressShowsClearedOpenAndNextLockedGames) {
+TEST_F(MapScreen, ProgressShowsClearedOpenAndNextLockedGames) {
     auto& r = eng::Records::instance();
     r.setIntegerForKey("userXp", 9);
     r.setIntegerForKey("state1", 2);
@@ -69,7 +69,7 @@ TEST_F(Map, ProgressShowsClearedOpenAndNextLockedGames) {
 
 // The path keeps to the middle of a wider window; the star panel keeps to its right edge and the
 // back button to its left.
-TEST_F(Map, LayoutFollowsTheWindowWidth) {
+TEST_F(MapScreen, LayoutFollowsTheWindowWidth) {
     for (int width : {1024, 1366}) {
         SCOPED_TRACE(width);
         open(width, 768);
@@ -85,7 +85,7 @@ TEST_F(Map, LayoutFollowsTheWindowWidth) {
     }
 }
 
-TEST_F(Map, ScrollingStopsAtBothEndsAndTheFixedPartsStay) {
+TEST_F(MapScreen, ScrollingStopsAtBothEndsAndTheFixedPartsStay) {
     openMap();
     const eng::Vec2 panel = node("starPanel")->getPosition(), back = node("back")->getPosition();
 
@@ -108,7 +108,7 @@ TEST_F(Map, ScrollingStopsAtBothEndsAndTheFixedPartsStay) {
 }
 
 // Down on game 1, up d away without stopping in between: only under 10 units on both axes is a tap.
-TEST_F(Map, OnlyATouchThatStaysWithinTenUnitsStartsAGame) {
+TEST_F(MapScreen, OnlyATouchThatStaysWithinTenUnitsStartsAGame) {
     struct Case {
         eng::Vec2 d;
         bool starts;
@@ -130,7 +130,7 @@ TEST_F(Map, OnlyATouchThatStaysWithinTenUnitsStartsAGame) {
     }
 }
 
-TEST_F(Map, AButtonLooksPressedOnlyWhileTheFingerIsOnIt) {
+TEST_F(MapScreen, AButtonLooksPressedOnlyWhileTheFingerIsOnIt) {
     openMap();
     h->down(kGame1.x, kGame1.y);
     h->stepFrames(1);
@@ -142,7 +142,7 @@ TEST_F(Map, AButtonLooksPressedOnlyWhileTheFingerIsOnIt) {
     h->stepFrames(1);
 }
 
-TEST_F(Map, ALockedGameNeitherPressesNorStartsNorSounds) {
+TEST_F(MapScreen, ALockedGameNeitherPressesNorStartsNorSounds) {
     openMap();
     h->down(382, 198);
     h->stepFrames(1);
@@ -155,7 +155,7 @@ TEST_F(Map, ALockedGameNeitherPressesNorStartsNorSounds) {
 }
 
 // The popup bounces and the map closes 0.3 s later; the button closes it at once.
-TEST_F(Map, APopupStartsItsGameAfterItsBounceTheButtonAtOnce) {
+TEST_F(MapScreen, APopupStartsItsGameAfterItsBounceTheButtonAtOnce) {
     openMap();
     const eng::Vec2 popup = node("popup1")->getPosition();
     h->tap(popup.x, popup.y);
@@ -182,7 +182,7 @@ TEST_F(Map, APopupStartsItsGameAfterItsBounceTheButtonAtOnce) {
     EXPECT_LT(stop, touch) << "the touch sound is played after the closing so that it is heard";
 }
 
-TEST_F(Map, ATouchDuringTheSlideInFinishesItButStartsNothing) {
+TEST_F(MapScreen, ATouchDuringTheSlideInFinishesItButStartsNothing) {
     openMap(false);
     h->advance(0.5);
     EXPECT_LT(node("game1")->getPositionY(), kGame1.y - 100);  // still sliding up
@@ -203,7 +203,7 @@ TEST_F(Map, ATouchDuringTheSlideInFinishesItButStartsNothing) {
     EXPECT_EQ(map()->nextScene, 1);
 }
 
-TEST_F(Map, BackReturnsToTheMenuButNotDuringTheOpening) {
+TEST_F(MapScreen, BackReturnsToTheMenuButNotDuringTheOpening) {
     openMap(false);
     h->advance(1.0);
     h->key(eng::KEY_BACK);

@@ -12,7 +12,7 @@
 
 namespace {
 
-class Menu : public ShellTest {
+class MenuScreen : public ShellTest {
 protected:
     void openMenu() {
         h->run(SceneMenu::scene());
@@ -23,7 +23,7 @@ protected:
     static constexpr eng::Vec2 kLanguage{1024 - 78, 72}, kTitle{512, 514};
 };
 
-TEST_F(Menu, StarCounterHasAtLeastTwoDigits) {
+TEST_F(MenuScreen, StarCounterHasAtLeastTwoDigits) {
     for (auto [stars, text] : {std::pair{0, "00"}, {7, "07"}, {12, "12"}, {104, "104"}}) {
         eng::Records::instance().setIntegerForKey("userXp", stars);
         openMenu();
@@ -32,7 +32,7 @@ TEST_F(Menu, StarCounterHasAtLeastTwoDigits) {
 }
 
 // The other language is stored at once; it comes into force only through the title screen.
-TEST_F(Menu, LanguageButtonStoresTheOtherLanguageAndReopensTheTitle) {
+TEST_F(MenuScreen, LanguageButtonStoresTheOtherLanguageAndReopensTheTitle) {
     for (int language : {0, 1}) {
         SCOPED_TRACE(language);
         eng::Records::instance().setIntegerForKey("LANGUAGE", language);
@@ -46,7 +46,7 @@ TEST_F(Menu, LanguageButtonStoresTheOtherLanguageAndReopensTheTitle) {
     }
 }
 
-TEST_F(Menu, ButtonsAndBackDoNothingDuringTheOpening) {
+TEST_F(MenuScreen, ButtonsAndBackDoNothingDuringTheOpening) {
     h->run(SceneMenu::scene());
     h->advance(0.3);
     h->key(eng::KEY_BACK);
@@ -57,7 +57,7 @@ TEST_F(Menu, ButtonsAndBackDoNothingDuringTheOpening) {
 }
 
 // Each button opens its screen; a screen this build lacks has no button, so its place does nothing.
-TEST_F(Menu, ButtonsOpenTheirScreens) {
+TEST_F(MenuScreen, ButtonsOpenTheirScreens) {
     struct Case {
         eng::Vec2 at;
         const char* target;
@@ -79,7 +79,7 @@ TEST_F(Menu, ButtonsOpenTheirScreens) {
     }
 }
 
-TEST_F(Menu, ThePromotionCharacterLeadsStraightToThePromotion) {
+TEST_F(MenuScreen, ThePromotionCharacterLeadsStraightToThePromotion) {
     if (!scenes::exists("ScenePromo")) GTEST_SKIP() << "this build has no promotion screen";
     openMenu();
     auto* promo = dynamic_cast<eng::SkeletonAnimation*>(node("promo"));
@@ -94,7 +94,7 @@ TEST_F(Menu, ThePromotionCharacterLeadsStraightToThePromotion) {
         << "nothing runs on in the old menu";
 }
 
-TEST_F(Menu, WithoutAnExitAdvertBackGoesToTheConfirmation) {
+TEST_F(MenuScreen, WithoutAnExitAdvertBackGoesToTheConfirmation) {
     openMenu();
     h->key(eng::KEY_BACK);
     EXPECT_EQ(scenes(), std::vector<std::string>{"SceneExit@0.15"});
@@ -103,7 +103,7 @@ TEST_F(Menu, WithoutAnExitAdvertBackGoesToTheConfirmation) {
 
 // With the house exit advert on disk, back presses go: advert, closed, confirmation; and after
 // coming back from the confirmation, the advert again.
-TEST_F(Menu, WithAnExitAdvertBackAlternatesAdvertAndConfirmation) {
+TEST_F(MenuScreen, WithAnExitAdvertBackAlternatesAdvertAndConfirmation) {
     if (!houseads::available()) GTEST_SKIP() << "this build has no house ads";
     std::filesystem::create_directories(data / "internal");
     ASSERT_TRUE(eng::savePng(eng::Image::blank(40, 30), (data / "internal" / "unit5_ads.png").string()));
@@ -137,7 +137,7 @@ TEST_F(Menu, WithAnExitAdvertBackAlternatesAdvertAndConfirmation) {
 }
 
 // The title replays only once its voices are over.
-TEST_F(Menu, TitleTapReplaysOnlyAfterItsVoicesEnd) {
+TEST_F(MenuScreen, TitleTapReplaysOnlyAfterItsVoicesEnd) {
     openMenu();
     auto titleVoices = [&] {
         int n = 0;
@@ -156,7 +156,7 @@ TEST_F(Menu, TitleTapReplaysOnlyAfterItsVoicesEnd) {
     EXPECT_EQ(titleVoices(), 1);
 }
 
-TEST_F(Menu, AChildAnswersATapOnlyWhenIdle) {
+TEST_F(MenuScreen, AChildAnswersATapOnlyWhenIdle) {
     openMenu();
     h->advance(3);  // both have risen and greeted
     eng::Node* boy = node("boy");

@@ -29,7 +29,7 @@ public:
 };
 int FinishedGame::game = 1, FinishedGame::outcome = 1;
 
-class Result : public ShellTest {
+class ResultScreen : public ShellTest {
 protected:
     // The game closes; the result screen's opening has run when this returns (its fade included).
     void finish(int game, int outcome) {
@@ -56,7 +56,7 @@ protected:
     bool againShown() const { return shown("SceneResult/ButtonRePlay1.png"); }
 };
 
-TEST_F(Result, AFirstWinRecordsAStarAndFliesItIntoTheCounter) {
+TEST_F(ResultScreen, AFirstWinRecordsAStarAndFliesItIntoTheCounter) {
     finish(1, 1);
     EXPECT_EQ(record("userXp"), 1);
     EXPECT_EQ(record("state1"), 2);
@@ -75,7 +75,7 @@ TEST_F(Result, AFirstWinRecordsAStarAndFliesItIntoTheCounter) {
     EXPECT_EQ(record("userXp"), 1) << "recorded once";
 }
 
-TEST_F(Result, AWinThatReachesTheNextThresholdOpensItAndOffersNext) {
+TEST_F(ResultScreen, AWinThatReachesTheNextThresholdOpensItAndOffersNext) {
     eng::Records::instance().setIntegerForKey("userXp", 2);
     finish(1, 1);
     EXPECT_EQ(record("state2"), 1);
@@ -83,7 +83,7 @@ TEST_F(Result, AWinThatReachesTheNextThresholdOpensItAndOffersNext) {
     EXPECT_FALSE(againShown());
 }
 
-TEST_F(Result, AWinNeverLowersTheNextGamesState) {
+TEST_F(ResultScreen, AWinNeverLowersTheNextGamesState) {
     eng::Records::instance().setIntegerForKey("userXp", 10);
     eng::Records::instance().setIntegerForKey("state4", 2);
     finish(3, 1);
@@ -91,7 +91,7 @@ TEST_F(Result, AWinNeverLowersTheNextGamesState) {
     EXPECT_EQ(record("state4"), 2);
 }
 
-TEST_F(Result, ALossRecordsNothingAndShowsTheTotalThroughout) {
+TEST_F(ResultScreen, ALossRecordsNothingAndShowsTheTotalThroughout) {
     finish(5, 2);
     EXPECT_EQ(record("userXp"), 0);
     EXPECT_EQ(record("state5"), 0);
@@ -105,7 +105,7 @@ TEST_F(Result, ALossRecordsNothingAndShowsTheTotalThroughout) {
 }
 
 // The last game has no next game: a win there must not look past the thresholds.
-TEST_F(Result, AWinOnTheLastGameOffersItAgain) {
+TEST_F(ResultScreen, AWinOnTheLastGameOffersItAgain) {
     eng::Records::instance().setIntegerForKey("userXp", 60);
     finish(16, 1);
     EXPECT_EQ(record("state16"), 2);
@@ -114,7 +114,7 @@ TEST_F(Result, AWinOnTheLastGameOffersItAgain) {
 }
 
 // The back key goes on to the next game or the same one again, never to the map.
-TEST_F(Result, BackGoesOnNeverToTheMap) {
+TEST_F(ResultScreen, BackGoesOnNeverToTheMap) {
     struct Case {
         int stars, outcome, target;
     };
@@ -132,7 +132,7 @@ TEST_F(Result, BackGoesOnNeverToTheMap) {
     }
 }
 
-TEST_F(Result, EveryWayOutShowsAnInterstitialFirst) {
+TEST_F(ResultScreen, EveryWayOutShowsAnInterstitialFirst) {
     finish(2, 2);
     h->clearTrace();
     h->tap(kMap.x, kMap.y);
@@ -146,7 +146,7 @@ TEST_F(Result, EveryWayOutShowsAnInterstitialFirst) {
     EXPECT_EQ(firstHostCall(), "showInterstitialAds");
 }
 
-TEST_F(Result, ButtonsDoNothingWhileTheStarFlies) {
+TEST_F(ResultScreen, ButtonsDoNothingWhileTheStarFlies) {
     finish(1, 1);
     h->clearTrace();
     h->tap(kMap.x, kMap.y);
