@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "ads/NativeAds.h"
 #include "app/CustomVar.h"
 #include "app/ads/OrvikAds.h"
 #include "app/audio/OrvikAudio.h"
@@ -214,7 +215,7 @@ eng::Ref<eng::Sequence> squashBack(eng::Vec2 point) {
 // --- leaving ------------------------------------------------------------------------------------
 
 void removeNativeAd() {
-    // The native-ads service is not part of this build yet; its ribbon goes with the screen.
+    NativeAds::removeAds();
 }
 
 void stopEverything(eng::Layer* layer) {

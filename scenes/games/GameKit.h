@@ -138,7 +138,7 @@ eng::Ref<eng::Sequence> squashBack(eng::Vec2 point);
 
 // --- leaving ------------------------------------------------------------------------------------
 
-// Removes the native text ad of the screen, when the ads service is part of the build.
+// Sends the native text ad of the screen away.
 void removeNativeAd();
 
 // afterClosing's common form: stops the layer's actions, every effect and the music; then
