@@ -1,9 +1,5 @@
 #include "scenes/cards/CardKit.h"
 
-#if __has_include("ads/NativeAds.h") && !defined(KELVARA_NO_NATIVE_ADS)
-#include "ads/NativeAds.h"
-#define KELVARA_CARDS_HAVE_NATIVE_ADS 1
-#endif
 #include "app/res/OrvikRes.h"
 
 using namespace eng::act;
@@ -25,12 +21,6 @@ eng::Ref<eng::Sequence> backButtonEntrance(bool eased) {
 
 eng::Ref<eng::Sequence> growIn(float after, float seconds) {
     return seq(delay(after), spawn(fadeIn(seconds), backOut(scaleTo(seconds, 1))));
-}
-
-void removeNativeAd() {
-#ifdef KELVARA_CARDS_HAVE_NATIVE_ADS
-    NativeAds::removeAds();
-#endif
 }
 
 }  // namespace cards

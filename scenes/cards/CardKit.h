@@ -1,6 +1,6 @@
 #pragma once
 // What the two card screens share: their back button, which waits above the top-left corner and
-// slides in, and the removal of the native text ad when they leave.
+// slides in, and their entrances.
 
 #include <functional>
 
@@ -17,8 +17,5 @@ eng::Ref<eng::Sequence> backButtonEntrance(bool eased);
 
 // A delay, then a fade-in together with a back-out scale to 1, both `seconds` long.
 eng::Ref<eng::Sequence> growIn(float after, float seconds = 0.25f);
-
-// Sends the native text ad away (a card screen's closing).
-void removeNativeAd();
 
 }  // namespace cards

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "ads/NativeAds.h"
 #include "app/CustomVar.h"
 #include "app/GlobalVar.h"
 #include "app/audio/OrvikAudio.h"
@@ -282,7 +283,7 @@ void SceneEditKartuLebaran::ButtonBackCb(eng::MenuItem*) {
 
 void SceneEditKartuLebaran::playClosing() {
     frozen = true;
-    cards::removeNativeAd();
+    NativeAds::removeAds();
     afterClosing();
 }
 

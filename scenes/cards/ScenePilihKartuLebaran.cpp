@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ads/NativeAds.h"
 #include "app/CustomVar.h"
 #include "app/GlobalVar.h"
 #include "app/audio/OrvikAudio.h"
@@ -269,7 +270,7 @@ void ScenePilihKartuLebaran::ButtonBackCb(eng::MenuItem*) {
 
 void ScenePilihKartuLebaran::playClosing() {
     frozen = true;
-    cards::removeNativeAd();
+    NativeAds::removeAds();
     afterClosing();
 }
 

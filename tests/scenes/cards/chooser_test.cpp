@@ -2,6 +2,7 @@
 // markers, telling a tap from a scroll, and choosing a card for the editor.
 
 #include "CornerFixture.h"
+#include "ads/NativeAds.h"
 #include "app/CustomVar.h"
 #include "eng/ui/Label.h"
 #include "scenes/cards/SceneEditKartuLebaran.h"
@@ -154,6 +155,46 @@ TEST_F(ChooserTest, EnglishChangesOnlyTheTitle) {
     EXPECT_EQ(chooser->cards[0].meaningLabel->getString(), "Selamat Hari Raya Idul Fitri dan Idul Adha");
     shot("chooser-en");
     EXPECT_TRUE(missingAssets().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Both card screens put the native text ad up in their opening and send it away when they leave.
+class CardAdTest : public CornerTest {
+protected:
+    void SetUp() override {
+        CornerTest::SetUp();
+        NativeAds::setOfflineData("Title", "Text", "com.example.app", "");
+        NativeAdPlacement::place = [](eng::Node* layer, eng::Vec2 at, const char* font, float size,
+                                      eng::Color3B text, eng::Color3B ribbon, int z) {
+            NativeAds::createTextAds(layer, at.x, at.y, font, size, text, ribbon, z);
+        };
+    }
+    void TearDown() override {
+        NativeAds::resetForTests();
+        CornerTest::TearDown();
+    }
+};
+
+TEST_F(CardAdTest, TheNativeAdComesWithTheOpeningAndLeavesWithTheScreen) {
+    for (auto make : {&ScenePilihKartuLebaran::scene, &SceneEditKartuLebaran::scene}) {
+        NativeAds::_offlineMode = true;
+        NativeAds::_adsReady = true;  // the offline ad is settled: it shows at once
+        open(1366, 768);
+        h->run(make());
+        eng::Node* screen = h->runningScene()->getChildByTag(1);
+        auto ribbon = NativeAds::ribbonPointer.lock();
+        ASSERT_NE(ribbon, nullptr);
+        ASSERT_NE(ribbon->getParent(), nullptr);
+        EXPECT_EQ(ribbon->getParent()->getParent(), screen);
+        h->advance(1);
+        h->key(eng::KEY_BACK);
+        // (The chooser that the editor returns to puts up a ribbon of its own at once.)
+        EXPECT_NE(NativeAds::ribbonPointer.lock(), ribbon);
+        EXPECT_TRUE(ribbon->isRunningAnyAction());  // on its way out
+    }
 }
 
 }  // namespace
