@@ -117,6 +117,34 @@ TEST_F(Game01, DISABLED_EverySoundOfAFullGameIsGenerated) {
     for (const auto& path : played) EXPECT_TRUE(eng::Files::exists(path)) << path;
 }
 
+TEST_F(Game01, HintHandsBobOverTheClocksThenFadeAway) {
+    auto hands = [this] {
+        std::vector<eng::Sprite*> out;
+        for (const auto& c : game()->getChildren())
+            if (auto* s = dynamic_cast<eng::Sprite*>(c.get()); s && s->frameName() == "Tangan.png")
+                out.push_back(s);
+        return out;
+    };
+    h().advance(0.9);
+    EXPECT_TRUE(hands().empty()) << "they come with the end of the opening";
+    h().advance(0.3);
+    ASSERT_EQ(hands().size(), 2u);
+    const eng::Vec2 clocks[2] = {kClockCowok, kClockCewek};
+    for (int i = 0; i < 2; ++i) {
+        eng::Sprite* hand = hands()[i];
+        EXPECT_NEAR(hand->getPositionX(), clocks[i].x, 0.01);
+        EXPECT_GE(hand->getPositionY(), clocks[i].y + 120 - 0.01);
+        EXPECT_LE(hand->getPositionY(), clocks[i].y + 140 + 0.01);
+        EXPECT_FLOAT_EQ(hand->getRotation(), -135);
+        EXPECT_TRUE(hand->isRunningAnyAction());
+    }
+    h().advance(3.1);  // 3 s after they came, then a 0.25 s fade
+    for (eng::Sprite* hand : hands()) {
+        EXPECT_EQ(hand->getOpacity(), 0);
+        EXPECT_FALSE(hand->isRunningAnyAction());
+    }
+}
+
 TEST_F(Game01, AClockStillBouncingCannotBeRung) {
     h().advance(1.5);
     h().tap(kClockCewek.x, kClockCewek.y);
