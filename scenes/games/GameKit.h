@@ -7,7 +7,19 @@
 //
 // A game screen derives from eng::Layer directly, with public `bool frozen; int nextScene;` and
 // the frame's members (playOpening, afterOpening, playClosing, afterClosing); the templates below
-// use exactly those.
+// use exactly those. A game then reads:
+//
+//     const games::GameTraits& game() { return *games::traits("SceneBermain05"); }
+//
+//     init:          ...pictures...; back_ = games::addBackButton(this, [this] { ... });
+//     playOpening:   frozen = true;
+//                    games::openingCommon(game(), back_);   // music, "game5tag1", back entry
+//                    ...intro actions...; frame::afterDelay(this, 1, [this] { afterOpening(); });
+//                    frame::addNativeAd(this);
+//     ButtonBack..:  games::backPressed(*this, game());
+//     playClosing:   games::closeGame(*this, game());
+//     afterClosing:  games::leaveCommon(this, nextScene, game().game);
+//     last drop:     games::endGame(*this, 1, 1.5f);
 
 #include <functional>
 #include <initializer_list>
