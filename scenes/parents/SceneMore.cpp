@@ -38,13 +38,15 @@ void SceneMore::loader(float) {
 
 bool SceneMore::onWebViewShouldStartLoading(eng::WebView*, const std::string& url) {
     if (pageLoaded) {
-        // A link on the loaded page: it opens outside and this page starts over.
+        // A link on the loaded page: it opens outside and this page starts over. The view that is
+        // going away does not fetch the link itself: whatever the page links to is left to the
+        // browser.
         GlobalVar::jniShowUrl(url);
         pageLoaded = false;
         eng::Director::instance().replaceScene(SceneMore::scene());
-    } else {
-        page.showLoading();
+        return false;
     }
+    page.showLoading();
     return true;
 }
 

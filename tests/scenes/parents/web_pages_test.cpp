@@ -79,8 +79,10 @@ TEST_F(WebPagesTest, MoreAppsShowsItsPageAndALinkOpensOutsideAndStartsOver) {
     h->clearTrace();
     tapLink(more->page.view, "/apps/one");
     EXPECT_EQ(traced("url", "url"), std::vector<std::string>{server.url("/apps/one")});
+    EXPECT_EQ(traced("webview_refused", "url"), std::vector<std::string>{server.url("/apps/one")});
     EXPECT_EQ(scenesAsked(), std::vector<std::string>{"SceneMore@0"});
     ASSERT_TRUE(waitFor("webview_finish"));
+    EXPECT_EQ(server.requestCount("/apps/one"), 0u);
     auto* fresh = layer<SceneMore>();
     ASSERT_NE(fresh, nullptr);
     EXPECT_NE(fresh, more);
