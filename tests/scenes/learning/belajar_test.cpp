@@ -8,6 +8,7 @@
 #include "eng/input/EventListener.h"
 #include "eng/menu/Menu.h"
 #include "eng/sprite/Sprite.h"
+#include "eng/ui/ClippingNode.h"
 #include "scenes/SceneTable.h"
 #include "scenes/learning/SceneBelajar.h"
 
@@ -138,6 +139,18 @@ TEST_F(Belajar, PagesSlideOneScreenWidthInOneSecond) {
     EXPECT_FLOAT_EQ(arabic1->getPositionX(), 512 + kOffset - 1366);
     EXPECT_FLOAT_EQ(title2->getPositionX(), 512 + kOffset);
     EXPECT_FLOAT_EQ(title2->getPositionY(), 502);
+
+    // The titles live in the band from 39 to 609 across the whole width; 502 there is 541 on screen.
+    auto* clip = dynamic_cast<eng::ClippingNode*>(title2->getParent());
+    ASSERT_NE(clip, nullptr);
+    const eng::Rect r = clip->getStencilRect();
+    const eng::Vec2 low = clip->convertToWorldSpace(r.origin);
+    const eng::Vec2 high = clip->convertToWorldSpace(r.origin + eng::Vec2{r.size.width, r.size.height});
+    EXPECT_NEAR(low.x, 0, 0.01);
+    EXPECT_NEAR(low.y, 39, 0.01);
+    EXPECT_NEAR(high.x, 1366, 0.01);
+    EXPECT_NEAR(high.y, 609, 0.01);
+    EXPECT_NEAR(clip->convertToWorldSpace(title2->getPosition()).y, 541, 0.01);
 }
 
 TEST_F(Belajar, SoundButtonRestartsFromStepOneWithoutTheTitle) {
