@@ -75,6 +75,18 @@ TEST_F(InfoTest, TheMailButtonAsksTheHostForAMailAfterItsPress) {
     EXPECT_EQ(scenesAsked(), std::vector<std::string>{"SceneKhususOrangTua@0.15"});
 }
 
+TEST_F(InfoTest, OnAWideScreenTheMailRowKeepsLeftAndTheWebsiteRight) {
+    std::vector<float> mailLeft, websiteRight;
+    for (int width : {1024, 1366}) {
+        open(width, 768);
+        info = start<SceneInfo>();
+        mailLeft.push_back(info->mailButton->getWorldBoundingBox().minX());
+        websiteRight.push_back(width - info->websiteButton->getWorldBoundingBox().maxX());
+    }
+    EXPECT_FLOAT_EQ(mailLeft[0], mailLeft[1]);
+    EXPECT_FLOAT_EQ(websiteRight[0], websiteRight[1]);
+}
+
 TEST_F(InfoTest, EachLanguageHasItsPicturesAndNothingIsMissing) {
     for (int language : {0, 1}) {
         GlobalVar::language = language;

@@ -198,6 +198,21 @@ TEST_F(WebPagesTest, ClosingTwiceLeavesOnce) {
     }
 }
 
+TEST_F(WebPagesTest, OnAWideScreenCloseKeepsLeftAndReloadRight) {
+    std::vector<float> closeLeft, reloadRight;
+    for (int width : {1024, 1366}) {
+        open(width, 768);
+        h->run(SceneTokoOrvik::scene());
+        h->stepFrames(1);
+        auto& page = layer<SceneTokoOrvik>()->page;
+        closeLeft.push_back(page.closeButton->getWorldBoundingBox().minX());
+        reloadRight.push_back(width - page.reloadButton->getWorldBoundingBox().maxX());
+        EXPECT_FLOAT_EQ(page.view->getWorldBoundingBox().size.width, static_cast<float>(width));
+    }
+    EXPECT_NEAR(closeLeft[0], closeLeft[1], 0.01);
+    EXPECT_NEAR(reloadRight[0], reloadRight[1], 0.01);
+}
+
 TEST(WebAddressTest, OnlyTheHostDecidesWhetherAnAddressIsTheMakers) {
     struct Case {
         const char* url;
