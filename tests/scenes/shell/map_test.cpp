@@ -18,7 +18,8 @@ protected:
         h->clearTrace();
     }
     std::string frame(int n) const {
-        return static_cast<eng::Sprite*>(node("game" + std::to_string(n)))->frameName();
+        auto* button = static_cast<eng::Sprite*>(node("game" + std::to_string(n)));
+        return button ? button->frameName() : "(the map is gone)";
     }
     SceneMap* map() const { return layer<SceneMap>(); }
     // Positions after many small moves carry float rounding.

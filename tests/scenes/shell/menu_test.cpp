@@ -117,11 +117,13 @@ TEST_F(MenuScreen, WithAnExitAdvertBackAlternatesAdvertAndConfirmation) {
     h->advance(0.8);
     EXPECT_EQ(menu()->exitState, SceneMenu::kExitAdShown);
     EXPECT_TRUE(scenes().empty());
+    EXPECT_FALSE(node("LAYER_MORE")->isVisible()) << "the ad strip makes way for the advert";
 
     h->key(eng::KEY_BACK);
     h->advance(0.8);
     EXPECT_EQ(menu()->exitState, SceneMenu::kNoExitAd);
     EXPECT_TRUE(scenes().empty());
+    EXPECT_TRUE(node("LAYER_MORE")->isVisible());
 
     h->key(eng::KEY_BACK);
     EXPECT_EQ(scenes(), std::vector<std::string>{"SceneExit@0.15"});

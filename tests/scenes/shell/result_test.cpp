@@ -66,7 +66,13 @@ TEST_F(ResultScreen, AFirstWinRecordsAStarAndFliesItIntoTheCounter) {
     EXPECT_EQ(counter(), "00") << "the old total until the star arrives";
     EXPECT_TRUE(result()->frozen);
 
+    // The praise picture and its voice go together.
+    const char* praise[] = {"Pintar", "LuarBiasa", "Hebat", "Bagus", "Istimewa"};
+    const int k = result()->praise;
+    ASSERT_TRUE(k >= 1 && k <= 5);
+    EXPECT_TRUE(shown(std::string("SceneResult/") + praise[k - 1] + ".png"));
     h->advance(1.5);  // praise voice, then the star's flight
+    EXPECT_TRUE(played("sfx/voices_id/true" + std::to_string(k) + ".ogg"));
     EXPECT_TRUE(played("sfx/applause.ogg"));
     EXPECT_TRUE(played("sfx/cring2.ogg"));
     h->advance(1.0);
