@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/GlobalVar.h"
+#include "eng/scene/ActionManager.h"
 #include "eng/sprite/SpriteFrameCache.h"
 
 namespace {
@@ -30,11 +31,19 @@ eng::Ref<eng::Sprite> pressedPicture(const char* image, bool fromFile) {
 }  // namespace
 
 void OrvikRes::loadTexturePack(const char* name) {
-    eng::SpriteFrameCache::instance().addSpriteFramesWithFile(packPath(name, "plist"));
+    auto& cache = eng::SpriteFrameCache::instance();
+    const std::string plist = packPath(name, "plist");
+    if (!cache.isPackLoaded(plist)) {
+        // Decoded ahead by prefetchTexturePack? Then it only has to arrive.
+        cache.waitForAsyncLoads();
+        eng::ActionManager::instance().drainMainThreadQueue();
+    }
+    if (!cache.isPackLoaded(plist)) cache.addSpriteFramesWithFile(plist);
+    cache.prepareTextures(plist);
 }
 
-void OrvikRes::loadTexturePackAsync(const char* name, std::function<void(bool)> done) {
-    eng::SpriteFrameCache::instance().addSpriteFramesAsync(packPath(name, "plist"), std::move(done));
+void OrvikRes::prefetchTexturePack(const char* name) {
+    eng::SpriteFrameCache::instance().addSpriteFramesAsync(packPath(name, "plist"), nullptr);
 }
 
 void OrvikRes::unloadTexturePack(const char* name) {

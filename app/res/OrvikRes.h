@@ -14,10 +14,11 @@ class OrvikRes {
 public:
     using ButtonCallback = std::function<void(eng::MenuItem*)>;
 
-    // Frames of "tpack/<name>.plist" with the atlas "tpack/<name>.png".
+    // Frames of "tpack/<name>.plist" with the atlas "tpack/<name>.png", into the frame cache and
+    // the renderer. A pack prefetched earlier only waits for its decoding to finish, if it has not.
     static void loadTexturePack(const char* name);
-    // The same with the atlas decoded off the main thread; done(ok) runs on the main thread.
-    static void loadTexturePackAsync(const char* name, std::function<void(bool)> done);
+    // Starts decoding a pack off the main thread, so that loading it later is quick.
+    static void prefetchTexturePack(const char* name);
     static void unloadTexturePack(const char* name);
 
     static eng::Ref<eng::Sprite> createSprite(const char* name);

@@ -7,11 +7,8 @@
 #include "app/frame/SceneFrame.h"
 #include "app/res/OrvikRes.h"
 #include "eng/action/Actions.h"
-#include "eng/core/Clock.h"
 #include "eng/core/Random.h"
 #include "eng/director/Director.h"
-#include "eng/scene/ActionManager.h"
-#include "eng/sprite/SpriteFrameCache.h"
 #include "eng/ui/ProgressTimer.h"
 #include "scenes/shell/SceneLoading.h"
 
@@ -39,12 +36,9 @@ bool SceneSplash::init() {
     OrvikRes::loadTexturePack("SceneSplash");
     OrvikAudio::preloadEffect("sfx/orvikstudio");
 
-    // The fifteen packs decode on worker threads while the logo plays; each one's turn on the bar
-    // only hands the decoded atlas over.
-    for (int i = 0; i < kPackCount; ++i) {
-        OrvikRes::loadTexturePackAsync(packName(i).c_str(),
-                                       [this, self = ref(), i](bool) { packArrived(i); });
-    }
+    // The fifteen packs decode off the main thread while the logo plays; each one's turn on the
+    // bar then only hands its decoded atlas to the frame cache and the renderer.
+    for (int i = 0; i < kPackCount; ++i) OrvikRes::prefetchTexturePack(packName(i).c_str());
 
     auto background = OrvikRes::createSprite("SceneSplash/Splash.jpg");
     background->setPosition(512 + offset, 384 + oy);
@@ -112,30 +106,10 @@ void SceneSplash::loadAsset() {
     for (int i = 0; i < kPackCount; ++i) frame::afterDelay(this, 0.1f + 0.1f * i, [this, i] { packTurn(i); });
 }
 
-void SceneSplash::packArrived(int i) {
-    decoded_[i] = true;
-    if (turnReached_[i]) packTurn(i);
-}
-
 void SceneSplash::packTurn(int i) {
-    turnReached_[i] = true;
-    if (!decoded_[i] && eng::Clock::isSimulated()) {
-        // A headless run keeps the designed timeline whatever the machine's speed: the frames run
-        // faster than the wall clock, so wait for the decoding here. The arrival calls back into
-        // this turn.
-        eng::SpriteFrameCache::instance().waitForAsyncLoads();
-        eng::ActionManager::instance().drainMainThreadQueue();
-        return;
-    }
-    // The bar shows only what is really in: a pack still decoding takes its turn when it arrives,
-    // and the ones after it wait for it.
-    for (int k = 0; k < kPackCount && turnReached_[k]; ++k) {
-        if (!decoded_[k]) return;
-        if (counted_[k]) continue;
-        counted_[k] = true;
-        bar_->setPercentage((k + 1) * 6.6666665f);
-        if (k == kPackCount - 1) frame::afterDelay(this, 0.2f, [this] { finish(); });
-    }
+    OrvikRes::loadTexturePack(packName(i).c_str());
+    bar_->setPercentage((i + 1) * 6.6666665f);
+    if (i == kPackCount - 1) frame::afterDelay(this, 0.2f, [this] { finish(); });
 }
 
 void SceneSplash::finish() {

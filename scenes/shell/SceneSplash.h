@@ -20,12 +20,8 @@ public:
     static constexpr int kPackCount = 15;
 
 private:
-    // A pack's turn on the bar: it goes in once its atlas is decoded (waiting for it if need be).
+    // Pack i's turn: it goes into the frame cache and the renderer, and the bar moves on.
     void packTurn(int i);
-    void packArrived(int i);
 
     eng::ProgressTimer* bar_ = nullptr;
-    bool decoded_[kPackCount] = {};
-    bool turnReached_[kPackCount] = {};
-    bool counted_[kPackCount] = {};
 };

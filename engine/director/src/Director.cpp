@@ -71,7 +71,7 @@ void Director::runWithScene(Ref<Scene> scene) {
 void Director::replaceScene(Ref<Scene> scene, float fadeSeconds) {
     if (!scene) return;
     fadeSeconds = std::max(0.f, fadeSeconds);
-    Trace::event("scene", {{"name", scene->screenName()}, {"fade", static_cast<double>(fadeSeconds)}});
+    Trace::event("scene", {{"name", scene->screenName()}, {"fade", fadeSeconds}});
     pending_ = std::move(scene);
     pendingFade_ = fadeSeconds;
     hasPending_ = true;

@@ -28,7 +28,8 @@ namespace {
 
 // How long each frame's work took (events, actions, drawing; not the wait for the next frame),
 // per screen: trace "frames" {scene, count, longest_ms, over_budget} when the screen changes and
-// at the end, so a run shows which screen dropped frames.
+// at the end, and "slow_frame" {scene, frame, ms} for each frame over budget, so a run shows which
+// screen dropped frames and when.
 class FrameStats {
 public:
     void add(Director& director, std::chrono::steady_clock::duration work) {
@@ -39,7 +40,11 @@ public:
         const double ms = std::chrono::duration<double, std::milli>(work).count();
         ++count_;
         longest_ = std::max(longest_, ms);
-        if (ms > kBudgetMs) ++over_;
+        if (ms > kBudgetMs) {
+            ++over_;
+            Trace::event("slow_frame",
+                         {{"scene", scene_}, {"frame", count_}, {"ms", std::round(ms * 100) / 100}});
+        }
     }
     void flush() {
         if (count_ > 0)

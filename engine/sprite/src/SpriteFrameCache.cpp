@@ -1,5 +1,7 @@
 #include "eng/sprite/SpriteFrameCache.h"
 
+#include "eng/render/RenderDevice.h"
+
 #include <pugixml.hpp>
 
 #include <condition_variable>
@@ -288,6 +290,13 @@ void SpriteFrameCache::addSpriteFramesAsync(const std::string& plist, std::funct
             if (done) done(ok);
         });
     });
+}
+
+void SpriteFrameCache::prepareTextures(const std::string& plist) {
+    RenderDevice* device = RenderDevice::current();
+    auto it = impl_->packs.find(plist);
+    if (device == nullptr || it == impl_->packs.end()) return;
+    for (const auto& f : it->second) f->texture(device->renderer());
 }
 
 void SpriteFrameCache::waitForAsyncLoads() {

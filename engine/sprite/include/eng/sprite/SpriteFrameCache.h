@@ -22,6 +22,9 @@ public:
     // Reads and decodes on a worker thread; adds the frames and calls done(ok) on the main thread
     // (from the action manager's main-thread queue).
     void addSpriteFramesAsync(const std::string& plist, std::function<void(bool ok)> done);
+    // Hands a loaded pack's atlas to the current device's renderer now, so that the first frame
+    // showing one of its pictures does not pay for the upload.
+    void prepareTextures(const std::string& plist);
     // Blocks until every pack asked for asynchronously is decoded; their frames go in (and their
     // call-backs run) when the main-thread queue is next drained. For runs that must not depend on
     // the machine's speed (headless, simulated time).
