@@ -15,9 +15,11 @@
 #include "app/ads/OrvikAds.h"
 #include "app/res/OrvikRes.h"
 #include "app/screen/ScreenGeometry.h"
+#include "app/settings/Settings.h"
 #include "eng/core/Files.h"
 #include "eng/director/Director.h"
 #include "eng/harness/Harness.h"
+#include "eng/net/HttpClient.h"
 #include "eng/sprite/SpriteFrameCache.h"
 #include "eng/storage/Records.h"
 
@@ -36,6 +38,9 @@ protected:
         GlobalVar::language = 0;
         GlobalVar::resultsGame = 0;
         GlobalVar::resultsType = 0;
+        // The house ads report views of their adverts: never beyond this machine.
+        ASSERT_TRUE(Settings::overrideFromJson(R"({"cross_promo_base": "http://127.0.0.1:9",
+            "native_ad_base": "http://127.0.0.1:9", "geolocation_base": "http://127.0.0.1:9"})"));
         OrvikAds::resetState();
         OrvikAds::_AdServiceID = 0;
         OrvikAds::_isFirstAd = false;  // the launch's first request is behind us
@@ -43,8 +48,10 @@ protected:
     }
     void TearDown() override {
         h.reset();
+        eng::HttpClient::waitForIdle();
         eng::Director::instance().reset();
         eng::Records::instance().close();
+        Settings::reset();
         std::filesystem::remove_all(data);
     }
 
