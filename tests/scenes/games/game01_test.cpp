@@ -105,7 +105,7 @@ TEST_F(Game01, BothChildrenAwakeEndsInSuccessOneSecondLater) {
 
 // Every sound a full game plays is in the generated tree (a missing one plays as silence).
 // Disabled until the boy's two state voices ("cowoksetengahtidur", "cowoksetengahbangun") are made.
-TEST_F(Game01, DISABLED_EverySoundOfAFullGameIsGenerated) {
+TEST_F(Game01, EverySoundOfAFullGameIsGenerated) {
     h().advance(4);
     for (int i = 0; i < 4; ++i) {
         h().tap(kClockCowok.x, kClockCowok.y);
