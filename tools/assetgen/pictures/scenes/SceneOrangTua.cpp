@@ -90,7 +90,7 @@ PICTURE_GROUP(SceneInfo) {
                     pal::brownDeep);
     });
     reg.frame("SceneInfo/ButtonMail.png", 330, 60, [](cairo_t* cr, int w, int h) {
-        drawLabelButton(cr, w, h, pal::teal, "      halo@orvikstudio.com", 24);
+        drawLabelButton(cr, w, h, pal::teal, "      halo@orvikstudio.example", 24);
     });
     reg.frame("SceneInfo/IconMail.png", 80, 64,
               [](cairo_t* cr, int w, int h) { iconMail(cr, w / 2.0, h / 2.0, w * 0.5); });
@@ -184,7 +184,7 @@ PICTURE_GROUP(ScenePromo) {
                     pal::brownDeep);
     });
     reg.file(dir + "TextPromoWeb.png", 420, 40, [](cairo_t* cr, int w, int h) {
-        drawHeading(cr, w, h, "www.orvikstudio.com", pal::white, pal::night);
+        drawHeading(cr, w, h, "www.orvikstudio.example", pal::white, pal::night);
     });
     reg.fileText(dir + "TitleGame.png", 640, 300, [](cairo_t* cr, int w, int h, Lang l) {
         TextStyle st;

@@ -62,7 +62,7 @@ PICTURE_GROUP(SceneSplash) {
         st.weight = 400;
         st.color = pal::goldPale;
         st.maxW = w;
-        drawText(cr, "www.orvikstudio.com", w / 2.0, h / 2.0, st);
+        drawText(cr, "www.orvikstudio.example", w / 2.0, h / 2.0, st);
     });
     reg.splash("SceneSplash/Line.png", 320, 16, [](cairo_t* cr, int w, int h) {
         cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, w, 0);
