@@ -1,0 +1,56 @@
+#include <filesystem>
+#include <string>
+#include <tuple>
+
+#include "SceneFixture.h"
+#include "scenes/SceneTable.h"
+
+namespace {
+
+// Every screen this build has, as the program opens them.
+const char* const kScreens[] = {
+    "SceneSplash",
+    "SceneLoading",
+    "SceneInfoAwal",
+    "SceneMenu",
+    "SceneMap",
+    "SceneResult",
+    "SceneExit",
+    "SceneBye",
+    "SceneBelajar",
+    "SceneBermain01",
+    "ScenePilihKartuLebaran",
+    "SceneEditKartuLebaran",
+    "SceneKhususOrangTua",
+    "SceneInfo",
+    "SceneMore",
+    "SceneTokoOrvik",
+    "ScenePromo",
+};
+
+class EveryScreen : public SceneFixture,
+                    public ::testing::WithParamInterface<std::tuple<const char*, int>> {};
+
+}  // namespace
+
+TEST_P(EveryScreen, ShowsAndPlaysOnlyAssetsThatExist) {
+    const auto [name, language] = GetParam();
+    auto make = scenes::factory(name);
+    ASSERT_NE(make, nullptr) << name << " is not in the scene table";
+    launch([make, lang = language] {
+        GlobalVar::language = lang;
+        return make();
+    });
+    // Through the opening into the idle part, with a touch in the middle of the screen.
+    h().advance(4);
+    std::filesystem::create_directories(KELVARA_SHOT_DIR);
+    h().shot(std::string(KELVARA_SHOT_DIR) + "/" + name + (language ? "-en" : "-id") + ".png");
+    h().tap(683, 384);
+    h().advance(3);
+    for (const auto& l : lines("missing_asset"))
+        ADD_FAILURE() << name << ": missing " << l.str("kind") << " " << l.str("name");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, EveryScreen, ::testing::Combine(::testing::ValuesIn(kScreens), ::testing::Values(0, 1)),
+    [](const auto& p) { return std::string(std::get<0>(p.param)) + (std::get<1>(p.param) ? "_en" : "_id"); });
