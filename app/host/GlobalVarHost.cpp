@@ -8,8 +8,6 @@
 
 namespace {
 const std::string kCreative = std::string(HostBridge::kPackagePath) + "wrapper/CreativeWrapper";
-
-// Ends the frame loop; set by the launch (the director lives above the core).
 }  // namespace
 
 void GlobalVar::jniCopyScreenshot(const std::string& fileName, const std::string& name) {
