@@ -151,9 +151,9 @@ class GeneratorTest(unittest.TestCase):
 
 def load_generator():
     sys.dont_write_bytecode = True  # keep the source tree clean
-    spec = importlib.util.spec_from_file_location("gen_audio", GEN)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    module_spec = importlib.util.spec_from_file_location("gen_audio", GEN)
+    module = importlib.util.module_from_spec(module_spec)
+    module_spec.loader.exec_module(module)
     return module
 
 

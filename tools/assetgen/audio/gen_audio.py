@@ -262,9 +262,9 @@ def mix_parts(tmp, parts, out_wav):
     shutil.copy(padded[0], out_wav)
 
 
-def effect_job(name, spec):
-    layers = expand_layers(name, spec["layers"])
-    recipe = {"effect": layers, "post": spec["post"], "loop": spec["loop"], "level": spec["level"], "length": spec["length"]}
+def effect_job(name, recipe_entry):
+    layers = expand_layers(name, recipe_entry["layers"])
+    recipe = {"effect": layers, "post": recipe_entry["post"], "loop": recipe_entry["loop"], "level": recipe_entry["level"], "length": recipe_entry["length"]}
 
     def build(tmp, target, lim):
         parts = []
@@ -276,20 +276,20 @@ def effect_job(name, spec):
         mix_parts(tmp, parts, mixed)
         posted = os.path.join(tmp, "posted.wav")
         # Headroom first, so reverb and filters never clip; the level is set afterwards.
-        run(["sox", mixed, "-e", "floating-point", "-b", "32", posted, "gain", "-8"] + spec["post"].split() + ["gain", "-n", "%.1f" % spec["level"]])
+        run(["sox", mixed, "-e", "floating-point", "-b", "32", posted, "gain", "-8"] + recipe_entry["post"].split() + ["gain", "-n", "%.1f" % recipe_entry["level"]])
         final = os.path.join(tmp, "final.wav")
         # Length and edge fades in a pass of their own: after reverb and gain -n, sox misreads trim
         # positions in the same chain.
         cmd = ["sox", posted, final]
-        if spec["length"]:
-            cmd += ["pad", "0", "%.3f" % spec["length"], "trim", "0", "%.3f" % spec["length"]]
-        if spec["loop"]:
+        if recipe_entry["length"]:
+            cmd += ["pad", "0", "%.3f" % recipe_entry["length"], "trim", "0", "%.3f" % recipe_entry["length"]]
+        if recipe_entry["loop"]:
             cmd += ["fade", "q", "0.01", "-0", "0.01"]
         run(cmd)
         encode_ogg(final, target)
         return {}
 
-    return Job(["sfx/%s.ogg" % name], recipe, build, loop=spec["loop"])
+    return Job(["sfx/%s.ogg" % name], recipe, build, loop=recipe_entry["loop"])
 
 
 # ---- tunes
@@ -542,9 +542,9 @@ def collect_jobs(root):
             spoken = step.get("speak") or arabic_for_speech(step["arabic"], step.get("latin", ""))
             jobs.append(voice_job(["sfx/voices_id/%s.ogg" % name, "sfx/voices_en/%s.ogg" % name], spoken, "ar", "reciter", rate, waits.get(sound)))
 
-    for name, spec in effects.items():
+    for name, recipe_entry in effects.items():
         claim(name)
-        jobs.append(effect_job(name, spec))
+        jobs.append(effect_job(name, recipe_entry))
         jobs[-1].limit = waits.get("sfx/" + name)
     for name, tune in tunes.items():
         claim(name)

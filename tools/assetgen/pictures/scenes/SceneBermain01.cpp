@@ -374,12 +374,12 @@ PICTURE_GROUP(SceneBermain01) {
                                                                    {"BangunSetengah", {Wake::HalfAwake, 4}},
                                                                    {"Bangun", {Wake::Awake, 2}}};
     for (const auto& [who, person] : kids) {
-        for (const auto& [state, spec] : states) {
-            for (int i = 1; i <= spec.second; ++i) {
+        for (const auto& [state, look] : states) {
+            for (int i = 1; i <= look.second; ++i) {
                 std::string name =
                     std::string("SceneBermain01/AniKarakter") + who + state + std::to_string(i) + ".png";
                 Person p = person;
-                Wake wake = spec.first;
+                Wake wake = look.first;
                 reg.frame(name, 300, 340,
                           [p, wake, i](cairo_t* cr, int w, int h) { drawChildInBed(cr, w, h, p, wake, i); });
             }
