@@ -10,3 +10,9 @@ kelvara_warnings(kelvara)
 if(TARGET assets)
   add_dependencies(kelvara assets)
 endif()
+
+# Installed: the program in bin/, its asset tree in share/kelvara/assets (where it looks for it).
+install(TARGETS kelvara RUNTIME DESTINATION bin)
+if(KELVARA_BUILD_ASSETS)
+  install(DIRECTORY ${KELVARA_ASSET_DIR}/ DESTINATION share/kelvara/assets)
+endif()

@@ -1,3 +1,6 @@
+#include <filesystem>
+#include <string>
+
 #include "app/launch/AppDelegate.h"
 #include "app/settings/Settings.h"
 #include "eng/harness/Launch.h"
@@ -6,7 +9,9 @@
 #include "scenes/shell/SceneSplash.h"
 
 int main(int argc, char** argv) {
-    eng::LaunchOptions options = eng::parseCommandLine(argc, argv, KELVARA_ASSET_DIR);
+    // The build's own asset tree while it is there; an installed program finds its tree beside it.
+    const std::string builtAssets = std::filesystem::is_directory(KELVARA_ASSET_DIR) ? KELVARA_ASSET_DIR : "";
+    eng::LaunchOptions options = eng::parseCommandLine(argc, argv, builtAssets);
     if (!options.settingsFile.empty() && !Settings::overrideFromFile(options.settingsFile)) return 2;
     eng::Platform::setHeadless(options.headless);
     AppDelegate::firstScene = &SceneSplash::scene;
