@@ -40,6 +40,9 @@ std::function<eng::Ref<eng::Scene>(std::string_view)> OrvikInternalAds::sceneFac
 
 namespace {
 
+// Answers come from servers: parsed without recursion, so that deep nesting cannot exhaust the stack.
+constexpr unsigned kParseFlags = rapidjson::kParseDefaultFlags | rapidjson::kParseIterativeFlag;
+
 constexpr const char* kListFile = "internal/ORVAds.json";
 constexpr const char* kListId = "ORVAds.json";
 
@@ -185,7 +188,7 @@ void OrvikInternalAds::downloadImage(int id, const std::string& url) {
 
 void OrvikInternalAds::parseAds() {
     rapidjson::Document doc;
-    doc.Parse(_jsonData.c_str(), _jsonData.size());
+    doc.Parse<kParseFlags>(_jsonData.c_str(), _jsonData.size());
     if (doc.HasParseError() || !doc.IsObject()) {
         ENG_LOGW("house ads: the list does not parse");
         return;

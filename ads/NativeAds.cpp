@@ -48,6 +48,9 @@ std::unique_ptr<eng::Downloader> NativeAds::_downloader;
 
 namespace {
 
+// Answers come from servers: parsed without recursion, so that deep nesting cannot exhaust the stack.
+constexpr unsigned kParseFlags = rapidjson::kParseDefaultFlags | rapidjson::kParseIterativeFlag;
+
 constexpr const char* kResponseFile = "ad.json";
 constexpr const char* kLocationFile = "location.json";
 // A downloaded response this short is not an ad.
@@ -156,7 +159,7 @@ void NativeAds::onDownloaded(const eng::DownloadTask& task) {
     } else if (task.identifier == kLocationFile) {
         _location = eng::Files::readText(writable(kLocationFile)).value_or(std::string());
         rapidjson::Document doc;
-        doc.Parse(_location.c_str(), _location.size());
+        doc.Parse<kParseFlags>(_location.c_str(), _location.size());
         if (doc.HasParseError()) {
             _location.clear();
         } else if (const auto* country = textMember(doc, "country")) {
@@ -196,7 +199,7 @@ void NativeAds::onResponse() {
         return;
     }
     rapidjson::Document doc;
-    doc.Parse(_jsonData.c_str(), _jsonData.size());
+    doc.Parse<kParseFlags>(_jsonData.c_str(), _jsonData.size());
     if (!hasItems(doc)) {
         downloadParseFailed();
         return;
@@ -206,7 +209,7 @@ void NativeAds::onResponse() {
 
 void NativeAds::downloadParseSuccess() {
     rapidjson::Document doc;
-    doc.Parse(_jsonData.c_str(), _jsonData.size());
+    doc.Parse<kParseFlags>(_jsonData.c_str(), _jsonData.size());
     if (!hasItems(doc) || !doc["items"].IsArray() || doc["items"].Empty()) {
         downloadParseFailed();
         return;

@@ -1,7 +1,9 @@
 // House ads: the list and its pictures from a loopback server, the retry schedule, the download
 // slots, and the side strip and exit promotion built from what arrived.
 
+#include <algorithm>
 #include <atomic>
+#include <memory>
 
 #include "AdsFixture.h"
 #include "eng/action/Actions.h"
@@ -422,4 +424,152 @@ TEST_F(InternalAdsTest, OtherLayoutsPutTheRowAlongTheBottomOrDownTheSide) {
         EXPECT_FLOAT_EQ(items[3]->getPositionX(), c.secondIcon.x) << c.layout;
         EXPECT_FLOAT_EQ(items[3]->getPositionY(), c.secondIcon.y) << c.layout;
     }
+}
+
+// --- malformed answers ---------------------------------------------------------------------------
+
+namespace {
+
+// A list whose only entry sits behind ten megabytes of padding.
+std::string hugeList(const std::string& entryJson) {
+    return R"({"pad": ")" + std::string(10 * 1024 * 1024, 'x') + R"(", "ads": [)" + entryJson + "]}";
+}
+
+}  // namespace
+
+// A list that arrives whole but is no list: nothing is taken from it, no slot stays busy, nothing is
+// marked failed, and a good list afterwards is taken as if it were the first.
+TEST_F(InternalAdsTest, AListThatIsNoListLeavesNoTraceAndTheNextGoodListIsTaken) {
+    struct Case {
+        const char* what;
+        std::string body;
+        size_t entries;
+    };
+    const std::string good = list(entry(1, "icon_a", "/p/1.png"));
+    const Case cases[] = {
+        {"truncated in an entry", good.substr(0, good.size() / 2), 0},
+        {"truncated before the last bracket", good.substr(0, good.size() - 1), 0},
+        {"ten megabytes of noise", std::string(10 * 1024 * 1024, '{'), 0},
+        {"ten megabytes of nested lists", R"({"ads": )" + std::string(10 * 1024 * 1024, '['), 0},
+        {"ten megabytes around one entry", hugeList(entry(1, "icon_a", "/p/1.png")), 1},
+        {"a nul byte inside", std::string("{\"ads\": [{\"id_unit\": 1\0}]}", 25), 0},
+    };
+    server.route("/p/1.png", support::HttpResponse::ok(pngBytes(64, 64)));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OrvikInternalAds::resetForTests();
+        std::filesystem::remove_all(root / "data" / "internal");
+        startedService();
+        OrvikInternalAds::_requestURL = server.url(kListPath);
+        server.route(kListPath, support::HttpResponse::ok(c.body));
+
+        OrvikInternalAds::downloadAds();
+        ASSERT_TRUE(pumpUntil([] { return allSlotsIdle(); }, 20));
+        EXPECT_EQ(OrvikInternalAds::adsVector.size(), c.entries);
+        EXPECT_FALSE(OrvikInternalAds::_isFailedDownload) << "the download itself went well";
+        EXPECT_TRUE(OrvikInternalAds::getAdTitleID().empty()) << "nothing taken from a broken list";
+        EXPECT_EQ(OrvikInternalAds::isAdLoaded(1), c.entries == 1);
+
+        server.route(kListPath, support::HttpResponse::ok(list(entry(2, "icon_b", "/p/1.png"))));
+        OrvikInternalAds::downloadAds();
+        ASSERT_TRUE(
+            pumpUntil([&] { return OrvikInternalAds::adsVector.size() == c.entries + 1 && allSlotsIdle(); }));
+        EXPECT_EQ(OrvikInternalAds::adsVector.back().id, 2);
+        EXPECT_EQ(OrvikInternalAds::getAdTitleID(), "Aplikasi lain");
+        EXPECT_TRUE(OrvikInternalAds::isAdLoaded(2));
+    }
+}
+
+// A list or a picture whose server stops half way through the body: no half file is left, and the
+// next retry fetches everything again and the strip shows its icons.
+TEST_F(InternalAdsTest, AnAnswerCutOffMidBodyIsFetchedAgainAtTheNextRetry) {
+    struct Case {
+        const char* dropped;
+        size_t entriesAfterRetry;  // the list only appends
+    };
+    const Case cases[] = {{"list", 1}, {"picture", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dropped);
+        OrvikInternalAds::resetForTests();
+        std::filesystem::remove_all(root / "data" / "internal");
+        const bool dropList = std::string(c.dropped) == "list";
+        auto answer = [](std::string body, bool drop) {
+            auto r = support::HttpResponse::ok(std::move(body));
+            if (drop) r.mode = support::HttpResponse::Mode::DropMidBody;
+            return r;
+        };
+        auto listCalls = std::make_shared<std::atomic<int>>(0);
+        auto pictureCalls = std::make_shared<std::atomic<int>>(0);
+        const std::string body = list(entry(4, "icon_a", "/p/4.png"));
+        server.route(kListPath, [=](const support::HttpRequest&) {
+            return answer(body, dropList && (*listCalls)++ == 0);
+        });
+        const std::string picture = pngBytes(64, 64);
+        server.route("/p/4.png", [=](const support::HttpRequest&) {
+            return answer(picture, !dropList && (*pictureCalls)++ == 0);
+        });
+
+        OrvikInternalAds::init();
+        ASSERT_TRUE(pumpUntil([] { return OrvikInternalAds::_isFailedDownload && allSlotsIdle(); }));
+        EXPECT_FALSE(dataExists("internal/unit4_ads.png"));
+        EXPECT_EQ(dataExists("internal/ORVAds.json"), !dropList);
+        EXPECT_EQ(OrvikInternalAds::adsVector.size(), dropList ? 0u : 1u);
+        for (const auto& e : std::filesystem::directory_iterator(root / "data" / "internal"))
+            EXPECT_EQ(e.path().filename().string().find(".part"), std::string::npos) << e.path();
+
+        eng::Clock::advance(25);
+        ASSERT_TRUE(pumpUntil(
+            [&] { return OrvikInternalAds::adsVector.size() == c.entriesAfterRetry && allSlotsIdle(); }));
+        EXPECT_FALSE(OrvikInternalAds::_isFailedDownload);
+        EXPECT_TRUE(OrvikInternalAds::isAdLoaded(4));
+
+        auto l = eng::Layer::create();
+        OrvikInternalAds::addSideAds(l.get(), {947, 600}, 99, 1);
+        EXPECT_EQ(menuItems(l->getChildByName("LAYER_MORE")).size(), 2 + c.entriesAfterRetry);
+    }
+}
+
+// Pictures that are not PNG files count as loaded (the file is there and not empty); the strip and
+// the exit promotion are still built, with empty pictures, and the screen carries on.
+TEST_F(InternalAdsTest, PicturesThatAreNoPngGiveEmptyPicturesAndTheScreenCarriesOn) {
+    ASSERT_FALSE(eng::AssetCheck::strict()) << "a bad download must never stop the game";
+    server.route(kListPath, support::HttpResponse::ok(list(entry(11, "icon_a", "/p/good.png") + "," +
+                                                           entry(12, "icon_b", "/p/html.png") + "," +
+                                                           entry(5, "exit_id", "/p/cut.png"))));
+    server.route("/p/good.png", support::HttpResponse::ok(pngBytes(64, 64)));
+    server.route("/p/html.png", support::HttpResponse::ok("<html><body>Not Found</body></html>"));
+    // A real PNG's first half: the signature is right, the data stops.
+    const std::string png = pngBytes(64, 64);
+    server.route("/p/cut.png", support::HttpResponse::ok(png.substr(0, png.size() / 2)));
+
+    OrvikInternalAds::init();
+    ASSERT_TRUE(pumpUntil([] { return OrvikInternalAds::adsVector.size() == 3 && allSlotsIdle(); }));
+    for (int id : {11, 12, 5}) EXPECT_TRUE(OrvikInternalAds::isAdLoaded(id)) << id;
+
+    OrvikInternalAds::addSideAds(layer.get(), {947, 600}, 99, 1);
+    const auto items = menuItems(layer->getChildByName("LAYER_MORE"));
+    ASSERT_EQ(items.size(), 4u) << "the icon row is shown";
+    // The promotion's picture lies on the icon button's normal picture.
+    auto pictureWidth = [](eng::MenuItem* icon) {
+        const auto& on = dynamic_cast<eng::MenuItemSprite*>(icon)->getNormalImage()->getChildren();
+        return on.empty() ? -1.0f : on.front()->getContentSize().width;
+    };
+    EXPECT_FLOAT_EQ(pictureWidth(items[2]), 64);
+    EXPECT_FLOAT_EQ(pictureWidth(items[3]), 0) << "an empty picture";
+    const auto missing = trace.events("missing_asset");
+    EXPECT_EQ(
+        std::count_if(missing.begin(), missing.end(),
+                      [](const std::string& l) { return l.find("unit12_ads.png") != std::string::npos; }),
+        1);
+    runFrames(1);
+
+    OrvikInternalAds::showExitAds(layer.get(), nullptr, "PanelKecil.png", "ButtonClose.png");
+    auto* menu = layer->getChildByName("LAYER_EXIT")->getChildByName("MENU");
+    ASSERT_EQ(menu->getChildren().size(), 4u);
+    EXPECT_EQ(menu->getChildren().front()->getContentSize().width, 0) << "the cut picture shows nothing";
+    runFrames(1);
+    OrvikInternalAds::hideExitAds(layer.get());
+    runFrames(0.5f);
+    EXPECT_EQ(layer->getChildByName("LAYER_USED"), nullptr);
+    EXPECT_FALSE(OrvikInternalAds::isShowingExitAds);
 }

@@ -37,6 +37,12 @@ protected:
         NativeAds::_nativeURL = server.url("/ad?adspot_id=x");
         NativeAds::reset();
     }
+    // The service as launch leaves it, from its start values (for one row of a table).
+    void freshService() {
+        NativeAds::resetForTests();
+        NativeAds::setOfflineData("Kelvara", "Ayo belajar!", "com.example.offline", "native_data/icon.png");
+        readyService();
+    }
     // One request cycle to its outcome.
     void cycle() {
         NativeAds::downloadAds();
@@ -413,4 +419,143 @@ TEST_F(NativeAdsTest, IconAdPopsInOncePerLayerAndShrinksAwayOnRemoval) {
     NativeAds::removeAds();
     runFrames(0.7f);
     EXPECT_NEAR(panel->getScale(), 0, 1e-3);
+}
+
+// --- malformed answers ---------------------------------------------------------------------------
+
+// An ad response that arrives broken, huge or cut off gives the offline ad with nothing of it kept,
+// and the next good response brings the ad online with its texts on the ribbon.
+TEST_F(NativeAdsTest, ABrokenResponseFallsBackOfflineAndTheNextGoodOneComesOnline) {
+    const std::string good = goodAd();
+    auto cut = support::HttpResponse::ok(good);
+    cut.mode = support::HttpResponse::Mode::DropMidBody;
+    struct Case {
+        const char* what;
+        support::HttpResponse answer;
+        bool online;
+    };
+    const Case cases[] = {
+        {"truncated in the first item", support::HttpResponse::ok(good.substr(0, good.size() / 2)), false},
+        {"truncated before the last brace", support::HttpResponse::ok(good.substr(0, good.size() - 1)),
+         false},
+        {"cut off mid-body", cut, false},
+        {"ten megabytes of noise", support::HttpResponse::ok(std::string(10 * 1024 * 1024, '"')), false},
+        {"ten megabytes of nested lists",
+         support::HttpResponse::ok(R"({"items": )" + std::string(10 * 1024 * 1024, '[')), false},
+        {"ten megabytes around a good ad",
+         support::HttpResponse::ok(R"({"pad": ")" + std::string(10 * 1024 * 1024, 'x') + "\"," +
+                                   good.substr(1)),
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshService();
+        std::filesystem::remove(root / "data" / "ad.json");
+        server.route("/ad", c.answer);
+        cycle();
+        EXPECT_EQ(NativeAds::isOfflineMode(), !c.online);
+        EXPECT_TRUE(NativeAds::_adsReady);
+        EXPECT_EQ(NativeAds::_nativeLoaded, c.answer.mode == support::HttpResponse::Mode::Complete);
+        EXPECT_LT(NativeAds::_jsonData.size(), 100u) << "the response is not kept once read";
+        if (!c.online) {
+            EXPECT_TRUE(NativeAds::_parsedTitle.empty());
+        }
+
+        server.route("/ad", support::HttpResponse::ok(good));
+        NativeAds::_timer = 0;
+        cycle();
+        ASSERT_FALSE(NativeAds::isOfflineMode());
+        auto layer = eng::Layer::create();
+        buildRibbon(layer.get());
+        EXPECT_EQ(labelTexts(ribbonOn(layer.get())),
+                  (std::vector<std::string>{"Toko Mainan", "Mainan edukatif"}));
+    }
+}
+
+// An icon that is cut off gives the offline ad; one that is no PNG is an online ad with an empty
+// icon: either way the ribbon is built, and the next good icon brings the picture.
+TEST_F(NativeAdsTest, ABrokenIconLeavesTheRibbonStandingAndTheNextCycleRecovers) {
+    ASSERT_FALSE(eng::AssetCheck::strict()) << "a bad download must never stop the game";
+    const std::string png = pngBytes(300, 300);
+    auto cut = support::HttpResponse::ok(png);
+    cut.mode = support::HttpResponse::Mode::DropMidBody;
+    struct Case {
+        const char* what;
+        support::HttpResponse answer;
+        bool online;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {"cut off mid-body", cut, false, {"Kelvara", "Ayo belajar!"}},
+        {"a web page",
+         support::HttpResponse::ok("<html>gone</html>"),
+         true,
+         {"Toko Mainan", "Mainan edukatif"}},
+        {"half a PNG",
+         support::HttpResponse::ok(png.substr(0, png.size() / 2)),
+         true,
+         {"Toko Mainan", "Mainan edukatif"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshService();
+        server.route("/ad", support::HttpResponse::ok(goodAd()));
+        server.route("/icon.png", c.answer);
+        cycle();
+        EXPECT_EQ(NativeAds::isOfflineMode(), !c.online);
+        EXPECT_EQ(dataExists(NativeAds::iconFileName(NativeAds::_refreshCounter)), c.online);
+        auto layer = eng::Layer::create();
+        buildRibbon(layer.get());
+        eng::Node* ribbon = ribbonOn(layer.get());
+        ASSERT_NE(ribbon, nullptr);
+        EXPECT_EQ(labelTexts(ribbon), c.texts);
+        runFrames(1.5f);
+        NativeAds::removeAds();
+        runFrames(0.7f);
+
+        server.route("/icon.png", support::HttpResponse::ok(png));
+        cycle();
+        ASSERT_FALSE(NativeAds::isOfflineMode());
+        auto next = eng::Layer::create();
+        buildRibbon(next.get());
+        bool iconShown = false;
+        for (const auto& child : ribbonOn(next.get())->getChildren())
+            if (auto* s = dynamic_cast<eng::Sprite*>(child.get());
+                s &&
+                s->frameName().find(NativeAds::iconFileName(NativeAds::_refreshCounter)) != std::string::npos)
+                iconShown = s->getContentSize().width == 300;
+        EXPECT_TRUE(iconShown);
+    }
+}
+
+// A location answer that is broken or cut off leaves the country unknown, and the lookup is made
+// again after the next stored icon.
+TEST_F(NativeAdsTest, ABrokenLocationIsLookedUpAgainAfterTheNextIcon) {
+    auto cut = support::HttpResponse::ok(R"({"country": "Indonesia", "city": "Bandung"})");
+    cut.mode = support::HttpResponse::Mode::DropMidBody;
+    struct Case {
+        const char* what;
+        support::HttpResponse answer;
+    };
+    const Case cases[] = {
+        {"truncated", support::HttpResponse::ok(R"({"country": "Indon)")},
+        {"cut off mid-body", cut},
+        {"ten megabytes of nested lists", support::HttpResponse::ok(std::string(10 * 1024 * 1024, '['))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshService();
+        std::filesystem::remove(root / "data" / "location.json");
+        server.route("/json/", c.answer);
+        const size_t before = server.requestCount("/json/");
+        NativeAds::downloadLocation();
+        ASSERT_TRUE(pumpUntil([&] { return server.requestCount("/json/") == before + 1; }));
+        pumpFor(0.2);
+        EXPECT_EQ(NativeAds::_location, "");
+
+        server.route("/json/", support::HttpResponse::ok(R"({"country": "Indonesia"})"));
+        server.route("/ad", support::HttpResponse::ok(goodAd()));
+        cycle();
+        ASSERT_TRUE(pumpUntil([] { return NativeAds::_location == "Indonesia"; }));
+    }
 }
