@@ -84,12 +84,12 @@ PICTURE_GROUP(HouseAds) {
         fillOutline(cr, pal::purple, 3);
         for (int i = 0; i < 3; ++i) drawSparkle(cr, 30 + i * 30, h / 2.0, 9, pal::goldPale);
     });
-    reg.fileText("internal/store/HeaderStore.png", 1366, 125, [](cairo_t* cr, int w, int h, Lang l) {
+    reg.fileText("internal/store/HeaderStore.png", 1366, 140, [](cairo_t* cr, int w, int h, Lang l) {
         cairo_rectangle(cr, 0, 0, w, h);
         fillVertical(cr, 0, h, pal::greenDeep, pal::green);
         cairo_save(cr);
-        cairo_translate(cr, w / 2.0 - 260, 10);
-        drawRibbon(cr, 520, h - 20, tr(l, "Toko Kami", "Our Shop"), pal::orange);
+        cairo_translate(cr, w / 2.0 - 260, 16);
+        drawRibbon(cr, 520, 108, tr(l, "Toko Kami", "Our Shop"), pal::orange);
         cairo_restore(cr);
     });
     reg.file("internal/store/LoadingSpin.png", 120, 120, [](cairo_t* cr, int w, int h) {

@@ -111,7 +111,7 @@ PICTURE_GROUP(SceneBelajar) {
         reg.frame(base + "Arab.png", 960, ah, [arabic](cairo_t* cr, int w, int h) {
             TextStyle st = arabicStyle(54, pal::greenDeep);
             st.maxW = w - 20;
-            st.maxH = h - 6;
+            st.maxH = h - 30;  // clear of the separator just above the picture
             drawText(cr, arabic, w / 2.0, h / 2.0, st);
         });
         reg.frame(base + (l.number == 7 ? "Lafal.png" : "Latin.png"), 920, 150,

@@ -95,23 +95,40 @@ PICTURE_GROUP(ScenePilihKartuLebaran) {
                   [](cairo_t* cr, int w, int h, Lang l) {
                       drawRibbon(cr, w, h, tr(l, "Pilih Ucapan", "Choose a Greeting"), pal::red);
                   });
+    // The edge markers are drawn under the cards, which cover all but the top and bottom 40 px of
+    // them; those bands carry the marker's shade, the rest is a soft fade.
     reg.frame("ScenePilihKartuLebaran/FGPojok.png", 70, 460, [](cairo_t* cr, int w, int h) {
         cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, w, 0);
-        cairo_pattern_add_color_stop_rgba(g, 0, 0.07, 0.1, 0.24, 0.75);
+        cairo_pattern_add_color_stop_rgba(g, 0, 0.07, 0.1, 0.24, 0.85);
+        cairo_pattern_add_color_stop_rgba(g, 0.6, 0.07, 0.1, 0.24, 0.5);
         cairo_pattern_add_color_stop_rgba(g, 1, 0.07, 0.1, 0.24, 0);
         cairo_set_source(cr, g);
         roundRect(cr, 0, 0, w, h, 20);
         cairo_fill(cr);
         cairo_pattern_destroy(g);
     });
-    reg.frame("ScenePilihKartuLebaran/KursorPojok.png", 50, 64, [](cairo_t* cr, int w, int h) {
-        // points left; the game mirrors it for the right edge
-        cairo_move_to(cr, 6, h / 2.0);
-        cairo_line_to(cr, w - 6, 6);
-        cairo_line_to(cr, w - 14, h / 2.0);
-        cairo_line_to(cr, w - 6, h - 6);
-        cairo_close_path(cr);
-        fillOutline(cr, pal::gold, 4, pal::brownDeep);
+    // Points left; the game mirrors it for the right edge. Its centre sits at the marker's centre,
+    // so the same tall picture puts one arrow in each band the cards leave free (top, bottom) and
+    // one in the middle for the gap between two cards.
+    reg.frame("ScenePilihKartuLebaran/KursorPojok.png", 50, 460, [](cairo_t* cr, int w, int h) {
+        auto arrow = [&](double cy, double half) {
+            cairo_move_to(cr, 5, cy);
+            cairo_line_to(cr, w - 6, cy - half);
+            cairo_line_to(cr, w - 16, cy);
+            cairo_line_to(cr, w - 6, cy + half);
+            cairo_close_path(cr);
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+            fillOutline(cr, pal::gold, 5, pal::brownDeep);
+            cairo_move_to(cr, 14, cy - 1);
+            cairo_line_to(cr, w - 12, cy - half + 8);
+            setColor(cr, pal::goldPale);
+            cairo_set_line_width(cr, 3);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_stroke(cr);
+        };
+        arrow(20, 16);
+        arrow(h / 2.0, 28);
+        arrow(h - 20, 16);
     });
     reg.frame("ScenePilihKartuLebaran/GarisBatas.png", 200, 12, [](cairo_t* cr, int w, int h) {
         roundRect(cr, 4, 3, w - 8, h - 6, 3);

@@ -10,14 +10,107 @@ using namespace pic;
 
 namespace {
 
-void socialButton(cairo_t* cr, int w, int h, RGB c, const std::string& glyph) {
+// The info page's follow-us buttons: plain friendly pictures, each on its own colour, so a parent
+// tells them apart at a glance. r is the icon's half size.
+void strokeWhite(cairo_t* cr, double lw) {
+    setColor(cr, pal::white);
+    cairo_set_line_width(cr, lw);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+}
+
+void globeIcon(cairo_t* cr, double cx, double cy, double r, RGB c) {
+    ellipse(cr, cx, cy, r, r);
+    setColor(cr, c.lighter(0.55));
+    cairo_fill(cr);
+    // two green lands on the blue sea
+    cairo_save(cr);
+    ellipse(cr, cx, cy, r, r);
+    cairo_clip(cr);
+    ellipse(cr, cx - r * 0.35, cy - r * 0.3, r * 0.45, r * 0.32);
+    ellipse(cr, cx + r * 0.4, cy + r * 0.35, r * 0.4, r * 0.3);
+    setColor(cr, pal::greenLeaf);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    ellipse(cr, cx, cy, r * 0.45, r);
+    cairo_move_to(cr, cx, cy - r);
+    cairo_line_to(cr, cx, cy + r);
+    cairo_move_to(cr, cx - r, cy);
+    cairo_line_to(cr, cx + r, cy);
+    strokeWhite(cr, r * 0.09);
+    ellipse(cr, cx, cy, r, r);
+    strokeWhite(cr, r * 0.14);
+}
+
+void bubbleIcon(cairo_t* cr, double cx, double cy, double r, RGB c) {
+    cairo_new_path(cr);
+    roundRect(cr, cx - r, cy - r * 0.8, r * 2, r * 1.35, r * 0.4);
+    cairo_move_to(cr, cx - r * 0.45, cy + r * 0.5);
+    cairo_line_to(cr, cx - r * 0.7, cy + r * 0.95);
+    cairo_line_to(cr, cx - r * 0.05, cy + r * 0.5);
+    cairo_close_path(cr);
+    setColor(cr, pal::white);
+    cairo_fill(cr);
+    for (int i = -1; i <= 1; ++i) {
+        ellipse(cr, cx + i * r * 0.5, cy - r * 0.12, r * 0.15, r * 0.15);
+        setColor(cr, c.darker(0.8));
+        cairo_fill(cr);
+    }
+}
+
+void birdIcon(cairo_t* cr, double cx, double cy, double r, RGB c) {
+    // a round little bird facing right, wing up, with a beak and a tail
+    cairo_move_to(cr, cx - r * 0.55, cy + r * 0.1);
+    cairo_line_to(cr, cx - r * 1.0, cy - r * 0.25);
+    cairo_line_to(cr, cx - r * 0.85, cy + r * 0.35);
+    cairo_close_path(cr);
+    setColor(cr, pal::white);
+    cairo_fill(cr);
+    ellipse(cr, cx - r * 0.05, cy + r * 0.15, r * 0.62, r * 0.55);
+    cairo_fill(cr);
+    ellipse(cr, cx + r * 0.45, cy - r * 0.35, r * 0.38, r * 0.38);
+    cairo_fill(cr);
+    cairo_move_to(cr, cx + r * 0.78, cy - r * 0.45);
+    cairo_line_to(cr, cx + r * 1.08, cy - r * 0.3);
+    cairo_line_to(cr, cx + r * 0.78, cy - r * 0.18);
+    cairo_close_path(cr);
+    setColor(cr, pal::gold);
+    cairo_fill(cr);
+    ellipse(cr, cx + r * 0.52, cy - r * 0.42, r * 0.08, r * 0.08);
+    setColor(cr, pal::ink);
+    cairo_fill(cr);
+    cairo_move_to(cr, cx - r * 0.45, cy + r * 0.05);
+    cairo_curve_to(cr, cx - r * 0.2, cy - r * 0.5, cx + r * 0.15, cy - r * 0.2, cx + r * 0.15, cy + r * 0.15);
+    cairo_curve_to(cr, cx - r * 0.05, cy + r * 0.3, cx - r * 0.3, cy + r * 0.25, cx - r * 0.45,
+                   cy + r * 0.05);
+    setColor(cr, c.lighter(0.5));
+    cairo_fill(cr);
+}
+
+void cameraIcon(cairo_t* cr, double cx, double cy, double r, RGB c) {
+    roundRect(cr, cx - r * 0.35, cy - r * 0.78, r * 0.7, r * 0.4, r * 0.1);
+    setColor(cr, pal::white);
+    cairo_fill(cr);
+    roundRect(cr, cx - r, cy - r * 0.5, r * 2, r * 1.3, r * 0.25);
+    cairo_fill(cr);
+    ellipse(cr, cx, cy + r * 0.15, r * 0.48, r * 0.48);
+    setColor(cr, c.darker(0.7));
+    cairo_fill(cr);
+    ellipse(cr, cx, cy + r * 0.15, r * 0.3, r * 0.3);
+    setColor(cr, c.lighter(0.6));
+    cairo_fill(cr);
+    ellipse(cr, cx - r * 0.08, cy + r * 0.05, r * 0.09, r * 0.09);
+    setColor(cr, pal::white);
+    cairo_fill(cr);
+    ellipse(cr, cx + r * 0.7, cy - r * 0.28, r * 0.1, r * 0.1);
+    setColor(cr, pal::gold);
+    cairo_fill(cr);
+}
+
+void socialButton(cairo_t* cr, int w, int h, RGB c, void (*icon)(cairo_t*, double, double, double, RGB)) {
     drawRoundButton(cr, w / 2.0, h / 2.0 - 2, w / 2.0 - 6, c);
-    TextStyle st;
-    st.size = h * 0.5;
-    st.family = "DejaVu Sans";
-    st.outline = 2;
-    st.outlineColor = c.darker(0.5);
-    drawText(cr, glyph, w / 2.0, h / 2.0 - 2, st);
+    icon(cr, w / 2.0, h / 2.0 - 2, w * 0.26, c);
 }
 
 void iconButton(cairo_t* cr, int w, int h, RGB c, void (*icon)(cairo_t*, double, double, double)) {
@@ -71,20 +164,13 @@ PICTURE_GROUP(SceneInfo) {
             32, pal::brownDeep);
     });
     reg.frame("SceneInfo/ButtonGoogle.png", 110, 110,
-              [](cairo_t* cr, int w, int h) { socialButton(cr, w, h, pal::red, "G+"); });
+              [](cairo_t* cr, int w, int h) { socialButton(cr, w, h, hex(0x2f8fd8), globeIcon); });
     reg.frame("SceneInfo/ButtonFacebook.png", 110, 110,
-              [](cairo_t* cr, int w, int h) { socialButton(cr, w, h, hex(0x3b5b9a), "f"); });
+              [](cairo_t* cr, int w, int h) { socialButton(cr, w, h, pal::orange, bubbleIcon); });
     reg.frame("SceneInfo/ButtonTwitter.png", 110, 110,
-              [](cairo_t* cr, int w, int h) { socialButton(cr, w, h, hex(0x3aa7e0), "t"); });
-    reg.frame("SceneInfo/ButtonInstagram.png", 110, 110, [](cairo_t* cr, int w, int h) {
-        drawRoundButton(cr, w / 2.0, h / 2.0 - 2, w / 2.0 - 6, hex(0xc2507f));
-        roundRect(cr, w * 0.3, h * 0.28, w * 0.4, h * 0.4, 10);
-        setColor(cr, pal::white);
-        cairo_set_line_width(cr, 5);
-        cairo_stroke(cr);
-        ellipse(cr, w / 2.0, h * 0.48, 9, 9);
-        cairo_stroke(cr);
-    });
+              [](cairo_t* cr, int w, int h) { socialButton(cr, w, h, pal::green, birdIcon); });
+    reg.frame("SceneInfo/ButtonInstagram.png", 110, 110,
+              [](cairo_t* cr, int w, int h) { socialButton(cr, w, h, pal::purple, cameraIcon); });
     reg.frameText("SceneInfo/TextMail.png", 300, 44, [](cairo_t* cr, int w, int h, Lang l) {
         drawHeading(cr, w, h, tr(l, "Kirim saran lewat email:", "Send us your ideas:"), pal::white,
                     pal::brownDeep);
@@ -92,8 +178,22 @@ PICTURE_GROUP(SceneInfo) {
     reg.frame("SceneInfo/ButtonMail.png", 330, 60, [](cairo_t* cr, int w, int h) {
         drawLabelButton(cr, w, h, pal::teal, "      halo@orvikstudio.example", 24);
     });
-    reg.frame("SceneInfo/IconMail.png", 80, 64,
-              [](cairo_t* cr, int w, int h) { iconMail(cr, w / 2.0, h / 2.0, w * 0.5); });
+    // A bright envelope with a heart seal: it sits on the mail button's teal edge, so it needs
+    // its own strong outline.
+    reg.frame("SceneInfo/IconMail.png", 80, 64, [](cairo_t* cr, int w, int h) {
+        roundRect(cr, 5, 6, w - 10, h - 12, 8);
+        fillOutline(cr, pal::cream, 4, pal::brownDeep);
+        cairo_move_to(cr, 8, 10);
+        cairo_line_to(cr, w / 2.0, h * 0.58);
+        cairo_line_to(cr, w - 8.0, 10);
+        cairo_close_path(cr);
+        fillOutline(cr, pal::goldPale, 4, pal::brownDeep);
+        double hx = w / 2.0, hy = h * 0.58, s = 9;
+        cairo_move_to(cr, hx, hy + s * 0.9);
+        cairo_curve_to(cr, hx - s * 1.6, hy - s * 0.1, hx - s * 0.8, hy - s * 1.3, hx, hy - s * 0.45);
+        cairo_curve_to(cr, hx + s * 0.8, hy - s * 1.3, hx + s * 1.6, hy - s * 0.1, hx, hy + s * 0.9);
+        fillOutline(cr, pal::red, 2.5, pal::red.darker());
+    });
     reg.frameText("SceneInfo/ButtonOrvik.png", 230, 96, [](cairo_t* cr, int w, int h, Lang l) {
         drawLabelButton(cr, w, h, pal::purple, tr(l, "Situs Kami", "Our Website"));
     });
@@ -110,13 +210,13 @@ PICTURE_GROUP(SceneMore) {
             fillVertical(cr, 0, h, pal::night, pal::dusk);
             for (int i = 0; i < 10; ++i) drawSparkle(cr, 60 + i * 130, 20 + (i % 3) * 28, 7, pal::goldPale);
             cairo_save(cr);
-            cairo_translate(cr, w / 2.0 - 260, 10);
-            drawRibbon(cr, 520, h - 20, text, pal::green);
+            cairo_translate(cr, w / 2.0 - 260, 16);
+            drawRibbon(cr, 520, 108, text, pal::green);
             cairo_restore(cr);
         };
     };
-    reg.frame("SceneMore/IDHeader.png", 1366, 125, header("Aplikasi Lainnya"));
-    reg.frame("SceneMore/ENHeader.png", 1366, 125, header("More Apps"));
+    reg.frame("SceneMore/IDHeader.png", 1366, 140, header("Aplikasi Lainnya"));
+    reg.frame("SceneMore/ENHeader.png", 1366, 140, header("More Apps"));
     reg.frame("SceneMore/loading.png", 160, 160, [](cairo_t* cr, int w, int h) {
         for (int i = 0; i < 12; ++i) {
             double a = i * 3.14159 / 6;
@@ -156,9 +256,35 @@ PICTURE_GROUP(ScenePromo) {
         }
         for (int i = 0; i < 6; ++i) drawSparkle(cr, 30 + i * 64, 30 + (i % 2) * 40, 12, pal::goldPale);
     });
-    reg.file(dir + "PanelGarisHarga.png", 380, 130, [](cairo_t* cr, int w, int h) {
-        roundRect(cr, 4, 4, w - 8, h - 8, 30);
-        fillOutline(cr, pal::white, 5, hex(0x00adf9));
+    // A price tag. The screen sets the price 37 units above this picture's centre, left-aligned
+    // from 44 px in, so the tag fills the upper half and the lower half stays clear for the gift
+    // box's bows behind it.
+    reg.file(dir + "PanelGarisHarga.png", 380, 160, [](cairo_t* cr, int w, int h) {
+        const RGB blue = hex(0x00adf9);
+        const double top = 4, bottom = 86;
+        roundRect(cr, 4, top + 4, w - 8, bottom - top, 24);
+        setColor(cr, pal::ink.alpha(0.18));
+        cairo_fill(cr);
+        roundRect(cr, 4, top, w - 8, bottom - top, 24);
+        fillOutline(cr, pal::white, 5, blue);
+        // the tag's hole with its string, at the right end past the price
+        ellipse(cr, w - 30, (top + bottom) / 2, 9, 9);
+        fillOutline(cr, blue.lighter(0.75), 4, blue);
+        cairo_move_to(cr, w - 30, (top + bottom) / 2 - 9);
+        cairo_curve_to(cr, w - 40, top - 2, w - 18, top - 6, w - 8, top + 2);
+        setColor(cr, pal::goldDeep);
+        cairo_set_line_width(cr, 3);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_stroke(cr);
+        // the dashed line under the price
+        const double dash[] = {12, 8};
+        cairo_set_dash(cr, dash, 2, 0);
+        cairo_move_to(cr, 34, bottom - 12);
+        cairo_line_to(cr, w - 58, bottom - 12);
+        setColor(cr, blue.lighter(0.4));
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+        cairo_set_dash(cr, nullptr, 0, 0);
     });
     reg.file(dir + "PanelKode.png", 340, 72, [](cairo_t* cr, int w, int h) {
         roundRect(cr, 4, 4, w - 8, h - 8, 16);

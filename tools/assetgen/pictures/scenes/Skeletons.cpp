@@ -98,8 +98,10 @@ struct Timelines {
 
 enum class SignText { None, Shop };
 
-// Builds the parts and the skeleton text of one character rigged at height `height`.
-Skeleton rig(const std::string& base, const Person& p, double height, SignText sign, bool promo) {
+// Builds the parts and the skeleton text of one character rigged at height `height`. The feet stand
+// at the origin, or `drop` units below it for a character that hangs down from where it is placed.
+Skeleton rig(const std::string& base, const Person& p, double height, SignText sign, bool promo,
+             double drop = 0) {
     BodyGeo g = bodyGeometry(p);
     double k = height / personHeight(p);
     double headK = k * g.headR / 62;
@@ -147,7 +149,7 @@ Skeleton rig(const std::string& base, const Person& p, double height, SignText s
     j << "{\n  \"skeleton\": { \"spine\": \"3.8.99\", \"width\": " << num(bw)
       << ", \"height\": " << num(height) << " },\n  \"bones\": [\n"
       << "    { \"name\": \"root\" },\n"
-      << "    { \"name\": \"hip\", \"parent\": \"root\", \"y\": " << num(hip) << " },\n"
+      << "    { \"name\": \"hip\", \"parent\": \"root\", \"y\": " << num(hip - drop) << " },\n"
       << "    { \"name\": \"head\", \"parent\": \"hip\", \"y\": " << num(neck * k - hip) << " },\n"
       << "    { \"name\": \"arm_l\", \"parent\": \"hip\", \"x\": " << num(-shoulderX * k)
       << ", \"y\": " << num(shoulderY * k - hip) << ", \"rotation\": -8 },\n"
@@ -324,6 +326,8 @@ PICTURE_GROUP(Skeletons) {
     reg.skeleton(rig("spine/Ayah", father(), 470, SignText::None, false));
     reg.skeleton(rig("spine/Ibu", mother(), 450, SignText::None, false));
     reg.skeleton(rig("spine/bye", brother(), 420, SignText::None, false));
+    // The menu places the promotion character just under the ad strip's store panel, so it hangs
+    // down from its origin with only the top of its head above it.
     Person guide = childLook(3);
-    reg.skeleton(rig("internal/data/ScenePromo/ButtonPromo", guide, 250, SignText::Shop, true));
+    reg.skeleton(rig("internal/data/ScenePromo/ButtonPromo", guide, 250, SignText::Shop, true, 225));
 }

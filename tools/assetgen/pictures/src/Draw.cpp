@@ -384,13 +384,21 @@ void drawText(cairo_t* cr, const std::string& text, double cx, double cy, const 
         layout = makeLayout(cr, text, st, size);
         pango_layout_get_pixel_extents(layout, &ink, &logical);
         bool wide = st.maxW > 0 && ink.width > st.maxW;
-        bool tall = st.maxH > 0 && logical.height > st.maxH;
+        // Stacked vowel marks can reach past the line box: the ink must fit as well.
+        bool tall = st.maxH > 0 && std::max(logical.height, ink.height) > st.maxH;
         // A single word longer than the box also makes pango overflow: check the widest line.
         if (!wide && !tall) break;
         size *= 0.94;
     }
     double ox = cx - (ink.x + ink.width / 2.0);
     double oy = cy - (logical.y + logical.height / 2.0);
+    if (st.maxH > 0) {  // centred on the line box, but with all of the ink inside the box
+        double top = oy + ink.y, bottom = top + ink.height;
+        if (top < cy - st.maxH / 2)
+            oy += cy - st.maxH / 2 - top;
+        else if (bottom > cy + st.maxH / 2)
+            oy -= bottom - (cy + st.maxH / 2);
+    }
     cairo_save(cr);
     if (st.shadow) {
         cairo_move_to(cr, ox + size * 0.05, oy + size * 0.07);
