@@ -221,7 +221,7 @@ PICTURE_GROUP(SceneMore) {
         for (int i = 0; i < 12; ++i) {
             double a = i * 3.14159 / 6;
             ellipse(cr, w / 2.0 + std::cos(a) * 56, h / 2.0 + std::sin(a) * 56, 6 + i, 6 + i);
-            setColor(cr, pal::gold.alpha(0.25 + i * 0.06));
+            setColor(cr, pal::goldDeep.alpha(0.35 + i * 0.055));  // it turns on a white page
             cairo_fill(cr);
         }
     });

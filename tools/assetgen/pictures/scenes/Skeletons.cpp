@@ -138,7 +138,7 @@ Skeleton rig(const std::string& base, const Person& p, double height, SignText s
              }});
     if (sign != SignText::None) {
         for (int en = 0; en < 2; ++en)
-            sk.parts.push_back({en ? "sign_en" : "sign_id", static_cast<int>(200 * k),
+            sk.parts.push_back({en ? "sign_en" : "sign_id", static_cast<int>(180 * k),
                                 static_cast<int>(110 * k), [en](cairo_t* cr, int w, int h) {
                                     drawLabelButton(cr, w, h, pal::red, en ? "Let's Shop!" : "Ayo Belanja!");
                                 }});
@@ -181,8 +181,8 @@ Skeleton rig(const std::string& base, const Person& p, double height, SignText s
       << "      \"arm_r\": { " << region("arm_r", 0, armCentre, aw, ah) << " }";
     if (sign != SignText::None)
         j << ",\n      \"sign\": { "
-          << region("sign_id", 0, 0, static_cast<int>(200 * k), static_cast<int>(110 * k)) << ", "
-          << region("sign_en", 0, 0, static_cast<int>(200 * k), static_cast<int>(110 * k)) << " }";
+          << region("sign_id", 0, 0, static_cast<int>(180 * k), static_cast<int>(110 * k)) << ", "
+          << region("sign_en", 0, 0, static_cast<int>(180 * k), static_cast<int>(110 * k)) << " }";
     j << "\n    } }\n  ],\n  \"animations\": {\n";
 
     auto idle = [&](Timelines& t) {

@@ -295,7 +295,7 @@ void drawHead(cairo_t* cr, double x, double y, double scale, const Person& p, co
         }
     }
     double eyeY = scarf ? r * 0.05 : -r * 0.05;
-    double er = isChild(p.who) ? r * 0.2 : r * 0.15;
+    double er = isChild(p.who) ? r * 0.2 : r * 0.185;  // adults as friendly-eyed as the children
     eye(cr, -r * 0.38, eyeY, er, pose.eyes == Eyes::Wink ? Eyes::Happy : pose.eyes, pose.lookX);
     eye(cr, r * 0.38, eyeY, er, pose.eyes, pose.lookX);
     if (p.who == Who::Grandpa) {
