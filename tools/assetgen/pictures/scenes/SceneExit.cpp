@@ -1,6 +1,7 @@
 // Exit confirmation and the parents' first-run notice.
 
 #include "Kit.h"
+#include "People.h"
 #include "Shared.h"
 
 using namespace pic;
@@ -30,9 +31,21 @@ PICTURE_GROUP(SceneInfoAwal) {
                          "Please stay with your child while they play."),
                       32, pal::brownDeep);
     });
-    reg.frameText("SceneInfoAwal/TextInfoAwal2.png", 600, 70, [](cairo_t* cr, int w, int h, Lang l) {
-        drawParagraph(cr, w, h, tr(l, "Selamat belajar dan bermain!", "Have fun learning and playing!"), 30,
+    // The closing line, with the brother and sister waving from its upper right: they fill the
+    // panel's corner beside the button, which stands left of the middle. The line keeps the
+    // picture's middle.
+    reg.frameText("SceneInfoAwal/TextInfoAwal2.png", 600, 230, [](cairo_t* cr, int w, int h, Lang l) {
+        cairo_save(cr);
+        cairo_translate(cr, 0, (h - 70) / 2.0);
+        drawParagraph(cr, w, 70, tr(l, "Selamat belajar dan bermain!", "Have fun learning and playing!"), 30,
                       pal::greenDeep);
+        cairo_restore(cr);
+        Pose happy;
+        happy.eyes = Eyes::Happy;
+        happy.mouth = Mouth::Grin;
+        drawHead(cr, 418, 46, 0.6, brother(), happy);
+        drawHead(cr, 516, 46, 0.6, sister(), happy);
+        for (int i = 0; i < 3; ++i) drawSparkle(cr, 358 + i * 112, 18 + (i % 2) * 50, 9, pal::gold);
     });
     reg.frameText("SceneInfoAwal/ButtonYaMengerti.png", 280, 90, [](cairo_t* cr, int w, int h, Lang l) {
         drawLabelButton(cr, w, h, pal::green, tr(l, "Ya, Mengerti", "OK, Got It"));
