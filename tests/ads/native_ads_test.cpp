@@ -44,9 +44,9 @@ protected:
         readyService();
     }
     // One request cycle to its outcome.
-    void cycle() {
+    void cycle(double limitSeconds = 5) {
         NativeAds::downloadAds();
-        ASSERT_TRUE(pumpUntil([] { return !NativeAds::_onProgress; }));
+        ASSERT_TRUE(pumpUntil([] { return !NativeAds::_onProgress; }, limitSeconds));
     }
     eng::Node* ribbonOn(eng::Node* layer) {
         eng::Node* menu = layer->getChildByName("nativeadsribbon");
@@ -452,7 +452,7 @@ TEST_F(NativeAdsTest, ABrokenResponseFallsBackOfflineAndTheNextGoodOneComesOnlin
         freshService();
         std::filesystem::remove(root / "data" / "ad.json");
         server.route("/ad", c.answer);
-        cycle();
+        cycle(60);  // ten megabytes take a while under a sanitizer
         EXPECT_EQ(NativeAds::isOfflineMode(), !c.online);
         EXPECT_TRUE(NativeAds::_adsReady);
         EXPECT_EQ(NativeAds::_nativeLoaded, c.answer.mode == support::HttpResponse::Mode::Complete);
