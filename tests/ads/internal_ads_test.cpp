@@ -452,7 +452,7 @@ TEST_F(InternalAdsTest, AListThatIsNoListLeavesNoTraceAndTheNextGoodListIsTaken)
         {"ten megabytes of noise", std::string(10 * 1024 * 1024, '{'), 0},
         {"ten megabytes of nested lists", R"({"ads": )" + std::string(10 * 1024 * 1024, '['), 0},
         {"ten megabytes around one entry", hugeList(entry(1, "icon_a", "/p/1.png")), 1},
-        {"a nul byte inside", std::string("{\"ads\": [{\"id_unit\": 1\0}]}", 25), 0},
+        {"a nul byte inside", std::string("{\"ads\": [{\"id_unit\": 1\0}]}", 26), 0},
     };
     server.route("/p/1.png", support::HttpResponse::ok(pngBytes(64, 64)));
     for (const auto& c : cases) {
