@@ -233,10 +233,11 @@ PICTURE_GROUP(ScenePromo) {
         // drawn white and grey: the scene tints it
         roundRect(cr, 6, 6, w - 12, h - 12, 50);
         setColor(cr, pal::white);
-        cairo_fill(cr);
+        cairo_fill_preserve(cr);
+        cairo_clip(cr);  // whole stars only, inside the rounded card
         for (int y = 40; y < h; y += 70)
-            for (int x = 40; x < w; x += 70) {
-                starPath(cr, x + ((y / 70) % 2) * 35, y, 16, 9, 8);
+            for (int x = 40 + ((y / 70) % 2) * 35; x + 24 < w; x += 70) {
+                starPath(cr, x, y, 16, 9, 8);
                 setColor(cr, hex(0xdddddd));
                 cairo_fill(cr);
             }
