@@ -2,6 +2,7 @@
 // one-second timer in engine time, the offline fallback, and the ribbon built from either.
 
 #include <atomic>
+#include <memory>
 
 #include "AdsFixture.h"
 #include "app/CustomVar.h"
@@ -558,4 +559,35 @@ TEST_F(NativeAdsTest, ABrokenLocationIsLookedUpAgainAfterTheNextIcon) {
         cycle();
         ASSERT_TRUE(pumpUntil([] { return NativeAds::_location == "Indonesia"; }));
     }
+}
+
+// On the timer, as launched: a first response cut off mid-body counts as no response yet, so the
+// request is repeated five ticks later and the good answer brings the ad online.
+TEST_F(NativeAdsTest, AFirstResponseCutOffIsAskedForAgainFiveTicksLater) {
+    auto calls = std::make_shared<std::atomic<int>>(0);
+    const std::string good = goodAd();
+    server.route("/ad", [calls, good](const support::HttpRequest&) {
+        auto answer = support::HttpResponse::ok(good);
+        if ((*calls)++ == 0) answer.mode = support::HttpResponse::Mode::DropMidBody;
+        return answer;
+    });
+    NativeAds::initWithAdspotID("kv7Q2mRt9Xa");
+    ASSERT_TRUE(pumpUntil([] { return NativeAds::_timer == 1; }));
+    for (int i = 0; i < 4; ++i) eng::Clock::advance(1);
+    ASSERT_TRUE(pumpUntil([] { return NativeAds::_adsReady && !NativeAds::_onProgress; }));
+    EXPECT_TRUE(NativeAds::isOfflineMode());
+    EXPECT_FALSE(NativeAds::_nativeLoaded) << "no response has arrived";
+
+    for (int tick = 1; tick <= 4; ++tick) {
+        eng::Clock::advance(1);
+        ASSERT_TRUE(pumpUntil([tick] { return NativeAds::_timer == tick; }));
+    }
+    EXPECT_EQ(server.requestCount("/ad"), 1u);
+    eng::Clock::advance(1);
+    ASSERT_TRUE(pumpUntil([] { return !NativeAds::isOfflineMode(); }));
+    EXPECT_TRUE(NativeAds::_nativeLoaded);
+    auto layer = eng::Layer::create();
+    buildRibbon(layer.get());
+    EXPECT_EQ(labelTexts(ribbonOn(layer.get())),
+              (std::vector<std::string>{"Toko Mainan", "Mainan edukatif"}));
 }
