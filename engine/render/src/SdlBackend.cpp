@@ -563,8 +563,9 @@ private:
 };
 
 std::vector<RenderDevice*>& liveDevices() {
-    static std::vector<RenderDevice*> devices;
-    return devices;
+    // Never destroyed: a device held by a static object may be released after this list would be.
+    static auto* devices = new std::vector<RenderDevice*>;
+    return *devices;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 #include <tuple>
+#include <utility>
 
 #include "eng/core/Log.h"
 
@@ -12,7 +13,21 @@ namespace eng::ui_detail {
 
 namespace {
 std::mutex gMutex;
-std::map<std::tuple<std::string, int, int>, TTF_Font*> gFonts;  // failures are remembered as nullptr
+
+// Open fonts by (path, size, outline); failures are remembered as nullptr. Closed at exit.
+struct OpenFonts {
+    std::map<std::tuple<std::string, int, int>, TTF_Font*> byKey;
+    ~OpenFonts() {
+        for (auto& entry : byKey)
+            if (entry.second) TTF_CloseFont(entry.second);
+    }
+    auto find(const std::tuple<std::string, int, int>& k) { return byKey.find(k); }
+    auto end() { return byKey.end(); }
+    template <class... A>
+    void emplace(A&&... a) {
+        byKey.emplace(std::forward<A>(a)...);
+    }
+} gFonts;
 
 bool ensureInit() {
     static const bool ok = [] {

@@ -35,8 +35,10 @@ protected:
     void finish(int game, int outcome) {
         FinishedGame::game = game;
         FinishedGame::outcome = outcome;
+        h->advance(1);  // a replacement asked for before (and its fade) is over
         h->run(FinishedGame::scene());
         h->stepFrames(1);
+        ASSERT_NE(layer<FinishedGame>(), nullptr);
         layer<FinishedGame>()->close();
         h->advance(0.55);
         ASSERT_NE(result(), nullptr);
