@@ -210,13 +210,19 @@ PICTURE_GROUP(SceneMap) {
             gameIcon(cr, n, w / 2.0, (h - 36) / 2.0 + 4, 36);
         });
     }
+    // The threshold badge sits over the locked button with its star on its top edge: two medal
+    // ribbons hang from the star, and the lower part stays clear so the lock shows.
     reg.frame("SceneMap/BintangBayang.png", 110, 110, [](cairo_t* cr, int w, int h) {
-        ellipse(cr, w / 2.0, h / 2.0, w / 2.0 - 4, h / 2.0 - 4);
-        setColor(cr, pal::nightDeep.alpha(0.45));
-        cairo_fill(cr);
-        starPath(cr, w / 2.0, h / 2.0 + 3, w * 0.36, w * 0.17, 5);
-        setColor(cr, pal::white.alpha(0.35));
-        cairo_fill(cr);
+        for (int s = -1; s <= 1; s += 2) {
+            double x0 = w / 2.0 + s * 8, x1 = w / 2.0 + s * 40;
+            cairo_move_to(cr, x0 - 9, 0);
+            cairo_line_to(cr, x0 + 9, 0);
+            cairo_line_to(cr, x1 + 10, 54);
+            cairo_line_to(cr, x1, 45);
+            cairo_line_to(cr, x1 - 10, 54);
+            cairo_close_path(cr);
+            fillOutline(cr, s < 0 ? pal::purple : pal::teal, 3, pal::nightDeep.alpha(0.7));
+        }
     });
     reg.file("particle/StarClear.png", 90, 90, [](cairo_t* cr, int w, int h) {
         drawStarShape(cr, w / 2.0, h / 2.0 + 3, w * 0.44, pal::gold, 5);
