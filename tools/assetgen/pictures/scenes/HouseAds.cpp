@@ -138,8 +138,12 @@ PICTURE_GROUP(HouseAds) {
         fillOutline(cr, pal::white, 5, hex(0xb0b0b0));
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     });
-    reg.file("native_data/icon.png", 110, 110, [](cairo_t* cr, int w, int h) {
-        roundRect(cr, 4, 4, w - 8, h - 8, 24);
+    // The ribbon starts its lines half the icon's width right of a fixed point while the icon
+    // itself is shown at 0.6: the square icon is drawn in the middle of a wider picture, so the
+    // lines begin just past the icon instead of over it.
+    reg.file("native_data/icon.png", 190, 110, [](cairo_t* cr, int w, int h) {
+        double x = (w - h) / 2.0;
+        roundRect(cr, x + 4, 4, h - 8, h - 8, 24);
         fillVertical(cr, 4, h - 4, pal::night, pal::dusk, 4);
         drawLantern(cr, w / 2.0, 14, h - 30, pal::gold);
     });
