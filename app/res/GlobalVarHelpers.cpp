@@ -47,7 +47,7 @@ void GlobalVar::addChildNodeToButton(eng::Sprite* sprite, eng::MenuItemSprite* b
     auto copy = eng::Sprite::create();
     if (auto frame = sprite->getSpriteFrame()) {
         copy->setSpriteFrame(frame);
-    } else {
+    } else if (!sprite->frameName().empty()) {
         copy->initWithFile(sprite->frameName());
     }
     copy->setScale(sprite->getScaleX(), sprite->getScaleY());

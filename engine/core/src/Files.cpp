@@ -135,7 +135,12 @@ void AssetCheck::missing(std::string_view kind, std::string_view name) {
         if (!gMissingSeen.insert(key).second) return;
     }
     Trace::event("missing_asset", {{"kind", kind}, {"name", name}});
-    if (gStrict) {
+    // Strictness is about the packaged assets: a file of the writable directory (a download) that
+    // is missing or broken is the network's doing, never a reason to stop.
+    const std::string& writable = Files::writablePath();
+    const bool downloaded = !writable.empty() && name.size() > writable.size() &&
+                            name.substr(0, writable.size()) == writable && name[writable.size()] == '/';
+    if (gStrict && !downloaded) {
         ENG_LOGE("missing %.*s: %.*s", int(kind.size()), kind.data(), int(name.size()), name.data());
         std::fflush(nullptr);
         std::_Exit(3);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "eng/core/Files.h"
 #include "eng/core/Trace.h"
 
 TEST(TraceFormat, ValuesAsJson) {
@@ -33,4 +34,15 @@ TEST(TraceRecorder, KeepsOnlyWhatItWasAskedFor) {
     EXPECT_NE(rec.events("effect")[0].find(R"("id":3)"), std::string::npos);
     rec.clear();
     EXPECT_TRUE(rec.lines().empty());
+}
+
+TEST(AssetCheck, DownloadsNeverStopAStrictRun) {
+    eng::Files::setWritablePath(::testing::TempDir() + "kelvara-assetcheck");
+    eng::AssetCheck::setStrict(true);
+    eng::TraceRecorder rec;
+    eng::AssetCheck::missing("file", eng::Files::writablePath() + "/internal/unit5_ads.png");
+    EXPECT_EQ(rec.events("missing_asset").size(), 1u);  // reported, and the run goes on
+    EXPECT_EXIT(eng::AssetCheck::missing("file", "internal/ButtonExit.png"), ::testing::ExitedWithCode(3),
+                "");
+    eng::AssetCheck::setStrict(false);
 }

@@ -35,7 +35,7 @@ public:
 
 // Missing assets. In strict mode (--strict-assets) the first missing frame, file, font or sound
 // stops the program with its name; otherwise it is logged once and the caller goes on with an
-// empty picture or silence.
+// empty picture or silence. Files of the writable directory (downloads) never stop the program.
 class AssetCheck {
 public:
     static void setStrict(bool strict);
