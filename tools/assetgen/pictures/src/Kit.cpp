@@ -257,11 +257,27 @@ void iconMail(cairo_t* cr, double cx, double cy, double r) {
 }
 
 void iconGear(cairo_t* cr, double cx, double cy, double r) {
-    starPath(cr, cx, cy, r * 0.85, r * 0.65, 8);
+    // a wheel with eight square teeth and a hole: read as "settings" at a glance
+    const int teeth = 8;
+    const double outer = r * 0.92, inner = r * 0.68, step = 2 * kPi / teeth, tip = step * 0.2,
+                 base = step * 0.28;
+    auto at = [&](double rad, double a) {
+        cairo_line_to(cr, cx + std::cos(a) * rad, cy + std::sin(a) * rad);
+    };
+    cairo_new_path(cr);
+    cairo_move_to(cr, cx + std::cos(-base) * inner, cy + std::sin(-base) * inner);
+    for (int i = 0; i < teeth; ++i) {
+        double a = i * step;
+        at(inner, a - base);
+        at(outer, a - tip);
+        at(outer, a + tip);
+        at(inner, a + base);
+        cairo_arc(cr, cx, cy, inner, a + base, a + step - base);
+    }
+    cairo_close_path(cr);
     fillOutline(cr, pal::white, r * 0.08, pal::ink.alpha(0.5));
-    ellipse(cr, cx, cy, r * 0.28, r * 0.28);
-    setColor(cr, pal::grey);
-    cairo_fill(cr);
+    ellipse(cr, cx, cy, r * 0.3, r * 0.3);
+    fillOutline(cr, pal::grey, r * 0.06, pal::ink.alpha(0.5));
 }
 
 void iconBook(cairo_t* cr, double cx, double cy, double r) {
