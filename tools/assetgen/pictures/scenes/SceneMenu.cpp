@@ -26,17 +26,22 @@ PICTURE_GROUP(SceneMenu) {
     auto flagButton = [](const std::string& code, RGB top, RGB bottom) {
         return [code, top, bottom](cairo_t* cr, int w, int h) {
             drawRoundButton(cr, w / 2.0, h / 2.0 - 2, w / 2.0 - 6, pal::night);
-            double r = w / 2.0 - 22;
+            // a small two-band flag on the button, its code over it
+            double fx = w * 0.2, fy = h * 0.3, fw = w * 0.6, fh = h * 0.38;
             cairo_save(cr);
-            ellipse(cr, w / 2.0, h / 2.0 - 2, r, r);
+            roundRect(cr, fx, fy, fw, fh, 6);
             cairo_clip(cr);
-            cairo_rectangle(cr, 0, 0, w, h / 2.0 - 2);
+            cairo_rectangle(cr, fx, fy, fw, fh / 2);
             setColor(cr, top);
             cairo_fill(cr);
-            cairo_rectangle(cr, 0, h / 2.0 - 2, w, h);
+            cairo_rectangle(cr, fx, fy + fh / 2, fw, fh / 2);
             setColor(cr, bottom);
             cairo_fill(cr);
             cairo_restore(cr);
+            roundRect(cr, fx, fy, fw, fh, 6);
+            setColor(cr, pal::white);
+            cairo_set_line_width(cr, 3);
+            cairo_stroke(cr);
             TextStyle st;
             st.size = 40;
             st.outline = 4;
