@@ -132,15 +132,18 @@ PICTURE_GROUP(SceneKhususOrangTua) {
     reg.frame("SceneKhususOrangTua/TextInfo.png", 220, 60,
               [](cairo_t* cr, int w, int h) { drawHeading(cr, w, h, "Info", pal::white, pal::brownDeep); });
     // A speech bubble whose tail tip is the icon's anchor point (35 % from the left, bottom edge).
+    // The screen pulses it up to 1.3 around that tip, so the bubble is kept low and to the left:
+    // it stays inside the panel and level with the music button beside it.
     reg.frame("SceneKhususOrangTua/IconInfo.png", 150, 150, [](cairo_t* cr, int w, int h) {
         RGB c = hex(0x2a7fd0);
-        cairo_move_to(cr, w * 0.35 - 18, h - 40);
-        cairo_line_to(cr, w * 0.35, h - 2);
-        cairo_line_to(cr, w * 0.35 + 22, h - 40);
+        double tipX = w * 0.35, tipY = h - 2.0, cx = tipX + 8, cy = tipY - 74, r = 52;
+        cairo_move_to(cr, cx - 18, cy + 28);
+        cairo_line_to(cr, tipX, tipY);
+        cairo_line_to(cr, cx + 16, cy + 32);
         cairo_close_path(cr);
         fillOutline(cr, c, 5);
-        drawRoundButton(cr, w / 2.0, (h - 30) / 2.0, (h - 30) / 2.0 - 4, c);
-        iconInfo(cr, w / 2.0, (h - 30) / 2.0, w * 0.3);
+        drawRoundButton(cr, cx, cy, r, c);
+        iconInfo(cr, cx, cy, r * 0.85);
     });
     reg.frame("SceneKhususOrangTua/IconMusik.png", 150, 150, [](cairo_t* cr, int w, int h) {
         drawRoundButton(cr, w / 2.0, h / 2.0 - 3, w / 2.0 - 8, pal::green);
