@@ -2,6 +2,11 @@
 function(kelvara_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
                                            -Wno-missing-field-initializers)
+  # GCC 12 reports impossible overlaps inside std::string at -O3 (a known false positive of its
+  # restrict analysis); it would stop release builds with warnings as errors.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(KELVARA_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
