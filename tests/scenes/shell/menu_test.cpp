@@ -84,7 +84,7 @@ TEST_F(MenuScreen, ThePromotionCharacterLeadsStraightToThePromotion) {
     openMenu();
     auto* promo = dynamic_cast<eng::SkeletonAnimation*>(node("promo"));
     ASSERT_NE(promo, nullptr);
-    // Its lower part: the store panel of the ad strip lies over its top.
+    // A tap on the character itself (its lower part, clear of the ad strip above it).
     const eng::Rect box = promo->getBoundingBox();
     h->tap(box.midX(), box.minY() + 15);
     EXPECT_EQ(scenes(), std::vector<std::string>{"ScenePromo@0.15"});
