@@ -4,8 +4,6 @@
 // records its calls; pictures of known sizes among the assets; simulated engine time; links and
 // requests seen through the trace.
 
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +30,7 @@
 #include "eng/scene/ActionManager.h"
 #include "eng/sprite/SpriteFrameCache.h"
 #include "support/HttpServer.h"
+#include "support/TestData.h"
 
 class AdsFixture : public ::testing::Test {
 public:
@@ -39,14 +38,7 @@ public:
 
 protected:
     void SetUp() override {
-        root = std::filesystem::temp_directory_path() /
-               ("kelvara-ads-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root / "data");
-        std::filesystem::create_directories(root / "assets");
-        eng::Files::setAssetRoots({(root / "assets").string()});
-        eng::Files::setWritablePath((root / "data").string());
+        root = support::freshAssetsAndData("ads");
         eng::Clock::useSimulatedTime(true);
         eng::Platform::setHeadless(true);
         eng::AudioEngine::instance().init(true);
@@ -54,10 +46,7 @@ protected:
         GlobalVar::relativeSize = {171, 0};
         GlobalVar::language = 0;
 
-        const std::string base = server.url("");
-        ASSERT_TRUE(Settings::overrideFromJson("{\"cross_promo_base\": \"" + base +
-                                               "\", \"native_ad_base\": \"" + base +
-                                               "\", \"geolocation_base\": \"" + base + "\"}"));
+        ASSERT_TRUE(support::pointServersAt(server.url("")));
         installHost();
         addPictures();
     }

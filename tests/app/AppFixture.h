@@ -8,29 +8,17 @@
 
 #include <gtest/gtest.h>
 
-#include "app/CustomVar.h"
-#include "app/GlobalVar.h"
 #include "eng/audio/AudioEngine.h"
-#include "eng/core/Files.h"
 #include "eng/storage/Records.h"
+#include "support/TestData.h"
 
 class AppFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = std::filesystem::temp_directory_path() /
-               ("kelvara-app-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root / "data");
-        std::filesystem::create_directories(root / "assets");
-        eng::Files::setAssetRoots({(root / "assets").string()});
-        eng::Files::setWritablePath((root / "data").string());
+        root = support::freshAssetsAndData("app");
         eng::Records::instance().open((root / "data").string());
         eng::AudioEngine::instance().init(true);
-        CustomVar::resetVariables();
-        GlobalVar::language = 0;
-        GlobalVar::resultsGame = 0;
-        GlobalVar::resultsType = 0;
+        support::resetGameVariables();
     }
     void TearDown() override {
         eng::AudioEngine::instance().shutdown();

@@ -5,7 +5,6 @@
 
 #include <rapidjson/document.h>
 
-#include <unistd.h>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -13,18 +12,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/CustomVar.h"
-#include "app/GlobalVar.h"
-#include "app/ads/OrvikAds.h"
 #include "app/launch/AppDelegate.h"
-#include "app/res/OrvikRes.h"
-#include "app/settings/Settings.h"
 #include "eng/core/Clock.h"
-#include "eng/core/Files.h"
-#include "eng/director/Director.h"
-#include "eng/harness/Harness.h"
-#include "eng/sprite/SpriteFrameCache.h"
-#include "eng/storage/Records.h"
+#include "support/ScreenFixture.h"
 
 // One trace line, read.
 struct TraceLine {
@@ -41,29 +31,12 @@ protected:
     static constexpr int kWidth = 1366, kHeight = 768;
 
     void launch(std::function<eng::Ref<eng::Scene>()> first) {
-        data_ = std::filesystem::temp_directory_path() /
-                ("kelvara-scene-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(data_);
-        std::filesystem::create_directories(data_);
+        data_ = support::freshTestDirectory("scene");
         harness_ = std::make_unique<eng::Harness>(kWidth, kHeight);
-        eng::Files::setAssetRoots({KELVARA_ASSET_DIR});
-        eng::Files::setWritablePath(data_.string());
-        // The ad and promotion servers are asked on this machine only, where nothing answers.
-        Settings::reset();
-        ASSERT_TRUE(Settings::overrideFromJson(R"({"cross_promo_base": "http://127.0.0.1:9",
-            "native_ad_base": "http://127.0.0.1:9", "geolocation_base": "http://127.0.0.1:9"})"));
-        CustomVar::resetVariables();
-        OrvikAds::resetState();
+        support::openScreenWorld(data_);
         // The first interstitial of a run is swallowed; the screens under test come later in a run.
-        OrvikAds::_isFirstAd = false;
-        GlobalVar::language = 0;
-        GlobalVar::resultsGame = 0;
-        GlobalVar::resultsType = 0;
-        auto& cache = eng::SpriteFrameCache::instance();
-        // The packs stay in the frame cache for the rest of the process.
-        if (!cache.hasFrame("Tangan.png"))
-            for (int i = 0; i < 15; ++i) OrvikRes::loadTexturePack(("Kelvara-" + std::to_string(i)).c_str());
+        support::adsUnderWay();
+        support::loadAllPacks();
         AppDelegate::firstScene = std::move(first);
         ASSERT_TRUE(harness_->launch(app_));
         harness_->stepFrames(1);
@@ -71,10 +44,7 @@ protected:
 
     void TearDown() override {
         harness_.reset();
-        Settings::reset();
-        eng::Records::instance().close();
-        eng::Director::instance().reset();
-        std::filesystem::remove_all(data_);
+        support::closeScreenWorld(data_);
     }
 
     eng::Harness& h() const { return *harness_; }

@@ -10,60 +10,26 @@
 #include <string>
 #include <vector>
 
-#include "app/CustomVar.h"
-#include "app/GlobalVar.h"
-#include "app/ads/OrvikAds.h"
-#include "app/res/OrvikRes.h"
-#include "app/screen/ScreenGeometry.h"
-#include "app/settings/Settings.h"
-#include "eng/core/Files.h"
-#include "eng/director/Director.h"
-#include "eng/harness/Harness.h"
-#include "eng/net/HttpClient.h"
-#include "eng/sprite/SpriteFrameCache.h"
-#include "eng/storage/Records.h"
+#include "support/ScreenFixture.h"
 
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        data = std::filesystem::temp_directory_path() /
-               ("kelvara-shell-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(data);
-        std::filesystem::create_directories(data);
-        eng::Files::setAssetRoots({KELVARA_ASSET_DIR});
-        eng::Files::setWritablePath(data.string());
-        eng::Records::instance().open(data.string());
-        CustomVar::resetVariables();
-        GlobalVar::language = 0;
-        GlobalVar::resultsGame = 0;
-        GlobalVar::resultsType = 0;
-        // The house ads report views of their adverts: never beyond this machine.
-        ASSERT_TRUE(Settings::overrideFromJson(R"({"cross_promo_base": "http://127.0.0.1:9",
-            "native_ad_base": "http://127.0.0.1:9", "geolocation_base": "http://127.0.0.1:9"})"));
-        OrvikAds::resetState();
+        data = support::freshTestDirectory("shell");
+        support::openScreenWorld(data);
+        support::adsUnderWay();
         OrvikAds::_AdServiceID = 0;
-        OrvikAds::_isFirstAd = false;  // the launch's first request is behind us
         open(1024, 768);
     }
     void TearDown() override {
         h.reset();
-        eng::HttpClient::waitForIdle();
-        eng::Director::instance().reset();
-        eng::Records::instance().close();
-        Settings::reset();
-        std::filesystem::remove_all(data);
+        support::closeScreenWorld(data);
     }
 
     // A new harness of this frame size with the game's geometry for it.
     void open(int width, int height) {
         h.reset();
-        h = std::make_unique<eng::Harness>(width, height);
-        screen::choosePolicy();
-        screen::recordGeometry();
-        if (!eng::SpriteFrameCache::instance().hasFrame("BackgroundAtas.png")) {
-            for (int i = 0; i < 15; ++i) OrvikRes::loadTexturePack(("Kelvara-" + std::to_string(i)).c_str());
-        }
+        h = support::openHarness(width, height);
     }
 
     // The screen's layer (tag 1 of its scene) as its class: the running scene's, or during a fade
@@ -71,50 +37,20 @@ protected:
     template <class L>
     L* layer() const {
         for (eng::Scene* scene : {h->runningScene(), eng::Director::instance().getOutgoingScene()})
-            if (L* l = scene ? dynamic_cast<L*>(scene->getChildByTag(1)) : nullptr) return l;
+            if (L* l = support::layerOf<L>(scene)) return l;
         return nullptr;
     }
 
     // Paths of the effects played since the last clearTrace, in order ("sfx/touch.ogg").
-    std::vector<std::string> effects() const {
-        std::vector<std::string> out;
-        for (const auto& line : h->trace("effect")) out.push_back(field(line, "path"));
-        return out;
-    }
+    std::vector<std::string> effects() const { return support::effects(*h); }
     bool played(const std::string& path) const {
         auto e = effects();
         return std::find(e.begin(), e.end(), path) != e.end();
     }
     // Names of the scenes asked for since the last clearTrace, with their fades.
-    std::vector<std::string> scenes() const {
-        std::vector<std::string> out;
-        for (const auto& line : h->trace("scene"))
-            out.push_back(field(line, "name") + "@" + field(line, "fade"));
-        return out;
-    }
+    std::vector<std::string> scenes() const { return support::scenesWithFades(*h); }
     // Host methods called since the last clearTrace ("showInterstitialAds", "showRate").
-    std::vector<std::string> hostCalls() const {
-        std::vector<std::string> out;
-        for (const auto& line : h->trace("host")) out.push_back(field(line, "method"));
-        return out;
-    }
-
-    // A field of a trace line: the text of a string, or a number as written (to three decimals).
-    static std::string field(const std::string& line, const std::string& key) {
-        const std::string k = "\"" + key + "\":";
-        size_t at = line.find(k);
-        if (at == std::string::npos) return {};
-        at += k.size();
-        if (line[at] == '"') {
-            const size_t end = line.find('"', at + 1);
-            return line.substr(at + 1, end - at - 1);
-        }
-        size_t end = line.find_first_of(",}", at);
-        std::string number = line.substr(at, end - at);
-        if (auto dot = number.find('.'); dot != std::string::npos && number.size() > dot + 3)
-            number = number.substr(0, dot + 3);
-        return number;
-    }
+    std::vector<std::string> hostCalls() const { return support::hostMethods(*h); }
 
     // Is a picture with this frame name shown (it and all its ancestors visible)?
     bool shown(const std::string& frame) const {

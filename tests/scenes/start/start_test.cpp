@@ -8,15 +8,9 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
-#include "app/GlobalVar.h"
 #include "app/launch/AppDelegate.h"
-#include "app/settings/Settings.h"
-#include "eng/core/Files.h"
-#include "eng/director/Director.h"
-#include "eng/harness/Harness.h"
-#include "eng/sprite/SpriteFrameCache.h"
-#include "eng/storage/Records.h"
 #include "scenes/shell/SceneSplash.h"
+#include "support/ScreenFixture.h"
 
 namespace {
 
@@ -29,26 +23,17 @@ struct SceneAsk {
 class Start : public ::testing::Test {
 protected:
     void SetUp() override {
-        data = std::filesystem::temp_directory_path() /
-               ("kelvara-start-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(data);
-        std::filesystem::create_directories(data);
-        // Every server on a closed loopback port: the ad services fail at once, as offline.
-        Settings::overrideFromJson(
-            R"({"cross_promo_base":"http://127.0.0.1:1","native_ad_base":"http://127.0.0.1:1",
-                                       "geolocation_base":"http://127.0.0.1:1","host_fetch_timeout_s":1})");
-        eng::Files::setAssetRoots({KELVARA_ASSET_DIR});
-        eng::Files::setWritablePath(data.string());
+        data = support::freshTestDirectory("start");
+        // Every server out of reach: the ad services fail at once, as offline.
+        EXPECT_TRUE(support::pointServersAt(support::kNoServer, R"("host_fetch_timeout_s": 1)"));
+        support::useDirectories(KELVARA_ASSET_DIR, data);
+        // The splash under test loads the packs itself.
         eng::SpriteFrameCache::instance().removeAll();
         GlobalVar::language = 0;
     }
     void TearDown() override {
         h.reset();
-        eng::Director::instance().reset();
-        eng::Records::instance().close();
-        Settings::reset();
-        std::filesystem::remove_all(data);
+        support::closeScreenWorld(data);
     }
     // Runs the program's launch for `seconds` on a record store prepared by `prepare`.
     void launch(double seconds, void (*prepare)() = nullptr) {

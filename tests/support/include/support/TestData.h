@@ -1,0 +1,65 @@
+#pragma once
+// A test's own data directory and the game's state of a new install, for every fixture that runs
+// the game's services or screens.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/CustomVar.h"
+#include "app/GlobalVar.h"
+#include "app/settings/Settings.h"
+#include "eng/core/Files.h"
+
+namespace support {
+
+// An empty directory of its own for the running test: "kelvara-<kind>-<pid>-<test name>" in the
+// temporary directory, so tests of parallel processes never share one.
+inline std::filesystem::path freshTestDirectory(const std::string& kind) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("kelvara-" + kind + "-" + std::to_string(::getpid()) + "-" +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// Assets read from `assets`, files written to `data`.
+inline void useDirectories(const std::filesystem::path& assets, const std::filesystem::path& data) {
+    eng::Files::setAssetRoots({assets.string()});
+    eng::Files::setWritablePath(data.string());
+}
+
+// A fresh directory for the running test holding an asset root of its own, "assets", and the
+// writable "data", both in use.
+inline std::filesystem::path freshAssetsAndData(const std::string& kind) {
+    const auto root = freshTestDirectory(kind);
+    std::filesystem::create_directories(root / "data");
+    std::filesystem::create_directories(root / "assets");
+    useDirectories(root / "assets", root / "data");
+    return root;
+}
+
+// The game's variables as a new install has them: no progress, first language, no result.
+inline void resetGameVariables() {
+    CustomVar::resetVariables();
+    GlobalVar::language = 0;
+    GlobalVar::resultsGame = 0;
+    GlobalVar::resultsType = 0;
+}
+
+// A closed port on this machine: the ad services asked there fail at once, as when offline.
+inline constexpr const char* kNoServer = "http://127.0.0.1:9";
+
+// Every ad, promotion and location server at `base`, plus any further settings (JSON members,
+// without braces). False when the settings do not parse.
+inline bool pointServersAt(const std::string& base = kNoServer, const std::string& more = "") {
+    std::string json = "{\"cross_promo_base\": \"" + base + "\", \"native_ad_base\": \"" + base +
+                       "\", \"geolocation_base\": \"" + base + "\"";
+    if (!more.empty()) json += ", " + more;
+    return Settings::overrideFromJson(json + "}");
+}
+
+}  // namespace support
