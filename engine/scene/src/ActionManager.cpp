@@ -34,6 +34,9 @@ struct TimerEntry {
 struct Element {
     std::vector<ActionEntry> actions;
     std::vector<std::shared_ptr<TimerEntry>> timers;
+    // The node was destroyed during an update: everything is stopped, the entry goes at the end of
+    // the update (so that the update can keep its pointer to it).
+    bool gone = false;
 };
 }  // namespace
 
@@ -42,12 +45,14 @@ struct ActionManager::Impl {
     // Insertion order of targets keeps updates deterministic.
     std::vector<Node*> order;
     uint64_t frame = 1;
+    int updating = 0;  // > 0 while update() runs: elements are then only marked gone, never erased
     std::mutex queueMutex;
     std::vector<std::function<void()>> queue;
 
     Element& element(Node* n) {
         auto [it, inserted] = elements.try_emplace(n);
         if (inserted) order.push_back(n);
+        it->second.gone = false;  // a new node at a destroyed one's address; the old entries are all stopped
         return it->second;
     }
     Element* find(const Node* n) {
@@ -160,6 +165,11 @@ void ActionManager::removeTarget(Node* target) {
             e.action->stop();
         }
     }
+    for (auto& t : it->second.timers) t->removed = true;
+    if (impl_->updating > 0) {
+        it->second.gone = true;
+        return;
+    }
     impl_->elements.erase(it);
     auto& o = impl_->order;
     o.erase(std::remove(o.begin(), o.end(), target), o.end());
@@ -221,11 +231,13 @@ void ActionManager::update(float dt) {
     targets.reserve(impl_->order.size());
     for (Node* n : impl_->order) targets.emplace_back(n, n->weak_from_this().lock());
 
-    // Timers first, then actions.
+    // Timers first, then actions. Elements are not erased while this runs, so each node's entry is
+    // looked up once; a node destroyed by a call-back is seen as gone.
+    ++impl_->updating;
     for (auto& [node, hold] : targets) {
         Element* el = impl_->find(node);
-        if (!el || node->isPaused()) continue;
-        for (size_t i = 0; (el = impl_->find(node)) && i < el->timers.size(); ++i) {
+        if (!el || el->gone || node->isPaused()) continue;
+        for (size_t i = 0; !el->gone && i < el->timers.size(); ++i) {
             std::shared_ptr<TimerEntry> t = el->timers[i];
             if (t->removed || t->addedFrame > frame) continue;
             tickTimer(*t, dt);
@@ -234,19 +246,19 @@ void ActionManager::update(float dt) {
 
     for (auto& [node, hold] : targets) {
         Element* el = impl_->find(node);
-        if (!el || node->isPaused()) continue;
-        for (size_t i = 0; (el = impl_->find(node)) && i < el->actions.size(); ++i) {
+        if (!el || el->gone || node->isPaused()) continue;
+        for (size_t i = 0; !el->gone && i < el->actions.size(); ++i) {
             if (el->actions[i].removed || el->actions[i].addedFrame > frame) continue;
             auto action = el->actions[i].action;  // keep alive across the step
             action->step(dt);
-            el = impl_->find(node);
-            if (!el) break;
+            if (el->gone) break;
             if (!el->actions[i].removed && action->isDone()) {
                 el->actions[i].removed = true;
                 action->stop();
             }
         }
     }
+    --impl_->updating;
 
     // Compact.
     for (auto it = impl_->elements.begin(); it != impl_->elements.end();) {
