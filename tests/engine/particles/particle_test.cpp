@@ -16,6 +16,7 @@
 #include "eng/render/RenderDevice.h"
 #include "eng/scene/ActionManager.h"
 #include "eng/scene/RenderContext.h"
+#include "support/RecordingRenderer.h"
 
 using namespace eng;
 
@@ -27,37 +28,7 @@ void frames(int n) {
     for (int i = 0; i < n; ++i) ActionManager::instance().update(kFrame);
 }
 
-// Records the triangle batches a node draws.
-class RecordingRenderer final : public Renderer {
-public:
-    struct FakeTexture final : Texture {
-        int w, h;
-        FakeTexture(int w_, int h_) : w(w_), h(h_) {}
-        int width() const override { return w; }
-        int height() const override { return h; }
-    };
-    struct Batch {
-        const Texture* texture;
-        std::vector<Vertex> vertices;
-        BlendMode blend;
-    };
-    std::vector<Batch> batches;
-    int texturesMade = 0;
-
-    std::shared_ptr<Texture> createTexture(const Image& image) override {
-        ++texturesMade;
-        return std::make_shared<FakeTexture>(image.width, image.height);
-    }
-    void drawTexture(const Texture&, const Rect&, bool, const Rect&, const Affine&, Color4B, BlendMode, bool,
-                     bool) override {}
-    void fillRect(const Rect&, const Affine&, Color4B, BlendMode) override {}
-    void fillGradient(const Rect&, const Affine&, Color4B, Color4B) override {}
-    void drawTriangles(const Texture* texture, const Vertex* v, size_t count, BlendMode blend) override {
-        batches.push_back({texture, std::vector<Vertex>(v, v + count), blend});
-    }
-    void pushClip(const Rect&) override {}
-    void popClip() override {}
-};
+using support::RecordingRenderer;
 
 std::vector<Vertex> drawOnce(Node& root) {
     RecordingRenderer r;
@@ -340,7 +311,7 @@ TEST(ParticleDrawing, OneBatchOfTwoTrianglesPerParticleWithTheNodesTransformAndB
 
     // A second frame reuses the texture of the renderer.
     root->visit(ctx);
-    EXPECT_EQ(r.texturesMade, 1);
+    EXPECT_EQ(r.texturesCreated, 1);
 
     p->setBlendAdditive(false);
     p->setOpacity(0);

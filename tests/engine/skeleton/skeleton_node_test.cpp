@@ -13,46 +13,13 @@
 #include "eng/scene/ActionManager.h"
 #include "eng/scene/RenderContext.h"
 #include "eng/skeleton/SkeletonAnimation.h"
+#include "support/RecordingRenderer.h"
 
 using namespace eng;
 
 namespace {
 
-class FakeTexture : public Texture {
-public:
-    FakeTexture(int w, int h) : w_(w), h_(h) {}
-    int width() const override { return w_; }
-    int height() const override { return h_; }
-
-private:
-    int w_, h_;
-};
-
-// Records the triangle batches a node sends.
-class RecordingRenderer : public Renderer {
-public:
-    struct Batch {
-        const Texture* texture;
-        std::vector<Vertex> vertices;
-        BlendMode blend;
-    };
-    std::shared_ptr<Texture> createTexture(const Image& image) override {
-        ++texturesMade;
-        return std::make_shared<FakeTexture>(image.width, image.height);
-    }
-    void drawTexture(const Texture&, const Rect&, bool, const Rect&, const Affine&, Color4B, BlendMode, bool,
-                     bool) override {}
-    void fillRect(const Rect&, const Affine&, Color4B, BlendMode) override {}
-    void fillGradient(const Rect&, const Affine&, Color4B, Color4B) override {}
-    void drawTriangles(const Texture* texture, const Vertex* v, size_t n, BlendMode blend) override {
-        batches.push_back({texture, std::vector<Vertex>(v, v + n), blend});
-    }
-    void pushClip(const Rect&) override {}
-    void popClip() override {}
-
-    std::vector<Batch> batches;
-    int texturesMade = 0;
-};
+using support::RecordingRenderer;
 
 Ref<SkeletonAnimation> fixtureNode() {
     return SkeletonAnimation::createWithData(fixture::load());
@@ -231,7 +198,7 @@ TEST_F(SkeletonFiles, LoadsFromAssetsAndMakesThePageTextureOnce) {
     RenderContext ctx(r);
     node->visit(ctx);
     node->visit(ctx);
-    EXPECT_EQ(r.texturesMade, 1);
+    EXPECT_EQ(r.texturesCreated, 1);
     ASSERT_EQ(r.batches.size(), 2u);
     ASSERT_NE(r.batches[0].texture, nullptr);
     EXPECT_EQ(r.batches[0].texture->width(), 64);
@@ -239,7 +206,7 @@ TEST_F(SkeletonFiles, LoadsFromAssetsAndMakesThePageTextureOnce) {
     // The second node of the same files shares the loaded data and its texture.
     auto again = SkeletonAnimation::createWithJsonFile("spine/kid.json", "spine/kid.atlas", 1);
     again->visit(ctx);
-    EXPECT_EQ(r.texturesMade, 1);
+    EXPECT_EQ(r.texturesCreated, 1);
     EXPECT_EQ(&again->skeleton()->data(), &node->skeleton()->data());
 }
 
