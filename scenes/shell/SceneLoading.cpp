@@ -9,16 +9,10 @@
 #include "eng/skeleton/SkeletonAnimation.h"
 #include "eng/storage/Records.h"
 #include "scenes/SceneTable.h"
+#include "scenes/shell/ShellKit.h"
 
 using namespace eng::act;
-
-namespace {
-
-eng::Ref<eng::CallFunc> sound(const char* name) {
-    return call([name] { OrvikAudio::playEffect(name, false); });
-}
-
-}  // namespace
+using shell::sound;
 
 eng::Ref<eng::Scene> SceneLoading::scene() {
     return frame::makeScene<SceneLoading>();
