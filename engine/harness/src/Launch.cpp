@@ -33,10 +33,13 @@ namespace {
 class FrameStats {
 public:
     void add(Director& director, std::chrono::steady_clock::duration work) {
+        // The screen's name is worked out only when the running scene changes, not every frame.
         Scene* running = director.getRunningScene();
-        const std::string name = running ? running->screenName() : std::string();
-        if (name != scene_) flush();
-        scene_ = name;
+        if (running != running_.lock().get()) {
+            flush();
+            running_ = running ? running->weak_from_this() : std::weak_ptr<Node>();
+            scene_ = running ? running->screenName() : std::string();
+        }
         const double ms = std::chrono::duration<double, std::milli>(work).count();
         ++count_;
         longest_ = std::max(longest_, ms);
@@ -58,6 +61,7 @@ public:
 
 private:
     static constexpr double kBudgetMs = 1000.0 / 60;
+    std::weak_ptr<Node> running_;
     std::string scene_;
     int count_ = 0, over_ = 0;
     double longest_ = 0;
