@@ -2,8 +2,6 @@
 // menu's strip of icon ads, its exit promotion, and a game screen's native ribbon online. Each
 // screen is saved as a picture beside the test binary and checked through its node tree.
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -18,25 +16,19 @@
 
 #include "ads/InternalAds.h"
 #include "ads/NativeAds.h"
-#include "app/CustomVar.h"
-#include "app/GlobalVar.h"
-#include "app/ads/OrvikAds.h"
 #include "app/launch/AppDelegate.h"
-#include "app/res/OrvikRes.h"
 #include "app/settings/Settings.h"
-#include "eng/core/Files.h"
 #include "eng/director/Director.h"
 #include "eng/harness/Harness.h"
 #include "eng/input/EventListener.h"
 #include "eng/menu/Menu.h"
 #include "eng/net/HttpClient.h"
 #include "eng/render/Png.h"
-#include "eng/sprite/SpriteFrameCache.h"
-#include "eng/storage/Records.h"
 #include "eng/ui/Label.h"
 #include "scenes/games/SceneBermain01.h"
 #include "scenes/shell/SceneMenu.h"
 #include "support/HttpServer.h"
+#include "support/ScreenFixture.h"
 
 namespace {
 
@@ -95,27 +87,11 @@ protected:
     static constexpr int kWidth = 1366, kHeight = 768;
 
     void SetUp() override {
-        data_ = std::filesystem::temp_directory_path() /
-                ("kelvara-adscreens-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(data_);
-        std::filesystem::create_directories(data_);
+        data_ = support::freshTestDirectory("adscreens");
         serve();
-        harness_ = std::make_unique<eng::Harness>(kWidth, kHeight);
-        eng::Files::setAssetRoots({KELVARA_ASSET_DIR});
-        eng::Files::setWritablePath(data_.string());
-        Settings::reset();
-        const std::string base = server.url("");
-        ASSERT_TRUE(Settings::overrideFromJson("{\"cross_promo_base\": \"" + base +
-                                               "\", \"native_ad_base\": \"" + base +
-                                               "\", \"geolocation_base\": \"" + base + "\"}"));
-        CustomVar::resetVariables();
-        OrvikAds::resetState();
-        OrvikAds::_isFirstAd = false;
-        GlobalVar::language = 0;
-        auto& cache = eng::SpriteFrameCache::instance();
-        if (!cache.hasFrame("Tangan.png"))
-            for (int i = 0; i < 15; ++i) OrvikRes::loadTexturePack(("Kelvara-" + std::to_string(i)).c_str());
+        harness_ = support::openHarness(kWidth, kHeight);
+        support::openScreenWorld(data_);
+        support::adsUnderWay(server.url(""));
         // A screen of no content first: the screens under test come once the ads have arrived.
         AppDelegate::firstScene = [] { return eng::Scene::create(); };
         ASSERT_TRUE(harness_->launch(app_));
@@ -125,12 +101,8 @@ protected:
         harness_.reset();
         OrvikInternalAds::resetForTests();
         NativeAds::resetForTests();
-        eng::HttpClient::waitForIdle();
-        Settings::reset();
-        eng::Records::instance().close();
-        eng::Director::instance().reset();
+        support::closeScreenWorld(data_);
         server.stop();
-        std::filesystem::remove_all(data_);
     }
 
     // The cross-promotion list with three icon ads and the two exit promotions, their pictures,
