@@ -5,7 +5,6 @@
 #include "app/CustomVar.h"
 #include "app/ads/OrvikAds.h"
 #include "app/audio/OrvikAudio.h"
-#include "eng/action/Actions.h"
 #include "eng/core/Log.h"
 #include "eng/director/Director.h"
 
@@ -100,7 +99,7 @@ void initLayerWithoutInput(eng::Layer* layer) {
 }
 
 void afterDelay(eng::Node* layer, float seconds, std::function<void()> fn) {
-    layer->runAction(eng::act::seq(eng::act::delay(seconds), eng::act::call(std::move(fn))));
+    layer->after(seconds, std::move(fn));
 }
 
 void addNativeAd(eng::Layer* layer) {
