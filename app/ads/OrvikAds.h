@@ -7,6 +7,12 @@
 
 class OrvikAds {
 public:
+    // The host's ad wrapper classes (under "com/orvikstudio/library/") that these requests reach.
+    static constexpr const char* kWrapperClasses[] = {
+        "AdMobBannerWrapper",           "VmaxBannerWrapperNoAPI",   "KidozBannerWrapper",
+        "AdMobInterstitialAdsWrapper",  "VmaxInterstitialWrapper",  "KidozInterstitialAdsWrapper",
+        "VmaxInterstitialVideoWrapper", "AdMobTriggeredAdsWrapper", "ChartboostWrapper"};
+
     // The ad network: 0 AdMob, 1 Vmax, 2 Kidoz, 3 AdMob banners with AdMob-then-Kidoz
     // interstitials; any other value turns every network-dependent request off. A build setting.
     static int32_t _AdServiceID;

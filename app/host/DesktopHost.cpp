@@ -10,6 +10,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "app/ads/OrvikAds.h"
 #include "app/host/HostBridge.h"
 #include "app/settings/Settings.h"
 #include "eng/core/Files.h"
@@ -201,11 +202,7 @@ void DesktopHost::install() {
     });
 
     // The ad networks' wrappers: present, silent.
-    const char* wrappers[] = {
-        "AdMobBannerWrapper",           "VmaxBannerWrapperNoAPI",   "KidozBannerWrapper",
-        "AdMobInterstitialAdsWrapper",  "VmaxInterstitialWrapper",  "KidozInterstitialAdsWrapper",
-        "VmaxInterstitialVideoWrapper", "AdMobTriggeredAdsWrapper", "ChartboostWrapper"};
-    for (const char* w : wrappers) {
+    for (const char* w : OrvikAds::kWrapperClasses) {
         const std::string cls = kLibrary + w;
         for (const char* m :
              {"showBanner", "hideBanner", "changeBannerToTop", "changeBannerToBottom", "showInterstitial",
