@@ -59,6 +59,10 @@ class BuildError(Exception):
 
 
 def run(cmd, **kw):
+    # Repeatable mode seeds sox's noise and dither, so a rebuild makes the same sound bit for bit
+    # and a check on a mix (the band's loops together, say) sees the same peaks every time.
+    if cmd and cmd[0] == "sox":
+        cmd = ["sox", "-R"] + cmd[1:]
     res = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, **kw)
     if res.returncode != 0:
         raise BuildError("command failed: %s\n%s" % (" ".join(cmd), res.stderr.strip()))
