@@ -24,10 +24,14 @@ namespace {
 
 // Every screen built so far. A screen that is not here is not part of this build.
 const std::pair<std::string_view, scenes::Factory> kFactories[] = {
-    {"SceneSplash", &SceneSplash::scene}, {"SceneLoading", &SceneLoading::scene},
-    {"SceneMenu", &SceneMenu::scene},     {"SceneMap", &SceneMap::scene},
-    {"SceneResult", &SceneResult::scene}, {"SceneExit", &SceneExit::scene},
-    {"SceneBye", &SceneBye::scene},       {"SceneInfoAwal", &SceneInfoAwal::scene},
+    {"SceneSplash", &SceneSplash::scene},
+    {"SceneLoading", &SceneLoading::scene},
+    {"SceneMenu", &SceneMenu::scene},
+    {"SceneMap", &SceneMap::scene},
+    {"SceneResult", &SceneResult::scene},
+    {"SceneExit", &SceneExit::scene},
+    {"SceneBye", &SceneBye::scene},
+    {"SceneInfoAwal", &SceneInfoAwal::scene},
     {"SceneBelajar", &SceneBelajar::scene},
     {"SceneBermain01", &SceneBermain01::scene},
     {"ScenePilihKartuLebaran", &ScenePilihKartuLebaran::scene},
@@ -49,4 +53,10 @@ scenes::Factory scenes::factory(std::string_view screenName) {
 
 bool scenes::exists(std::string_view screenName) {
     return factory(screenName) != nullptr;
+}
+
+std::vector<std::string> scenes::names() {
+    std::vector<std::string> out;
+    for (const auto& entry : kFactories) out.emplace_back(entry.first);
+    return out;
 }

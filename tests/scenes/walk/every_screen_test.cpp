@@ -7,29 +7,8 @@
 
 namespace {
 
-// Every screen this build has, as the program opens them.
-const char* const kScreens[] = {
-    "SceneSplash",
-    "SceneLoading",
-    "SceneInfoAwal",
-    "SceneMenu",
-    "SceneMap",
-    "SceneResult",
-    "SceneExit",
-    "SceneBye",
-    "SceneBelajar",
-    "SceneBermain01",
-    "ScenePilihKartuLebaran",
-    "SceneEditKartuLebaran",
-    "SceneKhususOrangTua",
-    "SceneInfo",
-    "SceneMore",
-    "SceneTokoOrvik",
-    "ScenePromo",
-};
-
 class EveryScreen : public SceneFixture,
-                    public ::testing::WithParamInterface<std::tuple<const char*, int>> {};
+                    public ::testing::WithParamInterface<std::tuple<std::string, int>> {};
 
 }  // namespace
 
@@ -51,6 +30,8 @@ TEST_P(EveryScreen, ShowsAndPlaysOnlyAssetsThatExist) {
         ADD_FAILURE() << name << ": missing " << l.str("kind") << " " << l.str("name");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, EveryScreen, ::testing::Combine(::testing::ValuesIn(kScreens), ::testing::Values(0, 1)),
-    [](const auto& p) { return std::string(std::get<0>(p.param)) + (std::get<1>(p.param) ? "_en" : "_id"); });
+INSTANTIATE_TEST_SUITE_P(Screens, EveryScreen,
+                         ::testing::Combine(::testing::ValuesIn(scenes::names()), ::testing::Values(0, 1)),
+                         [](const auto& p) {
+                             return std::get<0>(p.param) + (std::get<1>(p.param) ? "_en" : "_id");
+                         });
