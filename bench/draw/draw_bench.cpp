@@ -211,3 +211,43 @@ BENCHMARK(BM_DrawWindow)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->Us
 }  // namespace
 
 BENCHMARK_MAIN();
+
+namespace {
+
+// Handing a decoded atlas to the renderer: the texture made and the pixels uploaded (a draw and a
+// flush make the driver really take them). This is what a pack's turn on the splash costs.
+void uploadBench(benchmark::State& state, bool window) {
+    const int h = int(state.range(0));
+    auto device = RenderDevice::create(
+        {.width = kW, .height = kH, .headless = !window, .vsync = false, .title = "bench_upload"});
+    if (!device || device->isHeadless() == window) {
+        state.SkipWithError(window ? "no window (run under xvfb-run -a)" : "no offscreen device");
+        return;
+    }
+    Image img = Image::blank(2048, h);
+    for (size_t i = 0; i < img.pixels.size(); ++i) img.pixels[i] = uint8_t(i * 2654435761u >> 24);
+    auto* r = static_cast<SDL_Renderer*>(device->nativeRenderer());
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto image = std::make_shared<const Image>(img);  // a new image each time: no cached texture
+        state.ResumeTiming();
+        auto texture = device->renderer().textureFor(image);
+        device->renderer().drawTexture(*texture, Rect(0, 0, 4, 4), false, Rect(0, 0, 4, 4), Affine(),
+                                       Color4B{255, 255, 255, 255}, BlendMode::Normal, false, false);
+        SDL_RenderFlush(r);
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) == 0) state.SetLabel(info.name);
+}
+
+void BM_UploadAtlasOffscreen(benchmark::State& state) {
+    uploadBench(state, false);
+}
+void BM_UploadAtlasWindow(benchmark::State& state) {
+    uploadBench(state, true);
+}
+
+}  // namespace
+
+BENCHMARK(BM_UploadAtlasOffscreen)->Arg(850)->Arg(2048)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UploadAtlasWindow)->Arg(850)->Arg(2048)->Unit(benchmark::kMillisecond)->UseRealTime();

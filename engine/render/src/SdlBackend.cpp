@@ -65,7 +65,14 @@ class SdlRenderer final : public Renderer {
 public:
     explicit SdlRenderer(SDL_Renderer* r) : r_(r), alive_(std::make_shared<int>(0)) {
         SDL_RendererInfo info;
-        snap_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        if (SDL_GetRendererInfo(r, &info) == 0) {
+            snap_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+            // Our images are RGBA in memory (ABGR8888); a GPU renderer that stores that order
+            // natively takes the pixels as they are, without a converted copy of every atlas. The
+            // software renderer keeps ARGB: its blits onto the ARGB target are fastest from ARGB.
+            for (Uint32 i = 0; !snap_ && i < info.num_texture_formats; ++i)
+                if (info.texture_formats[i] == SDL_PIXELFORMAT_ABGR8888) nativeRgba_ = true;
+        }
     }
     ~SdlRenderer() override {
         alive_.reset();
@@ -107,16 +114,21 @@ public:
 
     std::shared_ptr<Texture> createTexture(const Image& image) override {
         if (image.empty()) return nullptr;
-        SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                           image.width, image.height);
+        SDL_Texture* t =
+            SDL_CreateTexture(r_, nativeRgba_ ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_ARGB8888,
+                              SDL_TEXTUREACCESS_STATIC, image.width, image.height);
         if (!t) {
             ENG_LOGE("texture %dx%d: %s", image.width, image.height, SDL_GetError());
             return nullptr;
         }
-        std::vector<uint8_t> argb(image.pixels.size());
-        SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_ABGR8888, image.pixels.data(),
-                          image.width * 4, SDL_PIXELFORMAT_ARGB8888, argb.data(), image.width * 4);
-        SDL_UpdateTexture(t, nullptr, argb.data(), image.width * 4);
+        if (nativeRgba_) {
+            SDL_UpdateTexture(t, nullptr, image.pixels.data(), image.width * 4);
+        } else {
+            std::vector<uint8_t> argb(image.pixels.size());
+            SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_ABGR8888, image.pixels.data(),
+                              image.width * 4, SDL_PIXELFORMAT_ARGB8888, argb.data(), image.width * 4);
+            SDL_UpdateTexture(t, nullptr, argb.data(), image.width * 4);
+        }
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
         return std::make_shared<SdlTexture>(t, image.width, image.height, alive_);
@@ -363,6 +375,7 @@ public:
 
 private:
     SDL_Renderer* r_;
+    bool nativeRgba_ = false;
     std::shared_ptr<void> alive_;
     Affine toPixels_;
     std::vector<SDL_Rect> clips_;
