@@ -7,6 +7,7 @@
 #include "scenes/games/SceneBermain01.h"
 #include "scenes/games/SceneBermain04.h"
 #include "scenes/games/SceneBermain09.h"
+#include "scenes/games/SceneBermain15.h"
 #include "scenes/learning/SceneBelajar.h"
 #include "scenes/parents/SceneInfo.h"
 #include "scenes/parents/SceneInfoAwal.h"
@@ -38,6 +39,7 @@ const std::pair<std::string_view, scenes::Factory> kFactories[] = {
     {"SceneBermain01", &SceneBermain01::scene},
     {"SceneBermain04", &SceneBermain04::scene},
     {"SceneBermain09", &SceneBermain09::scene},
+    {"SceneBermain15", &SceneBermain15::scene},
     {"ScenePilihKartuLebaran", &ScenePilihKartuLebaran::scene},
     {"SceneEditKartuLebaran", &SceneEditKartuLebaran::scene},
     {"SceneKhususOrangTua", &SceneKhususOrangTua::scene},
