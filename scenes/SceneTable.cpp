@@ -5,6 +5,9 @@
 #include "scenes/cards/SceneEditKartuLebaran.h"
 #include "scenes/cards/ScenePilihKartuLebaran.h"
 #include "scenes/games/SceneBermain01.h"
+#include "scenes/games/SceneBermain04.h"
+#include "scenes/games/SceneBermain09.h"
+#include "scenes/games/SceneBermain15.h"
 #include "scenes/learning/SceneBelajar.h"
 #include "scenes/parents/SceneInfo.h"
 #include "scenes/parents/SceneInfoAwal.h"
@@ -34,6 +37,9 @@ const std::pair<std::string_view, scenes::Factory> kFactories[] = {
     {"SceneInfoAwal", &SceneInfoAwal::scene},
     {"SceneBelajar", &SceneBelajar::scene},
     {"SceneBermain01", &SceneBermain01::scene},
+    {"SceneBermain04", &SceneBermain04::scene},
+    {"SceneBermain09", &SceneBermain09::scene},
+    {"SceneBermain15", &SceneBermain15::scene},
     {"ScenePilihKartuLebaran", &ScenePilihKartuLebaran::scene},
     {"SceneEditKartuLebaran", &SceneEditKartuLebaran::scene},
     {"SceneKhususOrangTua", &SceneKhususOrangTua::scene},
