@@ -13,8 +13,9 @@ public:
     static constexpr int kObjects = 16;
     // Container tags: the school bag and the bucket.
     static constexpr int kTagTas = 1, kTagEmber = 2;
-    // The second prompt may still play (a real effect handle is stored once it does).
-    static constexpr unsigned kQuestPending = 1;
+    // The second prompt may still play. Not 1, as effect handles count up from 1; not
+    // OrvikAudio::kNoHandle, the handle of an effect switched off.
+    static constexpr unsigned kQuestPending = 0xFFFFFFFEu;
 
     static eng::Ref<eng::Scene> scene();
     bool init() override;
