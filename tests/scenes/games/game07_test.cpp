@@ -155,6 +155,18 @@ TEST_F(Game07, AFruitOutsideBothZonesGoesBackToWhereItLay) {
     EXPECT_EQ(game()->jumlahBuah, 1);
 }
 
+TEST_F(Game07, AFruitMeetingBothZonesGoesIntoTheBin) {
+    // In the garden the two zones lie far apart; moved beside the bin, the basket shows the order.
+    h().find("keranjang")->setPosition(kBin.x - 150, kBin.y);
+    h().advance(1.2);
+    carry(at(6), {kBin.x - 75, kBin.y + 60});
+    EXPECT_EQ(count("sfx/voices_id/salah.ogg"), 1);
+    EXPECT_EQ(game()->salah, 1);
+    h().advance(0.4);
+    EXPECT_NEAR(fruit(6)->getPositionX(), kBin.x, 0.5);
+    EXPECT_EQ(GlobalVar::resultsType, 2);
+}
+
 TEST_F(Game07, AFruitInTheBasketCannotBeTakenOutAgain) {
     h().advance(1.2);
     put(3, kIntoBasket);
