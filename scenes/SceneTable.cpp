@@ -6,6 +6,8 @@
 #include "scenes/cards/ScenePilihKartuLebaran.h"
 #include "scenes/games/SceneBermain01.h"
 #include "scenes/games/SceneBermain04.h"
+#include "scenes/games/SceneBermain05.h"
+#include "scenes/games/SceneBermain07.h"
 #include "scenes/games/SceneBermain09.h"
 #include "scenes/games/SceneBermain15.h"
 #include "scenes/learning/SceneBelajar.h"
@@ -40,6 +42,8 @@ const std::pair<std::string_view, scenes::Factory> kFactories[] = {
     {"SceneBermain04", &SceneBermain04::scene},
     {"SceneBermain09", &SceneBermain09::scene},
     {"SceneBermain15", &SceneBermain15::scene},
+    {"SceneBermain05", &SceneBermain05::scene},
+    {"SceneBermain07", &SceneBermain07::scene},
     {"ScenePilihKartuLebaran", &ScenePilihKartuLebaran::scene},
     {"SceneEditKartuLebaran", &SceneEditKartuLebaran::scene},
     {"SceneKhususOrangTua", &SceneKhususOrangTua::scene},
