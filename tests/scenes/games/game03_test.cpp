@@ -123,12 +123,13 @@ TEST_F(Game03, ARightServeFeedsTheChildAndFillsItsBarByFive) {
         if (request == 2) pour(true);
         if (request == 3) pour(false);
         drag(item->getPosition(), childAt(who));
-        h().advance(0.3);
+        h().advance(0.1);
+        if (who == kCowok) h().shot("game03_right.png");
+        h().advance(0.2);
         EXPECT_EQ(childFrame(who).rfind(std::string("SceneBermain03/AniKarakter") +
                                             (who == kCowok ? "AdikCowok" : "KakakCewek") + "Bermain03",
                                         0),
                   0u);
-        if (who == kCowok) h().shot("game03_right.png");
         h().advance(1.5);
         EXPECT_FLOAT_EQ(game()->kenyang(who), 5);
         EXPECT_FALSE(asking(who));
@@ -210,7 +211,7 @@ TEST_F(Game03, PouringFillsTheGlassAndBlocksTheTableUntilTheJugIsHome) {
         EXPECT_EQ(count("sfx/tuang2.ogg"), 1);
         EXPECT_TRUE(row.water ? game()->gelasAirPenuh : game()->gelasSusuPenuh);
         h().advance(0.75);
-        if (row.water) h().shot("game03_pouring.png");
+        h().shot(row.water ? "game03_pouring.png" : "game03_pouring_milk.png");
         // Nothing on the table can be picked up meanwhile.
         eng::Sprite* chicken = game()->itemOfRequest(1);
         const eng::Vec2 chickenHome = chicken->getPosition();
@@ -262,6 +263,7 @@ TEST_F(Game03, AServedDrinkEmptiesTheGlassSoItMustBePouredAgain) {
     const eng::Vec2 glass = at("gelasAir");
     drag(glass, childAt(who));
     h().advance(0.4);
+    h().shot("game03_drink.png");
     EXPECT_FALSE(game()->gelasAirPenuh);
     auto* content = dynamic_cast<eng::ProgressTimer*>(node("gelasAir")->getChildren().front().get());
     ASSERT_NE(content, nullptr);

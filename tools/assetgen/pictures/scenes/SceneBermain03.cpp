@@ -101,8 +101,8 @@ void drawDiningRoom(cairo_t* cr, int w, int h) {
     fillOutline(cr, pal::red, 4);
     drawCrescent(cr, bx(989), by(410), 22, 12, pal::gold);
     // the chairs behind the children
-    drawChair(cr, bx(286), by(460), pal::wood);
-    drawChair(cr, bx(685), by(460), pal::wood);
+    drawChair(cr, bx(286), by(410), pal::wood);
+    drawChair(cr, bx(685), by(410), pal::wood);
     // bunting across the top
     drawBunting(cr, bx(-120), bx(1140), by(760), 50, 16);
 }
@@ -182,7 +182,7 @@ void drawRiceMound(cairo_t* cr, int w, int h) {
     cairo_move_to(cr, 6, h - 8);
     cairo_curve_to(cr, 10, 2, w - 10, 2, w - 6, h - 8);
     cairo_close_path(cr);
-    fillOutline(cr, pal::white, 4, hex(0xc8ccd6));
+    fillOutline(cr, pal::white, 4, hex(0x9aa3ad));
     unsigned s = 5;
     for (int i = 0; i < 26; ++i) {
         s = s * 1103515245u + 12345u;
@@ -349,27 +349,28 @@ void drawDrink(cairo_t* cr, int w, int h, GlassShape g, int glassH, double ox, d
     (void)w;
 }
 
-// A falling stream of drink from the spout (upper corner) into the glass's mouth (lower middle).
-void drawStream(cairo_t* cr, int w, int h, bool fromLeft, RGB drink, int frame) {
-    cairo_save(cr);
-    if (!fromLeft) {
-        cairo_translate(cr, w, 0);
-        cairo_scale(cr, -1, 1);
-    }
-    double wobble = frame == 1 ? 0 : 3;
-    cairo_move_to(cr, 8, 10);
-    cairo_curve_to(cr, 30, 6 + wobble, w * 0.62, 20, w * 0.62, h - 4);
-    cairo_line_to(cr, w * 0.62 - 12, h - 4);
-    cairo_curve_to(cr, w * 0.62 - 12, 30, 26, 22 - wobble, 6, 22);
+// A stream of drink falling from the tipped jug's spout at `from` down into the glass at `to`.
+void drawStream(cairo_t* cr, double fx, double fy, double tx, double ty, RGB drink, int frame) {
+    const double wobble = frame == 1 ? 0 : 2.5;
+    const double len = ty - fy;
+    cairo_move_to(cr, fx - 6, fy);
+    cairo_curve_to(cr, fx - 6 + wobble, fy + len * 0.35, tx - 6 - wobble, fy + len * 0.65, tx - 6, ty);
+    cairo_line_to(cr, tx + 6, ty);
+    cairo_curve_to(cr, tx + 6 - wobble, fy + len * 0.65, fx + 6 + wobble, fy + len * 0.35, fx + 6, fy);
     cairo_close_path(cr);
-    fillOutline(cr, drink.alpha(0.9), 2, drink.darker(0.8));
-    for (int i = 0; i < 3; ++i) {
-        double y = 24 + i * 16 + (frame == 1 ? 0 : 8);
-        ellipse(cr, w * 0.62 - 6 + (i % 2 ? 9 : -9), y, 3, 3);
-        setColor(cr, drink.lighter(0.3));
+    fillOutline(cr, drink.alpha(0.92), 2, drink.darker(0.8));
+    for (int i = 0; i < 4; ++i) {
+        const double t = (i + (frame == 1 ? 0.2 : 0.7)) / 4.5;
+        ellipse(cr, fx + (tx - fx) * t + (i % 2 ? 2 : -2), fy + len * t, 2, 4);
+        setColor(cr, pal::white.alpha(0.7));
         cairo_fill(cr);
     }
-    cairo_restore(cr);
+    // a splash where it meets the drink
+    for (int sgn = -1; sgn <= 1; sgn += 2) {
+        ellipse(cr, tx + sgn * (frame == 1 ? 10 : 13), ty - 4 - (frame == 1 ? 2 : 6), 3, 3);
+        setColor(cr, drink.darker(0.9));
+        cairo_fill(cr);
+    }
 }
 
 // --- fruit ---------------------------------------------------------------------------------------
@@ -481,7 +482,7 @@ void drawChildBody(cairo_t* cr, const Person& p, Seat seat) {
 // 4 cross.
 void drawChildUpper(cairo_t* cr, const Person& p, Seat seat, int n) {
     Pose pose;
-    double angleL = 25, elbowL = -20, angleR = 25, elbowR = -20;
+    double angleL = 15, elbowL = 65, angleR = 15, elbowR = 65;
     switch (n) {
         case 1:
             pose.eyes = Eyes::Open;
@@ -572,8 +573,8 @@ PICTURE_GROUP(SceneBermain03) {
         Person p;
         Seat body, upper;
     };
-    const Kid kids[] = {{"AdikCowok", brother(), {109, 172}, {140, 335}},
-                        {"KakakCewek", sister(), {111, 171}, {140, 335}}};
+    const Kid kids[] = {{"AdikCowok", brother(), {109, 227}, {140, 390}},
+                        {"KakakCewek", sister(), {111, 226}, {140, 390}}};
     for (const Kid& k : kids) {
         Person p = k.p;
         Seat body = k.body, upper = k.upper;
@@ -626,11 +627,13 @@ PICTURE_GROUP(SceneBermain03) {
     reg.frame(d + "GelasSusuIsi.png", 46, 74, [milkGlass, milk](cairo_t* cr, int w, int h) {
         drawDrink(cr, w, h, milkGlass, 110, 27 - 23, 110 - 41.5 - 37, milk);
     });
+    // The streams, 70 x 110 at (139, 85) and (859, 123): from the spout of the tipped jug into the
+    // glass below.
     for (int f = 1; f <= 2; ++f) {
-        reg.frame(d + "AniTekoAir" + std::to_string(f) + ".png", 70, 70,
-                  [water, f](cairo_t* cr, int w, int h) { drawStream(cr, w, h, true, water, f); });
-        reg.frame(d + "AniTekoSusu" + std::to_string(f) + ".png", 70, 70,
-                  [milk, f](cairo_t* cr, int w, int h) { drawStream(cr, w, h, false, milk, f); });
+        reg.frame(d + "AniTekoAir" + std::to_string(f) + ".png", 70, 110,
+                  [water, f](cairo_t* cr, int, int) { drawStream(cr, 61, 0, 57, 104, water, f); });
+        reg.frame(d + "AniTekoSusu" + std::to_string(f) + ".png", 70, 110,
+                  [milk, f](cairo_t* cr, int, int) { drawStream(cr, 50, 34, 31, 104, milk, f); });
     }
 
     reg.frame(d + "AnggurPiring.png", 170, 56,
