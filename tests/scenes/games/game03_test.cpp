@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
+#include <ostream>
 
 #include "SceneFixture.h"
 #include "eng/sprite/Sprite.h"
@@ -148,21 +148,44 @@ TEST_F(Game03, ARightServeFeedsTheChildAndFillsItsBarByFive) {
 
 TEST_F(Game03, AWrongServeMakesTheChildCrossAndUsesUpTheRequest) {
     h().advance(1.6);
-    const int request = game()->soal[kCowok];
-    eng::Sprite* wrong = game()->itemOfRequest(wrongFor(kCowok));
-    const eng::Vec2 home = wrong->getPosition();
-    drag(home, childAt(kCowok));
-    h().advance(0.1);
-    EXPECT_EQ(childFrame(kCowok), "SceneBermain03/AniKarakterAdikCowokBermain034.png");
-    EXPECT_EQ(count("sfx/voices_id/marah10.ogg"), 1);
-    h().shot("game03_wrong.png");
-    h().advance(0.5);
-    EXPECT_EQ(wrong->getPosition(), home) << "back where it was picked up";
-    EXPECT_FLOAT_EQ(game()->kenyang(kCowok), 0);
-    EXPECT_EQ(game()->jumlahSoal[kCowok], 1);
-    h().advance(0.15);
-    EXPECT_EQ(game()->jumlahSoal[kCowok], 2) << "a new request 0.7 s later";
-    EXPECT_NE(game()->soal[kCowok], request);
+    struct Row {
+        int who;
+        bool glass;  // a full glass nobody asked for, else a food
+        const char* cross;
+        const char* voice;
+    };
+    const Row rows[] = {
+        {kCowok, false, "SceneBermain03/AniKarakterAdikCowokBermain034.png", "sfx/voices_id/marah10.ogg"},
+        {kCewek, true, "SceneBermain03/AniKarakterKakakCewekBermain034.png", "sfx/voices_id/marah8.ogg"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(side(row.who));
+        const int request = game()->soal[row.who];
+        const int wrongRequest = !row.glass ? wrongFor(row.who) : (request == 2 ? 3 : 2);
+        if (row.glass) pour(wrongRequest == 2);
+        ASSERT_TRUE(asking(row.who));
+        h().clearTrace();
+        eng::Sprite* wrong = game()->itemOfRequest(wrongRequest);
+        const eng::Vec2 home = wrong->getPosition();
+        const int before = game()->jumlahSoal[row.who];
+        drag(home, childAt(row.who));
+        h().advance(0.1);
+        EXPECT_EQ(childFrame(row.who), row.cross);
+        EXPECT_EQ(count(row.voice), 1);
+        EXPECT_FALSE(asking(row.who));
+        if (!row.glass) h().shot("game03_wrong.png");
+        h().advance(0.5);
+        EXPECT_EQ(wrong->getPosition(), home) << "back where it was picked up";
+        EXPECT_FLOAT_EQ(game()->kenyang(row.who), 0);
+        if (row.glass) {
+            EXPECT_TRUE(wrongRequest == 2 ? game()->gelasAirPenuh : game()->gelasSusuPenuh) << "still full";
+        }
+        EXPECT_EQ(game()->jumlahSoal[row.who], before);
+        h().advance(0.15);
+        EXPECT_EQ(game()->jumlahSoal[row.who], before + 1) << "a new request 0.7 s later";
+        EXPECT_NE(game()->soal[row.who], request);
+        h().advance(0.6);
+    }
 }
 
 TEST_F(Game03, AnItemDroppedBesideTheChildrenGoesBack) {
@@ -280,6 +303,10 @@ struct Ending {
     bool girlRight;
     int resultsType;
 };
+
+void PrintTo(const Ending& e, std::ostream* os) {
+    *os << e.rightForBoy << " right for the brother, the sister's " << (e.girlRight ? "right" : "wrong");
+}
 
 class Game03Ending : public Game03, public ::testing::WithParamInterface<Ending> {};
 
