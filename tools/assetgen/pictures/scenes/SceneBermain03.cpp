@@ -273,7 +273,7 @@ void drawJug(cairo_t* cr, int w, int h, bool spoutRight, RGB body, RGB drink) {
     }
     // handle on the left
     cairo_move_to(cr, 26, 34);
-    cairo_curve_to(cr, -4, 38, -4, 92, 28, 96);
+    cairo_curve_to(cr, 6, 38, 6, 92, 28, 96);
     setColor(cr, body.darker(0.6));
     cairo_set_line_width(cr, 14);
     cairo_stroke_preserve(cr);
@@ -683,7 +683,7 @@ PICTURE_GROUP(SceneBermain03) {
                                    {d + "AyamPiring.png", 180, 176},
                                    {d + "AniTekoAir1.png", 139, 85},
                                    {d + "GelasAir.png", 161, 38},
-                                   {d + "GelasAirIsi.png", 161 - 30 + 30, 38 - 42 + 27},
+                                   {d + "GelasAirIsi.png", 161, 23},
                                    {d + "GelasSusu.png", 855, 60},
                                    {d + "NasiPiring.png", 585, 162},
                                    {d + "Nasi.png", 586, 173},
