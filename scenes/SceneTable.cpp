@@ -5,6 +5,7 @@
 #include "scenes/cards/SceneEditKartuLebaran.h"
 #include "scenes/cards/ScenePilihKartuLebaran.h"
 #include "scenes/games/SceneBermain01.h"
+#include "scenes/games/SceneBermain03.h"
 #include "scenes/games/SceneBermain04.h"
 #include "scenes/games/SceneBermain05.h"
 #include "scenes/games/SceneBermain07.h"
@@ -44,6 +45,7 @@ const std::pair<std::string_view, scenes::Factory> kFactories[] = {
     {"SceneBermain15", &SceneBermain15::scene},
     {"SceneBermain05", &SceneBermain05::scene},
     {"SceneBermain07", &SceneBermain07::scene},
+    {"SceneBermain03", &SceneBermain03::scene},
     {"ScenePilihKartuLebaran", &ScenePilihKartuLebaran::scene},
     {"SceneEditKartuLebaran", &SceneEditKartuLebaran::scene},
     {"SceneKhususOrangTua", &SceneKhususOrangTua::scene},
