@@ -6,6 +6,7 @@
 #include "scenes/cards/ScenePilihKartuLebaran.h"
 #include "scenes/games/SceneBermain01.h"
 #include "scenes/games/SceneBermain10.h"
+#include "scenes/games/SceneBermain11.h"
 #include "scenes/learning/SceneBelajar.h"
 #include "scenes/parents/SceneInfo.h"
 #include "scenes/parents/SceneInfoAwal.h"
@@ -36,6 +37,7 @@ const std::pair<std::string_view, scenes::Factory> kFactories[] = {
     {"SceneBelajar", &SceneBelajar::scene},
     {"SceneBermain01", &SceneBermain01::scene},
     {"SceneBermain10", &SceneBermain10::scene},
+    {"SceneBermain11", &SceneBermain11::scene},
     {"ScenePilihKartuLebaran", &ScenePilihKartuLebaran::scene},
     {"SceneEditKartuLebaran", &SceneEditKartuLebaran::scene},
     {"SceneKhususOrangTua", &SceneKhususOrangTua::scene},

@@ -1,6 +1,5 @@
 #include "scenes/games/SceneBermain10.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "app/CustomVar.h"
@@ -150,14 +149,7 @@ void SceneBermain10::generateAnak() {
 }
 
 void SceneBermain10::shuffle(int* values, int count) {
-    if (count < 2) return;
-    for (int i = 0; i < count - 1; ++i) {
-        const unsigned r = static_cast<unsigned>(std::rand());
-        const int j = i + static_cast<int>(r / (2147483647u / static_cast<unsigned>(count - i) + 1));
-        const int t = values[i];
-        values[i] = values[j];
-        values[j] = t;
-    }
+    games::shuffle(values, count);
 }
 
 void SceneBermain10::mulai() {

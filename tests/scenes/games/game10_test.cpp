@@ -37,9 +37,10 @@ protected:
         auto e = effects();
         return static_cast<int>(std::count(e.begin(), e.end(), path));
     }
+    // The screen asked for after this one, or "" while the game is still on.
     std::string lastScene() const {
         auto s = scenes();
-        return s.empty() ? std::string() : s.back();
+        return s.empty() || s.back() == "SceneBermain10" ? std::string() : s.back();
     }
     void dropAt(eng::Vec2 to) { h().drag(kStop.x, kStop.y, to.x, to.y, 0.3); }
     // Drops the waiting child on its own side and waits for the next one to stand.
