@@ -7,6 +7,7 @@
 
 #include "SceneFixture.h"
 #include "app/GlobalVar.h"
+#include "eng/core/Files.h"
 #include "eng/input/EventListener.h"
 #include "eng/sprite/Sprite.h"
 #include "scenes/games/SceneBermain10.h"
@@ -41,6 +42,10 @@ protected:
     std::string lastScene() const {
         auto s = scenes();
         return s.empty() || s.back() == "SceneBermain10" ? std::string() : s.back();
+    }
+    // A sound missing from the generated tree would play as silence.
+    void expectPlayedSoundsExist() const {
+        for (const auto& path : effects()) EXPECT_TRUE(eng::Files::exists(path)) << path;
     }
     void dropAt(eng::Vec2 to) { h().drag(kStop.x, kStop.y, to.x, to.y, 0.3); }
     // Drops the waiting child on its own side and waits for the next one to stand.
@@ -111,6 +116,7 @@ TEST_F(Game10, AChildWalksDownStopsAndItsSideBlinks) {
     EXPECT_TRUE(game()->frozen) << "frozen while the child walks";
     EXPECT_EQ(count("sfx/jalan_sandal.ogg"), 1);
     EXPECT_GT(waiting()->getPositionY(), kStop.y);
+    h().shot("game10_walking.png");
     h().advance(2.0);
     EXPECT_FALSE(game()->frozen);
     EXPECT_EQ(waiting()->getPosition(), kStop);
@@ -133,6 +139,7 @@ TEST_F(Game10, TwentyRightDropsWinRightAfterTheLastFeedback) {
         ASSERT_EQ(game()->current, i);
         ASSERT_FALSE(game()->frozen);
         const bool boy = side() == SceneBermain10::kPutra;
+        expectPlayedSoundsExist();
         h().clearTrace();
         dropAt(areaOf(side()));
         EXPECT_TRUE(game()->frozen);
@@ -161,6 +168,7 @@ TEST_F(Game10, TwentyRightDropsWinRightAfterTheLastFeedback) {
     EXPECT_EQ(GlobalVar::resultsGame, 10);
     EXPECT_EQ(GlobalVar::resultsType, 1);
     EXPECT_EQ(hostCalls("showInterstitialAds"), 0);
+    expectPlayedSoundsExist();
 }
 
 struct WrongDrop {

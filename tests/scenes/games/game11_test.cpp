@@ -88,6 +88,7 @@ TEST_F(Game11, TheFirstWorshipperWalksInAfterTheOpeningAndNothingMovesBefore) {
     EXPECT_FALSE(game()->frozen);
     EXPECT_EQ(waiting()->getPosition(), kWaiting);
     EXPECT_EQ(game()->worshipper(1)->getPositionX(), 2 * kOffset + 1223) << "the next waits off screen";
+    h().shot("game11_waiting.png");
 }
 
 TEST_F(Game11, TwelveOnTheirMatsThenTheIntentionIsRecitedAndTheGameIsWon) {

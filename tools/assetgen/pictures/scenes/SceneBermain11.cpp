@@ -164,7 +164,7 @@ void drawWaitingPanel(cairo_t* cr, int w, int h) {
     archPath(cr, w / 2.0, h - 26, w - 52, h - 60);
     fillVertical(cr, 30, h - 26, pal::cream, pal::creamDeep);
     drawLantern(cr, w / 2.0, 44, 56, pal::gold);
-    ellipse(cr, w / 2.0, h - 88, w * 0.36, 22);
+    ellipse(cr, w / 2.0, h - 50, w * 0.36, 20);  // under the feet of the one waiting
     fillOutline(cr, pal::teal, 4, pal::greenDeep);
     for (int i = 0; i < 3; ++i) drawStarShape(cr, w / 2.0 - 50 + i * 50, 130, 10, pal::gold, 2);
 }
