@@ -10,6 +10,8 @@
 #include "scenes/games/SceneBermain05.h"
 #include "scenes/games/SceneBermain07.h"
 #include "scenes/games/SceneBermain09.h"
+#include "scenes/games/SceneBermain10.h"
+#include "scenes/games/SceneBermain11.h"
 #include "scenes/games/SceneBermain15.h"
 #include "scenes/learning/SceneBelajar.h"
 #include "scenes/parents/SceneInfo.h"
@@ -46,6 +48,8 @@ const std::pair<std::string_view, scenes::Factory> kFactories[] = {
     {"SceneBermain05", &SceneBermain05::scene},
     {"SceneBermain07", &SceneBermain07::scene},
     {"SceneBermain03", &SceneBermain03::scene},
+    {"SceneBermain10", &SceneBermain10::scene},
+    {"SceneBermain11", &SceneBermain11::scene},
     {"ScenePilihKartuLebaran", &ScenePilihKartuLebaran::scene},
     {"SceneEditKartuLebaran", &SceneEditKartuLebaran::scene},
     {"SceneKhususOrangTua", &SceneKhususOrangTua::scene},
