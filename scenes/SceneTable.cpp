@@ -6,6 +6,7 @@
 #include "scenes/cards/ScenePilihKartuLebaran.h"
 #include "scenes/games/SceneBermain01.h"
 #include "scenes/games/SceneBermain12.h"
+#include "scenes/games/SceneBermain14.h"
 #include "scenes/learning/SceneBelajar.h"
 #include "scenes/parents/SceneInfo.h"
 #include "scenes/parents/SceneInfoAwal.h"
@@ -36,6 +37,7 @@ const std::pair<std::string_view, scenes::Factory> kFactories[] = {
     {"SceneBelajar", &SceneBelajar::scene},
     {"SceneBermain01", &SceneBermain01::scene},
     {"SceneBermain12", &SceneBermain12::scene},
+    {"SceneBermain14", &SceneBermain14::scene},
     {"ScenePilihKartuLebaran", &ScenePilihKartuLebaran::scene},
     {"SceneEditKartuLebaran", &SceneEditKartuLebaran::scene},
     {"SceneKhususOrangTua", &SceneKhususOrangTua::scene},
