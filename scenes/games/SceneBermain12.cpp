@@ -137,11 +137,17 @@ void SceneBermain12::mulai() {
     for (int i = 0; i < kKinds; ++i) kinds_[i] = i;
     shuffle(kinds_, kKinds);
 
+    // Drawn in child order; the second never asks for the first one's pair, the fourth never for
+    // the second's or the third's.
     int wanted[kChildren];
-    for (int i = 0; i < kChildren; ++i) wanted[i] = wantedSandal(kindOf(i));
-    // Neighbours in the first and the last pair never ask for the same sandals.
-    while (wanted[1] == wanted[0]) wanted[1] = wantedSandal(kindOf(1));
-    while (wanted[3] == wanted[1] || wanted[3] == wanted[2]) wanted[3] = wantedSandal(kindOf(3));
+    for (int i = 0; i < kChildren; ++i) {
+        auto taken = [&wanted, i](int w) {
+            return (i == 1 && w == wanted[0]) || (i == 3 && (w == wanted[1] || w == wanted[2]));
+        };
+        do {
+            wanted[i] = wantedSandal(kindOf(i));
+        } while (taken(wanted[i]));
+    }
 
     for (int i = 0; i < kChildren; ++i) {
         eng::Sprite* c = child_[i];

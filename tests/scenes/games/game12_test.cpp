@@ -96,6 +96,7 @@ TEST_F(Game12, ServingTwentyChildrenWinsThreeSecondsAfterTheLast) {
     EXPECT_EQ(count("sfx/bendabalik.ogg"), 0);
     const double lastThanks = lines("effect").back().t;
     EXPECT_EQ(scenes().size(), 1u) << "only the game itself so far";
+    shot("game12-last");
     h().advance(3.1);
     auto asked = lines("scene");
     ASSERT_EQ(asked.size(), 2u);
@@ -161,7 +162,13 @@ TEST_F(Game12, MissedDropsFallAwayAndCountForNothing) {
         carry(s, m.where());
         EXPECT_EQ(effects().back(), "sfx/bendabalik.ogg");
         const float y = s->getPositionY();
-        h().advance(0.55);
+        if (m.what == misses[0].what) {
+            h().advance(0.1);
+            shot("game12-wrong");
+            h().advance(0.45);
+        } else {
+            h().advance(0.55);
+        }
         EXPECT_FALSE(s->isVisible()) << "it fell out of sight";
         EXPECT_NEAR(s->getPositionY(), y - 800, 1);
         EXPECT_EQ(game()->servedInAll, before);
