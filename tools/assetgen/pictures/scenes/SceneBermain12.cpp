@@ -25,7 +25,7 @@ void drawTerrace(cairo_t* cr, int w, int h) {
     fillVertical(cr, 0, by(330), hex(0x2b3a7a), hex(0xf2a56b));
     cairo_rectangle(cr, 0, 0, w, by(330));
     cairo_fill(cr);
-    drawCrescent(cr, bx(860), by(690), 26, 14, pal::goldPale);
+    drawCrescent(cr, bx(-71), by(470), 26, 14, pal::goldPale);  // in the first arch, beside the first child
     for (int i = 0; i < 9; ++i) drawSparkle(cr, 60 + i * 150, 40 + (i % 3) * 30, 5, pal::goldPale);
     // the mosque's front wall with five arches open to the sky
     cairo_rectangle(cr, 0, 0, w, by(330));

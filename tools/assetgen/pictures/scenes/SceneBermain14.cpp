@@ -98,7 +98,7 @@ const Person kAnak3{Who::Boy, pal::skinDark, hex(0xf7893b), hex(0x3a2418), pal::
 
 void drawTakbirNight(cairo_t* cr, int w, int h) {
     drawNightSky(cr, w, h, 1414);
-    drawCrescent(cr, bx(760), by(690), 34, 18, pal::goldPale);
+    drawCrescent(cr, bx(985), by(560), 34, 18, pal::goldPale);  // clear of the ad strip along the top
     // fireworks far away
     for (int i = 0; i < 3; ++i) {
         double cx = bx(120 + i * 380), cy = by(640 - (i % 2) * 60);
