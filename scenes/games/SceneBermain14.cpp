@@ -25,7 +25,7 @@ const char* const kSounds[SceneBermain14::kMusicians] = {"sfx/alat1", "sfx/alat2
 
 enum class Part { Body, Head, Other };
 
-struct PartSpec {
+struct BandPart {
     int musician;  // 0 to 4
     Part part;
     const char* picture;
@@ -36,7 +36,7 @@ struct PartSpec {
 
 // Every picture of the band, in the order it is added (musicians 1 to 5).
 constexpr eng::Vec2 kCentre{0.5f, 0.5f};
-const PartSpec kParts[] = {
+const BandPart kParts[] = {
     {0, Part::Other, "SceneBermain14/Anak1Bermain14TanganBelakang.png", 342, 213, {0, 0.5f}, 0},
     {0, Part::Body, "SceneBermain14/Anak1Bermain14Badan.png", 339, 148, kCentre, 0},
     {0, Part::Head, "SceneBermain14/Anak1Bermain14Kepala.png", 322, 222, {0.5f, 0}, 0},
@@ -60,10 +60,10 @@ const PartSpec kParts[] = {
 };
 
 // The invisible touch area on each musician.
-struct AreaSpec {
+struct TouchArea {
     float x, y, scaleX, scaleY;
 };
-const AreaSpec kAreas[SceneBermain14::kMusicians] = {
+const TouchArea kAreas[SceneBermain14::kMusicians] = {
     {309, 198, 0.7f, 0.5f}, {494, 345, 0.7f, 0.5f}, {652, 178, 0.45f, 0.5f},
     {109, 321, 0.7f, 0.7f}, {890, 315, 0.7f, 0.7f},
 };
@@ -94,7 +94,7 @@ bool SceneBermain14::init() {
     auto bg = OrvikRes::createSprite("SceneBermain14/BackgroundBermain14.png");
     bg->setPosition(offset_ + 512, 384);
     background_ = add(bg, 0);
-    for (const PartSpec& p : kParts) {
+    for (const BandPart& p : kParts) {
         auto s = OrvikRes::createSprite(p.picture);
         s->setAnchorPoint(p.anchor);
         s->setPosition(offset_ + p.x, p.y);
