@@ -12,6 +12,8 @@
 #include "scenes/games/SceneBermain09.h"
 #include "scenes/games/SceneBermain10.h"
 #include "scenes/games/SceneBermain11.h"
+#include "scenes/games/SceneBermain12.h"
+#include "scenes/games/SceneBermain14.h"
 #include "scenes/games/SceneBermain15.h"
 #include "scenes/learning/SceneBelajar.h"
 #include "scenes/parents/SceneInfo.h"
@@ -50,6 +52,8 @@ const std::pair<std::string_view, scenes::Factory> kFactories[] = {
     {"SceneBermain03", &SceneBermain03::scene},
     {"SceneBermain10", &SceneBermain10::scene},
     {"SceneBermain11", &SceneBermain11::scene},
+    {"SceneBermain12", &SceneBermain12::scene},
+    {"SceneBermain14", &SceneBermain14::scene},
     {"ScenePilihKartuLebaran", &ScenePilihKartuLebaran::scene},
     {"SceneEditKartuLebaran", &SceneEditKartuLebaran::scene},
     {"SceneKhususOrangTua", &SceneKhususOrangTua::scene},
