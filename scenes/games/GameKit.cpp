@@ -1,7 +1,6 @@
 #include "scenes/games/GameKit.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -256,17 +255,6 @@ void leaveCommon(eng::Layer* layer, int nextScene, int game) {
         goToMap(true);
     } else if (nextScene == 1) {
         goToResult(game);
-    }
-}
-
-// --- shuffling ----------------------------------------------------------------------------------
-
-void shuffle(int* values, int count) {
-    if (count < 2) return;
-    for (int i = 0; i < count - 1; ++i) {
-        const unsigned r = static_cast<unsigned>(std::rand());
-        const int j = i + static_cast<int>(r / (2147483647u / static_cast<unsigned>(count - i) + 1));
-        std::swap(values[i], values[j]);
     }
 }
 

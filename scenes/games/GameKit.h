@@ -209,10 +209,4 @@ void endGame(Game& g, int resultsType, float delaySeconds) {
     frame::afterDelay(&g, delaySeconds, [gp = &g] { gp->playClosing(); });
 }
 
-// --- shuffling ----------------------------------------------------------------------------------
-
-// The games' one shuffle, driven by the C library's rand(): for i from 0 to count - 2, j = i +
-// rand() / (2147483647 / (count - i) + 1), then values[i] and values[j] swap. Nothing below 2.
-void shuffle(int* values, int count);
-
 }  // namespace games

@@ -149,7 +149,7 @@ void SceneBermain10::generateAnak() {
 }
 
 void SceneBermain10::shuffle(int* values, int count) {
-    games::shuffle(values, count);
+    GlobalVar::shuffle(values, static_cast<unsigned>(count));
 }
 
 void SceneBermain10::mulai() {

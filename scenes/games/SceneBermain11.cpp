@@ -164,7 +164,7 @@ void SceneBermain11::generateJamaah() {
 }
 
 void SceneBermain11::shuffle(int* values, int count) {
-    games::shuffle(values, count);
+    GlobalVar::shuffle(values, static_cast<unsigned>(count));
 }
 
 void SceneBermain11::mulai() {
