@@ -6,6 +6,7 @@
 #include "scenes/cards/ScenePilihKartuLebaran.h"
 #include "scenes/games/SceneBermain01.h"
 #include "scenes/games/SceneBermain13.h"
+#include "scenes/games/SceneBermain16.h"
 #include "scenes/learning/SceneBelajar.h"
 #include "scenes/parents/SceneInfo.h"
 #include "scenes/parents/SceneInfoAwal.h"
@@ -36,6 +37,7 @@ const std::pair<std::string_view, scenes::Factory> kFactories[] = {
     {"SceneBelajar", &SceneBelajar::scene},
     {"SceneBermain01", &SceneBermain01::scene},
     {"SceneBermain13", &SceneBermain13::scene},
+    {"SceneBermain16", &SceneBermain16::scene},
     {"ScenePilihKartuLebaran", &ScenePilihKartuLebaran::scene},
     {"SceneEditKartuLebaran", &SceneEditKartuLebaran::scene},
     {"SceneKhususOrangTua", &SceneKhususOrangTua::scene},
