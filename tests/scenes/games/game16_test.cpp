@@ -6,12 +6,12 @@
 #include <ctime>
 
 #include "SceneFixture.h"
-#include "app/CustomVar.h"
 #include "eng/core/Random.h"
 #include "eng/input/EventListener.h"
 #include "eng/particles/ParticleSystem.h"
 #include "eng/skeleton/SkeletonAnimation.h"
 #include "eng/sprite/Sprite.h"
+#include "eng/storage/Records.h"
 #include "scenes/games/SceneBermain16.h"
 
 namespace {
@@ -253,7 +253,7 @@ TEST_F(Game16, TouchesAndTheBackKeyWaitForTheFirstSecond) {
     EXPECT_EQ(count("sfx/voices_id/senang2.ogg"), 0);
     h().key(eng::KEY_BACK);
     EXPECT_FALSE(left());
-    EXPECT_EQ(CustomVar::getState(16), 0);
+    EXPECT_EQ(eng::Records::instance().getIntegerForKey("state16", 0), 0);
 }
 
 // Leaving is the only way out, and it marks the game done at any moment after the opening.
@@ -268,7 +268,7 @@ protected:
         EXPECT_EQ(asked[0].str("name"), "SceneMap");
         EXPECT_DOUBLE_EQ(asked[0].doc["fade"].GetDouble(), 0.5);
         EXPECT_EQ(GlobalVar::resultsGame, 16);
-        EXPECT_EQ(CustomVar::getState(16), 2);
+        EXPECT_EQ(eng::Records::instance().getIntegerForKey("state16", 0), 2) << "stored at once";
         EXPECT_EQ(hostCalls("showInterstitialAds"), 1);
         EXPECT_EQ(lines("effects_stop_all").size(), 1u) << "the glitter's loop ends with the screen";
         EXPECT_EQ(effects().back(), "sfx/touch.ogg");
