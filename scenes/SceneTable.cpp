@@ -13,8 +13,10 @@
 #include "scenes/games/SceneBermain10.h"
 #include "scenes/games/SceneBermain11.h"
 #include "scenes/games/SceneBermain12.h"
+#include "scenes/games/SceneBermain13.h"
 #include "scenes/games/SceneBermain14.h"
 #include "scenes/games/SceneBermain15.h"
+#include "scenes/games/SceneBermain16.h"
 #include "scenes/learning/SceneBelajar.h"
 #include "scenes/parents/SceneInfo.h"
 #include "scenes/parents/SceneInfoAwal.h"
@@ -54,6 +56,8 @@ const std::pair<std::string_view, scenes::Factory> kFactories[] = {
     {"SceneBermain11", &SceneBermain11::scene},
     {"SceneBermain12", &SceneBermain12::scene},
     {"SceneBermain14", &SceneBermain14::scene},
+    {"SceneBermain13", &SceneBermain13::scene},
+    {"SceneBermain16", &SceneBermain16::scene},
     {"ScenePilihKartuLebaran", &ScenePilihKartuLebaran::scene},
     {"SceneEditKartuLebaran", &SceneEditKartuLebaran::scene},
     {"SceneKhususOrangTua", &SceneKhususOrangTua::scene},
