@@ -5,6 +5,7 @@
 #include "scenes/cards/SceneEditKartuLebaran.h"
 #include "scenes/cards/ScenePilihKartuLebaran.h"
 #include "scenes/games/SceneBermain01.h"
+#include "scenes/games/SceneBermain06.h"
 #include "scenes/games/SceneBermain08.h"
 #include "scenes/learning/SceneBelajar.h"
 #include "scenes/parents/SceneInfo.h"
@@ -35,6 +36,7 @@ const std::pair<std::string_view, scenes::Factory> kFactories[] = {
     {"SceneInfoAwal", &SceneInfoAwal::scene},
     {"SceneBelajar", &SceneBelajar::scene},
     {"SceneBermain01", &SceneBermain01::scene},
+    {"SceneBermain06", &SceneBermain06::scene},
     {"SceneBermain08", &SceneBermain08::scene},
     {"ScenePilihKartuLebaran", &ScenePilihKartuLebaran::scene},
     {"SceneEditKartuLebaran", &SceneEditKartuLebaran::scene},
