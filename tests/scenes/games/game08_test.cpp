@@ -275,6 +275,34 @@ TEST_F(Game08, TrayPlacesDependOnWhatElseTheChildWants) {
     }
 }
 
+TEST_F(Game08, OnOverlappingChildrenTheLowerNumberedWithAFreeSlotDecides) {
+    until(halfway(0));
+    // Child 1 is brought down beside child 0 while it still waits for its turn.
+    Anak& first = game()->anak[0];
+    Anak& second = game()->anak[1];
+    second.sprite->setPosition(first.sprite->getPosition() + eng::Vec2{20, 0});
+    auto wants = [](Anak& a, int one, int two) {
+        a.wants = a.wantsLeft = two ? 2 : 1;
+        a.want1Kind = one;
+        a.want2Kind = two;
+    };
+    wants(first, 2, 0);   // a drink
+    wants(second, 1, 0);  // a rice box
+    const eng::Vec2 between = first.sprite->getPosition() + eng::Vec2{10, 0};
+    give(1, between);
+    EXPECT_EQ(count("sfx/bendabalik.ogg"), 1) << "the first child decides, and it wants no rice";
+    EXPECT_EQ(second.sprite->getTag(), second.look + 1);
+
+    // Once the first child's rice slot is taken it is passed over.
+    wants(first, 1, 2);
+    give(1, between);
+    ASSERT_TRUE(first.slot[0]->isVisible());
+    give(1, between);
+    EXPECT_TRUE(second.slot[0]->isVisible());
+    EXPECT_EQ(second.sprite->getTag(), 0);
+    EXPECT_EQ(count("sfx/bendabalik.ogg"), 1);
+}
+
 TEST_F(Game08, TheLastItemOfAKindRefillsItsContainer) {
     until(halfway(0));
     Anak& a = game()->anak[0];

@@ -120,13 +120,27 @@ void drawFront(cairo_t* cr, int w, int h) {
 // A dust spot: a grey fluffy patch with specks.
 void drawDust(cairo_t* cr, int w, int h, unsigned seed) {
     const double cx = w / 2.0, cy = h / 2.0;
-    cairo_new_path(cr);
-    for (int i = 0; i < 7; ++i) {
-        const double a = i * 0.8976 + seed;
-        ellipse(cr, cx + std::cos(a) * w * 0.22, cy + std::sin(a) * h * 0.18, w * 0.24, h * 0.28);
+    // one soft outline around the whole patch: a slightly larger dark layer under the fill
+    for (int layer = 0; layer < 2; ++layer) {
+        const double grow = layer == 0 ? 3 : 0;
+        cairo_new_path(cr);
+        for (int i = 0; i < 7; ++i) {
+            const double a = i * 0.8976 + seed;
+            ellipse(cr, cx + std::cos(a) * w * 0.22, cy + std::sin(a) * h * 0.18, w * 0.24 + grow,
+                    h * 0.28 + grow);
+        }
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        setColor(cr, layer == 0 ? hex(0x8a847a, 0.9) : hex(0xb9b4ab, 0.95));
+        cairo_fill(cr);
     }
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    fillOutline(cr, hex(0xa7a29a, 0.9), 3, hex(0x7d776e));
+    for (int i = 0; i < 5; ++i) {  // fluff
+        const double a = i * 1.3 + seed;
+        cairo_move_to(cr, cx + std::cos(a) * w * 0.12, cy + std::sin(a) * h * 0.1);
+        cairo_rel_curve_to(cr, 6, -6, 12, 2, 16, -4);
+    }
+    setColor(cr, hex(0x8a847a));
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
     for (int i = 0; i < 9; ++i) {
         const double a = i * 2.39 + seed, r = (i % 3 + 1) * 0.12;
         ellipse(cr, cx + std::cos(a) * w * r, cy + std::sin(a) * h * r, 3, 3);
@@ -144,14 +158,17 @@ void drawBin(cairo_t* cr, int w, int h, RGB c, bool open) {
     ellipse(cr, w / 2.0, top + 6, w / 2.0 - 14, 16);  // the opening
     fillOutline(cr, c.darker(0.45), 4, c.darker(0.4));
     if (open) {
+        // the lid swung back, standing up behind the opening
         cairo_save(cr);
-        cairo_translate(cr, w / 2.0, top - 4);
-        cairo_rotate(cr, -0.45);
-        roundRect(cr, -w / 2.0 + 6, -48, w - 12, 26, 12);
-        fillOutline(cr, c, 5, c.darker(0.5));
-        roundRect(cr, -20, -62, 40, 16, 8);
+        cairo_translate(cr, w / 2.0, top - 26);
+        cairo_rotate(cr, 0.1);
+        roundRect(cr, -w / 2.0 + 16, -22, w - 32, 34, 14);
+        fillOutline(cr, c.darker(0.9), 5, c.darker(0.5));
+        roundRect(cr, -16, -30, 32, 12, 6);
         fillOutline(cr, c.lighter(0.3), 3, c.darker(0.5));
         cairo_restore(cr);
+        ellipse(cr, w / 2.0, top + 6, w / 2.0 - 14, 16);
+        fillOutline(cr, c.darker(0.45), 4, c.darker(0.4));
     } else {
         roundRect(cr, 6, top - 14, w - 12, 28, 12);
         fillOutline(cr, c, 5, c.darker(0.5));

@@ -231,13 +231,14 @@ Person lookPerson(int look) {
                            hex(0x7cc45a), hex(0x3aa7e0), hex(0xf6b93b), hex(0xf58fb0)};
     const RGB skins[8] = {pal::skin,    pal::skinTan, pal::skinDark, pal::skin,
                           pal::skinTan, pal::skin,    pal::skinDark, pal::skinTan};
-    const RGB scarves[4] = {hex(0x2bb3b1), hex(0xf6b93b), hex(0xf27ea9), hex(0x8c5bc2)};
+    // Headscarves apart from the sister's gold one, so that no walking girl looks like her.
+    const RGB scarves[8] = {hex(0x2bb3b1), {}, hex(0x2a7fd0), {}, hex(0xf27ea9), {}, {}, hex(0xe0473a)};
     Person p;
     p.who = girl ? Who::Girl : Who::Boy;
     p.skin = skins[look - 1];
     p.outfit = shirts[look - 1];
     p.outfit2 = shirts[(look + 3) % 8].darker(0.7);
-    p.hat = girl ? scarves[(look / 2) % 4] : pal::hair;
+    p.hat = girl ? scarves[look - 1] : pal::hair;
     return p;
 }
 
