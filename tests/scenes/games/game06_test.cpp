@@ -116,6 +116,8 @@ TEST_F(Game06, SortingEveryPieceThenVacuumingEverySpotWins) {
     EXPECT_EQ(GlobalVar::resultsGame, 6);
     EXPECT_EQ(GlobalVar::resultsType, 1);
     EXPECT_EQ(hostCalls("showInterstitialAds"), 0);
+    // Every sound of the game is in the generated tree (a missing one would play as silence).
+    for (const auto& path : effects()) EXPECT_TRUE(eng::Files::exists(path)) << path;
 }
 
 TEST_F(Game06, APieceOverTheWrongBinStaysInHandAndGoesBackOnRelease) {

@@ -72,6 +72,12 @@ protected:
 };
 
 TEST_F(Game08, TheProcessionFollowsItsTimetable) {
+    // The whole screen is the game's: the banner is hidden from the start.
+    std::string lastBanner;
+    for (const auto& l : lines("host"))
+        if (l.str("method").find("Banner") != std::string::npos) lastBanner = l.str("method");
+    EXPECT_EQ(lastBanner, "hideBanner");
+
     until(kPlayStarts - 0.1);
     EXPECT_TRUE(game()->frozen);
     h().tap(kContainers[0].x, kContainers[0].y);
