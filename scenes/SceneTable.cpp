@@ -8,7 +8,9 @@
 #include "scenes/games/SceneBermain03.h"
 #include "scenes/games/SceneBermain04.h"
 #include "scenes/games/SceneBermain05.h"
+#include "scenes/games/SceneBermain06.h"
 #include "scenes/games/SceneBermain07.h"
+#include "scenes/games/SceneBermain08.h"
 #include "scenes/games/SceneBermain09.h"
 #include "scenes/games/SceneBermain10.h"
 #include "scenes/games/SceneBermain11.h"
@@ -58,6 +60,8 @@ const std::pair<std::string_view, scenes::Factory> kFactories[] = {
     {"SceneBermain14", &SceneBermain14::scene},
     {"SceneBermain13", &SceneBermain13::scene},
     {"SceneBermain16", &SceneBermain16::scene},
+    {"SceneBermain06", &SceneBermain06::scene},
+    {"SceneBermain08", &SceneBermain08::scene},
     {"ScenePilihKartuLebaran", &ScenePilihKartuLebaran::scene},
     {"SceneEditKartuLebaran", &SceneEditKartuLebaran::scene},
     {"SceneKhususOrangTua", &SceneKhususOrangTua::scene},
