@@ -63,7 +63,7 @@ protected:
         eng::AudioEngine::instance().shutdown();
         eng::Clock::useSimulatedTime(false);
         server.stop();
-        std::filesystem::remove_all(root);
+        support::removeTestDirectory(root);
     }
 
     // --- the host ------------------------------------------------------------------------------

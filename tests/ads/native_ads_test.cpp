@@ -216,6 +216,9 @@ TEST_F(NativeAdsTest, TheCountryComesFromTheLocationServiceWhenItIsJson) {
         NativeAds::resetForTests();
         readyService();
         server.route("/json/", support::HttpResponse::ok(c.body));
+        // Not a value any case expects: the wait below ends only when this case's answer is in,
+        // never early on a value left from before (a late answer would then land after "kept").
+        NativeAds::_location = "before";
         NativeAds::downloadLocation();
         ASSERT_TRUE(pumpUntil([&] {
             return server.requestCount("/json/") > 0 && NativeAds::_location == c.location;

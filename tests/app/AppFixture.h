@@ -23,7 +23,7 @@ protected:
     void TearDown() override {
         eng::AudioEngine::instance().shutdown();
         eng::Records::instance().close();
-        std::filesystem::remove_all(root);
+        support::removeTestDirectory(root);
     }
     // An asset file (contents do not matter to the lookups under test).
     void addAsset(const std::string& relative) {

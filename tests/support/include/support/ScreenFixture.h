@@ -48,7 +48,7 @@ inline void closeScreenWorld(const std::filesystem::path& dir) {
     eng::Director::instance().reset();
     eng::Records::instance().close();
     Settings::reset();
-    std::filesystem::remove_all(dir);
+    removeTestDirectory(dir);
 }
 
 // The game's fifteen texture packs; they stay in the frame cache for the rest of the process.

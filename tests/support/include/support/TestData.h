@@ -26,6 +26,19 @@ inline std::filesystem::path freshTestDirectory(const std::string& kind) {
     return dir;
 }
 
+// Removes a test's directory. A download cancelled a moment ago may still be deleting its
+// temporary file in there on the network thread, so a file vanishing under the walk is not an
+// error: the walk is tried again.
+inline void removeTestDirectory(const std::filesystem::path& dir) {
+    std::error_code ec;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::filesystem::remove_all(dir, ec);
+        if (!ec && !std::filesystem::exists(dir)) return;
+        ::usleep(10000);
+    }
+    ADD_FAILURE() << "cannot remove " << dir << ": " << ec.message();
+}
+
 // Assets read from `assets`, files written to `data`.
 inline void useDirectories(const std::filesystem::path& assets, const std::filesystem::path& data) {
     eng::Files::setAssetRoots({assets.string()});

@@ -147,31 +147,6 @@ void drawZakatBag(cairo_t* cr, int w, int h) {
     drawStarShape(cr, cx + 9, h * 0.62, 5, pal::goldPale, 0);
 }
 
-// The bar's frame and trough; the fill picture is the same size and lies in the trough.
-constexpr int kBarW = 250, kBarH = 56;
-constexpr double kTroughInset = 9;
-
-void drawBarPanel(cairo_t* cr, int w, int h) {
-    roundRect(cr, 2, 3, w - 4, h - 4, (h - 4) / 2.0);
-    setColor(cr, pal::ink.alpha(0.25));
-    cairo_fill(cr);
-    roundRect(cr, 2, 1, w - 4, h - 6, (h - 6) / 2.0);
-    fillOutline(cr, pal::gold, 4, pal::goldDeep);
-    roundRect(cr, kTroughInset - 2, kTroughInset - 3, w - 2 * kTroughInset + 4, h - 2 * kTroughInset - 0,
-              (h - 2 * kTroughInset) / 2.0);
-    fillOutline(cr, hex(0x5b3a22), 3, pal::brownDeep);
-}
-
-void drawBarFill(cairo_t* cr, int w, int h) {
-    const double x = kTroughInset, y = kTroughInset - 1, fw = w - 2 * kTroughInset,
-                 fh = h - 2 * kTroughInset - 4;
-    roundRect(cr, x, y, fw, fh, fh / 2);
-    fillVertical(cr, y, y + fh, hex(0x9be36a), hex(0x3fa34d));
-    roundRect(cr, x + 8, y + 3, fw - 16, fh * 0.3, fh * 0.15);
-    setColor(cr, pal::white.alpha(0.45));
-    cairo_fill(cr);
-}
-
 // A passer-by filling the frame from the feet at the bottom: walking (the poor ask with an open
 // hand) or smiling (holding out a hand to the carried sack).
 constexpr int kPersonW = 240, kPersonH = 400;
@@ -223,17 +198,6 @@ PICTURE_GROUP(SceneBermain13) {
     reg.frame("SceneBermain13/BackgroundBermain14.png", 1366, 768, drawStreet);
     reg.frame("SceneBermain13/Meja.png", 820, 200, drawTable);
     reg.frame("SceneBermain13/Zakat.png", 120, 130, drawZakatBag);
-
-    // The bar belongs to the sahur meal game; it is drawn here only while no group before this one
-    // has drawn it, so that each game's pictures build on their own and never twice together.
-    auto drawn = [&reg](const std::string& name) {
-        const auto& all = reg.pictures();
-        return std::any_of(all.begin(), all.end(), [&name](const Picture& p) { return p.name == name; });
-    };
-    if (!drawn("SceneBermain03/KeyangPanel.png"))
-        reg.frame("SceneBermain03/KeyangPanel.png", kBarW, kBarH, drawBarPanel);
-    if (!drawn("SceneBermain03/KeyangBar.png"))
-        reg.frame("SceneBermain03/KeyangBar.png", kBarW, kBarH, drawBarFill);
 
     for (int n = 0; n < 4; ++n) {
         const Person rich = richPerson(n), poor = poorPerson(n);
