@@ -5,6 +5,8 @@
 #include "scenes/cards/SceneEditKartuLebaran.h"
 #include "scenes/cards/ScenePilihKartuLebaran.h"
 #include "scenes/games/SceneBermain01.h"
+#include "scenes/games/SceneBermain02A.h"
+#include "scenes/games/SceneBermain02B.h"
 #include "scenes/learning/SceneBelajar.h"
 #include "scenes/parents/SceneInfo.h"
 #include "scenes/parents/SceneInfoAwal.h"
@@ -34,6 +36,8 @@ const std::pair<std::string_view, scenes::Factory> kFactories[] = {
     {"SceneInfoAwal", &SceneInfoAwal::scene},
     {"SceneBelajar", &SceneBelajar::scene},
     {"SceneBermain01", &SceneBermain01::scene},
+    {"SceneBermain02A", &SceneBermain02A::scene},
+    {"SceneBermain02B", &SceneBermain02B::scene},
     {"ScenePilihKartuLebaran", &ScenePilihKartuLebaran::scene},
     {"SceneEditKartuLebaran", &SceneEditKartuLebaran::scene},
     {"SceneKhususOrangTua", &SceneKhususOrangTua::scene},
