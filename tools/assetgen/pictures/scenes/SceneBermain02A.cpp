@@ -310,61 +310,59 @@ void drawPaste(cairo_t* cr, int w, int h) {
     cairo_stroke(cr);
 }
 
-// The toothpaste tube lying down, its open nozzle to the left.
-void drawTube(cairo_t* cr, int w, int h) {
-    const double cy = h / 2.0;
+// The toothpaste tube resting on its crimped end, the open nozzle raised at the top left. The
+// nozzle sits 63 left of and 42 above the picture's centre: turned over either brush as the game
+// turns it, that is where the paste comes out.
+void drawTube(cairo_t* cr, int, int) {
+    const double nx = 27, ny = 18, ex = 170, ey = 66;  // nozzle tip, crimped end
+    const double len = std::hypot(ex - nx, ey - ny), half = 22;
+    cairo_save(cr);
+    cairo_translate(cr, nx, ny);
+    cairo_rotate(cr, std::atan2(ey - ny, ex - nx));
     // nozzle
-    roundRect(cr, 4, cy - 9, 22, 18, 4);
+    roundRect(cr, 0, -9, 22, 18, 4);
     fillOutline(cr, pal::white, 3, pal::grey);
-    ellipse(cr, 6, cy, 3, 5);
+    ellipse(cr, 2, 0, 3, 5);
     setColor(cr, hex(0x9fdcf5));
     cairo_fill(cr);
     // shoulder, body and the crimped end
     cairo_new_path(cr);
-    cairo_move_to(cr, 24, cy - 13);
-    cairo_curve_to(cr, 34, cy - 26, 40, cy - h / 2.0 + 6, 52, cy - h / 2.0 + 6);
-    cairo_line_to(cr, w - 30, cy - h / 2.0 + 10);
-    cairo_line_to(cr, w - 8, cy - h / 2.0 + 4);
-    cairo_line_to(cr, w - 8, cy + h / 2.0 - 4);
-    cairo_line_to(cr, w - 30, cy + h / 2.0 - 10);
-    cairo_line_to(cr, 52, cy + h / 2.0 - 6);
-    cairo_curve_to(cr, 40, cy + h / 2.0 - 6, 34, cy + 26, 24, cy + 13);
+    cairo_move_to(cr, 20, -12);
+    cairo_curve_to(cr, 28, -half, 34, -half, 44, -half);
+    cairo_line_to(cr, len - 24, -half + 3);
+    cairo_line_to(cr, len, -half - 2);
+    cairo_line_to(cr, len, half + 2);
+    cairo_line_to(cr, len - 24, half - 3);
+    cairo_line_to(cr, 44, half);
+    cairo_curve_to(cr, 34, half, 28, half, 20, 12);
     cairo_close_path(cr);
     fillOutline(cr, pal::white, 4, hex(0x7fa9bd));
-    // label: a blue band with a shining tooth
-    cairo_save(cr);
-    cairo_rectangle(cr, 60, 0, w - 100, h);
-    cairo_clip(cr);
-    cairo_new_path(cr);
-    cairo_move_to(cr, 60, 8);
-    cairo_line_to(cr, w - 40, 10);
-    cairo_line_to(cr, w - 40, h - 10);
-    cairo_line_to(cr, 60, h - 8);
-    cairo_close_path(cr);
+    // label: a blue band with a red stripe and a shining tooth
+    roundRect(cr, 50, -half + 5, len - 84, 2 * half - 10, 4);
     setColor(cr, hex(0x2a7fd0));
     cairo_fill(cr);
-    cairo_restore(cr);
-    cairo_rectangle(cr, 60, cy + 10, w - 100, 6);
+    cairo_rectangle(cr, 50, 8, len - 84, 5);
     setColor(cr, pal::red);
     cairo_fill(cr);
-    double tx = w * 0.5, ty = cy - 3;
+    const double tx = 50 + (len - 84) / 2, ty = -3;
     cairo_new_path(cr);
-    cairo_move_to(cr, tx - 14, ty - 10);
-    cairo_curve_to(cr, tx - 6, ty - 15, tx + 6, ty - 15, tx + 14, ty - 10);
-    cairo_curve_to(cr, tx + 16, ty + 2, tx + 10, ty + 14, tx + 6, ty + 14);
-    cairo_curve_to(cr, tx + 3, ty + 6, tx - 3, ty + 6, tx - 6, ty + 14);
-    cairo_curve_to(cr, tx - 10, ty + 14, tx - 16, ty + 2, tx - 14, ty - 10);
+    cairo_move_to(cr, tx - 11, ty - 8);
+    cairo_curve_to(cr, tx - 5, ty - 12, tx + 5, ty - 12, tx + 11, ty - 8);
+    cairo_curve_to(cr, tx + 13, ty + 2, tx + 8, ty + 11, tx + 5, ty + 11);
+    cairo_curve_to(cr, tx + 2, ty + 5, tx - 2, ty + 5, tx - 5, ty + 11);
+    cairo_curve_to(cr, tx - 8, ty + 11, tx - 13, ty + 2, tx - 11, ty - 8);
     cairo_close_path(cr);
     fillOutline(cr, pal::white, 2, hex(0x7fa9bd));
-    drawSparkle(cr, tx + 24, ty - 8, 6, pal::goldPale);
+    drawSparkle(cr, tx + 20, ty - 5, 5, pal::goldPale);
     // crimp lines
     for (int i = 0; i < 3; ++i) {
-        cairo_move_to(cr, w - 24 + i * 6, cy - h / 2.0 + 8);
-        cairo_line_to(cr, w - 24 + i * 6, cy + h / 2.0 - 8);
+        cairo_move_to(cr, len - 18 + i * 6, -half + 2);
+        cairo_line_to(cr, len - 18 + i * 6, half - 2);
     }
     setColor(cr, hex(0x7fa9bd));
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
+    cairo_restore(cr);
 }
 
 void drawDuck(cairo_t* cr, int w, int h) {
@@ -437,7 +435,7 @@ PICTURE_GROUP(SceneBermain02A) {
     reg.frame("SceneBermain02A/SikatCowok.png", 240, 60,
               [](cairo_t* cr, int w, int h) { drawLyingBrush(cr, w, h, hex(0x3aa7e0), true); });
     reg.frame("SceneBermain02A/OdolSikat.png", 70, 30, drawPaste);
-    reg.frame("SceneBermain02A/Odol.png", 190, 72, drawTube);
+    reg.frame("SceneBermain02A/Odol.png", 180, 120, drawTube);
     reg.frame("SceneBermain02A/Bebek.png", 100, 90, drawDuck);
 
     reg.preview("SceneBermain02A", {{"SceneBermain02A/BackgroundBermain02.png", 512, 384},
