@@ -1,5 +1,6 @@
 #include "scenes/games/SceneBermain02B.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/CustomVar.h"
@@ -170,7 +171,9 @@ void SceneBermain02B::cekKena() {
     spot->stopAllActions();
     if (clean < kSpots) return;
 
-    nextScene = CustomVar::jumlahGosokGigi;
+    // The visit decides: back for the other child after the first, the result after the second
+    // (a count outside 1..2 cannot come from the toothpaste screen; it is kept from being stuck).
+    nextScene = std::clamp(CustomVar::jumlahGosokGigi, 1, 2);
     dragging = false;
     frozen = true;
     stopBrushSound();

@@ -226,6 +226,18 @@ TEST_P(Game02BVisit, CleanTeethSmileAndTheGameMovesOn) {
 INSTANTIATE_TEST_SUITE_P(Visits, Game02BVisit, ::testing::ValuesIn(kVisits),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// A visit count that the toothpaste screen cannot leave (the brushing screen opened once more
+// without it) still ends the game instead of leaving the clean teeth on screen for ever.
+TEST_F(Game02B, AVisitPastTheSecondStillEndsOnTheResultScreen) {
+    open(1, 2);
+    h().advance(1.1);
+    brushAll();
+    h().up(0, 0);
+    h().advance(2.1);
+    EXPECT_EQ(scenes().back(), "SceneResult");
+    EXPECT_EQ(CustomVar::jumlahGosokGigi, 0);
+}
+
 TEST_F(Game02B, NoBrushingDuringTheOpening) {
     open(0, 0);
     h().advance(0.3);
