@@ -251,6 +251,10 @@ void SceneBermain02A::squeezeOnto(int who) {
     c.paste->runAction(seq(delay(0.5f), scaleTo(1, 1, 1)));
 }
 
+void SceneBermain02A::onTouchCancelled(eng::Touch* touch, eng::Event* event) {
+    onTouchEnded(touch, event);
+}
+
 void SceneBermain02A::onKeyPressed(int code) {
     if (code == eng::KEY_BACK) ButtonBackCallback(back_);
 }

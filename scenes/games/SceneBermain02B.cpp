@@ -213,6 +213,10 @@ void SceneBermain02B::stopBrushSound() {
     brushSound = -1;
 }
 
+void SceneBermain02B::onTouchCancelled(eng::Touch* touch, eng::Event* event) {
+    onTouchEnded(touch, event);
+}
+
 void SceneBermain02B::onKeyPressed(int code) {
     if (code == eng::KEY_BACK) ButtonBackCallback(back_);
 }

@@ -25,6 +25,8 @@ public:
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
     void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
     void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
+    // A touch the system takes away ends like a lifted finger (nothing is left held or looping).
+    void onTouchCancelled(eng::Touch* touch, eng::Event* event) override;
     void onKeyPressed(int code) override;
     void onKeyReleased(int code) override;
 

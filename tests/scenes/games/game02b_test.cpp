@@ -6,6 +6,7 @@
 
 #include "SceneFixture.h"
 #include "app/CustomVar.h"
+#include "eng/input/EventDispatcher.h"
 #include "eng/sprite/Sprite.h"
 #include "scenes/games/SceneBermain02B.h"
 
@@ -123,6 +124,15 @@ TEST_F(Game02B, TheBrushingSoundLoopsWhileTheBrushMovesAndStopsWhenItIsLetGo) {
     scrub(spotAt(0), 2);
     EXPECT_EQ(ids("effect", "sfx/sikat.ogg").size(), 2u) << "the next stroke starts it again";
     h().up(0, 0);
+}
+
+TEST_F(Game02B, ATouchTakenAwayByTheSystemStopsTheBrushingSound) {
+    openPlaying();
+    takeBrush();
+    scrub(spotAt(0), 4);
+    eng::EventDispatcher::instance().cancelAllTouches();
+    EXPECT_EQ(ids("effect_stop"), ids("effect", "sfx/sikat.ogg"));
+    EXPECT_FALSE(game()->dragging);
 }
 
 TEST_F(Game02B, ABrushLetGoBeforeItTouchedASpotSlidesHomeAfterwardsItStays) {
