@@ -5,6 +5,8 @@
 #include "scenes/cards/SceneEditKartuLebaran.h"
 #include "scenes/cards/ScenePilihKartuLebaran.h"
 #include "scenes/games/SceneBermain01.h"
+#include "scenes/games/SceneBermain02A.h"
+#include "scenes/games/SceneBermain02B.h"
 #include "scenes/games/SceneBermain03.h"
 #include "scenes/games/SceneBermain04.h"
 #include "scenes/games/SceneBermain05.h"
@@ -62,6 +64,8 @@ const std::pair<std::string_view, scenes::Factory> kFactories[] = {
     {"SceneBermain16", &SceneBermain16::scene},
     {"SceneBermain06", &SceneBermain06::scene},
     {"SceneBermain08", &SceneBermain08::scene},
+    {"SceneBermain02A", &SceneBermain02A::scene},
+    {"SceneBermain02B", &SceneBermain02B::scene},
     {"ScenePilihKartuLebaran", &ScenePilihKartuLebaran::scene},
     {"SceneEditKartuLebaran", &SceneEditKartuLebaran::scene},
     {"SceneKhususOrangTua", &SceneKhususOrangTua::scene},
