@@ -11,6 +11,7 @@
 #include "app/res/OrvikRes.h"
 #include "eng/core/Log.h"
 #include "eng/director/Director.h"
+#include "eng/particles/ParticleSystem.h"
 #include "scenes/SceneTable.h"
 
 using namespace eng::act;
@@ -211,6 +212,28 @@ void Drag::sendBack(eng::Ref<eng::ActionInterval> wayBack, std::function<void()>
 
 eng::Ref<eng::Sequence> squashBack(eng::Vec2 point) {
     return seq(moveTo(0.25f, point), scaleTo(0.1f, 1.1f, 0.9f), backOut(scaleTo(0.25f, 1)));
+}
+
+// --- celebrating --------------------------------------------------------------------------------
+
+void addBurst(eng::Layer* layer, const char* texture, float duration, float life, int particles, int zOrder,
+              const std::string& name) {
+    auto burst = eng::ParticleExplosion::create();
+    burst->setTexture(texture);
+    burst->setDuration(duration);
+    burst->setLife(life);
+    burst->setSpeed(150.5f);
+    burst->setTotalParticles(particles);
+    burst->setBlendAdditive(true);
+    burst->setStartColor({3.5f, 3.5f, 3.5f, 3});
+    burst->setStartColorVar({3.5f, 3.5f, 3.5f, 3});
+    burst->setEndColor({3.1f, 3.1f, 3.1f, 3.2f});
+    burst->setEndColorVar({3.1f, 3.1f, 3.1f, 3.2f});
+    burst->setScale(2.5f);
+    burst->setPosition(512 + GlobalVar::relativeSize.width, 384);
+    burst->setAutoRemoveOnFinish(true);
+    burst->setName(name);
+    layer->addChild(burst, zOrder);
 }
 
 // --- leaving ------------------------------------------------------------------------------------

@@ -148,6 +148,14 @@ struct Drag {
 // scale 1 in 0.25 s with a back-out ease.
 eng::Ref<eng::Sequence> squashBack(eng::Vec2 point);
 
+// --- celebrating --------------------------------------------------------------------------------
+
+// A burst of light over the middle of the play area when a task is done: an additive explosion of
+// `particles` pictures of `texture`, emitting for `duration` s, each living `life` s, removed when
+// it has burnt out. Added to the layer at `zOrder` under `name`.
+void addBurst(eng::Layer* layer, const char* texture, float duration, float life, int particles, int zOrder,
+              const std::string& name);
+
 // --- leaving ------------------------------------------------------------------------------------
 
 // Sends the native text ad of the screen away.

@@ -10,7 +10,6 @@
 #include "app/res/OrvikRes.h"
 #include "eng/action/Actions.h"
 #include "eng/director/Director.h"
-#include "eng/particles/ParticleSystem.h"
 #include "scenes/games/GameKit.h"
 #include "scenes/games/SceneBermain02A.h"
 
@@ -185,22 +184,7 @@ void SceneBermain02B::cekKena() {
 }
 
 void SceneBermain02B::sparkle() {
-    auto burst = eng::ParticleExplosion::create();
-    burst->setTexture("particle/PartikelKilapBermain16.png");
-    burst->setDuration(0.2f);
-    burst->setLife(0.002f);
-    burst->setSpeed(150.5f);
-    burst->setTotalParticles(100);
-    burst->setBlendAdditive(true);
-    burst->setStartColor({3.5f, 3.5f, 3.5f, 3});
-    burst->setStartColorVar({3.5f, 3.5f, 3.5f, 3});
-    burst->setEndColor({3.1f, 3.1f, 3.1f, 3.2f});
-    burst->setEndColorVar({3.1f, 3.1f, 3.1f, 3.2f});
-    burst->setScale(2.5f);
-    burst->setPosition(512 + offset_, 384);
-    burst->setAutoRemoveOnFinish(true);
-    burst->setName("sparkle");
-    add(burst, 5);
+    games::addBurst(this, "particle/PartikelKilapBermain16.png", 0.2f, 0.002f, 100, 5, "sparkle");
 }
 
 void SceneBermain02B::animSenyum() {

@@ -9,7 +9,6 @@
 #include "app/frame/SceneFrame.h"
 #include "app/res/OrvikRes.h"
 #include "eng/action/Actions.h"
-#include "eng/particles/ParticleSystem.h"
 #include "scenes/games/GameKit.h"
 
 using namespace eng::act;
@@ -315,22 +314,7 @@ void SceneBermain06::cekBenar() {
 }
 
 void SceneBermain06::starBurst() {
-    auto burst = eng::ParticleExplosion::create();
-    burst->setTexture("particle/StarClear.png");
-    burst->setDuration(1.5f);
-    burst->setLife(0.2f);
-    burst->setSpeed(150.5f);
-    burst->setTotalParticles(50);
-    burst->setBlendAdditive(true);
-    burst->setStartColor({3.5f, 3.5f, 3.5f, 3});
-    burst->setStartColorVar({3.5f, 3.5f, 3.5f, 3});
-    burst->setEndColor({3.1f, 3.1f, 3.1f, 3.2f});
-    burst->setEndColorVar({3.1f, 3.1f, 3.1f, 3.2f});
-    burst->setScale(2.5f);
-    burst->setPosition(512 + offset_, 384);
-    burst->setAutoRemoveOnFinish(true);
-    burst->setName("starBurst");
-    add(burst, 10);
+    games::addBurst(this, "particle/StarClear.png", 1.5f, 0.2f, 50, 10, "starBurst");
 }
 
 void SceneBermain06::ButtonBackCallback(eng::MenuItem*) {

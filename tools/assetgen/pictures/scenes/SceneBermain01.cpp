@@ -10,14 +10,6 @@ using namespace pic;
 
 namespace {
 
-// Picture x of a design x on a 1366-wide backdrop; picture y of a design y.
-double bx(double x) {
-    return x + 171;
-}
-double by(double y) {
-    return 768 - y;
-}
-
 void drawBedroom(cairo_t* cr, int w, int h) {
     // wall and floor
     cairo_rectangle(cr, 0, 0, w, by(250));

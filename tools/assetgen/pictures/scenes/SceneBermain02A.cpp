@@ -16,13 +16,6 @@ using namespace pic;
 
 namespace {
 
-double bx(double x) {
-    return x + 171;
-}
-double by(double y) {
-    return 768 - y;
-}
-
 constexpr RGB kTile = hex(0xbfe6ea), kTileLine = hex(0x94cdd3), kMarble = hex(0xf7f1e6),
               kCabinet = hex(0x4fa3a8);
 

@@ -15,14 +15,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// Picture x of a design x on a 1366-wide backdrop; picture y of a design y.
-double bx(double x) {
-    return x + 171;
-}
-double by(double y) {
-    return 768 - y;
-}
-
 // --- the room and the table ------------------------------------------------------------------
 
 void drawChair(cairo_t* cr, double cx, double top, RGB wood) {

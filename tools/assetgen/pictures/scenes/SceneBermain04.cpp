@@ -4,17 +4,11 @@
 
 #include "Kit.h"
 #include "PrayerGame.h"
+#include "Shared.h"
 
 using namespace pic;
 
 namespace {
-
-double bx(double x) {
-    return x + 171;
-}
-double by(double y) {
-    return 768 - y;
-}
 
 void drawFamilyRoom(cairo_t* cr, int w, int h) {
     // warm wall with a dado line, wooden floor

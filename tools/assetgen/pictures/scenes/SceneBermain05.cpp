@@ -13,14 +13,6 @@ using namespace pic;
 
 namespace {
 
-// Picture x of a design x on a 1366-wide backdrop; picture y of a design y.
-double bx(double x) {
-    return x + 171;
-}
-double by(double y) {
-    return 768 - y;
-}
-
 void drawRoom(cairo_t* cr, int w, int h) {
     // A high floor: the things lie on it almost up to the wall.
     const double floorTop = by(620);

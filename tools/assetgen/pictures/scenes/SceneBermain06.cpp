@@ -13,13 +13,6 @@ using namespace pic;
 
 namespace {
 
-double bx(double x) {
-    return x + 171;
-}
-double by(double y) {
-    return 768 - y;
-}
-
 void drawRoom(cairo_t* cr, int w, int h) {
     // the wall at the top: window, curtains, ketupat garland
     cairo_rectangle(cr, 0, 0, w, by(650));

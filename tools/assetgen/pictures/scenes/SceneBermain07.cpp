@@ -13,14 +13,6 @@ using namespace pic;
 
 namespace {
 
-// Picture x of a design x on a 1366-wide backdrop; picture y of a design y.
-double bx(double x) {
-    return x + 171;
-}
-double by(double y) {
-    return 768 - y;
-}
-
 // The sky strip behind the garden (placed at design y 640, scale 1.05).
 void drawSky(cairo_t* cr, int w, int h) {
     cairo_rectangle(cr, 0, 0, w, h);

@@ -12,14 +12,6 @@ using namespace pic;
 
 namespace {
 
-// Picture x of a design x on the 1366-wide backdrop; picture y of a design y.
-double bx(double x) {
-    return x + 171;
-}
-double by(double y) {
-    return 768 - y;
-}
-
 void drawYard(cairo_t* cr, int w, int h) {
     // late-afternoon sky over a low wall, a mosque far behind
     cairo_rectangle(cr, 0, 0, w, by(640));

@@ -6,17 +6,11 @@
 
 #include "Kit.h"
 #include "PrayerGame.h"
+#include "Shared.h"
 
 using namespace pic;
 
 namespace {
-
-double bx(double x) {
-    return x + 171;
-}
-double by(double y) {
-    return 768 - y;
-}
 
 void drawSunsetWindow(cairo_t* cr, double cx, double top, double ww, double wh) {
     roundRect(cr, cx - ww / 2 - 16, top - 16, ww + 32, wh + 32, 22);

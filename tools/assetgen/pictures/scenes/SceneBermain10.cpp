@@ -16,14 +16,6 @@ namespace {
 constexpr double kPi = 3.14159265358979;
 const RGB kBoysColour = pal::green, kGirlsColour = hex(0xe2609a);
 
-// Picture x of a design x on a 1366-wide backdrop; picture y of a design y.
-double bx(double x) {
-    return x + 171;
-}
-double by(double y) {
-    return 768 - y;
-}
-
 void archPath(cairo_t* cr, double cx, double bottom, double w, double h) {
     cairo_new_path(cr);
     cairo_move_to(cr, cx - w / 2, bottom);

@@ -18,14 +18,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979;
 
-// Picture x of a design x on a 1366-wide backdrop; picture y of a design y.
-double bx(double x) {
-    return x + 171;
-}
-double by(double y) {
-    return 768 - y;
-}
-
 // The tarawih intention from the shared prayer texts.
 struct Intention {
     std::string arabic, meaningId, meaningEn;

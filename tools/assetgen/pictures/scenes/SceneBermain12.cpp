@@ -12,14 +12,6 @@ using namespace pic;
 
 namespace {
 
-// Picture x of a design x on a 1366-wide backdrop; picture y of a design y.
-double bx(double x) {
-    return x + 171;
-}
-double by(double y) {
-    return 768 - y;
-}
-
 void drawTerrace(cairo_t* cr, int w, int h) {
     // evening sky behind the arcade
     fillVertical(cr, 0, by(330), hex(0x2b3a7a), hex(0xf2a56b));

@@ -14,14 +14,6 @@ using namespace pic;
 
 namespace {
 
-// Picture x of a design x on a 1366-wide backdrop; picture y of a design y.
-double bx(double x) {
-    return x + 171;
-}
-double by(double y) {
-    return 768 - y;
-}
-
 void drawStreet(cairo_t* cr, int w, int h) {
     drawDaySky(cr, w, h);
     drawCloud(cr, bx(120), by(690), 180);

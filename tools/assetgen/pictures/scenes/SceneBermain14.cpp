@@ -12,14 +12,6 @@ using namespace pic;
 
 namespace {
 
-// Picture x of a design x on a 1366-wide backdrop; picture y of a design y.
-double bx(double x) {
-    return x + 171;
-}
-double by(double y) {
-    return 768 - y;
-}
-
 // Maps design points (y up, no offset) into a part's picture, placed at (px, py) with its anchor.
 struct At {
     double dx, dy;

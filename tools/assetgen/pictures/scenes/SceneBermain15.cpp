@@ -3,17 +3,11 @@
 
 #include "Kit.h"
 #include "PrayerGame.h"
+#include "Shared.h"
 
 using namespace pic;
 
 namespace {
-
-double bx(double x) {
-    return x + 171;
-}
-double by(double y) {
-    return 768 - y;
-}
 
 // A pointed arch standing on (x, base), w wide and h high.
 void archPath(cairo_t* cr, double x, double base, double w, double h) {

@@ -15,14 +15,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979;
 
-// Picture x of a design x on a 1366-wide backdrop; picture y of a design y.
-double bx(double x) {
-    return x + 171;
-}
-double by(double y) {
-    return 768 - y;
-}
-
 void drawSquare(cairo_t* cr, int w, int h) {
     cairo_rectangle(cr, 0, 0, w, h);
     fillVertical(cr, 0, by(300), hex(0x5fb8f0), hex(0xd8f2ff));

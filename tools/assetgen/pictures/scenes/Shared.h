@@ -4,6 +4,14 @@
 #include <cairo.h>
 
 namespace pic {
+// A game backdrop is 1366 wide and covers the 1024-wide design area with 171 px on each side;
+// these give the picture's x of a design x and the picture's y (down) of a design y (up).
+inline double bx(double x) {
+    return x + 171;
+}
+inline double by(double y) {
+    return 768 - y;
+}
 // Centres of the sixteen game buttons on the map, map coordinates (1024 wide, y up).
 extern const double kGameButtons[16][2];
 // The part of the village map whose centre is at map height centreY, 1366 x 768.
