@@ -45,18 +45,6 @@ double py(int h, double y, double picY) {
     return h / 2.0 - (y - picY);
 }
 
-void capsule(cairo_t* cr, double x0, double y0, double x1, double y1, double width, RGB c) {
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_move_to(cr, x0, y0);
-    cairo_line_to(cr, x1, y1);
-    setColor(cr, c.darker(0.6));
-    cairo_set_line_width(cr, width + 6);
-    cairo_stroke_preserve(cr);
-    setColor(cr, c);
-    cairo_set_line_width(cr, width);
-    cairo_stroke(cr);
-}
-
 }  // namespace
 
 void drawTextPanel(cairo_t* cr, int w, int h) {
@@ -137,8 +125,8 @@ void drawFigureHands(cairo_t* cr, int w, int h, const Figure& f, double picX, do
         auto [sx, sy] = at(side * kShoulderX, kShoulderY - 8);
         auto [ex, ey] = at(side * 50, 96);
         auto [hx, hy] = at(side * 20, 126);
-        capsule(cr, sx, sy, ex, ey, 24 * s, sleeve);
-        capsule(cr, ex, ey, hx, hy, 22 * s, sleeve);
+        strokeCapsule(cr, sx, sy, ex, ey, 24 * s, sleeve);
+        strokeCapsule(cr, ex, ey, hx, hy, 22 * s, sleeve);
     }
     for (int side = -1; side <= 1; side += 2) {
         auto [hx, hy] = at(side * 15, 134);

@@ -20,37 +20,25 @@ struct At {
     double y(double Y) const { return dy - Y; }
 };
 
-void capsule(cairo_t* cr, double x0, double y0, double x1, double y1, double w, RGB fill) {
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_move_to(cr, x0, y0);
-    cairo_line_to(cr, x1, y1);
-    setColor(cr, fill.darker(0.6));
-    cairo_set_line_width(cr, w + 6);
-    cairo_stroke_preserve(cr);
-    setColor(cr, fill);
-    cairo_set_line_width(cr, w);
-    cairo_stroke(cr);
-}
-
 // An arm in design points: shoulder, elbow, hand; sleeve of the outfit, a round hand.
 void arm(cairo_t* cr, const At& a, const Person& p, double s, double sx, double sy, double ex, double ey,
          double hx, double hy) {
-    capsule(cr, a.x(sx), a.y(sy), a.x(ex), a.y(ey), 24 * s, p.outfit);
-    capsule(cr, a.x(ex), a.y(ey), a.x(hx), a.y(hy), 22 * s, p.outfit);
+    strokeCapsule(cr, a.x(sx), a.y(sy), a.x(ex), a.y(ey), 24 * s, p.outfit);
+    strokeCapsule(cr, a.x(ex), a.y(ey), a.x(hx), a.y(hy), 22 * s, p.outfit);
     ellipse(cr, a.x(hx), a.y(hy), 15 * s, 15 * s);
     fillOutline(cr, p.skin, 3, p.skin.darker(0.62));
 }
 
 // A drumstick from the hand to its tip, with a padded head.
 void stick(cairo_t* cr, const At& a, double hx, double hy, double tx, double ty, RGB pad = pal::red) {
-    capsule(cr, a.x(hx), a.y(hy), a.x(tx), a.y(ty), 7, pal::wood);
+    strokeCapsule(cr, a.x(hx), a.y(hy), a.x(tx), a.y(ty), 7, pal::wood);
     ellipse(cr, a.x(tx), a.y(ty), 10, 10);
     fillOutline(cr, pad, 3);
 }
 
 // The body without arms from the neck (design point) down, with a neck that reaches into the head.
 void body(cairo_t* cr, const At& a, const Person& p, double nx, double ny, double s) {
-    capsule(cr, a.x(nx), a.y(ny + 2), a.x(nx), a.y(ny - 30 * s), 26 * s, p.skin);
+    strokeCapsule(cr, a.x(nx), a.y(ny + 2), a.x(nx), a.y(ny - 30 * s), 26 * s, p.skin);
     Pose pose;
     pose.arms = false;
     drawBody(cr, a.x(nx), a.y(ny), s, p, pose);
@@ -288,7 +276,7 @@ PICTURE_GROUP(SceneBermain14) {
     reg.frame("SceneBermain14/KarakterAdikCowokBermain13Tangan.png", 80, 80,
               [boy](cairo_t* cr, int w, int h) {
                   At a(47, 253, 0, 1, w, h);
-                  capsule(cr, a.x(53), a.y(247), a.x(92), a.y(203), 22, boy.outfit);
+                  strokeCapsule(cr, a.x(53), a.y(247), a.x(92), a.y(203), 22, boy.outfit);
                   ellipse(cr, a.x(94), a.y(201), 15, 15);
                   fillOutline(cr, boy.skin, 3, boy.skin.darker(0.62));
               });
@@ -321,7 +309,7 @@ PICTURE_GROUP(SceneBermain14) {
     reg.frame("SceneBermain14/KarakterKakakCewekBermain14Tangan.png", 130, 110,
               [girl](cairo_t* cr, int w, int h) {
                   At a(919, 179, 1, 0, w, h);
-                  capsule(cr, a.x(916), a.y(188), a.x(858), a.y(258), 25, girl.outfit);
+                  strokeCapsule(cr, a.x(916), a.y(188), a.x(858), a.y(258), 25, girl.outfit);
                   ellipse(cr, a.x(852), a.y(264), 17, 17);
                   fillOutline(cr, girl.skin, 3, girl.skin.darker(0.62));
               });

@@ -25,18 +25,6 @@ Geo geo(const Person& p) {
     return {-352, 54, -282, -136, 112, 128, 120, 26};
 }
 
-void strokeCapsule(cairo_t* cr, double x0, double y0, double x1, double y1, double w, RGB fill) {
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_move_to(cr, x0, y0);
-    cairo_line_to(cr, x1, y1);
-    setColor(cr, fill.darker(0.6));
-    cairo_set_line_width(cr, w + 6);
-    cairo_stroke_preserve(cr);
-    setColor(cr, fill);
-    cairo_set_line_width(cr, w);
-    cairo_stroke(cr);
-}
-
 void eye(cairo_t* cr, double x, double y, double r, Eyes e, double look) {
     RGB ink = pal::ink;
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -152,6 +140,18 @@ void peci(cairo_t* cr, double r, RGB c, bool white) {
     }
 }
 }  // namespace
+
+void strokeCapsule(cairo_t* cr, double x0, double y0, double x1, double y1, double w, RGB fill) {
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cr, x0, y0);
+    cairo_line_to(cr, x1, y1);
+    setColor(cr, fill.darker(0.6));
+    cairo_set_line_width(cr, w + 6);
+    cairo_stroke_preserve(cr);
+    setColor(cr, fill);
+    cairo_set_line_width(cr, w);
+    cairo_stroke(cr);
+}
 
 BodyGeo bodyGeometry(const Person& p) {
     Geo g = geo(p);

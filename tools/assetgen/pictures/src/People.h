@@ -65,5 +65,7 @@ void drawArm(cairo_t* cr, double x, double y, double scale, const Person& p, dou
              bool right);
 // Height of a person at scale 1, from feet to the top of the head (children 300, adults 420).
 double personHeight(const Person& p);
+// A limb or a rod: a round-capped line of width w in `fill` with a darker rim.
+void strokeCapsule(cairo_t* cr, double x0, double y0, double x1, double y1, double w, RGB fill);
 
 }  // namespace pic
