@@ -5,6 +5,7 @@
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -40,6 +41,7 @@ protected:
         AppDelegate::firstScene = std::move(first);
         ASSERT_TRUE(harness_->launch(app_));
         harness_->stepFrames(1);
+        launchedAt_ = now();
     }
 
     void TearDown() override {
@@ -67,6 +69,13 @@ protected:
         for (const auto& l : lines("effect")) out.push_back(l.str("path"));
         return out;
     }
+    // How many times an effect with this path started.
+    int count(const std::string& path) const {
+        const auto e = effects();
+        return static_cast<int>(std::count(e.begin(), e.end(), path));
+    }
+    // Advances to `seconds` after the screen under test was launched.
+    void until(double seconds) { harness_->advance(seconds - (now() - launchedAt_)); }
     // Times at which an effect with this path started.
     std::vector<double> effectTimes(const std::string& path) const {
         std::vector<double> out;
@@ -97,5 +106,6 @@ protected:
 private:
     std::filesystem::path data_;
     std::unique_ptr<eng::Harness> harness_;
+    double launchedAt_ = 0;
     AppDelegate app_;
 };

@@ -25,10 +25,6 @@ protected:
         auto* s = dynamic_cast<eng::Sprite*>(h().find(node));
         return s ? s->frameName() : "(none)";
     }
-    int count(const std::string& path) const {
-        auto e = effects();
-        return static_cast<int>(std::count(e.begin(), e.end(), path));
-    }
     void ring(eng::Vec2 clock) {
         h().tap(clock.x, clock.y);
         h().advance(kBounce + 0.1);

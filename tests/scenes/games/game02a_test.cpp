@@ -36,10 +36,6 @@ protected:
         auto* s = sprite(name);
         return s ? s->frameName() : "(none)";
     }
-    int count(const std::string& path) const {
-        auto e = effects();
-        return static_cast<int>(std::count(e.begin(), e.end(), path));
-    }
     // Carries the tube from its place to `to` and lets go.
     void dropTube(eng::Vec2 to) { h().drag(kTube.x, kTube.y, to.x, to.y, 0.3); }
 };

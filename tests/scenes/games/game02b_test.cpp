@@ -35,10 +35,6 @@ protected:
     eng::Sprite* sprite(const std::string& name) const { return dynamic_cast<eng::Sprite*>(h().find(name)); }
     eng::Sprite* spot(int n) const { return sprite("spot" + std::to_string(n)); }
     eng::Vec2 spotAt(int n) const { return spot(n)->getPosition(); }
-    int count(const std::string& path) const {
-        auto e = effects();
-        return static_cast<int>(std::count(e.begin(), e.end(), path));
-    }
     // Ids of the brushing sounds started, and of the effects stopped one by one.
     std::vector<int> ids(const char* ev, const char* path = nullptr) const {
         std::vector<int> out;

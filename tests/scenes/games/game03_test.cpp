@@ -32,10 +32,6 @@ protected:
     bool asking(int who) const {
         return std::abs(node(std::string("balon") + side(who))->getScale() - 1) < 0.001f;
     }
-    int count(const std::string& path) const {
-        auto e = effects();
-        return static_cast<int>(std::count(e.begin(), e.end(), path));
-    }
 
     // A finger goes down at `from`, moves in steps to `to` and lifts there.
     void drag(eng::Vec2 from, eng::Vec2 to) {

@@ -47,10 +47,6 @@ protected:
             if (auto* s = dynamic_cast<eng::Sprite*>(c.get()); s && s->frameName() == picture) return s;
         return nullptr;
     }
-    int count(const std::string& path) const {
-        auto e = effects();
-        return static_cast<int>(std::count(e.begin(), e.end(), path));
-    }
     int countPrefix(const std::string& prefix) const {
         int n = 0;
         for (const auto& e : effects()) n += e.rfind(prefix, 0) == 0;

@@ -17,17 +17,9 @@ const eng::Vec2 kVacuumHome{513 + kOffset, 94};
 
 class Game06 : public SceneFixture {
 protected:
-    void SetUp() override {
-        launch(&SceneBermain06::scene);
-        start_ = now();
-    }
+    void SetUp() override { launch(&SceneBermain06::scene); }
 
     SceneBermain06* game() const { return layer<SceneBermain06>(); }
-    int count(const std::string& path) const {
-        auto e = effects();
-        return static_cast<int>(std::count(e.begin(), e.end(), path));
-    }
-    void until(double seconds) { h().advance(seconds - now() + start_); }
     eng::Sprite* piece(int i) const { return game()->pieces[i]; }
     // Above a bin, where its opening takes a piece in.
     static eng::Vec2 overBin(eng::Vec2 bin) { return bin + eng::Vec2{0, 150}; }
@@ -60,8 +52,6 @@ protected:
             h().move(at.x + (n % 2), at.y);
     }
     void shot(const char* name) const { h().shot(name); }
-
-    double start_ = 0;
 };
 
 TEST_F(Game06, SortingEveryPieceThenVacuumingEverySpotWins) {

@@ -39,10 +39,6 @@ protected:
         auto* s = sprite(name);
         return s ? s->frameName() : "(none)";
     }
-    int count(const std::string& path) const {
-        auto e = effects();
-        return static_cast<int>(std::count(e.begin(), e.end(), path));
-    }
     int countPrefix(const std::string& prefix) const {
         int n = 0;
         for (const auto& e : effects()) n += e.rfind(prefix, 0) == 0;

@@ -27,16 +27,9 @@ protected:
         eng::seedRandom(8);
         std::srand(8);
         launch(&SceneBermain08::scene);
-        start_ = now();
     }
 
     SceneBermain08* game() const { return layer<SceneBermain08>(); }
-    int count(const std::string& path) const {
-        auto e = effects();
-        return static_cast<int>(std::count(e.begin(), e.end(), path));
-    }
-    // Advances to `seconds` after the start of the scene.
-    void until(double seconds) { h().advance(seconds - now() + start_); }
     // The moment child i is halfway down the path (alone on it).
     static double halfway(int i) { return kPlayStarts + i * kEvery + kWalk / 2; }
 
@@ -67,8 +60,6 @@ protected:
     }
     // A screenshot beside the test binary, to look at.
     void shot(const char* name) const { h().shot(name); }
-
-    double start_ = 0;
 };
 
 TEST_F(Game08, TheProcessionFollowsItsTimetable) {

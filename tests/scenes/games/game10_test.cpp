@@ -34,10 +34,6 @@ protected:
         auto* s = dynamic_cast<eng::Sprite*>(h().find(node));
         return s ? s->frameName() : "(none)";
     }
-    int count(const std::string& path) const {
-        auto e = effects();
-        return static_cast<int>(std::count(e.begin(), e.end(), path));
-    }
     // The screen asked for after this one, or "" while the game is still on.
     std::string lastScene() const {
         auto s = scenes();

@@ -33,10 +33,6 @@ protected:
     SceneBermain11* game() const { return layer<SceneBermain11>(); }
     eng::Sprite* waiting() const { return game()->worshipper(game()->current); }
     int row() const { return waiting()->getTag(); }
-    int count(const std::string& path) const {
-        auto e = effects();
-        return static_cast<int>(std::count(e.begin(), e.end(), path));
-    }
     // The screen asked for after this one, or "" while the game is still on.
     std::string lastScene() const {
         auto s = scenes();

@@ -57,10 +57,6 @@ protected:
         h().drag(from.x, from.y, to.x, to.y, 0.25);
     }
     void carryToChild(eng::Sprite* sandal, int i) { carry(sandal, game()->child(i)->getPosition()); }
-    int count(const std::string& path) const {
-        auto e = effects();
-        return static_cast<int>(std::count(e.begin(), e.end(), path));
-    }
     // Serves child i of the current wave with the sandals it asked for.
     void serve(int i) {
         eng::Sprite* s = waitFor(game()->child(i)->getTag());

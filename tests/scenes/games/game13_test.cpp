@@ -25,10 +25,6 @@ protected:
     }
 
     SceneBermain13* game() const { return layer<SceneBermain13>(); }
-    int count(const std::string& path) const {
-        auto e = effects();
-        return static_cast<int>(std::count(e.begin(), e.end(), path));
-    }
     // The screen has been replaced by another one.
     bool left() const {
         const auto asked = scenes();

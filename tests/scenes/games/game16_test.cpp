@@ -72,10 +72,6 @@ protected:
         return {box.midX(), box.midY()};
     }
     void touch(eng::Vec2 p) { h().tap(p.x, p.y); }
-    int count(const std::string& path) const {
-        auto e = effects();
-        return static_cast<int>(std::count(e.begin(), e.end(), path));
-    }
     bool left() const {
         const auto asked = scenes();
         return !asked.empty() && asked.back() != "SceneBermain16";
