@@ -15,6 +15,7 @@
 
 #include "app/launch/AppDelegate.h"
 #include "eng/core/Clock.h"
+#include "eng/input/EventListener.h"
 #include "support/ScreenFixture.h"
 
 // One trace line, read.
@@ -88,6 +89,15 @@ protected:
         std::vector<std::string> out;
         for (const auto& l : lines("scene")) out.push_back(l.str("name"));
         return out;
+    }
+    // Presses the back key; the map must follow the screen under test, after one interstitial.
+    void expectBackLeavesForTheMap() {
+        harness_->key(eng::KEY_BACK);
+        harness_->advance(2);
+        const auto asked = scenes();
+        ASSERT_EQ(asked.size(), 2u);
+        EXPECT_EQ(asked.back(), "SceneMap");
+        EXPECT_EQ(hostCalls("showInterstitialAds"), 1);
     }
     // Host methods called, by name.
     int hostCalls(const std::string& method) const {

@@ -238,12 +238,7 @@ TEST_F(Game05, BackKeyLeavesForTheMapAlsoDuringTheOpeningAndTheEnding) {
         h().advance(row.endFirst ? 1.2 : 0.3);
         if (row.endFirst) carry(at(0), kBag);
         ASSERT_TRUE(game()->frozen);
-        h().key(eng::KEY_BACK);
-        h().advance(2);
-        const auto asked = scenes();
-        ASSERT_EQ(asked.size(), 2u);
-        EXPECT_EQ(asked.back(), "SceneMap");
-        EXPECT_EQ(hostCalls("showInterstitialAds"), 1);
+        expectBackLeavesForTheMap();
     }
 }
 

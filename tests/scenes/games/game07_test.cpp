@@ -274,12 +274,7 @@ TEST_F(Game07, BackKeyLeavesForTheMapEvenWhileTheGameCloses) {
             h().advance(0.4);
         }
         ASSERT_TRUE(game()->frozen);
-        h().key(eng::KEY_BACK);
-        h().advance(2);
-        const auto asked = scenes();
-        ASSERT_EQ(asked.size(), 2u);
-        EXPECT_EQ(asked.back(), "SceneMap");
-        EXPECT_EQ(hostCalls("showInterstitialAds"), 1);
+        expectBackLeavesForTheMap();
     }
 }
 
