@@ -6,7 +6,7 @@
 namespace eng {
 
 class Platform {
-  public:
+public:
     // Opens an http, https or mailto link with the desktop's opener (xdg-open, started directly
     // with the link as one argument, never through a shell). Other schemes are refused and logged.
     // Trace url {url} for every link accepted. Returns false when refused or the opener cannot start.

@@ -12,7 +12,7 @@
 namespace eng {
 
 class Records {
-  public:
+public:
     // Name of the store file inside the data directory.
     static constexpr const char* kFileName = "records.sqlite";
 
@@ -40,7 +40,7 @@ class Records {
 
     struct Impl;
 
-  private:
+private:
     std::unique_ptr<Impl> impl_;
 };
 
