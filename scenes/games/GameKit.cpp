@@ -171,6 +171,18 @@ unsigned playWrongVoice() {
     return CustomVar::playVoiceSFX("salah");
 }
 
+bool CutShortPrompt::play(const char* voice) {
+    if (handle_ != kNotYet) return false;
+    handle_ = CustomVar::playVoiceSFX(voice);
+    return true;
+}
+
+void CutShortPrompt::cut() {
+    if (handle_ != kNotYet && handle_ != 0 && handle_ != OrvikAudio::kNoHandle)
+        OrvikAudio::stop(static_cast<int>(handle_));
+    handle_ = 0;
+}
+
 // --- hit tests and dragging -----------------------------------------------------------------------
 
 bool hitIdle(const eng::Node* node, eng::Vec2 point) {

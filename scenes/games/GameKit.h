@@ -116,6 +116,22 @@ unsigned playRightVoice();
 // The "wrong" voice.
 unsigned playWrongVoice();
 
+// A prompt that the child's first right move cuts short: it plays at most once, and once cut it
+// stops if playing and never plays later in the timeline.
+class CutShortPrompt {
+public:
+    // Plays the voice unless it has played or been cut; true when it started now.
+    bool play(const char* voice);
+    void cut();
+    void reset() { handle_ = kNotYet; }
+
+private:
+    // Effect handles count up from 1 and OrvikAudio::kNoHandle is an effect switched off, so
+    // neither marks "not yet"; 0 marks "cut".
+    static constexpr unsigned kNotYet = 0xFFFFFFFEu;
+    unsigned handle_ = kNotYet;
+};
+
 // --- hit tests and dragging -----------------------------------------------------------------------
 
 // The node's bounding box contains the point and no action of the node is running.

@@ -44,7 +44,7 @@ bool SceneBermain05::init() {
     frozen = false;
     nextScene = 0;
     benar = salah = 0;
-    idQuest = kQuestPending;
+    idQuest.reset();
     drag = {};
 
     auto put = [this](const std::string& picture, eng::Vec2 at, int z = 0) {
@@ -98,7 +98,7 @@ void SceneBermain05::unfreeze() {
 }
 
 void SceneBermain05::vQuest() {
-    if (idQuest == kQuestPending) idQuest = CustomVar::playVoiceSFX("game5tag2");
+    idQuest.play("game5tag2");
 }
 
 void SceneBermain05::sBenda() {
@@ -168,9 +168,7 @@ void SceneBermain05::drop(eng::Sprite* container) {
 
     if (thing->getTag() == container->getTag()) {
         ++benar;
-        if (idQuest != kQuestPending && idQuest != 0 && idQuest != OrvikAudio::kNoHandle)
-            OrvikAudio::stop(static_cast<int>(idQuest));
-        idQuest = 0;
+        idQuest.cut();
         games::playRightVoice();
         if (benar + salah < kObjects) {
             frame::afterDelay(this, 0.75f, [this] { unfreeze(); });

@@ -13,9 +13,6 @@ public:
     static constexpr int kObjects = 16;
     // Container tags: the school bag and the bucket.
     static constexpr int kTagTas = 1, kTagEmber = 2;
-    // The second prompt may still play. Not 1, as effect handles count up from 1; not
-    // OrvikAudio::kNoHandle, the handle of an effect switched off.
-    static constexpr unsigned kQuestPending = 0xFFFFFFFEu;
 
     static eng::Ref<eng::Scene> scene();
     bool init() override;
@@ -41,8 +38,8 @@ public:
 
     int benar = 0;  // things put into their own container
     int salah = 0;  // things put into the other one
-    // kQuestPending at start, then the second prompt's handle, 0 once a right placement stopped it.
-    unsigned idQuest = kQuestPending;
+    // The second prompt, cut short by the first right placement.
+    games::CutShortPrompt idQuest;
     games::Drag drag;
 
 private:

@@ -60,7 +60,7 @@ bool SceneBermain07::init() {
     kakekMarah = false;
     bKakek = true;
     buahPetunjuk = 5;
-    for (unsigned& id : idQuest) id = kQuestPending;
+    for (auto& prompt : idQuest) prompt.reset();
     drag = {};
 
     auto put = [this](const char* picture, eng::Vec2 at, int z = 0) {
@@ -116,7 +116,7 @@ void SceneBermain07::playOpening() {
     runAction(seq(delay(1.0f), call([this] { afterOpening(); }), delay(5.1f), call([this] { vQuest1(); }),
                   delay(2.6f), call([this] { vQuest2(); })));
     frame::addNativeAd(this);
-    if (idQuest[0] == kQuestPending) idQuest[0] = CustomVar::playVoiceSFX(game().firstQuest);
+    idQuest[0].play(game().firstQuest);
 }
 
 void SceneBermain07::afterOpening() {
@@ -132,12 +132,11 @@ void SceneBermain07::unfreeze() {
 }
 
 void SceneBermain07::vQuest1() {
-    if (idQuest[1] == kQuestPending) idQuest[1] = CustomVar::playVoiceSFX("game7tag2");
+    idQuest[1].play("game7tag2");
 }
 
 void SceneBermain07::vQuest2() {
-    if (idQuest[2] != kQuestPending) return;
-    idQuest[2] = CustomVar::playVoiceSFX("game7tag3");
+    if (!idQuest[2].play("game7tag3")) return;
     // From the hinted fruit up into the basket, again and again.
     const eng::Vec2 start = buah_[buahPetunjuk]->getPosition() + eng::Vec2{30, -30};
     hand_->setPosition(start);
@@ -255,11 +254,7 @@ void SceneBermain07::drop(eng::Sprite* container) {
     ++jumlahBuah;
     const bool intoBasket = container == keranjang_;
     if (intoBasket) {
-        for (unsigned& id : idQuest) {
-            if (id != kQuestPending && id != 0 && id != OrvikAudio::kNoHandle)
-                OrvikAudio::stop(static_cast<int>(id));
-            id = 0;
-        }
+        for (auto& prompt : idQuest) prompt.cut();
         kakekMarah = false;
         kakekKepala_->setSpriteFrame(games::stillFrame(kKepalaSenang));
         showFaces(true);

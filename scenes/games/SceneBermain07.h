@@ -13,9 +13,6 @@ public:
     static constexpr int kFruits = 9;
     // Container tags: the bin (never right) and the basket.
     static constexpr int kTagTempatSampah = 0, kTagKeranjang = 1;
-    // A prompt that may still play. Not 1, as effect handles count up from 1 and the first prompt
-    // is the very first effect; not OrvikAudio::kNoHandle, the handle of an effect switched off.
-    static constexpr unsigned kQuestPending = 0xFFFFFFFEu;
 
     static eng::Ref<eng::Scene> scene();
     bool init() override;
@@ -49,9 +46,9 @@ public:
     bool kakekMarah = false;
     bool bKakek = true;    // grandfather free to react to a tap
     int buahPetunjuk = 5;  // the fruit the hand starts from
-    // Per prompt ("game7tag1", "game7tag2", "game7tag3"): kQuestPending, then its handle, 0 once a
-    // fruit in the basket stopped it.
-    unsigned idQuest[3] = {kQuestPending, kQuestPending, kQuestPending};
+    // The three prompts ("game7tag1", "game7tag2", "game7tag3"), cut short by the first fruit in
+    // the basket.
+    games::CutShortPrompt idQuest[3];
     games::Drag drag;
 
 private:
