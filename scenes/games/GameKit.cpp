@@ -113,6 +113,12 @@ unsigned openingCommon(const GameTraits& game, eng::Node* backButton) {
     return quest;
 }
 
+eng::Sprite* Placer::operator()(const std::string& picture, float x, float y, int zOrder) const {
+    auto sprite = OrvikRes::createSprite(picture.c_str());
+    sprite->setPosition(x + offset, y);
+    return layer->add(sprite, zOrder);
+}
+
 // --- hint hand ----------------------------------------------------------------------------------
 
 eng::Sprite* addHintHand(eng::Node* parent, eng::Vec2 at, float rotation, int zOrder) {

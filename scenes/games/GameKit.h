@@ -109,6 +109,18 @@ eng::Ref<eng::Animate> numberedAnimation(std::string_view stem, std::initializer
                                          float delay);
 eng::Ref<eng::Animate> numberedAnimation(std::string_view stem, std::span<const int> numbers, float delay);
 
+// Puts a play-area picture on a layer: a sprite of the packed picture at a design point whose x is
+// moved by `offset` (the screen's horizontal offset, or 0 where the caller adds it), added at a
+// z-order and returned for keeping:  const games::Placer put{this, offset_};  put("A.png", 512, 384);
+struct Placer {
+    eng::Layer* layer;
+    float offset;
+    eng::Sprite* operator()(const std::string& picture, float x, float y, int zOrder = 0) const;
+    eng::Sprite* operator()(const std::string& picture, eng::Vec2 at, int zOrder = 0) const {
+        return (*this)(picture, at.x, at.y, zOrder);
+    }
+};
+
 // --- voices -------------------------------------------------------------------------------------
 
 // One of the four praise voices at random ("true1" .. "true4").

@@ -48,11 +48,7 @@ bool SceneBermain01::init() {
     countCewek = countCowok = 0;
     bBola = bBoneka = bSandalCewek = bSandalCowok = bAnak = true;
 
-    auto put = [this](const char* picture, float x, float y, int z = 0) {
-        auto s = OrvikRes::createSprite(picture);
-        s->setPosition(x + offset_, y);
-        return add(s, z);
-    };
+    const games::Placer put{this, offset_};
     put("SceneBermain01/BackgroundBermain01.png", 512, 384);
     put("SceneBermain01/BolaBayangan.png", 52, 19);
     ball_ = put("SceneBermain01/Bola.png", 56, 55, 1);

@@ -56,11 +56,7 @@ bool SceneBermain02A::init() {
     dragging = hit = false;
     bBebek = bAnak = true;
 
-    auto put = [this](const char* picture, float x, float y) {
-        auto s = OrvikRes::createSprite(picture);
-        s->setPosition(x + offset_, y);
-        return add(s);
-    };
+    const games::Placer put{this, offset_};
     auto faceSprite = [this](int who, float x, float y) {
         auto s = eng::Sprite::create();
         s->initWithSpriteFrame(getSpriteFrameNormal(who));

@@ -53,11 +53,7 @@ bool SceneBermain02B::init() {
     clean = 0;
     brushSound = -1;
 
-    auto put = [this](const char* picture, float x, float y) {
-        auto s = OrvikRes::createSprite(picture);
-        s->setPosition(x + offset_, y);
-        return add(s);
-    };
+    const games::Placer put{this, offset_};
     put("SceneBermain02A/BackgroundBermain02.png", 512, 384);
     put("SceneBermain02A/ForegroundBermain02.png", 512, 62);
     panel_ = put("SceneBermain02B/PanelGigiBuka.png", 534, 344);

@@ -94,11 +94,7 @@ bool SceneBermain03::init() {
     frozen = false;
     nextScene = 0;
 
-    auto put = [this](const std::string& picture, float x, float y, int z = 0) {
-        auto s = OrvikRes::createSprite(picture.c_str());
-        s->setPosition(x + offset_, y);
-        return add(s, z);
-    };
+    const games::Placer put{this, offset_};
     put(pic("BackgroundBermain03MakanSahur.png"), 512, 384);
 
     // The sister first, then the brother: body, animated child, balloon, balloon item, bar.

@@ -35,11 +35,7 @@ bool SceneBermain04::init() {
     frozen = false;
     nextScene = 0;
 
-    auto put = [this](const std::string& picture, float x, float y) {
-        auto s = OrvikRes::createSprite(picture.c_str());
-        s->setPosition(x + offset_, y);
-        return add(s);
-    };
+    const games::Placer put{this, offset_};
     put("SceneBermain04/BackgroundBermain04.png", 512, 384);
     put("SceneBermain04/KarakterAdikCowokBermain04Badan.png", 279, 314);
     put("SceneBermain04/KarakterKakakCewekBermain04Badan.png", 727, 314);

@@ -47,11 +47,7 @@ bool SceneBermain05::init() {
     idQuest.reset();
     drag = {};
 
-    auto put = [this](const std::string& picture, eng::Vec2 at, int z = 0) {
-        auto s = OrvikRes::createSprite(picture.c_str());
-        s->setPosition(at.x + offset_, at.y);
-        return add(s, z);
-    };
+    const games::Placer put{this, offset_};
     put("SceneBermain05/BackgroundBermain05.png", {512, 384});
     tas_ = put("SceneBermain05/TasSekolah.png", {402, 142});
     tas_->setTag(kTagTas);

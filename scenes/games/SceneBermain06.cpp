@@ -63,11 +63,7 @@ bool SceneBermain06::init() {
     counter = 0;
     vacuumSound = -1;
 
-    auto put = [this](const std::string& picture, eng::Vec2 at, int z = 0) {
-        auto s = OrvikRes::createSprite(picture.c_str());
-        s->setPosition(at.x + offset_, at.y);
-        return add(s, z);
-    };
+    const games::Placer put{this, offset_};
     put("SceneBermain06/BackgroundBermain06.png", {512, 384});
     put("SceneBermain06/ForegroundBermain06.png", {512, 46});
     vacuum_ = put("SceneBermain06/VacuumMati.png", {513, 94});

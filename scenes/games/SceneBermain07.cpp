@@ -63,11 +63,7 @@ bool SceneBermain07::init() {
     for (auto& prompt : idQuest) prompt.reset();
     drag = {};
 
-    auto put = [this](const char* picture, eng::Vec2 at, int z = 0) {
-        auto s = OrvikRes::createSprite(picture);
-        s->setPosition(at.x + offset_, at.y);
-        return add(s, z);
-    };
+    const games::Placer put{this, offset_};
     put("SceneBermain07/BackgroundBermain07Langit.png", {512, 640})->setScale(1.05f);
     put("SceneBermain07/BackgroundBermain07.png", {512, 384});
     const eng::Vec2 clouds[4] = {{132, 627}, {407, 627}, {606, 719}, {813, 642}};

@@ -64,11 +64,7 @@ bool SceneBermain08::init() {
         drag[k] = games::Drag{};
     }
 
-    auto put = [this](const char* picture, eng::Vec2 at, int z = 0) {
-        auto s = OrvikRes::createSprite(picture);
-        s->setPosition(at.x + offset_, at.y);
-        return add(s, z);
-    };
+    const games::Placer put{this, offset_};
     put("SceneBermain08/BackgroundBermain08.png", {512, 384});
     sister_ = put("SceneBermain08/KarakterKakakCewekBermain08.png", {895, 499});
     sister_->setName("sister");

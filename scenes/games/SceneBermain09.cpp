@@ -61,11 +61,7 @@ bool SceneBermain09::init() {
     frozen = false;
     nextScene = 0;
 
-    auto put = [this](const std::string& picture, eng::Vec2 at) {
-        auto s = OrvikRes::createSprite(picture.c_str());
-        s->setPosition(at.x + offset_, at.y);
-        return add(s);
-    };
+    const games::Placer put{this, offset_};
     put("SceneBermain09/BackgroundBermain09.png", {512, 384});
     for (int i = 0; i < kChildren; ++i) {
         const std::string name = std::string("SceneBermain09/Anak") + kLetters[i] + "Bermain09";

@@ -50,11 +50,7 @@ bool SceneBermain10::init() {
     for (int& k : kinds) k = -1;
     stop_ = {offset_ + 530, 376};
 
-    auto put = [this](const char* picture, float x, float y) {
-        auto s = OrvikRes::createSprite(picture);
-        s->setPosition(x, y);
-        return add(s);
-    };
+    const games::Placer put{this, 0};
     background_ = put("SceneBermain10/BackgroundBermain10.png", offset_ + 512, 384);
     sprites_[kAreaPutra] = put("SceneBermain10/AreaPutra.png", 2 * offset_ + 840, 384);
     sprites_[kAreaPutra]->setTag(kPutra);

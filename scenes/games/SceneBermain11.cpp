@@ -38,11 +38,7 @@ bool SceneBermain11::init() {
     quest2Played = false;
     waitingPoint_ = {2 * offset_ + 923, 355};
 
-    auto put = [this](const char* picture, float x, float y, int z = 0) {
-        auto s = OrvikRes::createSprite(picture);
-        s->setPosition(x, y);
-        return add(s, z);
-    };
+    const games::Placer put{this, 0};
     background_ = put("SceneBermain11/BackgroundBermain11.png", offset_ + 512, 384);
     imam_ = put("SceneBermain11/Imam.png", offset_ + 366, 587);
     panel_ = put("SceneBermain11/PanelJamaah.png", 2 * offset_ + 900, 380);

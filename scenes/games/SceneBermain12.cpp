@@ -53,11 +53,7 @@ bool SceneBermain12::init() {
     lastSandal = -1;
     for (int i = 0; i < kChildren; ++i) places_[i] = {offset_ + 133 + 257 * i, kChildY};
 
-    auto put = [this](const char* picture, float x, float y, int z) {
-        auto s = OrvikRes::createSprite(picture);
-        s->setPosition(x + offset_, y);
-        return add(s, z);
-    };
+    const games::Placer put{this, offset_};
     background_ = put("SceneBermain12/BackgroundBermain12.png", 512, 384, 0);
     for (int i = 0; i < kChildren; ++i) {
         auto child = eng::Sprite::createWithSpriteFrame(getSpriteFrame(i + 1));

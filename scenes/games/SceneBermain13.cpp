@@ -76,11 +76,7 @@ bool SceneBermain13::init() {
     lastRecipientType = -1;
     people.clear();
 
-    auto put = [this](const char* picture, float x, float y, int z) {
-        auto s = OrvikRes::createSprite(picture);
-        s->setPosition(x + offset_, y);
-        return add(s, z);
-    };
+    const games::Placer put{this, offset_};
     put("SceneBermain13/BackgroundBermain14.png", 512, 384, 0);
     put("SceneBermain13/Meja.png", 513, 88, 4);
     const float homeX[kBags] = {234, 411, 588, 765};

@@ -30,11 +30,11 @@ bool SceneBermain15::init() {
     frozen = false;
     nextScene = 0;
 
-    auto put = [this](const char* picture, float x, float y, const char* name) {
-        auto s = OrvikRes::createSprite(picture);
-        s->setPosition(x, y);
+    const games::Placer place{this, 0};
+    auto put = [&place](const char* picture, float x, float y, const char* name) {
+        eng::Sprite* s = place(picture, x, y);
         s->setName(name);
-        return add(s);
+        return s;
     };
     put("SceneBermain15/BackgroundBermain15.png", offset_ + 512, 384, "background");
     // The imam waits off the right edge; the texts wait below the bottom edge.

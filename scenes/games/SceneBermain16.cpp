@@ -76,11 +76,7 @@ bool SceneBermain16::init() {
     nextScene = 0;
     questVoice = OrvikAudio::kNoHandle;
 
-    auto put = [this](const char* picture, float x, float y, int z) {
-        auto s = OrvikRes::createSprite(picture);
-        s->setPosition(x, y);
-        return add(s, z);
-    };
+    const games::Placer put{this, 0};
     const float o = offset_;
     put("SceneBermain16/BackgroundBermain16.png", o + 512, 384, 0);
     put("SceneBermain16/Masjid.png", o + 512, 354, 1);
