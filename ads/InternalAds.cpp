@@ -283,16 +283,16 @@ void OrvikInternalAds::setPlatformName(const std::string& name) {
 }
 
 void OrvikInternalAds::openScene(const char* screenName, float fade, eng::Node* layer, bool stopMusic) {
-    eng::Ref<eng::Scene> next = sceneFactory ? sceneFactory(screenName) : nullptr;
-    if (!next) {
-        ENG_LOGW("house ads: no screen %s in this build", screenName);
+    if (!sceneFactory) {
+        ENG_LOGW("house ads: no way to open %s", screenName);
         return;
     }
+    // The leaving screen's sounds stop before the next one is built, which starts its own.
     auto& audio = eng::AudioEngine::instance();
     audio.stopAllEffects();
     if (stopMusic) audio.stopBackgroundMusic();
     GlobalVar::layerCleanup(layer);
-    eng::Director::instance().replaceScene(next, fade);
+    if (auto next = sceneFactory(screenName)) eng::Director::instance().replaceScene(next, fade);
 }
 
 void OrvikInternalAds::addSideAds(eng::Node* layer, eng::Vec2 position, int zOrder, int layout) {

@@ -1,16 +1,16 @@
 #pragma once
-// The screens reachable by name, for the buttons and targets whose screen may not be part of this
-// build yet. A screen without an entry is not linked in: callers leave its button out and log it.
+// Every screen by name: for the house ads' targets, the program's harness and the tests.
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/frame/SceneFrame.h"
 #include "eng/director/Scene.h"
 
 namespace scenes {
 
-using Factory = eng::Ref<eng::Scene> (*)();
+using Factory = SceneFactory;
 
 // The factory of a screen ("SceneBelajar", "SceneBermain05", ...), or null.
 Factory factory(std::string_view screenName);

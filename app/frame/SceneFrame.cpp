@@ -107,16 +107,16 @@ void addNativeAd(eng::Layer* layer) {
     if (ref != nullptr && ref->nativeAd) CustomVar::addNativeAds(layer);
 }
 
-void leave(eng::Layer* layer, eng::Ref<eng::Scene> next) {
+void leave(eng::Layer* layer, SceneFactory next) {
     const SceneReference* ref = sceneReference(screenName(layer));
-    leave(layer, std::move(next), ref ? ref->fade : 0.15f);
+    leave(layer, next, ref ? ref->fade : 0.15f);
 }
 
-void leave(eng::Layer* layer, eng::Ref<eng::Scene> next, float fade) {
+void leave(eng::Layer* layer, SceneFactory next, float fade) {
     layer->stopAllActions();
     OrvikAudio::stopAllEffects();
-    if (!next) return;
-    eng::Director::instance().replaceScene(std::move(next), fade);
+    if (next == nullptr) return;
+    if (auto scene = next()) eng::Director::instance().replaceScene(std::move(scene), fade);
 }
 
 }  // namespace frame

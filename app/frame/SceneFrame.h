@@ -12,7 +12,7 @@
 //         return true;
 //     }
 //     void SceneMap::playOpening() { frozen = true; ...; frame::afterDelay(this, 0.6f, [this] {
-//     afterOpening(); }); } void SceneMap::afterClosing() { frame::leave(this, SceneMenu::scene()); }
+//     afterOpening(); }); } void SceneMap::afterClosing() { frame::leave(this, &SceneMenu::scene); }
 
 #include <functional>
 #include <string>
@@ -22,6 +22,9 @@
 
 // The banner call a screen makes when its layer is initialised.
 enum class BannerAtInit { None, Hide, InterstitialThenHide };
+
+// A screen's factory: its static scene().
+using SceneFactory = eng::Ref<eng::Scene> (*)();
 
 // One row of the per-screen reference.
 struct SceneReference {
@@ -53,12 +56,14 @@ void afterDelay(eng::Node* layer, float seconds, std::function<void()> fn);
 // The native text ad of the screen's row, if it has one (end of playOpening).
 void addNativeAd(eng::Layer* layer);
 
-// afterClosing's common part: stops the layer's actions and every effect, then replaces the
-// running scene with `next` through the fade of the screen's row. A null `next` leaves the
-// screen frozen where it is.
-void leave(eng::Layer* layer, eng::Ref<eng::Scene> next);
+// afterClosing's common part: stops the layer's actions and every effect, and only then builds
+// the next screen with `next` and replaces the running scene with it through the fade of the
+// screen's row. Taking the factory rather than a built scene keeps that order: a screen starts its
+// music and first voice while it is built, and the leaving screen's stops must come before.
+// A null `next` leaves the screen frozen where it is.
+void leave(eng::Layer* layer, SceneFactory next);
 // The same with an explicit fade.
-void leave(eng::Layer* layer, eng::Ref<eng::Scene> next, float fade);
+void leave(eng::Layer* layer, SceneFactory next, float fade);
 
 // The screen name (class name) of a layer.
 std::string screenName(const eng::Layer* layer);

@@ -288,5 +288,5 @@ void SceneEditKartuLebaran::playClosing() {
 }
 
 void SceneEditKartuLebaran::afterClosing() {
-    frame::leave(this, nextScene == 0 ? ScenePilihKartuLebaran::scene() : nullptr);
+    frame::leave(this, nextScene == 0 ? &ScenePilihKartuLebaran::scene : nullptr);
 }

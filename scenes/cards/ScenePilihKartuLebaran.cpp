@@ -11,9 +11,9 @@
 #include "eng/action/Actions.h"
 #include "eng/menu/Menu.h"
 #include "eng/ui/Label.h"
-#include "scenes/SceneTable.h"
 #include "scenes/cards/CardKit.h"
 #include "scenes/cards/SceneEditKartuLebaran.h"
+#include "scenes/shell/SceneMenu.h"
 
 using namespace eng::act;
 
@@ -275,11 +275,11 @@ void ScenePilihKartuLebaran::playClosing() {
 }
 
 void ScenePilihKartuLebaran::afterClosing() {
-    eng::Ref<eng::Scene> next;
+    SceneFactory next = nullptr;
     if (nextScene == 0) {
-        if (auto menu = scenes::factory("SceneMenu")) next = menu();
+        next = &SceneMenu::scene;
     } else if (nextScene == 1) {
-        next = SceneEditKartuLebaran::scene();
+        next = &SceneEditKartuLebaran::scene;
     }
     frame::leave(this, next);
 }

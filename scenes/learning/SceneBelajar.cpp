@@ -11,7 +11,7 @@
 #include "eng/action/Actions.h"
 #include "eng/director/Director.h"
 #include "eng/ui/ClippingNode.h"
-#include "scenes/SceneTable.h"
+#include "scenes/shell/SceneMenu.h"
 
 using namespace eng::act;
 
@@ -393,8 +393,5 @@ void SceneBelajar::afterClosing() {
     OrvikAudio::stopBackgroundMusic();
     OrvikAudio::playEffect("sfx/touch", false);
     if (nextScene != 0) return;
-    auto menu = scenes::factory("SceneMenu");
-    if (menu) {
-        if (auto next = menu()) eng::Director::instance().replaceScene(next, 0.5f);
-    }
+    if (auto next = SceneMenu::scene()) eng::Director::instance().replaceScene(next, 0.5f);
 }

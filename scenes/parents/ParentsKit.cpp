@@ -1,6 +1,6 @@
 #include "scenes/parents/ParentsKit.h"
 
-#include "scenes/SceneTable.h"
+#include "scenes/shell/SceneMenu.h"
 
 using namespace eng::act;
 
@@ -40,8 +40,7 @@ void startLargeAndClear(eng::Node* node) {
 }
 
 eng::Ref<eng::Scene> menuScene() {
-    auto make = scenes::factory("SceneMenu");
-    return make ? make() : nullptr;
+    return SceneMenu::scene();
 }
 
 }  // namespace parents

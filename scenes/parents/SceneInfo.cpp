@@ -210,5 +210,5 @@ void SceneInfo::playClosing() {
 }
 
 void SceneInfo::afterClosing() {
-    frame::leave(this, nextScene == 0 ? SceneKhususOrangTua::scene() : nullptr);
+    frame::leave(this, nextScene == 0 ? &SceneKhususOrangTua::scene : nullptr);
 }

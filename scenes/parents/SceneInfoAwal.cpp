@@ -89,7 +89,7 @@ void SceneInfoAwal::playClosing() {
 }
 
 void SceneInfoAwal::afterClosing() {
-    frame::leave(this, nextScene == 1 ? SceneMenu::scene() : nullptr);
+    frame::leave(this, nextScene == 1 ? &SceneMenu::scene : nullptr);
 }
 
 void SceneInfoAwal::onKeyPressed(int code) {

@@ -9,6 +9,7 @@
 #include "eng/ui/Label.h"
 #include "scenes/parents/ParentsKit.h"
 #include "scenes/parents/SceneInfo.h"
+#include "scenes/shell/SceneMenu.h"
 
 using namespace eng::act;
 using parents::Ease;
@@ -163,8 +164,8 @@ void SceneKhususOrangTua::playClosing() {
 
 void SceneKhususOrangTua::afterClosing() {
     if (nextScene == 0) {
-        frame::leave(this, parents::menuScene());
+        frame::leave(this, &SceneMenu::scene);
     } else {
-        frame::leave(this, nextScene == 2 ? SceneInfo::scene() : nullptr);
+        frame::leave(this, nextScene == 2 ? &SceneInfo::scene : nullptr);
     }
 }

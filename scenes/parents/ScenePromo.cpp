@@ -41,20 +41,6 @@ std::string ScenePromo::shopAddress() {
     return Settings::text("shop_redirect_base") + kShopPath + GlobalVar::jniGetPackageName();
 }
 
-std::string ScenePromo::priceText(const std::string& price, int language) {
-    if (language != 1 || price.rfind("Rp ", 0) != 0) return price;
-    // Thousands are grouped with points in Indonesian and with commas in English.
-    std::string amount = price.substr(3);
-    for (char& c : amount) {
-        if (c == '.') {
-            c = ',';
-        } else if (c == ',') {
-            c = '.';
-        }
-    }
-    return "IDR " + amount;
-}
-
 bool ScenePromo::init() {
     if (!Layer::init()) return false;
     // No banner call, no touch listener: the buttons and the back key only.
@@ -109,8 +95,9 @@ bool ScenePromo::init() {
     code->setTextColor({63, 33, 33, 255});
     code->setPosition(758 + offset, 234 + oy);
     codeLabel = add(code);
-    auto price = eng::Label::createWithTTF(priceText(Settings::text("price_promo"), GlobalVar::language),
-                                           font, 45, {310, 50}, eng::HAlign::Left, eng::VAlign::Center);
+    auto price =
+        eng::Label::createWithTTF(Settings::text(GlobalVar::language == 1 ? "price_promo_en" : "price_promo"),
+                                  font, 45, {310, 50}, eng::HAlign::Left, eng::VAlign::Center);
     price->setTextColor({0, 173, 249, 255});
     price->setPosition(330 + offset, 420 + oy);
     priceLabel = add(price);

@@ -23,8 +23,6 @@ public:
 
     // The shop address: the redirect service's host, its path and this app's package id.
     static std::string shopAddress();
-    // The price as written for a language: "Rp 49.000" reads "IDR 49,000" in English.
-    static std::string priceText(const std::string& price, int language);
 
     void ButtonBelanjaCallback(eng::MenuItem* sender);
     void ButtonKembaliCallback(eng::MenuItem* sender);

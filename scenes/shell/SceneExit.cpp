@@ -88,9 +88,9 @@ void SceneExit::playClosing() {
 
 void SceneExit::afterClosing() {
     if (nextScene == 0) {
-        frame::leave(this, SceneMenu::scene());
+        frame::leave(this, &SceneMenu::scene);
     } else if (nextScene == 1) {
-        frame::leave(this, SceneBye::scene());
+        frame::leave(this, &SceneBye::scene);
     } else {
         frame::leave(this, nullptr);
     }

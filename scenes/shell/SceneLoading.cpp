@@ -8,7 +8,8 @@
 #include "eng/action/Actions.h"
 #include "eng/skeleton/SkeletonAnimation.h"
 #include "eng/storage/Records.h"
-#include "scenes/SceneTable.h"
+#include "scenes/parents/SceneInfoAwal.h"
+#include "scenes/shell/SceneMenu.h"
 #include "scenes/shell/ShellKit.h"
 
 using namespace eng::act;
@@ -93,7 +94,5 @@ void SceneLoading::playClosing() {
 }
 
 void SceneLoading::afterClosing() {
-    const char* target = nextScene == 0 ? "SceneInfoAwal" : "SceneMenu";
-    auto factory = scenes::factory(target);
-    frame::leave(this, factory ? factory() : nullptr);
+    frame::leave(this, nextScene == 0 ? &SceneInfoAwal::scene : &SceneMenu::scene);
 }

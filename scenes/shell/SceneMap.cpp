@@ -325,16 +325,9 @@ void SceneMap::playClosing() {
 void SceneMap::afterClosing() {
     if (nextScene == 0) {
         OrvikAudio::stopBackgroundMusic();
-        frame::leave(this, SceneMenu::scene());
-        return;
-    }
-    auto game = shell::gameScene(nextScene);
-    if (!game) {
-        // A game this build does not have: the map stays usable instead of freezing on it.
-        frame::leave(this, nullptr);
-        unfreeze();
+        frame::leave(this, &SceneMenu::scene);
         return;
     }
     OrvikAudio::stopBackgroundMusic();
-    frame::leave(this, game);
+    frame::leave(this, shell::gameFactory(nextScene));
 }

@@ -12,7 +12,10 @@
 #include "eng/core/Random.h"
 #include "eng/director/Director.h"
 #include "eng/skeleton/SkeletonAnimation.h"
-#include "scenes/SceneTable.h"
+#include "scenes/cards/ScenePilihKartuLebaran.h"
+#include "scenes/learning/SceneBelajar.h"
+#include "scenes/parents/SceneKhususOrangTua.h"
+#include "scenes/parents/ScenePromo.h"
 #include "scenes/shell/HouseAds.h"
 #include "scenes/shell/SceneExit.h"
 #include "scenes/shell/SceneLoading.h"
@@ -29,29 +32,14 @@ eng::Ref<eng::RepeatForever> nudge(float rest) {
                        scaleTo(0.1f, 1.1f), scaleTo(0.1f, 1), delay(1)));
 }
 
-// The screens the menu reaches by name (they may not be part of this build).
-constexpr const char* kLessons = "SceneBelajar";
-constexpr const char* kParents = "SceneKhususOrangTua";
-constexpr const char* kCards = "ScenePilihKartuLebaran";
-constexpr const char* kPromo = "ScenePromo";
-
-eng::Ref<eng::Scene> byName(const char* name) {
-    auto factory = scenes::factory(name);
-    return factory ? factory() : nullptr;
-}
-
 }  // namespace
 
 eng::Ref<eng::Scene> SceneMenu::scene() {
     return frame::makeScene<SceneMenu>();
 }
 
-eng::MenuItemSprite* SceneMenu::addButton(const char* image, const char* target,
-                                          void (SceneMenu::*handler)(eng::MenuItem*), eng::Vec2 position) {
-    if (target != nullptr && !scenes::exists(target)) {
-        ENG_LOGI("menu: %s is not part of this build; its button is left out", target);
-        return nullptr;
-    }
+eng::MenuItemSprite* SceneMenu::addButton(const char* image, void (SceneMenu::*handler)(eng::MenuItem*),
+                                          eng::Vec2 position) {
     auto button = OrvikRes::createButton(image, [this, handler](eng::MenuItem* b) { (this->*handler)(b); });
     button->setPosition(position);
     menu_->addItem(button);
@@ -97,32 +85,26 @@ bool SceneMenu::init() {
     auto menu = eng::Menu::create();
     menu->setPosition(0, 0);
     menu_ = add(menu, 1);
-    learn_ = addButton("SceneMenu/ButtonBelajar.png", kLessons, &SceneMenu::ButtonBelajarCallback,
-                       {400 + offset_, 260});
-    play_ = addButton("SceneMenu/ButtonBermain.png", nullptr, &SceneMenu::ButtonBermainCallback,
-                      {625 + offset_, 260});
-    parents_ =
-        addButton("SceneMenu/ButtonSetting.png", kParents, &SceneMenu::ButtonSettingCallback, {78, 72});
-    cards_ = addButton(OrvikRes::localized("SceneMenu/ButtonKartuLebaran.png").c_str(), kCards,
+    learn_ =
+        addButton("SceneMenu/ButtonBelajar.png", &SceneMenu::ButtonBelajarCallback, {400 + offset_, 260});
+    play_ = addButton("SceneMenu/ButtonBermain.png", &SceneMenu::ButtonBermainCallback, {625 + offset_, 260});
+    parents_ = addButton("SceneMenu/ButtonSetting.png", &SceneMenu::ButtonSettingCallback, {78, 72});
+    cards_ = addButton(OrvikRes::localized("SceneMenu/ButtonKartuLebaran.png").c_str(),
                        &SceneMenu::ButtonUcapanCb, {512 + offset_, 59});
     // The language button shows the language in force.
-    addButton(GlobalVar::language == 0 ? "SceneMenu/ButtonID.png" : "SceneMenu/ButtonEN.png", nullptr,
+    addButton(GlobalVar::language == 0 ? "SceneMenu/ButtonID.png" : "SceneMenu/ButtonEN.png",
               &SceneMenu::ButtonBahasCb, {1024 + 2 * offset_ - 78, 72});
 
     shell::addStarCounter(starPanel_, CustomVar::getUserXp());
     houseads::addSideAds(this, {947 + 2 * offset_, 600}, 99, 1);
 
     GlobalVar::getLanguage();
-    if (scenes::exists(kPromo)) {
-        auto promo = eng::SkeletonAnimation::createWithJsonFile(
-            "internal/data/ScenePromo/ButtonPromo.json", "internal/data/ScenePromo/ButtonPromo.atlas", 0.8f);
-        promo->setAnimation(0, GlobalVar::language == 0 ? "Idle_ID" : "Idle_EN", true);
-        promo->setPosition(starPanel_->getPosition() + eng::Vec2{52, -220});
-        promo->setName("promo");
-        promo_ = add(promo, 1);
-    } else {
-        ENG_LOGI("menu: %s is not part of this build; the promotion character is left out", kPromo);
-    }
+    auto promo = eng::SkeletonAnimation::createWithJsonFile(
+        "internal/data/ScenePromo/ButtonPromo.json", "internal/data/ScenePromo/ButtonPromo.atlas", 0.8f);
+    promo->setAnimation(0, GlobalVar::language == 0 ? "Idle_ID" : "Idle_EN", true);
+    promo->setPosition(starPanel_->getPosition() + eng::Vec2{52, -220});
+    promo->setName("promo");
+    promo_ = add(promo, 1);
 
     playOpening();
     return true;
@@ -130,24 +112,16 @@ bool SceneMenu::init() {
 
 void SceneMenu::playOpening() {
     frozen = true;
-    if (learn_) {
-        learn_->setScale(0);
-        learn_->runAction(seq(delay(0.15f), backOut(scaleTo(0.5f, 1))));
-    }
-    if (play_) {
-        play_->setScale(0);
-        play_->runAction(seq(delay(0.17f), backOut(scaleTo(0.5f, 1))));
-    }
-    if (parents_) {
-        parents_->setPosition(-122, 59);
-        parents_->runAction(seq(delay(0.15f), backOut(moveTo(0.5f, {78, 59}))));
-    }
+    learn_->setScale(0);
+    learn_->runAction(seq(delay(0.15f), backOut(scaleTo(0.5f, 1))));
+    play_->setScale(0);
+    play_->runAction(seq(delay(0.17f), backOut(scaleTo(0.5f, 1))));
+    parents_->setPosition(-122, 59);
+    parents_->runAction(seq(delay(0.15f), backOut(moveTo(0.5f, {78, 59}))));
     title_->setPosition(512 + offset_, 1014);
     title_->runAction(seq(delay(0.15f), backOut(moveTo(1, {512 + offset_, 514}))));
-    if (cards_) {
-        cards_->setScale(0);
-        cards_->runAction(seq(delay(0.15f), backOut(scaleTo(0.25f, 1))));
-    }
+    cards_->setScale(0);
+    cards_->runAction(seq(delay(0.15f), backOut(scaleTo(0.25f, 1))));
     starPanel_->setScale(0);
     starPanel_->runAction(seq(delay(0.15f), elasticOut(scaleTo(0.75f, 1), 0.3f), shell::starPanelWobble()));
     frame::afterDelay(this, 0.5f, [this] { afterOpening(); });
@@ -157,8 +131,8 @@ void SceneMenu::afterOpening() {
     frozen = false;
     playAnimTitle();
     title_->runAction(forever(seq(moveBy(1, {10, -10}), moveBy(1, {-20, 0}), moveBy(1, {10, 10}))));
-    if (learn_) learn_->runAction(nudge(2));
-    if (play_) play_->runAction(nudge(3));
+    learn_->runAction(nudge(2));
+    play_->runAction(nudge(3));
     const float after[2] = {0.15f, 0.5f};
     for (int i = 0; i < 2; ++i) {
         chara_[i]->runAction(seq(delay(after[i]), shell::sound("sfx/whoos"),
@@ -234,7 +208,7 @@ void SceneMenu::onTouchEnded(eng::Touch* touch, eng::Event*) {
     promo_->setAnimation(1, "Klik", true);
     GlobalVar::layerCleanup(this);
     OrvikAudio::stopAllEffects();
-    eng::Director::instance().replaceScene(byName(kPromo), 0.15f);
+    eng::Director::instance().replaceScene(ScenePromo::scene(), 0.15f);
     OrvikAudio::playEffect("sfx/touch", false);
 }
 
@@ -326,25 +300,25 @@ void SceneMenu::playClosing() {
 }
 
 void SceneMenu::afterClosing() {
-    eng::Ref<eng::Scene> next;
+    SceneFactory next = nullptr;
     switch (nextScene) {
         case 0:
-            next = SceneMap::scene();
+            next = &SceneMap::scene;
             break;
         case 1:
-            next = byName(kLessons);
+            next = &SceneBelajar::scene;
             break;
         case 2:
-            next = byName(kParents);
+            next = &SceneKhususOrangTua::scene;
             break;
         case 3:
-            next = SceneExit::scene();
+            next = &SceneExit::scene;
             break;
         case 5:
-            next = byName(kCards);
+            next = &ScenePilihKartuLebaran::scene;
             break;
         case 6:
-            next = SceneLoading::scene();
+            next = &SceneLoading::scene;
             break;
         default:
             break;

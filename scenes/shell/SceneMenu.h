@@ -56,9 +56,9 @@ public:
     int exitState = kNoExitAd;
 
 private:
-    // A button for a target that is part of this build, in the menu at its place.
-    eng::MenuItemSprite* addButton(const char* image, const char* target,
-                                   void (SceneMenu::*handler)(eng::MenuItem*), eng::Vec2 position);
+    // A button in the menu at its place.
+    eng::MenuItemSprite* addButton(const char* image, void (SceneMenu::*handler)(eng::MenuItem*),
+                                   eng::Vec2 position);
     void leaveFor(int target);
 
     float offset_ = 0;

@@ -214,16 +214,9 @@ void SceneResult::playClosing() {
 void SceneResult::afterClosing() {
     OrvikAds::showInterstitial(true);
     if (nextScene == 0) {
-        frame::leave(this, SceneMap::scene());
-        return;
-    }
-    auto game = shell::gameScene(nextScene);
-    if (!game) {
-        // A game this build does not have: the screen stays usable instead of freezing on it.
-        frame::leave(this, nullptr);
-        unfreeze();
+        frame::leave(this, &SceneMap::scene);
         return;
     }
     OrvikAudio::stopBackgroundMusic(0);
-    frame::leave(this, game);
+    frame::leave(this, shell::gameFactory(nextScene));
 }

@@ -3,6 +3,7 @@
 // result screen, its idle wobble, sounds as steps of an action sequence, and the scene of a game
 // by its number.
 
+#include "app/frame/SceneFrame.h"
 #include "eng/action/Actions.h"
 #include "eng/director/Scene.h"
 
@@ -19,11 +20,11 @@ eng::Label* addStarCounter(eng::Sprite* panel, int stars);
 // The star panel's idle wobble, forever: squash and stretch, settle, rest, and again the other way.
 eng::Ref<eng::RepeatForever> starPanelWobble();
 
-// An action step that plays an effect.
-eng::Ref<eng::CallFunc> sound(const char* name);
+// An action step that plays an effect, unless its screen is being left.
+eng::Ref<eng::CallFuncN> sound(const char* name);
 
-// The first screen of game n (1..16; game 2 starts with its first screen), or null (with a log
-// line) for a number outside 1..16 or a game not part of this build.
-eng::Ref<eng::Scene> gameScene(int n);
+// The factory of game n's first screen (1..16; game 2 starts with its toothpaste screen), or null
+// for a number outside 1..16.
+SceneFactory gameFactory(int n);
 
 }  // namespace shell

@@ -4,6 +4,7 @@
 #include "app/audio/OrvikAudio.h"
 #include "app/frame/SceneFrame.h"
 #include "app/screen/ScreenGeometry.h"
+#include "eng/audio/AudioEngine.h"
 #include "eng/core/Trace.h"
 #include "eng/director/Director.h"
 #include "eng/input/EventDispatcher.h"
@@ -17,6 +18,8 @@ public:
     bool init() override {
         if (!Layer::init()) return false;
         frame::initLayer(this);
+        // A screen that starts its voice while it is built, as every game does.
+        if (voiceAtInit) voice = OrvikAudio::playEffect("sfx/touch", false);
         frozen = false;
         nextScene = 0;
         playOpening();
@@ -31,7 +34,7 @@ public:
         frozen = true;
         afterClosing();
     }
-    void afterClosing() { frame::leave(this, nextScene == 1 ? FrameProbe::scene() : nullptr, 0.5f); }
+    void afterClosing() { frame::leave(this, nextScene == 1 ? &FrameProbe::scene : nullptr, 0.5f); }
 
     bool onTouchBegan(eng::Touch*, eng::Event*) override {
         if (frozen) return false;
@@ -55,6 +58,8 @@ public:
     bool frozen = false;
     int nextScene = 0;
     int began = 0, moved = 0, ended = 0;
+    unsigned voice = OrvikAudio::kNoHandle;
+    static inline bool voiceAtInit = false;
 };
 
 class Frame : public AppFixture {
@@ -131,6 +136,20 @@ TEST_F(Frame, BackKeyClosesOnceOnPressOnly) {
     ASSERT_EQ(effects.size(), 1u);
     EXPECT_NE(effects[0].find("sfx/touch.ogg"), std::string::npos);
     EXPECT_FALSE(first->isRunningAnyAction());
+}
+
+// Leaving stops the old screen's sounds before the next screen is built, so the voice the next
+// screen starts as it opens is not cut in the same instant.
+TEST_F(Frame, TheNextScreensOpeningVoiceOutlivesTheLeaving) {
+    step(1.2f);
+    FrameProbe::voiceAtInit = true;
+    input().keyPressed(eng::KEY_BACK);
+    FrameProbe::voiceAtInit = false;
+    step(1.0f / 30);
+    FrameProbe* next = probe();
+    ASSERT_NE(next->voice, OrvikAudio::kNoHandle);
+    EXPECT_TRUE(eng::AudioEngine::instance().isEffectPlaying(next->voice));
+    EXPECT_EQ(trace.events("effects_stop_all").size(), 1u);
 }
 
 TEST_F(Frame, ScreenIsLoggedWhenItsLayerIsBuilt) {

@@ -38,9 +38,8 @@ TEST_F(PromoTest, BackButtonAndBackKeyLeaveAtOnceEachTimeTheyArePressed) {
     EXPECT_EQ(scenesAsked().size(), 2u);
 }
 
+// The build's own price in each language and its code of 17 capital letters.
 TEST_F(PromoTest, PriceAndPicturesFollowTheLanguageTheCodeDoesNot) {
-    ASSERT_TRUE(
-        Settings::overrideFromJson(R"({"price_promo": "Rp 100.000", "promo_code": "ABCDEFGHIJKLMNOPQ"})"));
     struct Case {
         int language;
         const char* price;
@@ -52,18 +51,11 @@ TEST_F(PromoTest, PriceAndPicturesFollowTheLanguageTheCodeDoesNot) {
         open(1366, 768);
         auto* promo = start<ScenePromo>(0.5);
         EXPECT_EQ(promo->priceLabel->getString(), c.price);
-        EXPECT_EQ(promo->codeLabel->getString(), "ABCDEFGHIJKLMNOPQ");
+        EXPECT_EQ(promo->codeLabel->getString(), "KELVARARAMADANEID");
         EXPECT_EQ(static_cast<eng::Sprite*>(promo->shopButton->getNormalImage())->frameName(), c.shopPicture);
         shot(std::string("promo-") + (c.language ? "en" : "id"));
     }
     EXPECT_TRUE(missingAssets().empty()) << missingAssets().front();
-}
-
-TEST(PromoPriceTest, EnglishGroupsThousandsWithCommas) {
-    EXPECT_EQ(ScenePromo::priceText("Rp 1.250.000", 1), "IDR 1,250,000");
-    EXPECT_EQ(ScenePromo::priceText("Rp 49.000,50", 1), "IDR 49,000.50");
-    EXPECT_EQ(ScenePromo::priceText("Rp 49.000", 0), "Rp 49.000");
-    EXPECT_EQ(ScenePromo::priceText("USD 5.00", 1), "USD 5.00");
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include "eng/render/Png.h"
 #include "eng/skeleton/SkeletonAnimation.h"
 #include "eng/ui/Label.h"
-#include "scenes/SceneTable.h"
 #include "scenes/shell/HouseAds.h"
 #include "scenes/shell/SceneMenu.h"
 
@@ -56,7 +55,7 @@ TEST_F(MenuScreen, ButtonsAndBackDoNothingDuringTheOpening) {
     EXPECT_EQ(eng::Records::instance().getIntegerForKey("LANGUAGE", 0), 0);
 }
 
-// Each button opens its screen; a screen this build lacks has no button, so its place does nothing.
+// Each button opens its screen.
 TEST_F(MenuScreen, ButtonsOpenTheirScreens) {
     struct Case {
         eng::Vec2 at;
@@ -70,17 +69,11 @@ TEST_F(MenuScreen, ButtonsOpenTheirScreens) {
         SCOPED_TRACE(c.target);
         openMenu();
         h->tap(c.at.x, c.at.y);
-        if (scenes::exists(c.target)) {
-            EXPECT_EQ(scenes(), std::vector<std::string>{std::string(c.target) + "@0.15"});
-        } else {
-            EXPECT_TRUE(scenes().empty());
-            EXPECT_FALSE(played("sfx/touch.ogg"));
-        }
+        EXPECT_EQ(scenes(), std::vector<std::string>{std::string(c.target) + "@0.15"});
     }
 }
 
 TEST_F(MenuScreen, ThePromotionCharacterLeadsStraightToThePromotion) {
-    if (!scenes::exists("ScenePromo")) GTEST_SKIP() << "this build has no promotion screen";
     openMenu();
     auto* promo = dynamic_cast<eng::SkeletonAnimation*>(node("promo"));
     ASSERT_NE(promo, nullptr);

@@ -1,0 +1,360 @@
+// The ways a child really goes: from the map into every game, from the result screen on to the
+// next game, a replay or the map, and a whole evening from the splash to the goodbye. Each screen
+// reached must keep what it starts as it opens: its music and its first spoken prompt. A screen
+// started alone in a test cannot show this, because the stop of the screen before it is missing.
+
+#include <string>
+#include <vector>
+
+#include "SceneFixture.h"
+#include "app/CustomVar.h"
+#include "eng/audio/AudioEngine.h"
+#include "eng/director/Director.h"
+#include "eng/storage/Records.h"
+#include "scenes/shell/SceneMap.h"
+#include "scenes/shell/SceneMenu.h"
+#include "scenes/shell/SceneResult.h"
+#include "scenes/shell/SceneSplash.h"
+
+namespace {
+
+// A 4:3 window: design coordinates are screen coordinates.
+constexpr int kW = 1024, kH = 768;
+
+// A sound that a trace line says was started.
+struct Started {
+    double t = 0;
+    unsigned id = 0;
+    std::string path;
+};
+
+class Journey : public SceneFixture {
+protected:
+    // A returning child: the notice confirmed (unless `noticeDue`), `stars` stars, games up to
+    // `open` open, on a store that the screen's factory reads.
+    static void storeProgress(int stars, int open, bool noticeDue = false) {
+        auto& r = eng::Records::instance();
+        r.setBoolForKey("panelAwal", noticeDue);
+        r.setIntegerForKey("userXp", stars);
+        for (int n = 1; n <= 16; ++n)
+            r.setIntegerForKey(("state" + std::to_string(n)).c_str(), n <= open ? 1 : 0);
+    }
+    void startOnTheMap() {
+        launch(
+            [] {
+                storeProgress(60, 16);
+                return SceneMap::scene();
+            },
+            kW, kH);
+        h().advance(1.7);  // the map's opening
+    }
+
+    // The centre of a node on screen.
+    eng::Vec2 centre(const std::string& name) const {
+        eng::Node* n = h().find(name);
+        EXPECT_NE(n, nullptr) << name;
+        if (n == nullptr) return {};
+        const eng::Rect box = n->getWorldBoundingBox();
+        return {box.midX(), box.midY()};
+    }
+    // Scrolls the map until game n's button is in the middle band of the screen, then taps it.
+    void tapGameOnTheMap(int n) {
+        const std::string name = "game" + std::to_string(n);
+        for (int i = 0; i < 8; ++i) {
+            const float y = centre(name).y;
+            if (y > 150 && y < 600) break;
+            const float dy = std::max(-500.f, std::min(500.f, 384 - y));
+            h().drag(512, 384 - dy / 2, 512, 384 + dy / 2, 0.3);
+            h().advance(0.1);
+        }
+        const eng::Vec2 p = centre(name);
+        h().tap(p.x, p.y);
+    }
+
+    // The last screen asked for, and when.
+    TraceLine lastScene() const {
+        auto all = lines("scene");
+        return all.empty() ? TraceLine{} : std::move(all.back());
+    }
+    // Effects started at time t (in the frame a screen was asked for), the touch sound left out.
+    std::vector<Started> startedAt(double t) const {
+        std::vector<Started> out;
+        for (const auto& l : lines("effect"))
+            if (l.t == t && l.str("path") != "sfx/touch.ogg")
+                out.push_back({l.t, l.doc["id"].GetUint(), l.str("path")});
+        return out;
+    }
+    std::string musicPlayedAt(double t) const {
+        std::string path;
+        for (const auto& l : lines("music"))
+            if (l.t == t && l.str("op") == "play") path = l.str("path");
+        return path;
+    }
+
+    // What the screen just asked for starts as it opens must still play half a second later:
+    // `voice` (if given) among its effects, `music` (if given) as the track.
+    void expectOpeningKept(const std::string& screen, const char* voice, const char* music) {
+        const TraceLine asked = lastScene();
+        ASSERT_EQ(asked.str("name"), screen);
+        const auto sounds = startedAt(asked.t);
+        const std::string track = musicPlayedAt(asked.t);
+        h().advance(0.5);
+        auto& audio = eng::AudioEngine::instance();
+        if (voice != nullptr) {
+            bool found = false;
+            for (const auto& s : sounds) {
+                if (s.path.find(voice) == std::string::npos) continue;
+                found = true;
+                EXPECT_TRUE(audio.isEffectPlaying(s.id)) << screen << ": " << s.path << " was cut short";
+            }
+            EXPECT_TRUE(found) << screen << " did not start " << voice << " as it opened";
+        }
+        if (music != nullptr) {
+            EXPECT_NE(track.find(music), std::string::npos) << screen << " did not start " << music;
+            EXPECT_TRUE(audio.isBackgroundMusicPlaying()) << screen << ": its music was stopped";
+            EXPECT_EQ(audio.currentMusicPath(), track) << screen;
+        }
+        // Nothing stops the track once this screen has started it.
+        bool started = false;
+        for (const auto& l : lines("music")) {
+            started = started || (l.t == asked.t && l.str("op") == "play" && !track.empty());
+            if (started && l.str("op") == "stop")
+                ADD_FAILURE() << screen << ": its music stopped " << l.t - asked.t << " s after it opened";
+        }
+    }
+};
+
+struct GameCase {
+    int game;            // the map's button
+    const char* screen;  // the screen that opens
+    const char* voice;   // its first prompt, started as it opens (null: none)
+    const char* music;   // its track (null: none)
+};
+
+// The music of each row is the one its design names: "sfx/gameplay" for most, the prayer tune for
+// the recitation games, the takbir for game 16, none for game 14.
+const GameCase kGames[] = {
+    {1, "SceneBermain01", "game1tag1", "sfx/gameplay.ogg"},
+    {2, "SceneBermain02A", "game2atag", "sfx/gameplay.ogg"},
+    {3, "SceneBermain03", "game3tag1", "sfx/gameplay.ogg"},
+    {4, "SceneBermain04", "game4tag", "sfx/gameplaydoa.ogg"},
+    {5, "SceneBermain05", "game5tag1", "sfx/gameplay.ogg"},
+    {6, "SceneBermain06", "game6tag1", "sfx/gameplay.ogg"},
+    {7, "SceneBermain07", "game7tag1", "sfx/gameplay.ogg"},
+    {8, "SceneBermain08", "game8tag1", "sfx/gameplay.ogg"},
+    {9, "SceneBermain09", "game9tag", "sfx/gameplaydoa.ogg"},
+    {10, "SceneBermain10", "game10tag1", "sfx/gameplay.ogg"},
+    {11, "SceneBermain11", "game11tag1", "sfx/gameplaydoa.ogg"},
+    {12, "SceneBermain12", "game12tag1", "sfx/gameplay.ogg"},
+    {13, "SceneBermain13", "game13tag1", "sfx/gameplay.ogg"},
+    {14, "SceneBermain14", "game14tag1", nullptr},
+    {15, "SceneBermain15", nullptr, "sfx/gameplaydoa.ogg"},
+    {16, "SceneBermain16", "game16tag", "takbir"},
+};
+
+class FromTheMap : public Journey, public ::testing::WithParamInterface<GameCase> {};
+
+}  // namespace
+
+TEST_P(FromTheMap, TheGameKeepsItsMusicAndFirstPrompt) {
+    const GameCase& c = GetParam();
+    startOnTheMap();
+    tapGameOnTheMap(c.game);
+    h().advance(0.4);  // a tap on a popup starts the game 0.3 s later
+    expectOpeningKept(c.screen, c.voice, c.music);
+    // The music lasts until the game is left.
+    h().advance(2);
+    if (c.music != nullptr) {
+        EXPECT_TRUE(eng::AudioEngine::instance().isBackgroundMusicPlaying());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryGame, FromTheMap, ::testing::ValuesIn(kGames),
+                         [](const auto& p) { return std::string(p.param.screen); });
+
+// Game 2's brushing screen is reached from the toothpaste screen, with the tube on a brush.
+TEST_F(Journey, TheBrushingScreenKeepsItsMusicAndPromptAfterTheToothpaste) {
+    startOnTheMap();
+    tapGameOnTheMap(2);
+    h().advance(1.6);
+    const eng::Vec2 tube = centre("tube"), brush = centre("brushCewek");
+    h().drag(tube.x, tube.y, brush.x, brush.y, 0.3);
+    h().advance(3);
+    expectOpeningKept("SceneBermain02B", "game2btag", "sfx/gameplay.ogg");
+}
+
+namespace {
+
+// The result screen's map button and its next / again button (one place, one of them shown).
+constexpr eng::Vec2 kResultMap{440, 200}, kResultOnward{595, 200};
+
+enum class Way { Onward, BackKey, MapButton };
+
+struct ResultCase {
+    const char* name;
+    int game, type;  // the game that closed and how (1 won, 2 not won)
+    Way way;
+    const char *screen, *voice, *music;
+};
+
+const ResultCase kResults[] = {
+    {"NextAfterAWin", 4, 1, Way::Onward, "SceneBermain05", "game5tag1", "sfx/gameplay.ogg"},
+    {"AgainAfterALoss", 10, 2, Way::Onward, "SceneBermain10", "game10tag1", "sfx/gameplay.ogg"},
+    {"NextIntoAPrayerGame", 8, 1, Way::Onward, "SceneBermain09", "game9tag", "sfx/gameplaydoa.ogg"},
+    // The back key acts as the button that is shown: here "next".
+    {"BackKeyActsAsNext", 6, 1, Way::BackKey, "SceneBermain07", "game7tag1", "sfx/gameplay.ogg"},
+    {"AgainByTheBackKey", 12, 2, Way::BackKey, "SceneBermain12", "game12tag1", "sfx/gameplay.ogg"},
+    // The map carries on with the theme the result screen plays.
+    {"ToTheMap", 3, 1, Way::MapButton, "SceneMap", nullptr, nullptr},
+};
+
+class FromTheResult : public Journey, public ::testing::WithParamInterface<ResultCase> {};
+
+}  // namespace
+
+TEST_P(FromTheResult, TheNextScreenKeepsWhatItStarts) {
+    const ResultCase& c = GetParam();
+    launch(
+        [c] {
+            storeProgress(60, 16);
+            GlobalVar::resultsGame = c.game;
+            GlobalVar::resultsType = c.type;
+            return SceneResult::scene();
+        },
+        kW, kH);
+    h().advance(6);  // the star's flight and the buttons' arrival
+    switch (c.way) {
+        case Way::Onward:
+            h().tap(kResultOnward.x, kResultOnward.y);
+            break;
+        case Way::BackKey:
+            h().key(eng::KEY_BACK);
+            break;
+        case Way::MapButton:
+            h().tap(kResultMap.x, kResultMap.y);
+            break;
+    }
+    h().advance(0.1);
+    expectOpeningKept(c.screen, c.voice, c.music);
+    if (c.way == Way::MapButton) {
+        EXPECT_EQ(eng::AudioEngine::instance().currentMusicPath(), "sfx/theme.ogg");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, FromTheResult, ::testing::ValuesIn(kResults),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// A whole evening: the first start, the notice, the menu, a lesson, the map, game 1 won, the
+// result, game 2 by "next", the map again, the cards, the parents' corner and the goodbye.
+TEST_F(Journey, AWholeEveningFromTheSplashToTheGoodbye) {
+    launch(
+        [] {
+            storeProgress(2, 2, /*noticeDue=*/true);
+            return SceneSplash::scene();
+        },
+        kW, kH);
+    h().advance(17);
+    ASSERT_EQ(lastScene().str("name"), "SceneInfoAwal");
+    h().advance(1);
+    h().tap(358, 259);  // "I understand"
+    h().advance(1);
+    ASSERT_EQ(lastScene().str("name"), "SceneMenu");
+    h().advance(2);
+
+    h().tap(400, 260);  // the lessons
+    h().advance(0.1);
+    ASSERT_EQ(lastScene().str("name"), "SceneBelajar");
+    h().advance(3);
+    h().key(eng::KEY_BACK);
+    h().advance(0.6);
+    ASSERT_EQ(lastScene().str("name"), "SceneMenu");
+    h().advance(2);
+
+    h().tap(625, 260);  // the map
+    h().advance(2);
+    ASSERT_EQ(lastScene().str("name"), "SceneMap");
+    tapGameOnTheMap(1);
+    h().advance(0.4);
+    expectOpeningKept("SceneBermain01", "game1tag1", "sfx/gameplay.ogg");
+
+    // Game 1: both clocks rung four times wakes both children.
+    h().advance(4);
+    for (int i = 0; i < 4; ++i) {
+        h().tap(90, 444);
+        h().tap(932, 446);
+        h().advance(1.6);
+    }
+    h().advance(2);
+    ASSERT_EQ(lastScene().str("name"), "SceneResult");
+    EXPECT_EQ(eng::Records::instance().getIntegerForKey("userXp", 0), 3);
+    h().advance(6);
+    h().tap(kResultOnward.x, kResultOnward.y);  // game 2 is open now: "next"
+    h().advance(0.1);
+    expectOpeningKept("SceneBermain02A", "game2atag", "sfx/gameplay.ogg");
+
+    h().advance(2);
+    h().key(eng::KEY_BACK);
+    h().advance(0.6);
+    ASSERT_EQ(lastScene().str("name"), "SceneMap");
+    h().advance(2);
+    h().key(eng::KEY_BACK);
+    h().advance(0.6);
+    ASSERT_EQ(lastScene().str("name"), "SceneMenu");
+    h().advance(2);
+
+    h().tap(512, 59);  // the cards
+    h().advance(0.1);
+    ASSERT_EQ(lastScene().str("name"), "ScenePilihKartuLebaran");
+    h().advance(2);
+    h().key(eng::KEY_BACK);
+    h().advance(0.3);
+    ASSERT_EQ(lastScene().str("name"), "SceneMenu");
+    h().advance(2);
+
+    h().tap(78, 59);  // the parents' corner
+    h().advance(0.1);
+    ASSERT_EQ(lastScene().str("name"), "SceneKhususOrangTua");
+    h().advance(2);
+    h().key(eng::KEY_BACK);
+    h().advance(0.3);
+    ASSERT_EQ(lastScene().str("name"), "SceneMenu");
+    h().advance(2);
+
+    h().key(eng::KEY_BACK);  // the exit question
+    h().advance(0.3);
+    ASSERT_EQ(lastScene().str("name"), "SceneExit");
+    h().advance(1);
+    h().tap(122, 712);  // leave
+    h().advance(0.1);
+    ASSERT_EQ(lastScene().str("name"), "SceneBye");
+    h().advance(0.4);  // the goodbye speaks 0.3 s after it opens
+    const auto bye = effectTimes("sfx/voices_id/bye.ogg");
+    ASSERT_EQ(bye.size(), 1u);
+    h().advance(0.3);
+    bool speaking = false;
+    for (const auto& l : lines("effect"))
+        if (l.str("path") == "sfx/voices_id/bye.ogg")
+            speaking = eng::AudioEngine::instance().isEffectPlaying(l.doc["id"].GetUint());
+    EXPECT_TRUE(speaking) << "the goodbye was cut short";
+    h().advance(1.5);
+    EXPECT_TRUE(eng::Director::instance().isEnding());
+}
+
+// A child quick to the play button leaves the menu while its characters are still coming in:
+// their whoosh, due during the fade, is not heard over the map.
+TEST_F(Journey, AScreenFadingOutStartsNoMoreSounds) {
+    launch(
+        [] {
+            storeProgress(0, 1);
+            return SceneMenu::scene();
+        },
+        kW, kH);
+    h().advance(0.5 + 0.42);  // the opening, then the girl's whoosh is 0.08 s away
+    h().tap(625, 260);
+    const double left = now();
+    ASSERT_EQ(lastScene().str("name"), "SceneMap");
+    h().advance(0.5);
+    for (const auto& l : lines("effect"))
+        if (l.t > left)
+            ADD_FAILURE() << l.str("path") << " started " << l.t - left << " s after the menu was left";
+}
