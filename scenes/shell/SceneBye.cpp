@@ -42,9 +42,16 @@ void SceneBye::afterOpening() {
     GlobalVar::jniExitApp();
 }
 
+void SceneBye::unfreeze() {
+    frozen = false;
+}
+
+// Here the closing is only the goodbye voice; the host ends the app, so nothing follows it.
 void SceneBye::playClosing() {
     OrvikAudio::playEffect("sfx/bye", false);
 }
+
+void SceneBye::afterClosing() {}
 
 bool SceneBye::onTouchBegan(eng::Touch*, eng::Event*) {
     return !frozen;

@@ -15,7 +15,9 @@ public:
 
     void playOpening();
     void afterOpening();
+    void unfreeze();
     void playClosing();
+    void afterClosing();
 
     bool onTouchBegan(eng::Touch*, eng::Event*) override;
     void onKeyPressed(int) override {}

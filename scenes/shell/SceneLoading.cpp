@@ -86,6 +86,11 @@ void SceneLoading::afterOpening() {
     frozen = false;
 }
 
+// The title takes no input, so nothing re-freezes it; kept for the frame's shape.
+void SceneLoading::unfreeze() {
+    frozen = false;
+}
+
 void SceneLoading::playClosing() {
     frozen = true;
     OrvikAudio::unloadEffect("sfx/kelvara");

@@ -17,6 +17,7 @@ public:
 
     void playOpening();
     void afterOpening();
+    void unfreeze();
     void playClosing();
     void afterClosing();
 

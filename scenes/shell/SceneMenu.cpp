@@ -141,6 +141,11 @@ void SceneMenu::afterOpening() {
     }
 }
 
+// The end of a short re-freeze: the exit advert's arrival or departure.
+void SceneMenu::unfreeze() {
+    frozen = false;
+}
+
 void SceneMenu::playAnimTitle() {
     if (!titleReady) return;
     titleReady = false;
@@ -238,7 +243,7 @@ void SceneMenu::showExit(bool show) {
             houseads::showExitAds(
                 this, [this](eng::MenuItem* b) { ButtonCloseCb(b); }, "PanelKecil.png", "ButtonClose.png");
             frame::afterDelay(this, 0.75f, [this] {
-                frozen = false;
+                unfreeze();
                 exitState = kExitAdShown;
             });
         } else {
@@ -255,7 +260,7 @@ void SceneMenu::showExit(bool show) {
     if (promo_) promo_->setVisible(true);
     houseads::hideExitAds(this);
     frame::afterDelay(this, 0.75f, [this] {
-        frozen = false;
+        unfreeze();
         exitState = kNoExitAd;
         menu_->setEnabled(true);
     });

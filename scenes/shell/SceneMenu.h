@@ -21,6 +21,7 @@ public:
 
     void playOpening();
     void afterOpening();
+    void unfreeze();
     void playClosing();
     void afterClosing();
 
