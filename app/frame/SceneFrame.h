@@ -15,8 +15,6 @@
 //     afterOpening(); }); } void SceneMap::afterClosing() { frame::leave(this, &SceneMenu::scene); }
 
 #include <functional>
-#include <string>
-#include <string_view>
 
 #include "eng/director/Scene.h"
 
@@ -26,16 +24,14 @@ enum class BannerAtInit { None, Hide, InterstitialThenHide };
 // A screen's factory: its static scene().
 using SceneFactory = eng::Ref<eng::Scene> (*)();
 
-// One row of the per-screen reference.
-struct SceneReference {
-    const char* screenName;
+// A screen's row: how the frame treats it. Every screen class holds its own as
+// `static constexpr SceneRow kRow` (game screens a games::GameRow, which adds the game's traits).
+struct SceneRow {
+    const char* name;  // the screen name logged, the class name
     BannerAtInit banner;
     bool nativeAd;  // the native text ad is placed in the opening and removed when leaving
     float fade;     // seconds of the fade when leaving; 0: an immediate replacement
 };
-
-// The row of a screen, or null for a name the table does not know.
-const SceneReference* sceneReference(std::string_view screenName);
 
 namespace frame {
 
@@ -45,30 +41,58 @@ template <class L>
 eng::Ref<eng::Scene> makeScene();
 
 // Logs the screen, makes the banner call of its row, and attaches the swallowing touch listener
-// and the key listener that call the layer's handlers. The screen name is the layer's class name.
-void initLayer(eng::Layer* layer);
+// that calls the layer's touch handlers. Keys: with `onBackKey`, a press of the back key calls it
+// (the screen's back or close button handler) and nothing else reaches the screen; without it,
+// the layer's own key handlers get every key.
+template <class L>
+void initLayer(L* layer, std::function<void()> onBackKey = {});
 // The same without input listeners (the splash has none).
-void initLayerWithoutInput(eng::Layer* layer);
+template <class L>
+void initLayerWithoutInput(L* layer);
 
 // Runs on the layer a delay followed by fn: the end of an opening, or any "wait, then" step.
 void afterDelay(eng::Node* layer, float seconds, std::function<void()> fn);
 
 // The native text ad of the screen's row, if it has one (end of playOpening).
-void addNativeAd(eng::Layer* layer);
+template <class L>
+void addNativeAd(L* layer);
 
 // afterClosing's common part: stops the layer's actions and every effect, and only then builds
 // the next screen with `next` and replaces the running scene with it through the fade of the
 // screen's row. Taking the factory rather than a built scene keeps that order: a screen starts its
 // music and first voice while it is built, and the leaving screen's stops must come before.
 // A null `next` leaves the screen frozen where it is.
-void leave(eng::Layer* layer, SceneFactory next);
+template <class L>
+void leave(L* layer, SceneFactory next);
 // The same with an explicit fade.
 void leave(eng::Layer* layer, SceneFactory next, float fade);
 
-// The screen name (class name) of a layer.
-std::string screenName(const eng::Layer* layer);
-
 void logFactoryFailure(const char* what);
+
+// --- implementation -----------------------------------------------------------------------------
+
+void initLayerOf(eng::Layer* layer, const SceneRow& row, bool input, std::function<void()> onBackKey);
+void addNativeAdOf(eng::Layer* layer, const SceneRow& row);
+
+template <class L>
+void initLayer(L* layer, std::function<void()> onBackKey) {
+    initLayerOf(layer, L::kRow, true, std::move(onBackKey));
+}
+
+template <class L>
+void initLayerWithoutInput(L* layer) {
+    initLayerOf(layer, L::kRow, false, {});
+}
+
+template <class L>
+void addNativeAd(L* layer) {
+    addNativeAdOf(layer, L::kRow);
+}
+
+template <class L>
+void leave(L* layer, SceneFactory next) {
+    leave(static_cast<eng::Layer*>(layer), next, L::kRow.fade);
+}
 
 }  // namespace frame
 
@@ -77,7 +101,7 @@ eng::Ref<eng::Scene> frame::makeScene() {
     auto scene = eng::Scene::create();
     auto layer = std::make_shared<L>();
     if (!layer->init()) {
-        logFactoryFailure(typeid(L).name());
+        logFactoryFailure(L::kRow.name);
         return nullptr;
     }
     layer->setTag(1);

@@ -58,7 +58,7 @@ eng::Ref<eng::Scene> SceneEditKartuLebaran::scene() {
 
 bool SceneEditKartuLebaran::init() {
     if (!Layer::init()) return false;
-    frame::initLayer(this);
+    frame::initLayer(this, [this] { ButtonBackCb(backButton); });
 
     frozen = false;
     nextScene = 0;
@@ -268,10 +268,6 @@ void SceneEditKartuLebaran::ButtonDownloadCallback(eng::MenuItem*) {
     watermark->setVisible(false);
 
     OrvikAudio::playEffect("sfx/touch", false);
-}
-
-void SceneEditKartuLebaran::onKeyPressed(int code) {
-    if (code == eng::KEY_BACK) ButtonBackCb(backButton);
 }
 
 void SceneEditKartuLebaran::ButtonBackCb(eng::MenuItem*) {

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <vector>
+#include "app/frame/SceneFrame.h"
 
 #include "eng/director/Scene.h"
 
@@ -23,6 +24,8 @@ public:
     // The record holding the number of the next saved card.
     static constexpr const char* kCounterKey = "photoCounter";
 
+    // How the frame treats this screen: its name, banner, native ad and fade when leaving.
+    static constexpr SceneRow kRow{"SceneEditKartuLebaran", BannerAtInit::None, true, 0.15f};
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 
@@ -33,8 +36,6 @@ public:
     void afterClosing();
 
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
-    void onKeyPressed(int code) override;
-    void onKeyReleased(int) override {}
 
     void ButtonBackCb(eng::MenuItem* sender);
     void ButtonDownloadCallback(eng::MenuItem* sender);

@@ -69,7 +69,7 @@ eng::Ref<eng::Scene> ScenePilihKartuLebaran::scene() {
 
 bool ScenePilihKartuLebaran::init() {
     if (!Layer::init()) return false;
-    frame::initLayer(this);
+    frame::initLayer(this, [this] { ButtonBackCb(backButton); });
 
     frozen = false;
     nextScene = 0;
@@ -255,10 +255,6 @@ void ScenePilihKartuLebaran::chooseCard(int index) {
             spawn(tintTo(0.15f, eng::Color3B::white()), backOut(scaleTo(0.15f, 1)))));
     frame::afterDelay(this, 0.25f, [this] { playClosing(); });
     OrvikAudio::playEffect("sfx/touch", false);
-}
-
-void ScenePilihKartuLebaran::onKeyPressed(int code) {
-    if (code == eng::KEY_BACK) ButtonBackCb(backButton);
 }
 
 void ScenePilihKartuLebaran::ButtonBackCb(eng::MenuItem*) {

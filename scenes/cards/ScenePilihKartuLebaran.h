@@ -4,6 +4,7 @@
 // card editor through CustomVar::CURRENT_KARTU and opens it.
 
 #include <vector>
+#include "app/frame/SceneFrame.h"
 
 #include "eng/director/Scene.h"
 
@@ -28,6 +29,8 @@ public:
     // listPanel's tag while the row rests and while a finger drags it.
     static constexpr int kIdle = 1, kDragging = 99;
 
+    // How the frame treats this screen: its name, banner, native ad and fade when leaving.
+    static constexpr SceneRow kRow{"ScenePilihKartuLebaran", BannerAtInit::None, true, 0.15f};
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 
@@ -40,8 +43,6 @@ public:
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
     void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
     void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
-    void onKeyPressed(int code) override;
-    void onKeyReleased(int) override {}
 
     void ButtonBackCb(eng::MenuItem* sender);
 

@@ -12,37 +12,14 @@
 #include "eng/core/Log.h"
 #include "eng/director/Director.h"
 #include "eng/particles/ParticleSystem.h"
-#include "scenes/SceneTable.h"
+#include "scenes/shell/SceneMap.h"
+#include "scenes/shell/SceneResult.h"
 
 using namespace eng::act;
 
 namespace games {
 
 namespace {
-
-using M = Music;
-using E = BackEntry;
-
-// Every game screen: music, first prompt, whether back waits for `frozen`, the back button's entry.
-constexpr GameTraits kGames[] = {
-    {"SceneBermain01", 1, M::GameTheme, "game1tag1", false, E::FromCorner},
-    {"SceneBermain02A", 2, M::GameTheme, "game2atag", true, E::FromCorner},
-    {"SceneBermain02B", 2, M::GameTheme, "game2btag", false, E::FromCorner},
-    {"SceneBermain03", 3, M::GameTheme, "game3tag1", false, E::FromCorner},
-    {"SceneBermain04", 4, M::PrayerTune, "game4tag", false, E::FromCorner},
-    {"SceneBermain05", 5, M::GameTheme, "game5tag1", false, E::FromCorner},
-    {"SceneBermain06", 6, M::GameTheme, "game6tag1", false, E::FromCorner},
-    {"SceneBermain07", 7, M::GameTheme, "game7tag1", false, E::FromCorner},
-    {"SceneBermain08", 8, M::GameTheme, "game8tag1", false, E::FromAbove},
-    {"SceneBermain09", 9, M::PrayerTune, "game9tag", false, E::FromAbove},
-    {"SceneBermain10", 10, M::GameTheme, "game10tag1", false, E::FromCorner},
-    {"SceneBermain11", 11, M::PrayerTune, "game11tag1", false, E::FromCorner},
-    {"SceneBermain12", 12, M::GameTheme, "game12tag1", true, E::FromCorner},
-    {"SceneBermain13", 13, M::GameTheme, "game13tag1", false, E::FromCorner},
-    {"SceneBermain14", 14, M::None, "game14tag1", false, E::FromCorner},
-    {"SceneBermain15", 15, M::PrayerTune, nullptr, true, E::FromCorner},
-    {"SceneBermain16", 16, M::TakbirTune, "game16tag", true, E::FromCorner},
-};
 
 eng::MenuItemSprite* addInMenu(eng::Layer* layer, eng::Ref<eng::MenuItemSprite> button) {
     button->setPosition(kBackButtonHome);
@@ -54,19 +31,8 @@ eng::MenuItemSprite* addInMenu(eng::Layer* layer, eng::Ref<eng::MenuItemSprite> 
 
 }  // namespace
 
-const GameTraits* traits(std::string_view screenName) {
-    for (const auto& row : kGames)
-        if (screenName == row.screenName) return &row;
-    return nullptr;
-}
-
 void playTouch() {
     OrvikAudio::playEffect("sfx/touch", false);
-}
-
-bool screenHasNativeAd(const GameTraits& t) {
-    const SceneReference* ref = sceneReference(t.screenName);
-    return ref != nullptr && ref->nativeAd;
 }
 
 // --- back button --------------------------------------------------------------------------------
@@ -106,7 +72,7 @@ void playOpeningMusic(Music music) {
     }
 }
 
-unsigned openingCommon(const GameTraits& game, eng::Node* backButton) {
+unsigned openingCommon(const GameRow& game, eng::Node* backButton) {
     playOpeningMusic(game.music);
     const unsigned quest = game.firstQuest ? CustomVar::playVoiceSFX(game.firstQuest) : OrvikAudio::kNoHandle;
     if (backButton) enterBackButton(backButton, game.backEntry);
@@ -266,28 +232,19 @@ void stopEverything(eng::Layer* layer) {
     OrvikAudio::stopBackgroundMusic(0);
 }
 
-bool goTo(std::string_view screenName, float fade) {
-    auto factory = scenes::factory(screenName);
-    if (!factory) {
-        ENG_LOGW("games: %.*s is not part of this build", static_cast<int>(screenName.size()),
-                 screenName.data());
-        return false;
-    }
-    auto next = factory();
-    if (!next) return false;
-    eng::Director::instance().replaceScene(std::move(next), fade);
-    return true;
+void goTo(SceneFactory next, float fade) {
+    if (auto scene = next()) eng::Director::instance().replaceScene(std::move(scene), fade);
 }
 
 void goToMap(bool interstitial, float fade) {
     playTouch();
     if (interstitial) OrvikAds::showInterstitial(true);
-    goTo("SceneMap", fade);
+    goTo(&SceneMap::scene, fade);
 }
 
 void goToResult(int game) {
     GlobalVar::resultsGame = game;
-    goTo("SceneResult", 0.5f);
+    goTo(&SceneResult::scene, 0.5f);
 }
 
 void leaveCommon(eng::Layer* layer, int nextScene, int game) {

@@ -9,16 +9,16 @@
 // the frame's members (playOpening, afterOpening, playClosing, afterClosing); the templates below
 // use exactly those. A game then reads:
 //
-//     const games::GameTraits& game() { return *games::traits("SceneBermain05"); }
+//     header:        static constexpr games::GameRow kRow{...};   // name, ads, fade, music, ...
 //
 //     init:          ...pictures...; back_ = games::addBackButton(this, [this] { ... });
 //     playOpening:   frozen = true;
-//                    games::openingCommon(game(), back_);   // music, "game5tag1", back entry
+//                    games::openingCommon(kRow, back_);   // music, "game5tag1", back entry
 //                    ...intro actions...; frame::afterDelay(this, 1, [this] { afterOpening(); });
 //                    frame::addNativeAd(this);
-//     ButtonBack..:  games::backPressed(*this, game());
-//     playClosing:   games::closeGame(*this, game());
-//     afterClosing:  games::leaveCommon(this, nextScene, game().game);
+//     ButtonBack..:  games::backPressed(*this);
+//     playClosing:   games::closeGame(*this);
+//     afterClosing:  games::leaveCommon(this, nextScene, kRow.game);
 //     last drop:     games::endGame(*this, 1, 1.5f);
 
 #include <functional>
@@ -34,35 +34,9 @@
 #include "eng/menu/Menu.h"
 #include "eng/sprite/Animate.h"
 #include "eng/sprite/Sprite.h"
+#include "scenes/games/GameRow.h"
 
 namespace games {
-
-// The track a game opens with.
-enum class Music {
-    GameTheme,   // the common game theme (when music is on)
-    PrayerTune,  // "sfx/gameplaydoa" looped, only when music is on
-    TakbirTune,  // "sfx/bstakbir" looped
-    None,
-};
-
-// Where the back button drops in from.
-enum class BackEntry {
-    FromCorner,  // from (-40, 810), sliding in diagonally
-    FromAbove,   // from (60, 810), straight down
-};
-
-// One game screen's row: how it differs from the others in the shared pieces.
-struct GameTraits {
-    const char* screenName;  // also the class name ("SceneBermain05")
-    int game;                // the number handed to the result screen
-    Music music;
-    const char* firstQuest;     // prompt played by the opening; null when the opening has none
-    bool backWaitsWhileFrozen;  // the back button does nothing while `frozen` is set
-    BackEntry backEntry;
-};
-
-// The row of a game screen, or null for a screen that is not a game.
-const GameTraits* traits(std::string_view screenName);
 
 // Where the back button rests.
 inline constexpr eng::Vec2 kBackButtonHome{60, 710};
@@ -81,7 +55,7 @@ void enterBackButton(eng::Node* button, BackEntry from);
 
 // The opening's shared steps after `frozen` is set: the game's music, its first prompt and the back
 // button's entry. Returns the prompt's effect handle (OrvikAudio::kNoHandle without one).
-unsigned openingCommon(const GameTraits& game, eng::Node* backButton);
+unsigned openingCommon(const GameRow& game, eng::Node* backButton);
 // Plays the game's opening track (or none).
 void playOpeningMusic(Music music);
 
@@ -199,19 +173,18 @@ void stopEverything(eng::Layer* layer);
 void goToMap(bool interstitial, float fade = 0.5f);
 // To the result screen for game `game` (sets GlobalVar::resultsGame), 0.5 s fade.
 void goToResult(int game);
-// Replaces the running scene with the screen of that name through `fade`; false when the screen
-// is not part of this build (logged; nothing changes).
-bool goTo(std::string_view screenName, float fade);
+// Builds the next screen and replaces the running scene with it through `fade` (after the stops).
+void goTo(SceneFactory next, float fade);
 
 // --- the frame's members, shared ---------------------------------------------------------------
 
 // ButtonBackCallback: (in the games that wait, nothing while frozen) "sfx/touch", nextScene 0,
 // playClosing().
 template <class Game>
-void backPressed(Game& g, const GameTraits& t);
+void backPressed(Game& g);
 // playClosing: the native ad goes (not in the game without one), frozen, afterClosing() at once.
 template <class Game>
-void closeGame(Game& g, const GameTraits& t);
+void closeGame(Game& g);
 // The game is over: the result, nextScene 1, frozen, and playClosing() after `delaySeconds` on
 // the layer (leaving earlier cancels it).
 template <class Game>
@@ -220,19 +193,18 @@ void endGame(Game& g, int resultsType, float delaySeconds);
 // --- implementation -----------------------------------------------------------------------------
 
 void playTouch();
-bool screenHasNativeAd(const GameTraits& t);
 
 template <class Game>
-void backPressed(Game& g, const GameTraits& t) {
-    if (t.backWaitsWhileFrozen && g.frozen) return;
+void backPressed(Game& g) {
+    if (Game::kRow.backWaitsWhileFrozen && g.frozen) return;
     playTouch();
     g.nextScene = 0;
     g.playClosing();
 }
 
 template <class Game>
-void closeGame(Game& g, const GameTraits& t) {
-    if (screenHasNativeAd(t)) removeNativeAd();
+void closeGame(Game& g) {
+    if (Game::kRow.nativeAd) removeNativeAd();
     g.frozen = true;
     g.afterClosing();
 }

@@ -14,10 +14,6 @@ using namespace eng::act;
 
 namespace {
 
-const games::GameTraits& game() {
-    return *games::traits("SceneBermain01");
-}
-
 // The numbered pictures of a child's state: "SceneBermain01/AniKarakterAdikCowokTidur" + n.
 std::string stem(int who, const char* state) {
     return std::string("SceneBermain01/AniKarakter") + (who == 0 ? "AdikCowok" : "KakakCewek") + state;
@@ -41,7 +37,7 @@ eng::Ref<eng::Scene> SceneBermain01::scene() {
 
 bool SceneBermain01::init() {
     if (!Layer::init()) return false;
-    frame::initLayer(this);
+    frame::initLayer(this, [this] { ButtonBackCallback(back_); });
     offset_ = GlobalVar::relativeSize.width;
     frozen = false;
     nextScene = 0;
@@ -88,7 +84,7 @@ bool SceneBermain01::init() {
 
 void SceneBermain01::playOpening() {
     frozen = true;
-    games::openingCommon(game(), back_);
+    games::openingCommon(kRow, back_);
 
     wallClock_->setPosition(512 + offset_, 1041);
     wallClock_->runAction(seq(delay(0.5f), backOut(moveTo(1.0f, {512 + offset_, 641}))));
@@ -127,15 +123,15 @@ void SceneBermain01::vQuest() {
 }
 
 void SceneBermain01::ButtonBackCallback(eng::MenuItem*) {
-    games::backPressed(*this, game());
+    games::backPressed(*this);
 }
 
 void SceneBermain01::playClosing() {
-    games::closeGame(*this, game());
+    games::closeGame(*this);
 }
 
 void SceneBermain01::afterClosing() {
-    games::leaveCommon(this, nextScene, game().game);
+    games::leaveCommon(this, nextScene, kRow.game);
 }
 
 bool SceneBermain01::onTouchBegan(eng::Touch* touch, eng::Event*) {
@@ -184,16 +180,6 @@ bool SceneBermain01::onTouchBegan(eng::Touch* touch, eng::Event*) {
     if (bAnak && hit(child_[1])) playAnimCewek();
     return true;
 }
-
-void SceneBermain01::onTouchMoved(eng::Touch*, eng::Event*) {}
-
-void SceneBermain01::onTouchEnded(eng::Touch*, eng::Event*) {}
-
-void SceneBermain01::onKeyPressed(int code) {
-    if (code == eng::KEY_BACK) ButtonBackCallback(back_);
-}
-
-void SceneBermain01::onKeyReleased(int) {}
 
 void SceneBermain01::playAnimCowok() {
     showState(0, countCowok);

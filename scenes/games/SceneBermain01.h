@@ -8,9 +8,17 @@
 #include "eng/menu/Menu.h"
 #include "eng/sprite/Animate.h"
 #include "eng/sprite/Sprite.h"
+#include "scenes/games/GameRow.h"
 
 class SceneBermain01 : public eng::Layer {
 public:
+    // How the frame treats this screen: its name, banner, native ad and fade when leaving.
+    static constexpr games::GameRow kRow{{"SceneBermain01", BannerAtInit::None, true, 0.5f},
+                                         1,
+                                         games::Music::GameTheme,
+                                         "game1tag1",
+                                         false,
+                                         games::BackEntry::FromCorner};
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 
@@ -24,10 +32,6 @@ public:
     virtual void ButtonBackCallback(eng::MenuItem* sender);
 
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
-    void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
-    void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
-    void onKeyPressed(int code) override;
-    void onKeyReleased(int code) override;
 
     // The child's state for its current count, shown again.
     void playAnimCowok();

@@ -16,10 +16,6 @@ using namespace eng::act;
 
 namespace {
 
-const games::GameTraits& game() {
-    return *games::traits("SceneBermain02A");
-}
-
 constexpr int kSister = 0, kBrother = 1;
 
 // The face pictures: "SceneBermain02A/AniKarakterKakakCewekBermain02" + n + ".png".
@@ -49,7 +45,7 @@ eng::Ref<eng::Scene> SceneBermain02A::scene() {
 
 bool SceneBermain02A::init() {
     if (!Layer::init()) return false;
-    frame::initLayer(this);
+    frame::initLayer(this, [this] { ButtonBackCallback(back_); });
     offset_ = GlobalVar::relativeSize.width;
     frozen = false;
     nextScene = 0;
@@ -128,15 +124,15 @@ bool SceneBermain02A::init() {
 
 void SceneBermain02A::playOpening() {
     frozen = true;
-    games::playOpeningMusic(game().music);
+    games::playOpeningMusic(kRow.music);
     if (CustomVar::jumlahGosokGigi == 0) {
-        CustomVar::playVoiceSFX(game().firstQuest);
+        CustomVar::playVoiceSFX(kRow.firstQuest);
         const eng::Vec2 start{992 + offset_, 43};
         hand_->setVisible(true);
         hand_->runAction(forever(seq(games::handTrip(start, {679 + offset_, 83}, 1, 0.2f, 0.2f),
                                      games::handTrip(start, {413 + offset_, 79}, 1, 0.2f, 0.2f))));
     }
-    games::enterBackButton(back_, game().backEntry);
+    games::enterBackButton(back_, kRow.backEntry);
     for (int who : {kSister, kBrother}) startNormal(who);
     frame::afterDelay(this, 1, [this] { afterOpening(); });
     frame::addNativeAd(this);
@@ -151,11 +147,11 @@ void SceneBermain02A::unfreeze() {
 }
 
 void SceneBermain02A::ButtonBackCallback(eng::MenuItem*) {
-    games::backPressed(*this, game());
+    games::backPressed(*this);
 }
 
 void SceneBermain02A::playClosing() {
-    games::closeGame(*this, game());
+    games::closeGame(*this);
 }
 
 void SceneBermain02A::afterClosing() {
@@ -250,12 +246,6 @@ void SceneBermain02A::squeezeOnto(int who) {
 void SceneBermain02A::onTouchCancelled(eng::Touch* touch, eng::Event* event) {
     onTouchEnded(touch, event);
 }
-
-void SceneBermain02A::onKeyPressed(int code) {
-    if (code == eng::KEY_BACK) ButtonBackCallback(back_);
-}
-
-void SceneBermain02A::onKeyReleased(int) {}
 
 void SceneBermain02A::startNormal(int who) {
     Child& c = child_[who];

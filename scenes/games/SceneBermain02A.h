@@ -8,9 +8,17 @@
 #include "eng/menu/Menu.h"
 #include "eng/sprite/Animate.h"
 #include "eng/sprite/Sprite.h"
+#include "scenes/games/GameRow.h"
 
 class SceneBermain02A : public eng::Layer {
 public:
+    // How the frame treats this screen: its name, banner, native ad and fade when leaving.
+    static constexpr games::GameRow kRow{{"SceneBermain02A", BannerAtInit::None, true, 0.5f},
+                                         2,
+                                         games::Music::GameTheme,
+                                         "game2atag",
+                                         true,
+                                         games::BackEntry::FromCorner};
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 
@@ -27,8 +35,6 @@ public:
     void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
     // A touch the system takes away ends like a lifted finger (nothing is left held or looping).
     void onTouchCancelled(eng::Touch* touch, eng::Event* event) override;
-    void onKeyPressed(int code) override;
-    void onKeyReleased(int code) override;
 
     // who: 1 the brother, any other value the sister.
     eng::Ref<eng::Animate> AnimateNormal(int who);

@@ -17,10 +17,6 @@ using namespace eng::act;
 
 namespace {
 
-const games::GameTraits& game() {
-    return *games::traits("SceneBermain02B");
-}
-
 constexpr eng::Vec2 kSpotAt[SceneBermain02B::kSpots] = {
     {453, 502}, {644, 396}, {507, 309}, {332, 336}, {531, 342}, {719, 486}, {415, 320},
     {759, 355}, {290, 284}, {212, 503}, {294, 488}, {613, 277}, {323, 403}, {195, 393},
@@ -44,7 +40,7 @@ eng::Ref<eng::Scene> SceneBermain02B::scene() {
 
 bool SceneBermain02B::init() {
     if (!Layer::init()) return false;
-    frame::initLayer(this);
+    frame::initLayer(this, [this] { ButtonBackCallback(back_); });
     offset_ = GlobalVar::relativeSize.width;
     frozen = false;
     nextScene = 0;
@@ -79,7 +75,7 @@ bool SceneBermain02B::init() {
 
 void SceneBermain02B::playOpening() {
     frozen = true;
-    games::openingCommon(game(), back_);
+    games::openingCommon(kRow, back_);
     CustomVar::jumlahGosokGigi += 1;
     frame::afterDelay(this, 1, [this] { afterOpening(); });
     frame::addNativeAd(this);
@@ -94,16 +90,16 @@ void SceneBermain02B::unfreeze() {
 }
 
 void SceneBermain02B::ButtonBackCallback(eng::MenuItem*) {
-    games::backPressed(*this, game());
+    games::backPressed(*this);
 }
 
 void SceneBermain02B::playClosing() {
-    games::closeGame(*this, game());
+    games::closeGame(*this);
 }
 
 void SceneBermain02B::afterClosing() {
     if (nextScene == 0) {
-        games::leaveCommon(this, 0, game().game);
+        games::leaveCommon(this, 0, kRow.game);
         return;
     }
     games::stopEverything(this);
@@ -113,7 +109,7 @@ void SceneBermain02B::afterClosing() {
         GlobalVar::resultsType = 1;
         CustomVar::indexGosokGigi = -1;
         CustomVar::jumlahGosokGigi = 0;
-        games::goToResult(game().game);
+        games::goToResult(kRow.game);
     }
 }
 
@@ -196,9 +192,3 @@ void SceneBermain02B::stopBrushSound() {
 void SceneBermain02B::onTouchCancelled(eng::Touch* touch, eng::Event* event) {
     onTouchEnded(touch, event);
 }
-
-void SceneBermain02B::onKeyPressed(int code) {
-    if (code == eng::KEY_BACK) ButtonBackCallback(back_);
-}
-
-void SceneBermain02B::onKeyReleased(int) {}

@@ -16,10 +16,6 @@ using namespace eng::act;
 
 namespace {
 
-const games::GameTraits& game() {
-    return *games::traits("SceneBermain03");
-}
-
 const char* const kDir = "SceneBermain03/";
 
 std::string pic(const char* name) {
@@ -89,7 +85,7 @@ eng::Ref<eng::Scene> SceneBermain03::scene() {
 
 bool SceneBermain03::init() {
     if (!Layer::init()) return false;
-    frame::initLayer(this);
+    frame::initLayer(this, [this] { ButtonBackCallback(back_); });
     offset_ = GlobalVar::relativeSize.width;
     frozen = false;
     nextScene = 0;
@@ -243,7 +239,7 @@ bool SceneBermain03::init() {
 
 void SceneBermain03::playOpening() {
     frozen = true;
-    games::openingCommon(game(), back_);
+    games::openingCommon(kRow, back_);
     for (int who : {kCewek, kCowok}) {
         anak_[who].sprite->initWithSpriteFrame(getSpriteFrameAniNormal(who));
         anak_[who].sprite->runAction(forever(getAnimateAniNormal(who)));
@@ -272,16 +268,16 @@ void SceneBermain03::vQuest2() {
 }
 
 void SceneBermain03::ButtonBackCallback(eng::MenuItem*) {
-    games::backPressed(*this, game());
+    games::backPressed(*this);
 }
 
 void SceneBermain03::playClosing() {
     GlobalVar::resultsType = kenyang(kCowok) <= 75 ? 2 : 1;
-    games::closeGame(*this, game());
+    games::closeGame(*this);
 }
 
 void SceneBermain03::afterClosing() {
-    games::leaveCommon(this, nextScene, game().game);
+    games::leaveCommon(this, nextScene, kRow.game);
 }
 
 float SceneBermain03::kenyang(int who) const {
@@ -548,12 +544,6 @@ void SceneBermain03::serve(int who) {
     a.bar->runAction(eng::act::progressFromTo(0.2f, v, v + 5));
     frame::afterDelay(this, 2.5f, next);
 }
-
-void SceneBermain03::onKeyPressed(int code) {
-    if (code == eng::KEY_BACK) ButtonBackCallback(back_);
-}
-
-void SceneBermain03::onKeyReleased(int) {}
 
 // --- call-backs of the actions -------------------------------------------------------------------
 

@@ -11,9 +11,17 @@
 #include "eng/sprite/Sprite.h"
 #include "eng/ui/LayerColor.h"
 #include "eng/ui/ProgressTimer.h"
+#include "scenes/games/GameRow.h"
 
 class SceneBermain03 : public eng::Layer {
 public:
+    // How the frame treats this screen: its name, banner, native ad and fade when leaving.
+    static constexpr games::GameRow kRow{{"SceneBermain03", BannerAtInit::None, true, 0.5f},
+                                         3,
+                                         games::Music::GameTheme,
+                                         "game3tag1",
+                                         false,
+                                         games::BackEntry::FromCorner};
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 
@@ -30,8 +38,6 @@ public:
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
     void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
     void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
-    void onKeyPressed(int code) override;
-    void onKeyReleased(int code) override;
 
     // The next request of the sister or the brother (or the end, after twenty each).
     void generateSoalCewek();

@@ -13,10 +13,6 @@ using namespace eng::act;
 
 namespace {
 
-const games::GameTraits& game() {
-    return *games::traits("SceneBermain04");
-}
-
 // "SceneBermain04/AniKarakterAdikCowokBermain04" + n + ".png": 1 eyes open, 2 a blink, 3 reciting.
 std::string faceStem(int who) {
     return std::string("SceneBermain04/AniKarakter") + (who == 0 ? "AdikCowok" : "KakakCewek") + "Bermain04";
@@ -30,7 +26,7 @@ eng::Ref<eng::Scene> SceneBermain04::scene() {
 
 bool SceneBermain04::init() {
     if (!Layer::init()) return false;
-    frame::initLayer(this);
+    frame::initLayer(this, [this] { ButtonBackCallback(back_); });
     offset_ = GlobalVar::relativeSize.width;
     frozen = false;
     nextScene = 0;
@@ -59,7 +55,7 @@ bool SceneBermain04::init() {
 
 void SceneBermain04::playOpening() {
     frozen = true;
-    games::openingCommon(game(), back_);
+    games::openingCommon(kRow, back_);
     for (int who = 0; who < 2; ++who) {
         face_[who]->initWithSpriteFrame(getSpriteFrameBiasa(who));
         face_[who]->runAction(forever(AnimateBiasa(who)));
@@ -107,7 +103,7 @@ void SceneBermain04::animSelesaiDoa() {
 }
 
 void SceneBermain04::ButtonBackCallback(eng::MenuItem*) {
-    games::backPressed(*this, game());
+    games::backPressed(*this);
 }
 
 // Works whatever `frozen` says: after the end it cancels the pending close and recites again.
@@ -117,26 +113,16 @@ void SceneBermain04::ButtonSoundCallback(eng::MenuItem*) {
 }
 
 void SceneBermain04::playClosing() {
-    games::closeGame(*this, game());
+    games::closeGame(*this);
 }
 
 void SceneBermain04::afterClosing() {
-    games::leaveCommon(this, nextScene, game().game);
+    games::leaveCommon(this, nextScene, kRow.game);
 }
 
 bool SceneBermain04::onTouchBegan(eng::Touch*, eng::Event*) {
     return !frozen;
 }
-
-void SceneBermain04::onTouchMoved(eng::Touch*, eng::Event*) {}
-
-void SceneBermain04::onTouchEnded(eng::Touch*, eng::Event*) {}
-
-void SceneBermain04::onKeyPressed(int code) {
-    if (code == eng::KEY_BACK) ButtonBackCallback(back_);
-}
-
-void SceneBermain04::onKeyReleased(int) {}
 
 eng::Ref<eng::SpriteFrame> SceneBermain04::getSpriteFrameBiasa(int who) {
     return games::stillFrame(faceStem(who) + "1.png");

@@ -7,9 +7,17 @@
 #include "eng/menu/Menu.h"
 #include "eng/sprite/Animate.h"
 #include "eng/sprite/Sprite.h"
+#include "scenes/games/GameRow.h"
 
 class SceneBermain04 : public eng::Layer {
 public:
+    // How the frame treats this screen: its name, banner, native ad and fade when leaving.
+    static constexpr games::GameRow kRow{{"SceneBermain04", BannerAtInit::None, true, 0.5f},
+                                         4,
+                                         games::Music::PrayerTune,
+                                         "game4tag",
+                                         false,
+                                         games::BackEntry::FromCorner};
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 
@@ -31,10 +39,6 @@ public:
     virtual void ButtonSoundCallback(eng::MenuItem* sender);
 
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
-    void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
-    void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
-    void onKeyPressed(int code) override;
-    void onKeyReleased(int code) override;
 
     // who: 0 the brother, any other value the sister.
     eng::Ref<eng::SpriteFrame> getSpriteFrameBiasa(int who);

@@ -13,10 +13,6 @@ using namespace eng::act;
 
 namespace {
 
-const games::GameTraits& game() {
-    return *games::traits("SceneBermain05");
-}
-
 struct Thing {
     eng::Vec2 at;
     int tag;
@@ -39,7 +35,7 @@ eng::Ref<eng::Scene> SceneBermain05::scene() {
 
 bool SceneBermain05::init() {
     if (!Layer::init()) return false;
-    frame::initLayer(this);
+    frame::initLayer(this, [this] { ButtonBackCallback(back_); });
     offset_ = GlobalVar::relativeSize.width;
     frozen = false;
     nextScene = 0;
@@ -74,7 +70,7 @@ bool SceneBermain05::init() {
 
 void SceneBermain05::playOpening() {
     frozen = true;
-    games::openingCommon(game(), back_);
+    games::openingCommon(kRow, back_);
     runAction(seq(delay(1.0f), call([this] { afterOpening(); }), delay(1.1f), call([this] { vQuest(); })));
     frame::addNativeAd(this);
 }
@@ -102,15 +98,15 @@ void SceneBermain05::sBenda() {
 }
 
 void SceneBermain05::ButtonBackCallback(eng::MenuItem*) {
-    games::backPressed(*this, game());
+    games::backPressed(*this);
 }
 
 void SceneBermain05::playClosing() {
-    games::closeGame(*this, game());
+    games::closeGame(*this);
 }
 
 void SceneBermain05::afterClosing() {
-    games::leaveCommon(this, nextScene, game().game);
+    games::leaveCommon(this, nextScene, kRow.game);
 }
 
 bool SceneBermain05::onTouchBegan(eng::Touch* touch, eng::Event*) {
@@ -182,9 +178,3 @@ void SceneBermain05::endGame(int resultsType) {
     stopAllActions();
     games::endGame(*this, resultsType, 1.5f);
 }
-
-void SceneBermain05::onKeyPressed(int code) {
-    if (code == eng::KEY_BACK) ButtonBackCallback(back_);
-}
-
-void SceneBermain05::onKeyReleased(int) {}

@@ -7,6 +7,7 @@
 #include "eng/menu/Menu.h"
 #include "eng/sprite/Sprite.h"
 #include "scenes/games/GameKit.h"
+#include "scenes/games/GameRow.h"
 
 class SceneBermain05 : public eng::Layer {
 public:
@@ -14,6 +15,13 @@ public:
     // Container tags: the school bag and the bucket.
     static constexpr int kTagTas = 1, kTagEmber = 2;
 
+    // How the frame treats this screen: its name, banner, native ad and fade when leaving.
+    static constexpr games::GameRow kRow{{"SceneBermain05", BannerAtInit::None, true, 0.5f},
+                                         5,
+                                         games::Music::GameTheme,
+                                         "game5tag1",
+                                         false,
+                                         games::BackEntry::FromCorner};
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 
@@ -30,8 +38,6 @@ public:
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
     void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
     void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
-    void onKeyPressed(int code) override;
-    void onKeyReleased(int code) override;
 
     bool frozen = false;
     int nextScene = 0;  // 0 the map, 1 the result screen

@@ -15,10 +15,6 @@ using namespace eng::act;
 
 namespace {
 
-const games::GameTraits& game() {
-    return *games::traits("SceneBermain06");
-}
-
 constexpr eng::Vec2 kSpotHomes[SceneBermain06::kSpots] = {
     {172, 580}, {452, 591}, {826, 584}, {444, 475}, {357, 533}, {595, 499}, {778, 478},
     {930, 527}, {158, 433}, {233, 315}, {398, 368}, {388, 256}, {618, 369}, {917, 254},
@@ -53,7 +49,7 @@ eng::Ref<eng::Scene> SceneBermain06::scene() {
 
 bool SceneBermain06::init() {
     if (!Layer::init()) return false;
-    frame::initLayer(this);
+    frame::initLayer(this, [this] { ButtonBackCallback(back_); });
     offset_ = GlobalVar::relativeSize.width;
     frozen = false;
     nextScene = 0;
@@ -102,7 +98,7 @@ bool SceneBermain06::init() {
 void SceneBermain06::playOpening() {
     stage = 1;
     frozen = true;
-    games::openingCommon(game(), back_);
+    games::openingCommon(kRow, back_);
     runAction(seq(delay(1), call([this] { afterOpening(); }), delay(0.75f), call([this] { vQuest1(); }),
                   delay(5.5f), call([this] { STATE1(); })));
     frame::addNativeAd(this);
@@ -314,20 +310,14 @@ void SceneBermain06::starBurst() {
 }
 
 void SceneBermain06::ButtonBackCallback(eng::MenuItem*) {
-    games::backPressed(*this, game());
+    games::backPressed(*this);
 }
 
 void SceneBermain06::playClosing() {
-    games::closeGame(*this, game());
+    games::closeGame(*this);
 }
 
 void SceneBermain06::afterClosing() {
     if (nextScene == 1) GlobalVar::resultsType = 1;
-    games::leaveCommon(this, nextScene, game().game);
+    games::leaveCommon(this, nextScene, kRow.game);
 }
-
-void SceneBermain06::onKeyPressed(int code) {
-    if (code == eng::KEY_BACK) ButtonBackCallback(back_);
-}
-
-void SceneBermain06::onKeyReleased(int) {}

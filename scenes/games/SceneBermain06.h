@@ -7,6 +7,7 @@
 #include "eng/director/Scene.h"
 #include "eng/menu/Menu.h"
 #include "eng/sprite/Sprite.h"
+#include "scenes/games/GameRow.h"
 
 class SceneBermain06 : public eng::Layer {
 public:
@@ -15,6 +16,13 @@ public:
     // Opacity a dust spot loses on each pass of the nozzle.
     static constexpr int kDustPerPass = 5;
 
+    // How the frame treats this screen: its name, banner, native ad and fade when leaving.
+    static constexpr games::GameRow kRow{{"SceneBermain06", BannerAtInit::None, true, 0.5f},
+                                         6,
+                                         games::Music::GameTheme,
+                                         "game6tag1",
+                                         false,
+                                         games::BackEntry::FromCorner};
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 
@@ -29,8 +37,6 @@ public:
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
     void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
     void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
-    void onKeyPressed(int code) override;
-    void onKeyReleased(int code) override;
 
     void STATE1();
     void STATE2();

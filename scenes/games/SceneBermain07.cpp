@@ -13,10 +13,6 @@ using namespace eng::act;
 
 namespace {
 
-const games::GameTraits& game() {
-    return *games::traits("SceneBermain07");
-}
-
 constexpr const char* kKepalaSenang = "SceneBermain07/AniKakekKepalaBermain072.png";
 constexpr const char* kKepalaMarah = "SceneBermain07/AniKakekKepalaBermain071.png";
 constexpr const char* kCowokSenang = "SceneBermain07/KarakterAdikCowokBenarBermain07.png";
@@ -52,7 +48,7 @@ eng::Ref<eng::Scene> SceneBermain07::scene() {
 
 bool SceneBermain07::init() {
     if (!Layer::init()) return false;
-    frame::initLayer(this);
+    frame::initLayer(this, [this] { ButtonBackCallback(back_); });
     offset_ = GlobalVar::relativeSize.width;
     frozen = false;
     nextScene = 0;
@@ -107,12 +103,12 @@ bool SceneBermain07::init() {
 
 void SceneBermain07::playOpening() {
     frozen = true;
-    games::playOpeningMusic(game().music);
-    games::enterBackButton(back_, game().backEntry);
+    games::playOpeningMusic(kRow.music);
+    games::enterBackButton(back_, kRow.backEntry);
     runAction(seq(delay(1.0f), call([this] { afterOpening(); }), delay(5.1f), call([this] { vQuest1(); }),
                   delay(2.6f), call([this] { vQuest2(); })));
     frame::addNativeAd(this);
-    idQuest[0].play(game().firstQuest);
+    idQuest[0].play(kRow.firstQuest);
 }
 
 void SceneBermain07::afterOpening() {
@@ -154,15 +150,15 @@ void SceneBermain07::bKakekFinish() {
 }
 
 void SceneBermain07::ButtonBackCallback(eng::MenuItem*) {
-    games::backPressed(*this, game());
+    games::backPressed(*this);
 }
 
 void SceneBermain07::playClosing() {
-    games::closeGame(*this, game());
+    games::closeGame(*this);
 }
 
 void SceneBermain07::afterClosing() {
-    games::leaveCommon(this, nextScene, game().game);
+    games::leaveCommon(this, nextScene, kRow.game);
 }
 
 bool SceneBermain07::onTouchBegan(eng::Touch* touch, eng::Event*) {
@@ -289,9 +285,3 @@ void SceneBermain07::endGame(int resultsType) {
     stopAllActions();
     games::endGame(*this, resultsType, 1.5f);
 }
-
-void SceneBermain07::onKeyPressed(int code) {
-    if (code == eng::KEY_BACK) ButtonBackCallback(back_);
-}
-
-void SceneBermain07::onKeyReleased(int) {}

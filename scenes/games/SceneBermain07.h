@@ -7,6 +7,7 @@
 #include "eng/menu/Menu.h"
 #include "eng/sprite/Sprite.h"
 #include "scenes/games/GameKit.h"
+#include "scenes/games/GameRow.h"
 
 class SceneBermain07 : public eng::Layer {
 public:
@@ -14,6 +15,13 @@ public:
     // Container tags: the bin (never right) and the basket.
     static constexpr int kTagTempatSampah = 0, kTagKeranjang = 1;
 
+    // How the frame treats this screen: its name, banner, native ad and fade when leaving.
+    static constexpr games::GameRow kRow{{"SceneBermain07", BannerAtInit::None, true, 0.5f},
+                                         7,
+                                         games::Music::GameTheme,
+                                         "game7tag1",
+                                         false,
+                                         games::BackEntry::FromCorner};
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 
@@ -35,8 +43,6 @@ public:
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
     void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
     void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
-    void onKeyPressed(int code) override;
-    void onKeyReleased(int code) override;
 
     bool frozen = false;
     int nextScene = 0;  // 0 the map, 1 the result screen

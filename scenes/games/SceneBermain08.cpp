@@ -13,10 +13,6 @@ using namespace eng::act;
 
 namespace {
 
-const games::GameTraits& game() {
-    return *games::traits("SceneBermain08");
-}
-
 constexpr const char* kKindPicture[SceneBermain08::kKinds] = {
     "SceneBermain08/KotakNasi.png", "SceneBermain08/Minuman.png", "SceneBermain08/Puding.png"};
 
@@ -54,7 +50,7 @@ eng::Ref<eng::Scene> SceneBermain08::scene() {
 bool SceneBermain08::init() {
     if (!Layer::init()) return false;
     // Also hides the banner: this game needs the whole screen.
-    frame::initLayer(this);
+    frame::initLayer(this, [this] { ButtonBackCallback(back_); });
     offset_ = GlobalVar::relativeSize.width;
     frozen = false;
     nextScene = 0;
@@ -132,7 +128,7 @@ bool SceneBermain08::init() {
 
 void SceneBermain08::playOpening() {
     frozen = true;
-    games::openingCommon(game(), back_);
+    games::openingCommon(kRow, back_);
     frame::afterDelay(this, 1.9f, [this] { afterOpening(); });
 }
 
@@ -201,15 +197,15 @@ void SceneBermain08::cek(eng::Node* child) {
 }
 
 void SceneBermain08::ButtonBackCallback(eng::MenuItem*) {
-    games::backPressed(*this, game());
+    games::backPressed(*this);
 }
 
 void SceneBermain08::playClosing() {
-    games::closeGame(*this, game());
+    games::closeGame(*this);
 }
 
 void SceneBermain08::afterClosing() {
-    games::leaveCommon(this, nextScene, game().game);
+    games::leaveCommon(this, nextScene, kRow.game);
 }
 
 bool SceneBermain08::onTouchBegan(eng::Touch* touch, eng::Event*) {
@@ -320,12 +316,6 @@ void SceneBermain08::serve(int kind, Anak& a) {
     }
     d.release();
 }
-
-void SceneBermain08::onKeyPressed(int code) {
-    if (code == eng::KEY_BACK) ButtonBackCallback(back_);
-}
-
-void SceneBermain08::onKeyReleased(int) {}
 
 eng::Ref<eng::SpriteFrame> SceneBermain08::getSpriteFrameSedih(int look) {
     return games::stillFrame(lookPicture(look, 1));

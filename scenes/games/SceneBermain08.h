@@ -10,6 +10,7 @@
 #include "eng/menu/Menu.h"
 #include "eng/sprite/Sprite.h"
 #include "scenes/games/GameKit.h"
+#include "scenes/games/GameRow.h"
 
 class SceneBermain08 : public eng::Layer {
 public:
@@ -19,6 +20,13 @@ public:
     // Items of each kind in its container when full.
     static constexpr int kFullCount[kKinds] = {4, 6, 6};
 
+    // How the frame treats this screen: its name, banner, native ad and fade when leaving.
+    static constexpr games::GameRow kRow{{"SceneBermain08", BannerAtInit::Hide, false, 0.5f},
+                                         8,
+                                         games::Music::GameTheme,
+                                         "game8tag1",
+                                         false,
+                                         games::BackEntry::FromAbove};
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 
@@ -32,8 +40,6 @@ public:
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
     void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
     void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
-    void onKeyPressed(int code) override;
-    void onKeyReleased(int code) override;
 
     // Starts the procession.
     void generateAnak();

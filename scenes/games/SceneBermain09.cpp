@@ -14,10 +14,6 @@ using namespace eng::act;
 
 namespace {
 
-const games::GameTraits& game() {
-    return *games::traits("SceneBermain09");
-}
-
 const char kLetters[] = "ABCD";
 
 // The child of an index: 0 to 2 as given, anything else child 3 (D).
@@ -56,7 +52,7 @@ eng::Ref<eng::Scene> SceneBermain09::scene() {
 
 bool SceneBermain09::init() {
     if (!Layer::init()) return false;
-    frame::initLayer(this);
+    frame::initLayer(this, [this] { ButtonBackCallback(back_); });
     offset_ = GlobalVar::relativeSize.width;
     frozen = false;
     nextScene = 0;
@@ -85,7 +81,7 @@ bool SceneBermain09::init() {
 }
 
 void SceneBermain09::playOpening() {
-    games::openingCommon(game(), back_);
+    games::openingCommon(kRow, back_);
     for (int i = 0; i < kChildren; ++i) {
         head_[i]->initWithSpriteFrame(getframeSenyum(i));
         head_[i]->runAction(forever(AnimateAnak(i)));
@@ -150,30 +146,20 @@ void SceneBermain09::ButtonSoundCallback(eng::MenuItem*) {
 }
 
 void SceneBermain09::ButtonBackCallback(eng::MenuItem*) {
-    games::backPressed(*this, game());
+    games::backPressed(*this);
 }
 
 void SceneBermain09::playClosing() {
-    games::closeGame(*this, game());
+    games::closeGame(*this);
 }
 
 void SceneBermain09::afterClosing() {
-    games::leaveCommon(this, nextScene, game().game);
+    games::leaveCommon(this, nextScene, kRow.game);
 }
 
 bool SceneBermain09::onTouchBegan(eng::Touch*, eng::Event*) {
     return !frozen;
 }
-
-void SceneBermain09::onTouchMoved(eng::Touch*, eng::Event*) {}
-
-void SceneBermain09::onTouchEnded(eng::Touch*, eng::Event*) {}
-
-void SceneBermain09::onKeyPressed(int code) {
-    if (code == eng::KEY_BACK) ButtonBackCallback(back_);
-}
-
-void SceneBermain09::onKeyReleased(int) {}
 
 eng::Ref<eng::Animate> SceneBermain09::AnimateAnak(int child) {
     return games::numberedAnimation(headStem(child), kHeadFrames[childOf(child)], 0.2f);

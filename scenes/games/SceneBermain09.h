@@ -7,11 +7,19 @@
 #include "eng/menu/Menu.h"
 #include "eng/sprite/Animate.h"
 #include "eng/sprite/Sprite.h"
+#include "scenes/games/GameRow.h"
 
 class SceneBermain09 : public eng::Layer {
 public:
     static constexpr int kChildren = 4;
 
+    // How the frame treats this screen: its name, banner, native ad and fade when leaving.
+    static constexpr games::GameRow kRow{{"SceneBermain09", BannerAtInit::None, true, 0.5f},
+                                         9,
+                                         games::Music::PrayerTune,
+                                         "game9tag",
+                                         false,
+                                         games::BackEntry::FromAbove};
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 
@@ -34,10 +42,6 @@ public:
     virtual void ButtonBackCallback(eng::MenuItem* sender);
 
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
-    void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
-    void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
-    void onKeyPressed(int code) override;
-    void onKeyReleased(int code) override;
 
     // child: 0 to 3 (A to D); any other index is child 3.
     eng::Ref<eng::Animate> AnimateAnak(int child);

@@ -14,10 +14,6 @@ using namespace eng::act;
 
 namespace {
 
-const games::GameTraits& game() {
-    return *games::traits("SceneBermain10");
-}
-
 // Kind 1 to 4 are the boys ("Putra"), 5 to 8 the girls ("Putri"); each has three walking pictures,
 // the third of which is also its standing picture.
 std::string kindStem(int kind) {
@@ -42,7 +38,7 @@ eng::Ref<eng::Scene> SceneBermain10::scene() {
 
 bool SceneBermain10::init() {
     if (!Layer::init()) return false;
-    frame::initLayer(this);
+    frame::initLayer(this, [this] { ButtonBackCallback(back_); });
     offset_ = GlobalVar::relativeSize.width;
     frozen = dragging = lastDropRight = false;
     nextScene = 0;
@@ -76,7 +72,7 @@ bool SceneBermain10::init() {
 }
 
 void SceneBermain10::playOpening() {
-    games::openingCommon(game(), back_);
+    games::openingCommon(kRow, back_);
     frozen = true;
     generateAnak();
 
@@ -119,15 +115,15 @@ void SceneBermain10::unfreeze() {
 }
 
 void SceneBermain10::ButtonBackCallback(eng::MenuItem*) {
-    games::backPressed(*this, game());
+    games::backPressed(*this);
 }
 
 void SceneBermain10::playClosing() {
-    games::closeGame(*this, game());
+    games::closeGame(*this);
 }
 
 void SceneBermain10::afterClosing() {
-    games::leaveCommon(this, nextScene, game().game);
+    games::leaveCommon(this, nextScene, kRow.game);
 }
 
 void SceneBermain10::generateAnak() {
@@ -241,12 +237,6 @@ void SceneBermain10::onTouchEnded(eng::Touch*, eng::Event*) {
     }
     dragging = false;
 }
-
-void SceneBermain10::onKeyPressed(int code) {
-    if (code == eng::KEY_BACK) ButtonBackCallback(back_);
-}
-
-void SceneBermain10::onKeyReleased(int) {}
 
 eng::Ref<eng::Animate> SceneBermain10::getAnimateAnak(int kind) {
     return games::numberedAnimation(kindStem(kind), {1, 2, 3}, 0.2f);

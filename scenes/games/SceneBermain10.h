@@ -8,6 +8,7 @@
 #include "eng/menu/Menu.h"
 #include "eng/sprite/Animate.h"
 #include "eng/sprite/Sprite.h"
+#include "scenes/games/GameRow.h"
 
 class SceneBermain10 : public eng::Layer {
 public:
@@ -17,6 +18,13 @@ public:
     // Tags of the boys' and the girls' side (areas and children).
     static constexpr int kPutra = 1, kPutri = 2;
 
+    // How the frame treats this screen: its name, banner, native ad and fade when leaving.
+    static constexpr games::GameRow kRow{{"SceneBermain10", BannerAtInit::None, true, 0.5f},
+                                         10,
+                                         games::Music::GameTheme,
+                                         "game10tag1",
+                                         false,
+                                         games::BackEntry::FromCorner};
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 
@@ -31,8 +39,6 @@ public:
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
     void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
     void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
-    void onKeyPressed(int code) override;
-    void onKeyReleased(int code) override;
 
     // Deals the twenty children: the eight kinds shuffled, the same eight again, then the first four.
     void generateAnak();

@@ -14,10 +14,6 @@ using namespace eng::act;
 
 namespace {
 
-const games::GameTraits& game() {
-    return *games::traits("SceneBermain11");
-}
-
 constexpr float kMatX[6] = {66, 186, 306, 426, 546, 666};
 constexpr float kFrontRowY = 383, kBackRowY = 143;
 
@@ -29,7 +25,7 @@ eng::Ref<eng::Scene> SceneBermain11::scene() {
 
 bool SceneBermain11::init() {
     if (!Layer::init()) return false;
-    frame::initLayer(this);
+    frame::initLayer(this, [this] { ButtonBackCallback(nullptr); });
     offset_ = GlobalVar::relativeSize.width;
     frozen = dragging = false;
     nextScene = 0;
@@ -78,7 +74,7 @@ bool SceneBermain11::init() {
 }
 
 void SceneBermain11::playOpening() {
-    games::openingCommon(game(), nodes_[kBackButton]);
+    games::openingCommon(kRow, nodes_[kBackButton]);
     frozen = true;
 
     panel_->setPosition(2 * offset_ + 1200, 380);
@@ -129,7 +125,7 @@ void SceneBermain11::voiceDoa3() {
 }
 
 void SceneBermain11::ButtonBackCallback(eng::MenuItem*) {
-    games::backPressed(*this, game());
+    games::backPressed(*this);
 }
 
 void SceneBermain11::ButtonSoundCallback(eng::MenuItem*) {
@@ -141,11 +137,11 @@ void SceneBermain11::ButtonSoundCallback(eng::MenuItem*) {
 }
 
 void SceneBermain11::playClosing() {
-    games::closeGame(*this, game());
+    games::closeGame(*this);
 }
 
 void SceneBermain11::afterClosing() {
-    games::leaveCommon(this, nextScene, game().game);
+    games::leaveCommon(this, nextScene, kRow.game);
 }
 
 void SceneBermain11::generateJamaah() {
@@ -229,9 +225,3 @@ void SceneBermain11::onTouchEnded(eng::Touch*, eng::Event*) {
     OrvikAudio::playEffect("sfx/bendabalik", false);
     w->runAction(seq(spawn(moveTo(1.0f, waitingPoint_), scaleTo(1.0f, 1)), call([this] { unfreeze(); })));
 }
-
-void SceneBermain11::onKeyPressed(int code) {
-    if (code == eng::KEY_BACK) ButtonBackCallback(nullptr);
-}
-
-void SceneBermain11::onKeyReleased(int) {}

@@ -7,6 +7,7 @@
 #include "eng/director/Scene.h"
 #include "eng/menu/Menu.h"
 #include "eng/sprite/Sprite.h"
+#include "scenes/games/GameRow.h"
 
 class SceneBermain11 : public eng::Layer {
 public:
@@ -17,6 +18,13 @@ public:
     // Tags of the rows (mats and worshippers); a mat with a worshipper on it has tag 0.
     static constexpr int kFrontRow = 1, kBackRow = 2;
 
+    // How the frame treats this screen: its name, banner, native ad and fade when leaving.
+    static constexpr games::GameRow kRow{{"SceneBermain11", BannerAtInit::None, true, 0.5f},
+                                         11,
+                                         games::Music::PrayerTune,
+                                         "game11tag1",
+                                         false,
+                                         games::BackEntry::FromCorner};
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 
@@ -32,8 +40,6 @@ public:
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
     void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
     void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
-    void onKeyPressed(int code) override;
-    void onKeyReleased(int code) override;
 
     // Gives the twelve worshippers their pictures and rows in a shuffled order of arrival.
     void generateJamaah();

@@ -16,10 +16,6 @@ using namespace eng::act;
 
 namespace {
 
-const games::GameTraits& game() {
-    return *games::traits("SceneBermain12");
-}
-
 std::string sandalPicture(int number) {
     char name[64];
     std::snprintf(name, sizeof name, "SceneBermain12/Sandal%d.png", number);
@@ -44,7 +40,7 @@ eng::Ref<eng::Scene> SceneBermain12::scene() {
 
 bool SceneBermain12::init() {
     if (!Layer::init()) return false;
-    frame::initLayer(this);
+    frame::initLayer(this, [this] { ButtonBackCallback(back_); });
     offset_ = GlobalVar::relativeSize.width;
     frozen = false;
     dragging = false;
@@ -83,7 +79,7 @@ bool SceneBermain12::init() {
 }
 
 void SceneBermain12::playOpening() {
-    games::openingCommon(game(), back_);
+    games::openingCommon(kRow, back_);
     frozen = true;
     runAction(seq(delay(1.0f), call([this] { afterOpening(); }), delay(2.25f), call([this] { vQuest(); })));
     schedule([this](float dt) { sandalRandom(dt); }, "sandalRandom", 1.0f);
@@ -106,15 +102,15 @@ void SceneBermain12::vQuest() {
 }
 
 void SceneBermain12::ButtonBackCallback(eng::MenuItem*) {
-    games::backPressed(*this, game());
+    games::backPressed(*this);
 }
 
 void SceneBermain12::playClosing() {
-    games::closeGame(*this, game());
+    games::closeGame(*this);
 }
 
 void SceneBermain12::afterClosing() {
-    games::leaveCommon(this, nextScene, game().game);
+    games::leaveCommon(this, nextScene, kRow.game);
 }
 
 void SceneBermain12::shuffle(int* values, int count) {
@@ -264,12 +260,6 @@ void SceneBermain12::dropAway() {
     OrvikAudio::playEffect("sfx/bendabalik", false);
     dragged_->runAction(seq(moveBy(0.5f, {0, -800}), hide()));
 }
-
-void SceneBermain12::onKeyPressed(int code) {
-    if (code == eng::KEY_BACK) ButtonBackCallback(back_);
-}
-
-void SceneBermain12::onKeyReleased(int) {}
 
 eng::Ref<eng::SpriteFrame> SceneBermain12::getSpriteFrame(int kind) {
     if (kind < 1 || kind > kKinds) kind = kKinds;

@@ -5,6 +5,7 @@
 // drop only lets the sandal fall away, so the game cannot be lost.
 
 #include <vector>
+#include "scenes/games/GameRow.h"
 
 #include "eng/director/Scene.h"
 #include "eng/menu/Menu.h"
@@ -18,6 +19,13 @@ public:
     static constexpr int kSandals = 12;  // pairs of sandals
     static constexpr int kToWin = 20;    // children served in all
 
+    // How the frame treats this screen: its name, banner, native ad and fade when leaving.
+    static constexpr games::GameRow kRow{{"SceneBermain12", BannerAtInit::None, true, 0.5f},
+                                         12,
+                                         games::Music::GameTheme,
+                                         "game12tag1",
+                                         true,
+                                         games::BackEntry::FromCorner};
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 
@@ -33,8 +41,6 @@ public:
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
     void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
     void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
-    void onKeyPressed(int code) override;
-    void onKeyReleased(int code) override;
 
     // A new wave of four children, or the win once twenty have been served.
     void mulai();

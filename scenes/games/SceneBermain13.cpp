@@ -15,10 +15,6 @@ using namespace eng::act;
 
 namespace {
 
-const games::GameTraits& game() {
-    return *games::traits("SceneBermain13");
-}
-
 // Where a person comes in, left of the screen, and how long it walks before it is gone.
 constexpr eng::Vec2 kEntry{-150, 345};
 constexpr float kWalkSeconds = 9;
@@ -64,7 +60,7 @@ eng::Ref<eng::Scene> SceneBermain13::scene() {
 
 bool SceneBermain13::init() {
     if (!Layer::init()) return false;
-    frame::initLayer(this);
+    frame::initLayer(this, [this] { ButtonBackCallback(back_); });
     offset_ = GlobalVar::relativeSize.width;
     frozen = dragging = false;
     nextScene = 0;
@@ -103,7 +99,7 @@ bool SceneBermain13::init() {
 
 void SceneBermain13::playOpening() {
     frozen = true;
-    games::openingCommon(game(), back_);
+    games::openingCommon(kRow, back_);
     frame::afterDelay(this, 1.75f, [this] { afterOpening(); });
     frame::addNativeAd(this);
 }
@@ -127,18 +123,18 @@ void SceneBermain13::unfreeze() {
 }
 
 void SceneBermain13::ButtonBackCallback(eng::MenuItem*) {
-    games::backPressed(*this, game());
+    games::backPressed(*this);
 }
 
 void SceneBermain13::playClosing() {
     unschedule(kGenerate);
     unschedule(kClear);
     unschedule(kNeglect);
-    games::closeGame(*this, game());
+    games::closeGame(*this);
 }
 
 void SceneBermain13::afterClosing() {
-    games::leaveCommon(this, nextScene, game().game);
+    games::leaveCommon(this, nextScene, kRow.game);
 }
 
 void SceneBermain13::generateOrang(float) {
@@ -297,9 +293,3 @@ void SceneBermain13::onTouchEnded(eng::Touch*, eng::Event*) {
     if (stock == 0) stokZakat();
     dragging = false;
 }
-
-void SceneBermain13::onKeyPressed(int code) {
-    if (code == eng::KEY_BACK) ButtonBackCallback(back_);
-}
-
-void SceneBermain13::onKeyReleased(int) {}

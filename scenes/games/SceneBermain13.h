@@ -6,6 +6,7 @@
 // slide in.
 
 #include <vector>
+#include "scenes/games/GameRow.h"
 
 #include "app/audio/OrvikAudio.h"
 #include "eng/director/Scene.h"
@@ -22,6 +23,13 @@ public:
     // Gifts to poor people that win the game.
     static constexpr int kGiftsToWin = 20;
 
+    // How the frame treats this screen: its name, banner, native ad and fade when leaving.
+    static constexpr games::GameRow kRow{{"SceneBermain13", BannerAtInit::None, true, 0.5f},
+                                         13,
+                                         games::Music::GameTheme,
+                                         "game13tag1",
+                                         false,
+                                         games::BackEntry::FromCorner};
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 
@@ -56,8 +64,6 @@ public:
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
     void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
     void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
-    void onKeyPressed(int code) override;
-    void onKeyReleased(int code) override;
 
     bool frozen = false;
     bool dragging = false;

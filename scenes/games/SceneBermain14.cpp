@@ -14,10 +14,6 @@ using namespace eng::act;
 
 namespace {
 
-const games::GameTraits& game() {
-    return *games::traits("SceneBermain14");
-}
-
 constexpr unsigned kNoSound = 0xFFFFFFFFu;
 
 const char* const kSounds[SceneBermain14::kMusicians] = {"sfx/alat1", "sfx/alat2", "sfx/alat3", "sfx/alat4",
@@ -81,7 +77,7 @@ eng::Ref<eng::Scene> SceneBermain14::scene() {
 
 bool SceneBermain14::init() {
     if (!Layer::init()) return false;
-    frame::initLayer(this);
+    frame::initLayer(this, [this] { ButtonBackCallback(back_); });
     offset_ = GlobalVar::relativeSize.width;
     frozen = false;
     started = false;
@@ -123,7 +119,7 @@ bool SceneBermain14::init() {
 
 void SceneBermain14::playOpening() {
     frozen = true;
-    games::openingCommon(game(), back_);
+    games::openingCommon(kRow, back_);
     runAction(seq(delay(1.0f), call([this] { afterOpening(); }), delay(1.8f), call([this] { vQuest(); })));
     frame::addNativeAd(this);
 }
@@ -141,18 +137,18 @@ void SceneBermain14::vQuest() {
 }
 
 void SceneBermain14::ButtonBackCallback(eng::MenuItem*) {
-    games::backPressed(*this, game());
+    games::backPressed(*this);
 }
 
 void SceneBermain14::playClosing() {
-    games::closeGame(*this, game());
+    games::closeGame(*this);
 }
 
 // However little was played, the game counts as done and the next one opens (no star needed).
 void SceneBermain14::afterClosing() {
     stopAllActions();
     OrvikAudio::stopAllEffects();
-    GlobalVar::resultsGame = game().game;
+    GlobalVar::resultsGame = kRow.game;
     CustomVar::setState(2);
     if (CustomVar::getState() == 0) CustomVar::setNextState(1);
     games::goToMap(true, 0.15f);
@@ -268,13 +264,3 @@ bool SceneBermain14::onTouchBegan(eng::Touch* touch, eng::Event*) {
     if (nonePlaying() && started) started = false;
     return true;
 }
-
-void SceneBermain14::onTouchMoved(eng::Touch*, eng::Event*) {}
-
-void SceneBermain14::onTouchEnded(eng::Touch*, eng::Event*) {}
-
-void SceneBermain14::onKeyPressed(int code) {
-    if (code == eng::KEY_BACK) ButtonBackCallback(back_);
-}
-
-void SceneBermain14::onKeyReleased(int) {}

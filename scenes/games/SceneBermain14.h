@@ -5,6 +5,7 @@
 // opens the next one.
 
 #include <vector>
+#include "scenes/games/GameRow.h"
 
 #include "eng/director/Scene.h"
 #include "eng/menu/Menu.h"
@@ -14,6 +15,13 @@ class SceneBermain14 : public eng::Layer {
 public:
     static constexpr int kMusicians = 5;
 
+    // How the frame treats this screen: its name, banner, native ad and fade when leaving.
+    static constexpr games::GameRow kRow{{"SceneBermain14", BannerAtInit::None, true, 0.15f},
+                                         14,
+                                         games::Music::None,
+                                         "game14tag1",
+                                         false,
+                                         games::BackEntry::FromCorner};
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 
@@ -27,10 +35,6 @@ public:
     virtual void ButtonBackCallback(eng::MenuItem* sender);
 
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
-    void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
-    void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
-    void onKeyPressed(int code) override;
-    void onKeyReleased(int code) override;
 
     // Each starts one musician: its sound once and its moves, forever.
     void animMusik1();

@@ -11,21 +11,13 @@
 
 using namespace eng::act;
 
-namespace {
-
-const games::GameTraits& game() {
-    return *games::traits("SceneBermain15");
-}
-
-}  // namespace
-
 eng::Ref<eng::Scene> SceneBermain15::scene() {
     return frame::makeScene<SceneBermain15>();
 }
 
 bool SceneBermain15::init() {
     if (!Layer::init()) return false;
-    frame::initLayer(this);
+    frame::initLayer(this, [this] { ButtonBackCallback(back_); });
     offset_ = GlobalVar::relativeSize.width;
     frozen = false;
     nextScene = 0;
@@ -52,7 +44,7 @@ bool SceneBermain15::init() {
 
 void SceneBermain15::playOpening() {
     frozen = true;
-    games::openingCommon(game(), back_);  // the prayer tune; the prompt comes later
+    games::openingCommon(kRow, back_);  // the prayer tune; the prompt comes later
     frame::afterDelay(this, 1.0f, [this] { afterOpening(); });
     frame::addNativeAd(this);
 }
@@ -96,7 +88,7 @@ void SceneBermain15::voiceDoa3() {
 }
 
 void SceneBermain15::ButtonBackCallback(eng::MenuItem*) {
-    games::backPressed(*this, game());
+    games::backPressed(*this);
 }
 
 // Works whatever `frozen` says; a pending close is cancelled and the recitation starts again.
@@ -105,23 +97,13 @@ void SceneBermain15::ButtonSoundCallback(eng::MenuItem*) {
 }
 
 void SceneBermain15::playClosing() {
-    games::closeGame(*this, game());
+    games::closeGame(*this);
 }
 
 void SceneBermain15::afterClosing() {
-    games::leaveCommon(this, nextScene, game().game);
+    games::leaveCommon(this, nextScene, kRow.game);
 }
 
 bool SceneBermain15::onTouchBegan(eng::Touch*, eng::Event*) {
     return !frozen;
 }
-
-void SceneBermain15::onTouchMoved(eng::Touch*, eng::Event*) {}
-
-void SceneBermain15::onTouchEnded(eng::Touch*, eng::Event*) {}
-
-void SceneBermain15::onKeyPressed(int code) {
-    if (code == eng::KEY_BACK) ButtonBackCallback(back_);
-}
-
-void SceneBermain15::onKeyReleased(int) {}

@@ -6,9 +6,17 @@
 #include "eng/director/Scene.h"
 #include "eng/menu/Menu.h"
 #include "eng/sprite/Sprite.h"
+#include "scenes/games/GameRow.h"
 
 class SceneBermain15 : public eng::Layer {
 public:
+    // How the frame treats this screen: its name, banner, native ad and fade when leaving.
+    static constexpr games::GameRow kRow{{"SceneBermain15", BannerAtInit::None, true, 0.5f},
+                                         15,
+                                         games::Music::PrayerTune,
+                                         nullptr,
+                                         true,
+                                         games::BackEntry::FromCorner};
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 
@@ -30,10 +38,6 @@ public:
     virtual void ButtonSoundCallback(eng::MenuItem* sender);
 
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
-    void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
-    void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
-    void onKeyPressed(int code) override;
-    void onKeyReleased(int code) override;
 
     bool frozen = false;
     int nextScene = 0;  // 0 the map, 1 the result screen

@@ -1,5 +1,7 @@
 #include "scenes/games/SceneBermain16.h"
 
+#include "scenes/shell/SceneMap.h"
+
 #include <cstdio>
 #include <ctime>
 
@@ -15,10 +17,6 @@
 using namespace eng::act;
 
 namespace {
-
-const games::GameTraits& game() {
-    return *games::traits("SceneBermain16");
-}
 
 constexpr const char* kGlitter = "particle/PartikelKilapBermain16.png";
 // Colours above 1 make the glitter burn white.
@@ -69,7 +67,7 @@ eng::Ref<eng::Scene> SceneBermain16::scene() {
 
 bool SceneBermain16::init() {
     if (!Layer::init()) return false;
-    frame::initLayer(this);
+    frame::initLayer(this, [this] { ButtonBackCallback(back_); });
     offset_ = GlobalVar::relativeSize.width;
     frozen = false;
     bAdik = bKakak = bIbu = bAyah = true;
@@ -146,7 +144,7 @@ int SceneBermain16::getHijriyahYear() {
 
 void SceneBermain16::playOpening() {
     frozen = true;
-    questVoice = games::openingCommon(game(), back_);
+    questVoice = games::openingCommon(kRow, back_);
 
     runAction(seq(delay(1), call([this] { afterOpening(); }), delay(5), call([this] { voices1(); }), delay(3),
                   call([this] { bcYee(); })));
@@ -255,11 +253,11 @@ void SceneBermain16::bAyahFinish() {
 }
 
 void SceneBermain16::ButtonBackCallback(eng::MenuItem*) {
-    games::backPressed(*this, game());
+    games::backPressed(*this);
 }
 
 void SceneBermain16::playClosing() {
-    games::closeGame(*this, game());
+    games::closeGame(*this);
 }
 
 void SceneBermain16::afterClosing() {
@@ -271,7 +269,7 @@ void SceneBermain16::afterClosing() {
     games::playTouch();
     OrvikAudio::playMainTheme();
     OrvikAds::showInterstitial(true);
-    games::goTo("SceneMap", 0.5f);
+    games::goTo(&SceneMap::scene, 0.5f);
 }
 
 bool SceneBermain16::onTouchBegan(eng::Touch* touch, eng::Event*) {
@@ -306,13 +304,3 @@ bool SceneBermain16::onTouchBegan(eng::Touch* touch, eng::Event*) {
     }
     return true;
 }
-
-void SceneBermain16::onTouchMoved(eng::Touch*, eng::Event*) {}
-
-void SceneBermain16::onTouchEnded(eng::Touch*, eng::Event*) {}
-
-void SceneBermain16::onKeyPressed(int code) {
-    if (code == eng::KEY_BACK) ButtonBackCallback(back_);
-}
-
-void SceneBermain16::onKeyReleased(int) {}

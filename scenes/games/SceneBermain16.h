@@ -10,9 +10,17 @@
 #include "eng/skeleton/SkeletonAnimation.h"
 #include "eng/sprite/Sprite.h"
 #include "eng/ui/Label.h"
+#include "scenes/games/GameRow.h"
 
 class SceneBermain16 : public eng::Layer {
 public:
+    // How the frame treats this screen: its name, banner, native ad and fade when leaving.
+    static constexpr games::GameRow kRow{{"SceneBermain16", BannerAtInit::None, true, 0.5f},
+                                         16,
+                                         games::Music::TakbirTune,
+                                         "game16tag",
+                                         true,
+                                         games::BackEntry::FromCorner};
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 
@@ -45,10 +53,6 @@ public:
     void bAyahFinish();
 
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
-    void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
-    void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
-    void onKeyPressed(int code) override;
-    void onKeyReleased(int code) override;
 
     bool frozen = false;
     // Ready for a touch: boy, girl, mother, father.

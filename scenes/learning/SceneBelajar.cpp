@@ -126,7 +126,7 @@ eng::Ref<eng::Scene> SceneBelajar::scene() {
 
 bool SceneBelajar::init() {
     if (!Layer::init()) return false;
-    frame::initLayer(this);
+    frame::initLayer(this, [this] { ButtonBackCallback(back_); });
     frozen = false;
     nextScene = 0;
     currentLesson = 1;
@@ -374,12 +374,6 @@ void SceneBelajar::onTouchMoved(eng::Touch* touch, eng::Event*) {
 void SceneBelajar::onTouchEnded(eng::Touch*, eng::Event*) {
     scrollActive = false;
 }
-
-void SceneBelajar::onKeyPressed(int code) {
-    if (code == eng::KEY_BACK) ButtonBackCallback(back_);
-}
-
-void SceneBelajar::onKeyReleased(int) {}
 
 void SceneBelajar::playClosing() {
     frozen = true;

@@ -4,6 +4,7 @@
 // fixed waits; the arrows turn the pages, the sound button restarts the recitation, and lesson 2's
 // text can be lifted a little with a finger to show its lower part.
 
+#include "app/frame/SceneFrame.h"
 #include "eng/director/Scene.h"
 #include "eng/menu/Menu.h"
 #include "eng/sprite/Sprite.h"
@@ -20,6 +21,8 @@ public:
     // How far lesson 2's text can be lifted.
     static constexpr float kMaxScroll = 50;
 
+    // How the frame treats this screen: its name, banner, native ad and fade when leaving.
+    static constexpr SceneRow kRow{"SceneBelajar", BannerAtInit::None, false, 0.5f};
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 
@@ -44,8 +47,6 @@ public:
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
     void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
     void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
-    void onKeyPressed(int code) override;
-    void onKeyReleased(int code) override;
 
     bool frozen = false;
     int nextScene = 0;  // 0 the main menu

@@ -41,7 +41,7 @@ eng::Ref<eng::Scene> SceneInfo::scene() {
 
 bool SceneInfo::init() {
     if (!Layer::init()) return false;
-    frame::initLayer(this);  // hides the banner
+    frame::initLayer(this, [this] { ButtonCloseCallback(closeButton); });  // hides the banner
 
     frozen = false;
     nextScene = 0;
@@ -191,10 +191,6 @@ void SceneInfo::ButtonEmailCallback(eng::MenuItem*) {
     mailButton->runAction(seq(backOut(scaleTo(0.25f, 1)), call([] { GlobalVar::jniShowMail(); }),
                               call([this] { unfreeze(); })));
     OrvikAudio::playEffect("sfx/touch", false);
-}
-
-void SceneInfo::onKeyPressed(int code) {
-    if (code == eng::KEY_BACK) ButtonCloseCallback(closeButton);
 }
 
 void SceneInfo::ButtonCloseCallback(eng::MenuItem*) {

@@ -2,6 +2,7 @@
 // The information page for parents: a text about the app and the maker's links (four social
 // pages, the website, a mail). It is interactive from its first frame.
 
+#include "app/frame/SceneFrame.h"
 #include "eng/director/Scene.h"
 
 namespace eng {
@@ -12,6 +13,8 @@ class Sprite;
 
 class SceneInfo : public eng::Layer {
 public:
+    // How the frame treats this screen: its name, banner, native ad and fade when leaving.
+    static constexpr SceneRow kRow{"SceneInfo", BannerAtInit::Hide, false, 0.15f};
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 
@@ -22,8 +25,6 @@ public:
     void afterClosing();
 
     bool onTouchBegan(eng::Touch*, eng::Event*) override { return !frozen; }
-    void onKeyPressed(int code) override;
-    void onKeyReleased(int) override {}
 
     void ButtonCloseCallback(eng::MenuItem* sender);
     void ButtonOrvikCallback(eng::MenuItem* sender);

@@ -26,7 +26,7 @@ eng::Ref<eng::Scene> SceneInfoAwal::scene() {
 
 bool SceneInfoAwal::init() {
     if (!Layer::init()) return false;
-    frame::initLayer(this);  // no banner call
+    frame::initLayer(this, [this] { ButtonYaMengertiCallback(nullptr); });  // no banner call
     frozen = false;
     nextScene = 1;
     const float offset = GlobalVar::relativeSize.width;
@@ -90,10 +90,6 @@ void SceneInfoAwal::playClosing() {
 
 void SceneInfoAwal::afterClosing() {
     frame::leave(this, nextScene == 1 ? &SceneMenu::scene : nullptr);
-}
-
-void SceneInfoAwal::onKeyPressed(int code) {
-    if (code == eng::KEY_BACK) ButtonYaMengertiCallback(nullptr);
 }
 
 void SceneInfoAwal::ButtonYaMengertiCallback(eng::MenuItem*) {

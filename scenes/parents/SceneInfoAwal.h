@@ -2,6 +2,7 @@
 // The first-run notice for parents, between the title screen and the main menu. One tap on
 // "I understand" (or the back key) stores that it was seen and goes on to the menu.
 
+#include "app/frame/SceneFrame.h"
 #include "eng/director/Scene.h"
 
 namespace eng {
@@ -12,6 +13,8 @@ class Sprite;
 
 class SceneInfoAwal : public eng::Layer {
 public:
+    // How the frame treats this screen: its name, banner, native ad and fade when leaving.
+    static constexpr SceneRow kRow{"SceneInfoAwal", BannerAtInit::None, false, 0.15f};
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 
@@ -22,8 +25,6 @@ public:
     void afterClosing();
 
     bool onTouchBegan(eng::Touch*, eng::Event*) override { return true; }
-    void onKeyPressed(int code) override;
-    void onKeyReleased(int) override {}
 
     void ButtonYaMengertiCallback(eng::MenuItem*);
 

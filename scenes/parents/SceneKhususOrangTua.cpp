@@ -29,7 +29,7 @@ eng::Ref<eng::Scene> SceneKhususOrangTua::scene() {
 
 bool SceneKhususOrangTua::init() {
     if (!Layer::init()) return false;
-    frame::initLayer(this);  // hides the banner
+    frame::initLayer(this, [this] { ButtonCloseCallback(closeButton); });  // hides the banner
 
     frozen = false;
     nextScene = 0;
@@ -144,10 +144,6 @@ void SceneKhususOrangTua::ButtonMusikCallback(eng::MenuItem*) {
         musicSwitch->setSelectedIndex(kMusicOn);
     }
     musicCaption->runAction(squeeze());
-}
-
-void SceneKhususOrangTua::onKeyPressed(int code) {
-    if (code == eng::KEY_BACK) ButtonCloseCallback(closeButton);
 }
 
 void SceneKhususOrangTua::ButtonCloseCallback(eng::MenuItem*) {

@@ -2,6 +2,7 @@
 // The page for parents: a greeting, the background-music switch, the way to the information
 // page and the app's version.
 
+#include "app/frame/SceneFrame.h"
 #include "eng/director/Scene.h"
 
 namespace eng {
@@ -14,6 +15,8 @@ class Sprite;
 
 class SceneKhususOrangTua : public eng::Layer {
 public:
+    // How the frame treats this screen: its name, banner, native ad and fade when leaving.
+    static constexpr SceneRow kRow{"SceneKhususOrangTua", BannerAtInit::Hide, false, 0.15f};
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 
@@ -24,8 +27,6 @@ public:
     void afterClosing();
 
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
-    void onKeyPressed(int code) override;
-    void onKeyReleased(int) override {}
 
     void ButtonCloseCallback(eng::MenuItem* sender);
     void ButtonMusikCallback(eng::MenuItem* sender);

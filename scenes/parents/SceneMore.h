@@ -3,6 +3,7 @@
 // followed on the loaded page opens outside the game, and the page starts over.
 
 #include <string>
+#include "app/frame/SceneFrame.h"
 
 #include "eng/director/Scene.h"
 #include "scenes/parents/WebPageFrame.h"
@@ -13,6 +14,8 @@ public:
     static constexpr const char* kPath = "/brand/kelvara";
     static constexpr const char* kEnglishPath = "/brand/kelvara-family?lang=en";
 
+    // How the frame treats this screen: its name, banner, native ad and fade when leaving.
+    static constexpr SceneRow kRow{"SceneMore", BannerAtInit::Hide, false, 0.25f};
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 
@@ -22,7 +25,6 @@ public:
     virtual void buttonSkipCallback(eng::MenuItem* sender);
     virtual void buttonHomeCallback(eng::MenuItem* sender);
     void onKeyPressed(int code) override;
-    void onKeyReleased(int) override {}
 
     bool onWebViewShouldStartLoading(eng::WebView* view, const std::string& url);
     void onWebViewDidFinishLoading(eng::WebView* view, const std::string& url);

@@ -3,6 +3,7 @@
 // that opens the shop outside the game. Everything acts at once: no opening, no frozen phase.
 
 #include <string>
+#include "app/frame/SceneFrame.h"
 
 #include "eng/director/Scene.h"
 
@@ -18,6 +19,8 @@ public:
     static constexpr const char* kFolder = "internal/data/ScenePromo/";
     static constexpr const char* kShopPath = "/v1/redirect/mj/";
 
+    // How the frame treats this screen: its name, banner, native ad and fade when leaving.
+    static constexpr SceneRow kRow{"ScenePromo", BannerAtInit::None, false, 0.25f};
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 
@@ -27,7 +30,6 @@ public:
     void ButtonBelanjaCallback(eng::MenuItem* sender);
     void ButtonKembaliCallback(eng::MenuItem* sender);
     void onKeyPressed(int code) override;
-    void onKeyReleased(int) override {}
 
     eng::Label* codeLabel = nullptr;
     eng::Label* priceLabel = nullptr;

@@ -3,12 +3,15 @@
 // domain stay in the view; links to other sites open outside the game and the page stays.
 
 #include <string>
+#include "app/frame/SceneFrame.h"
 
 #include "eng/director/Scene.h"
 #include "scenes/parents/WebPageFrame.h"
 
 class SceneTokoOrvik : public eng::Layer {
 public:
+    // How the frame treats this screen: its name, banner, native ad and fade when leaving.
+    static constexpr SceneRow kRow{"SceneTokoOrvik", BannerAtInit::Hide, false, 0.25f};
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 
@@ -18,7 +21,6 @@ public:
     virtual void buttonCloseCallback(eng::MenuItem* sender);
     virtual void buttonRefreshCallback(eng::MenuItem* sender);
     void onKeyPressed(int code) override;
-    void onKeyReleased(int) override {}
 
     bool onWebViewShouldStartLoading(eng::WebView* view, const std::string& url);
     void onWebViewDidFinishLoading(eng::WebView* view, const std::string& url);

@@ -2,6 +2,7 @@
 // The goodbye: a waving child on white and a goodbye sound, then the app ends by itself. It
 // takes no input.
 
+#include "app/frame/SceneFrame.h"
 #include "eng/director/Scene.h"
 
 namespace eng {
@@ -10,6 +11,8 @@ class SkeletonAnimation;
 
 class SceneBye : public eng::Layer {
 public:
+    // How the frame treats this screen: its name, banner, native ad and fade when leaving.
+    static constexpr SceneRow kRow{"SceneBye", BannerAtInit::Hide, false, 0};
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 
@@ -20,8 +23,6 @@ public:
     void afterClosing();
 
     bool onTouchBegan(eng::Touch*, eng::Event*) override;
-    void onKeyPressed(int) override {}
-    void onKeyReleased(int) override {}
 
     bool frozen = false;
 

@@ -16,7 +16,7 @@ eng::Ref<eng::Scene> SceneExit::scene() {
 
 bool SceneExit::init() {
     if (!Layer::init()) return false;
-    frame::initLayer(this);  // the banner is left as it is
+    frame::initLayer(this, [this] { ButtonCloseCallback(nullptr); });  // the banner is left as it is
     frozen = false;
     nextScene = 0;
     offset_ = GlobalVar::relativeSize.width;
@@ -99,12 +99,6 @@ void SceneExit::afterClosing() {
 bool SceneExit::onTouchBegan(eng::Touch*, eng::Event*) {
     return !frozen;
 }
-
-void SceneExit::onKeyPressed(int code) {
-    if (code == eng::KEY_BACK) ButtonCloseCallback(nullptr);
-}
-
-void SceneExit::onKeyReleased(int) {}
 
 void SceneExit::ButtonCloseCallback(eng::MenuItem*) {
     if (frozen) return;

@@ -2,6 +2,7 @@
 // The exit confirmation: a panel drops in under the title; the child closes it (back to the main
 // menu), confirms (to the goodbye screen) or opens the store's rating page.
 
+#include "app/frame/SceneFrame.h"
 #include "eng/director/Scene.h"
 
 namespace eng {
@@ -13,6 +14,8 @@ class Sprite;
 
 class SceneExit : public eng::Layer {
 public:
+    // How the frame treats this screen: its name, banner, native ad and fade when leaving.
+    static constexpr SceneRow kRow{"SceneExit", BannerAtInit::None, false, 0.15f};
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 
@@ -23,8 +26,6 @@ public:
     void afterClosing();
 
     bool onTouchBegan(eng::Touch*, eng::Event*) override;
-    void onKeyPressed(int code) override;
-    void onKeyReleased(int code) override;
 
     virtual void ButtonCloseCallback(eng::MenuItem*);
     virtual void ButtonNantiCallback(eng::MenuItem*);

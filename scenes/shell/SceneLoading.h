@@ -3,6 +3,7 @@
 // to the product jingle, then the screen closes by itself into the first-run notice (while it is
 // still due) or the main menu. It takes no input. It also brings the stored language into force.
 
+#include "app/frame/SceneFrame.h"
 #include "eng/director/Scene.h"
 
 namespace eng {
@@ -12,6 +13,8 @@ class SkeletonAnimation;
 
 class SceneLoading : public eng::Layer {
 public:
+    // How the frame treats this screen: its name, banner, native ad and fade when leaving.
+    static constexpr SceneRow kRow{"SceneLoading", BannerAtInit::Hide, false, 0.15f};
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 

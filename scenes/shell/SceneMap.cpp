@@ -84,7 +84,7 @@ eng::Vec2 SceneMap::backgroundHome(int part) const {
 
 bool SceneMap::init() {
     if (!Layer::init()) return false;
-    frame::initLayer(this);  // hides the banner
+    frame::initLayer(this, [this] { ButtonBackCallback(nullptr); });  // hides the banner
     frozen = false;
     nextScene = 0;
     introRunning = true;
@@ -304,10 +304,6 @@ void SceneMap::onTouchEnded(eng::Touch* touch, eng::Event*) {
             return;
         }
     }
-}
-
-void SceneMap::onKeyPressed(int code) {
-    if (code == eng::KEY_BACK) ButtonBackCallback(nullptr);
 }
 
 void SceneMap::ButtonBackCallback(eng::MenuItem*) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include "app/frame/SceneFrame.h"
 
 #include "eng/core/Math.h"
 #include "eng/director/Scene.h"
@@ -22,6 +23,8 @@ public:
     // How far the map scrolls: from 0 (game 1 at the bottom) down to this (the top).
     static constexpr float kTopOffset = -1462;
 
+    // How the frame treats this screen: its name, banner, native ad and fade when leaving.
+    static constexpr SceneRow kRow{"SceneMap", BannerAtInit::Hide, false, 0.5f};
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 
@@ -34,8 +37,6 @@ public:
     bool onTouchBegan(eng::Touch* touch, eng::Event*) override;
     void onTouchMoved(eng::Touch* touch, eng::Event*) override;
     void onTouchEnded(eng::Touch* touch, eng::Event*) override;
-    void onKeyPressed(int code) override;
-    void onKeyReleased(int) override {}
 
     virtual void ButtonBackCallback(eng::MenuItem*);
 

@@ -4,6 +4,7 @@
 // promotion character. The back key first offers the house exit advert when one is ready,
 // otherwise the exit confirmation.
 
+#include "app/frame/SceneFrame.h"
 #include "eng/director/Scene.h"
 
 namespace eng {
@@ -16,6 +17,8 @@ class Sprite;
 
 class SceneMenu : public eng::Layer {
 public:
+    // How the frame treats this screen: its name, banner, native ad and fade when leaving.
+    static constexpr SceneRow kRow{"SceneMenu", BannerAtInit::InterstitialThenHide, false, 0.15f};
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 
@@ -36,7 +39,6 @@ public:
     bool onTouchBegan(eng::Touch* touch, eng::Event*) override;
     void onTouchEnded(eng::Touch* touch, eng::Event*) override;
     void onKeyPressed(int code) override;
-    void onKeyReleased(int) override {}
 
     void ButtonBermainCallback(eng::MenuItem*);
     void ButtonBelajarCallback(eng::MenuItem*);

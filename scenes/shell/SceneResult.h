@@ -3,6 +3,7 @@
 // when the stars suffice), praises or consoles with both children, flies the star into the
 // counter, and offers the map and either the next game or the same one again.
 
+#include "app/frame/SceneFrame.h"
 #include "eng/director/Scene.h"
 
 namespace eng {
@@ -14,6 +15,8 @@ class Sprite;
 
 class SceneResult : public eng::Layer {
 public:
+    // How the frame treats this screen: its name, banner, native ad and fade when leaving.
+    static constexpr SceneRow kRow{"SceneResult", BannerAtInit::None, true, 0.5f};
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 
@@ -26,7 +29,6 @@ public:
 
     bool onTouchBegan(eng::Touch*, eng::Event*) override { return frozen; }
     void onKeyPressed(int code) override;
-    void onKeyReleased(int) override {}
 
     virtual void ButtonMapCallback(eng::MenuItem*);
     virtual void ButtonReplayCallback(eng::MenuItem*);

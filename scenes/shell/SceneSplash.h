@@ -2,6 +2,7 @@
 // The first screen: the maker's animated logo with its jingle, then a loading bar while the
 // game's fifteen picture packs come in, then the title screen. It takes no input.
 
+#include "app/frame/SceneFrame.h"
 #include "eng/director/Scene.h"
 
 namespace eng {
@@ -10,6 +11,8 @@ class ProgressTimer;
 
 class SceneSplash : public eng::Layer {
 public:
+    // How the frame treats this screen: its name, banner, native ad and fade when leaving.
+    static constexpr SceneRow kRow{"SceneSplash", BannerAtInit::Hide, false, 0};
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 

@@ -13,6 +13,7 @@ namespace {
 
 class FrameProbe : public eng::Layer {
 public:
+    static constexpr SceneRow kRow{"FrameProbe", BannerAtInit::None, false, 0.5f};
     static eng::Ref<eng::Scene> scene() { return frame::makeScene<FrameProbe>(); }
 
     bool init() override {
@@ -34,7 +35,7 @@ public:
         frozen = true;
         afterClosing();
     }
-    void afterClosing() { frame::leave(this, nextScene == 1 ? &FrameProbe::scene : nullptr, 0.5f); }
+    void afterClosing() { frame::leave(this, nextScene == 1 ? &FrameProbe::scene : nullptr); }
 
     bool onTouchBegan(eng::Touch*, eng::Event*) override {
         if (frozen) return false;
@@ -159,35 +160,6 @@ TEST_F(Frame, ScreenIsLoggedWhenItsLayerIsBuilt) {
         logged |= l.find(R"("method":"logScreen")") != std::string::npos &&
                   l.find(R"("args":["FrameProbe"])") != std::string::npos;
     EXPECT_TRUE(logged);
-}
-
-TEST(SceneTable, EveryScreenHasItsRow) {
-    struct Case {
-        const char* name;
-        BannerAtInit banner;
-        bool nativeAd;
-        float fade;
-    };
-    const Case cases[] = {
-        {"SceneSplash", BannerAtInit::Hide, false, 0},
-        {"SceneMenu", BannerAtInit::InterstitialThenHide, false, 0.15f},
-        {"SceneMap", BannerAtInit::Hide, false, 0.5f},
-        {"SceneBermain08", BannerAtInit::Hide, false, 0.5f},
-        {"SceneBermain14", BannerAtInit::None, true, 0.15f},
-        {"SceneBermain02B", BannerAtInit::None, true, 0.5f},
-        {"SceneResult", BannerAtInit::None, true, 0.5f},
-        {"SceneMore", BannerAtInit::Hide, false, 0.25f},
-        {"ScenePromo", BannerAtInit::None, false, 0.25f},
-        {"SceneBye", BannerAtInit::Hide, false, 0},
-    };
-    for (const auto& c : cases) {
-        const SceneReference* r = sceneReference(c.name);
-        ASSERT_NE(r, nullptr) << c.name;
-        EXPECT_EQ(r->banner, c.banner) << c.name;
-        EXPECT_EQ(r->nativeAd, c.nativeAd) << c.name;
-        EXPECT_FLOAT_EQ(r->fade, c.fade) << c.name;
-    }
-    EXPECT_EQ(sceneReference("SceneNowhere"), nullptr);
 }
 
 TEST(ScreenGeometry, PolicyAndOffsetByScreenShape) {

@@ -1,16 +1,33 @@
 // The pieces every game screen shares: frame animations from numbered pictures, the hit test that
-// skips moving things, dragging with the move back, the ending, and the table of differences.
+// skips moving things, dragging with the move back, the ending, and the screens' rows.
 
 #include "SceneFixture.h"
 #include "app/frame/SceneFrame.h"
 #include "eng/sprite/Sprite.h"
 #include "scenes/games/GameKit.h"
+#include "scenes/games/SceneBermain01.h"
+#include "scenes/games/SceneBermain02A.h"
+#include "scenes/games/SceneBermain02B.h"
+#include "scenes/games/SceneBermain08.h"
+#include "scenes/games/SceneBermain09.h"
+#include "scenes/games/SceneBermain12.h"
+#include "scenes/games/SceneBermain14.h"
+#include "scenes/games/SceneBermain15.h"
+#include "scenes/games/SceneBermain16.h"
+#include "scenes/parents/SceneMore.h"
+#include "scenes/parents/ScenePromo.h"
+#include "scenes/shell/SceneBye.h"
+#include "scenes/shell/SceneMap.h"
+#include "scenes/shell/SceneMenu.h"
+#include "scenes/shell/SceneResult.h"
+#include "scenes/shell/SceneSplash.h"
 
 namespace {
 
 // A bare screen to put things on.
 class KitProbe : public eng::Layer {
 public:
+    static constexpr SceneRow kRow{"KitProbe", BannerAtInit::None, false, 0.5f};
     static eng::Ref<eng::Scene> scene() { return frame::makeScene<KitProbe>(); }
     void playClosing() { ++closings; }
     bool frozen = false;
@@ -115,40 +132,62 @@ TEST_F(GameKit, EndingClosesAfterItsDelayUnlessTheLayerIsStopped) {
     EXPECT_EQ(probe()->closings, 1);
 }
 
-TEST(GameTraits, TheGamesThatDifferInTheSharedPieces) {
-    struct Row {
-        const char* screen;
+// The rows of the screens that differ from the rest in the frame's or the kit's pieces.
+TEST(ScreenRows, TheScreensThatDifferFromTheRest) {
+    struct Frame {
+        const SceneRow& row;
+        const char* name;
+        BannerAtInit banner;
+        bool nativeAd;
+        float fade;
+    };
+    const Frame frames[] = {
+        {SceneSplash::kRow, "SceneSplash", BannerAtInit::Hide, false, 0},
+        {SceneMenu::kRow, "SceneMenu", BannerAtInit::InterstitialThenHide, false, 0.15f},
+        {SceneMap::kRow, "SceneMap", BannerAtInit::Hide, false, 0.5f},
+        {SceneBermain08::kRow, "SceneBermain08", BannerAtInit::Hide, false, 0.5f},
+        {SceneBermain14::kRow, "SceneBermain14", BannerAtInit::None, true, 0.15f},
+        {SceneBermain02B::kRow, "SceneBermain02B", BannerAtInit::None, true, 0.5f},
+        {SceneResult::kRow, "SceneResult", BannerAtInit::None, true, 0.5f},
+        {SceneMore::kRow, "SceneMore", BannerAtInit::Hide, false, 0.25f},
+        {ScenePromo::kRow, "ScenePromo", BannerAtInit::None, false, 0.25f},
+        {SceneBye::kRow, "SceneBye", BannerAtInit::Hide, false, 0},
+    };
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(f.name);
+        EXPECT_STREQ(f.row.name, f.name);
+        EXPECT_EQ(f.row.banner, f.banner);
+        EXPECT_EQ(f.row.nativeAd, f.nativeAd);
+        EXPECT_FLOAT_EQ(f.row.fade, f.fade);
+    }
+    struct Game {
+        const games::GameRow& row;
         int game;
         games::Music music;
         const char* firstQuest;
         bool backWaits;
+        games::BackEntry entry;
     };
-    const Row rows[] = {
-        {"SceneBermain01", 1, games::Music::GameTheme, "game1tag1", false},
-        {"SceneBermain02A", 2, games::Music::GameTheme, "game2atag", true},
-        {"SceneBermain02B", 2, games::Music::GameTheme, "game2btag", false},
-        {"SceneBermain09", 9, games::Music::PrayerTune, "game9tag", false},
-        {"SceneBermain12", 12, games::Music::GameTheme, "game12tag1", true},
-        {"SceneBermain14", 14, games::Music::None, "game14tag1", false},
-        {"SceneBermain15", 15, games::Music::PrayerTune, nullptr, true},
-        {"SceneBermain16", 16, games::Music::TakbirTune, "game16tag", true},
+    using games::BackEntry, games::Music;
+    const Game rows[] = {
+        {SceneBermain01::kRow, 1, Music::GameTheme, "game1tag1", false, BackEntry::FromCorner},
+        {SceneBermain02A::kRow, 2, Music::GameTheme, "game2atag", true, BackEntry::FromCorner},
+        {SceneBermain02B::kRow, 2, Music::GameTheme, "game2btag", false, BackEntry::FromCorner},
+        {SceneBermain08::kRow, 8, Music::GameTheme, "game8tag1", false, BackEntry::FromAbove},
+        {SceneBermain09::kRow, 9, Music::PrayerTune, "game9tag", false, BackEntry::FromAbove},
+        {SceneBermain12::kRow, 12, Music::GameTheme, "game12tag1", true, BackEntry::FromCorner},
+        {SceneBermain14::kRow, 14, Music::None, "game14tag1", false, BackEntry::FromCorner},
+        {SceneBermain15::kRow, 15, Music::PrayerTune, nullptr, true, BackEntry::FromCorner},
+        {SceneBermain16::kRow, 16, Music::TakbirTune, "game16tag", true, BackEntry::FromCorner},
     };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.screen);
-        const games::GameTraits* t = games::traits(r.screen);
-        ASSERT_NE(t, nullptr);
-        EXPECT_EQ(t->game, r.game);
-        EXPECT_EQ(t->music, r.music);
-        EXPECT_STREQ(t->firstQuest ? t->firstQuest : "", r.firstQuest ? r.firstQuest : "");
-        EXPECT_EQ(t->backWaitsWhileFrozen, r.backWaits);
-        // Every game has its row in the frame's table too (fade, banner, native ad).
-        EXPECT_NE(sceneReference(r.screen), nullptr);
+    for (const Game& r : rows) {
+        SCOPED_TRACE(r.row.name);
+        EXPECT_EQ(r.row.game, r.game);
+        EXPECT_EQ(r.row.music, r.music);
+        EXPECT_STREQ(r.row.firstQuest ? r.row.firstQuest : "", r.firstQuest ? r.firstQuest : "");
+        EXPECT_EQ(r.row.backWaitsWhileFrozen, r.backWaits);
+        EXPECT_EQ(r.row.backEntry, r.entry);
     }
-    EXPECT_EQ(games::traits("SceneMap"), nullptr);
-    EXPECT_EQ(games::traits("SceneBermain17"), nullptr);
-    EXPECT_EQ(games::traits("SceneBermain08")->backEntry, games::BackEntry::FromAbove);
-    EXPECT_FALSE(games::screenHasNativeAd(*games::traits("SceneBermain08")));
-    EXPECT_TRUE(games::screenHasNativeAd(*games::traits("SceneBermain05")));
 }
 
 }  // namespace

@@ -20,6 +20,10 @@ TEST_P(EveryScreen, ShowsAndPlaysOnlyAssetsThatExist) {
         GlobalVar::language = lang;
         return make();
     });
+    // The name in the screen's row is its class name: the screen it logs is the one it is.
+    auto* layer = h().runningScene() ? h().runningScene()->getChildByTag(1) : nullptr;
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(eng::dynamicClassName(*layer), name);
     // Through the opening into the idle part, with a touch in the middle of the screen.
     h().advance(4);
     std::filesystem::create_directories(KELVARA_SHOT_DIR);
