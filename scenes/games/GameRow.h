@@ -28,4 +28,19 @@ struct GameRow : SceneRow {
     BackEntry backEntry;
 };
 
+// What most games share; a game's row names only where it differs.
+struct GameRowOptions {
+    bool backWaitsWhileFrozen = false;
+    BackEntry backEntry = BackEntry::FromCorner;
+    float fade = 0.5f;
+    bool nativeAd = true;
+    BannerAtInit banner = BannerAtInit::None;
+};
+
+constexpr GameRow gameRow(const char* name, int game, Music music, const char* firstQuest,
+                          GameRowOptions o = {}) {
+    return {
+        {name, o.banner, o.nativeAd, o.fade}, game, music, firstQuest, o.backWaitsWhileFrozen, o.backEntry};
+}
+
 }  // namespace games

@@ -12,13 +12,9 @@
 
 class SceneBermain01 : public eng::Layer {
 public:
-    // How the frame treats this screen: its name, banner, native ad and fade when leaving.
-    static constexpr games::GameRow kRow{{"SceneBermain01", BannerAtInit::None, true, 0.5f},
-                                         1,
-                                         games::Music::GameTheme,
-                                         "game1tag1",
-                                         false,
-                                         games::BackEntry::FromCorner};
+    // How the frame and the game kit treat this screen (what differs from most games).
+    static constexpr games::GameRow kRow =
+        games::gameRow("SceneBermain01", 1, games::Music::GameTheme, "game1tag1");
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 

@@ -12,13 +12,9 @@
 
 class SceneBermain02A : public eng::Layer {
 public:
-    // How the frame treats this screen: its name, banner, native ad and fade when leaving.
-    static constexpr games::GameRow kRow{{"SceneBermain02A", BannerAtInit::None, true, 0.5f},
-                                         2,
-                                         games::Music::GameTheme,
-                                         "game2atag",
-                                         true,
-                                         games::BackEntry::FromCorner};
+    // How the frame and the game kit treat this screen (what differs from most games).
+    static constexpr games::GameRow kRow = games::gameRow("SceneBermain02A", 2, games::Music::GameTheme,
+                                                          "game2atag", {.backWaitsWhileFrozen = true});
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 

@@ -12,13 +12,9 @@ class SceneBermain02B : public eng::Layer {
 public:
     static constexpr int kSpots = 25;
 
-    // How the frame treats this screen: its name, banner, native ad and fade when leaving.
-    static constexpr games::GameRow kRow{{"SceneBermain02B", BannerAtInit::None, true, 0.5f},
-                                         2,
-                                         games::Music::GameTheme,
-                                         "game2btag",
-                                         false,
-                                         games::BackEntry::FromCorner};
+    // How the frame and the game kit treat this screen (what differs from most games).
+    static constexpr games::GameRow kRow =
+        games::gameRow("SceneBermain02B", 2, games::Music::GameTheme, "game2btag");
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 

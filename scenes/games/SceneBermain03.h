@@ -15,13 +15,9 @@
 
 class SceneBermain03 : public eng::Layer {
 public:
-    // How the frame treats this screen: its name, banner, native ad and fade when leaving.
-    static constexpr games::GameRow kRow{{"SceneBermain03", BannerAtInit::None, true, 0.5f},
-                                         3,
-                                         games::Music::GameTheme,
-                                         "game3tag1",
-                                         false,
-                                         games::BackEntry::FromCorner};
+    // How the frame and the game kit treat this screen (what differs from most games).
+    static constexpr games::GameRow kRow =
+        games::gameRow("SceneBermain03", 3, games::Music::GameTheme, "game3tag1");
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 

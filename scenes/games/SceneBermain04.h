@@ -11,13 +11,9 @@
 
 class SceneBermain04 : public eng::Layer {
 public:
-    // How the frame treats this screen: its name, banner, native ad and fade when leaving.
-    static constexpr games::GameRow kRow{{"SceneBermain04", BannerAtInit::None, true, 0.5f},
-                                         4,
-                                         games::Music::PrayerTune,
-                                         "game4tag",
-                                         false,
-                                         games::BackEntry::FromCorner};
+    // How the frame and the game kit treat this screen (what differs from most games).
+    static constexpr games::GameRow kRow =
+        games::gameRow("SceneBermain04", 4, games::Music::PrayerTune, "game4tag");
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 

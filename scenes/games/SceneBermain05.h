@@ -15,13 +15,9 @@ public:
     // Container tags: the school bag and the bucket.
     static constexpr int kTagTas = 1, kTagEmber = 2;
 
-    // How the frame treats this screen: its name, banner, native ad and fade when leaving.
-    static constexpr games::GameRow kRow{{"SceneBermain05", BannerAtInit::None, true, 0.5f},
-                                         5,
-                                         games::Music::GameTheme,
-                                         "game5tag1",
-                                         false,
-                                         games::BackEntry::FromCorner};
+    // How the frame and the game kit treat this screen (what differs from most games).
+    static constexpr games::GameRow kRow =
+        games::gameRow("SceneBermain05", 5, games::Music::GameTheme, "game5tag1");
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 

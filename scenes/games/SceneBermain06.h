@@ -16,13 +16,9 @@ public:
     // Opacity a dust spot loses on each pass of the nozzle.
     static constexpr int kDustPerPass = 5;
 
-    // How the frame treats this screen: its name, banner, native ad and fade when leaving.
-    static constexpr games::GameRow kRow{{"SceneBermain06", BannerAtInit::None, true, 0.5f},
-                                         6,
-                                         games::Music::GameTheme,
-                                         "game6tag1",
-                                         false,
-                                         games::BackEntry::FromCorner};
+    // How the frame and the game kit treat this screen (what differs from most games).
+    static constexpr games::GameRow kRow =
+        games::gameRow("SceneBermain06", 6, games::Music::GameTheme, "game6tag1");
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 

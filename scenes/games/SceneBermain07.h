@@ -15,13 +15,9 @@ public:
     // Container tags: the bin (never right) and the basket.
     static constexpr int kTagTempatSampah = 0, kTagKeranjang = 1;
 
-    // How the frame treats this screen: its name, banner, native ad and fade when leaving.
-    static constexpr games::GameRow kRow{{"SceneBermain07", BannerAtInit::None, true, 0.5f},
-                                         7,
-                                         games::Music::GameTheme,
-                                         "game7tag1",
-                                         false,
-                                         games::BackEntry::FromCorner};
+    // How the frame and the game kit treat this screen (what differs from most games).
+    static constexpr games::GameRow kRow =
+        games::gameRow("SceneBermain07", 7, games::Music::GameTheme, "game7tag1");
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 

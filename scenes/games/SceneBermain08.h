@@ -20,13 +20,10 @@ public:
     // Items of each kind in its container when full.
     static constexpr int kFullCount[kKinds] = {4, 6, 6};
 
-    // How the frame treats this screen: its name, banner, native ad and fade when leaving.
-    static constexpr games::GameRow kRow{{"SceneBermain08", BannerAtInit::Hide, false, 0.5f},
-                                         8,
-                                         games::Music::GameTheme,
-                                         "game8tag1",
-                                         false,
-                                         games::BackEntry::FromAbove};
+    // How the frame and the game kit treat this screen (what differs from most games).
+    static constexpr games::GameRow kRow = games::gameRow(
+        "SceneBermain08", 8, games::Music::GameTheme, "game8tag1",
+        {.backEntry = games::BackEntry::FromAbove, .nativeAd = false, .banner = BannerAtInit::Hide});
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 

@@ -13,13 +13,10 @@ class SceneBermain09 : public eng::Layer {
 public:
     static constexpr int kChildren = 4;
 
-    // How the frame treats this screen: its name, banner, native ad and fade when leaving.
-    static constexpr games::GameRow kRow{{"SceneBermain09", BannerAtInit::None, true, 0.5f},
-                                         9,
-                                         games::Music::PrayerTune,
-                                         "game9tag",
-                                         false,
-                                         games::BackEntry::FromAbove};
+    // How the frame and the game kit treat this screen (what differs from most games).
+    static constexpr games::GameRow kRow =
+        games::gameRow("SceneBermain09", 9, games::Music::PrayerTune, "game9tag",
+                       {.backEntry = games::BackEntry::FromAbove});
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 

@@ -18,13 +18,9 @@ public:
     // Tags of the boys' and the girls' side (areas and children).
     static constexpr int kPutra = 1, kPutri = 2;
 
-    // How the frame treats this screen: its name, banner, native ad and fade when leaving.
-    static constexpr games::GameRow kRow{{"SceneBermain10", BannerAtInit::None, true, 0.5f},
-                                         10,
-                                         games::Music::GameTheme,
-                                         "game10tag1",
-                                         false,
-                                         games::BackEntry::FromCorner};
+    // How the frame and the game kit treat this screen (what differs from most games).
+    static constexpr games::GameRow kRow =
+        games::gameRow("SceneBermain10", 10, games::Music::GameTheme, "game10tag1");
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 

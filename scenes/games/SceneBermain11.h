@@ -18,13 +18,9 @@ public:
     // Tags of the rows (mats and worshippers); a mat with a worshipper on it has tag 0.
     static constexpr int kFrontRow = 1, kBackRow = 2;
 
-    // How the frame treats this screen: its name, banner, native ad and fade when leaving.
-    static constexpr games::GameRow kRow{{"SceneBermain11", BannerAtInit::None, true, 0.5f},
-                                         11,
-                                         games::Music::PrayerTune,
-                                         "game11tag1",
-                                         false,
-                                         games::BackEntry::FromCorner};
+    // How the frame and the game kit treat this screen (what differs from most games).
+    static constexpr games::GameRow kRow =
+        games::gameRow("SceneBermain11", 11, games::Music::PrayerTune, "game11tag1");
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 

@@ -19,13 +19,9 @@ public:
     static constexpr int kSandals = 12;  // pairs of sandals
     static constexpr int kToWin = 20;    // children served in all
 
-    // How the frame treats this screen: its name, banner, native ad and fade when leaving.
-    static constexpr games::GameRow kRow{{"SceneBermain12", BannerAtInit::None, true, 0.5f},
-                                         12,
-                                         games::Music::GameTheme,
-                                         "game12tag1",
-                                         true,
-                                         games::BackEntry::FromCorner};
+    // How the frame and the game kit treat this screen (what differs from most games).
+    static constexpr games::GameRow kRow = games::gameRow("SceneBermain12", 12, games::Music::GameTheme,
+                                                          "game12tag1", {.backWaitsWhileFrozen = true});
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 

@@ -23,13 +23,9 @@ public:
     // Gifts to poor people that win the game.
     static constexpr int kGiftsToWin = 20;
 
-    // How the frame treats this screen: its name, banner, native ad and fade when leaving.
-    static constexpr games::GameRow kRow{{"SceneBermain13", BannerAtInit::None, true, 0.5f},
-                                         13,
-                                         games::Music::GameTheme,
-                                         "game13tag1",
-                                         false,
-                                         games::BackEntry::FromCorner};
+    // How the frame and the game kit treat this screen (what differs from most games).
+    static constexpr games::GameRow kRow =
+        games::gameRow("SceneBermain13", 13, games::Music::GameTheme, "game13tag1");
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 

@@ -15,13 +15,9 @@ class SceneBermain14 : public eng::Layer {
 public:
     static constexpr int kMusicians = 5;
 
-    // How the frame treats this screen: its name, banner, native ad and fade when leaving.
-    static constexpr games::GameRow kRow{{"SceneBermain14", BannerAtInit::None, true, 0.15f},
-                                         14,
-                                         games::Music::None,
-                                         "game14tag1",
-                                         false,
-                                         games::BackEntry::FromCorner};
+    // How the frame and the game kit treat this screen (what differs from most games).
+    static constexpr games::GameRow kRow =
+        games::gameRow("SceneBermain14", 14, games::Music::None, "game14tag1", {.fade = 0.15f});
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 

@@ -10,13 +10,9 @@
 
 class SceneBermain15 : public eng::Layer {
 public:
-    // How the frame treats this screen: its name, banner, native ad and fade when leaving.
-    static constexpr games::GameRow kRow{{"SceneBermain15", BannerAtInit::None, true, 0.5f},
-                                         15,
-                                         games::Music::PrayerTune,
-                                         nullptr,
-                                         true,
-                                         games::BackEntry::FromCorner};
+    // How the frame and the game kit treat this screen (what differs from most games).
+    static constexpr games::GameRow kRow = games::gameRow("SceneBermain15", 15, games::Music::PrayerTune,
+                                                          nullptr, {.backWaitsWhileFrozen = true});
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 

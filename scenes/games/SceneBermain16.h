@@ -14,13 +14,9 @@
 
 class SceneBermain16 : public eng::Layer {
 public:
-    // How the frame treats this screen: its name, banner, native ad and fade when leaving.
-    static constexpr games::GameRow kRow{{"SceneBermain16", BannerAtInit::None, true, 0.5f},
-                                         16,
-                                         games::Music::TakbirTune,
-                                         "game16tag",
-                                         true,
-                                         games::BackEntry::FromCorner};
+    // How the frame and the game kit treat this screen (what differs from most games).
+    static constexpr games::GameRow kRow = games::gameRow("SceneBermain16", 16, games::Music::TakbirTune,
+                                                          "game16tag", {.backWaitsWhileFrozen = true});
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 
