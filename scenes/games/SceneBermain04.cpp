@@ -6,6 +6,7 @@
 #include "app/frame/SceneFrame.h"
 #include "app/res/OrvikRes.h"
 #include "eng/action/Actions.h"
+#include "scenes/VoiceWaits.h"
 #include "scenes/games/GameKit.h"
 #include "scenes/games/PrayerGame.h"
 
@@ -83,15 +84,16 @@ void SceneBermain04::animDoa() {
 }
 
 void SceneBermain04::voiceDoa1() {
-    games::prayer::recite(this, "sfx/niat_berpuasa1", 4.3f, [this] { voiceDoa2(); });
+    games::prayer::recite(this, "sfx/niat_berpuasa1", waits::of("game4.step1"), [this] { voiceDoa2(); });
 }
 
 void SceneBermain04::voiceDoa2() {
-    games::prayer::recite(this, "sfx/niat_berpuasaadd1", 3.8f, [this] { voiceDoa3(); });
+    games::prayer::recite(this, "sfx/niat_berpuasaadd1", waits::of("game4.step2"), [this] { voiceDoa3(); });
 }
 
 void SceneBermain04::voiceDoa3() {
-    games::prayer::recite(this, "sfx/niat_berpuasaadd2", 4.7f, [this] { animSelesaiDoa(); });
+    games::prayer::recite(this, "sfx/niat_berpuasaadd2", waits::of("game4.step3"),
+                          [this] { animSelesaiDoa(); });
 }
 
 void SceneBermain04::animSelesaiDoa() {

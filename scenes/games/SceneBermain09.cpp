@@ -7,6 +7,7 @@
 #include "app/frame/SceneFrame.h"
 #include "app/res/OrvikRes.h"
 #include "eng/action/Actions.h"
+#include "scenes/VoiceWaits.h"
 #include "scenes/games/GameKit.h"
 #include "scenes/games/PrayerGame.h"
 
@@ -113,19 +114,22 @@ void SceneBermain09::holdHeadsStill() {
 }
 
 void SceneBermain09::voiceDoa1() {
-    games::prayer::recite(this, "sfx/doa_berbuka_puasa1", 3.5f, [this] { voiceDoa2(); });
+    games::prayer::recite(this, "sfx/doa_berbuka_puasa1", waits::of("game9.step1"), [this] { voiceDoa2(); });
 }
 
 void SceneBermain09::voiceDoa2() {
-    games::prayer::recite(this, "sfx/doa_berbuka_puasaadd1", 2.3f, [this] { voiceDoa3(); });
+    games::prayer::recite(this, "sfx/doa_berbuka_puasaadd1", waits::of("game9.step2"),
+                          [this] { voiceDoa3(); });
 }
 
 void SceneBermain09::voiceDoa3() {
-    games::prayer::recite(this, "sfx/doa_berbuka_puasaadd2", 4.6f, [this] { voiceDoa4(); });
+    games::prayer::recite(this, "sfx/doa_berbuka_puasaadd2", waits::of("game9.step3"),
+                          [this] { voiceDoa4(); });
 }
 
 void SceneBermain09::voiceDoa4() {
-    games::prayer::recite(this, "sfx/doa_berbuka_puasaadd3", 3.7f, [this] { animSenyum(); });
+    games::prayer::recite(this, "sfx/doa_berbuka_puasaadd3", waits::of("game9.step4"),
+                          [this] { animSenyum(); });
 }
 
 // The game is won but stays open to touches until it closes.

@@ -8,6 +8,7 @@
 #include "app/frame/SceneFrame.h"
 #include "app/res/OrvikRes.h"
 #include "eng/action/Actions.h"
+#include "scenes/VoiceWaits.h"
 #include "scenes/games/GameKit.h"
 
 using namespace eng::act;
@@ -103,25 +104,25 @@ void SceneBermain11::vQuest1() {
 
 void SceneBermain11::VQuest2() {
     CustomVar::playVoiceSFX("game11tag3");
-    frame::afterDelay(this, 1.8f, [this] { voiceDoa1(); });
+    frame::afterDelay(this, waits::of("game11.prompt"), [this] { voiceDoa1(); });
 }
 
 void SceneBermain11::voiceDoa1() {
     nodes_[kSoundButton]->setVisible(true);
     OrvikAudio::playEffect("sfx/niat_sholat_tarawih1", false);
-    frame::afterDelay(this, 5.0f, [this] { voiceDoa2(); });
+    frame::afterDelay(this, waits::of("game11.step1"), [this] { voiceDoa2(); });
 }
 
 void SceneBermain11::voiceDoa2() {
     OrvikAudio::playEffect("sfx/niat_sholat_tarawihadd1", false);
-    frame::afterDelay(this, 2.8f, [this] { voiceDoa3(); });
+    frame::afterDelay(this, waits::of("game11.step2"), [this] { voiceDoa3(); });
 }
 
 void SceneBermain11::voiceDoa3() {
     nextScene = 1;
     GlobalVar::resultsType = 1;
     OrvikAudio::playEffect("sfx/niat_sholat_tarawihadd2", false);
-    frame::afterDelay(this, 4.0f, [this] { playClosing(); });
+    frame::afterDelay(this, waits::of("game11.step3"), [this] { playClosing(); });
 }
 
 void SceneBermain11::ButtonBackCallback(eng::MenuItem*) {

@@ -6,6 +6,7 @@
 #include "app/frame/SceneFrame.h"
 #include "app/res/OrvikRes.h"
 #include "eng/action/Actions.h"
+#include "scenes/VoiceWaits.h"
 #include "scenes/games/GameKit.h"
 #include "scenes/games/PrayerGame.h"
 
@@ -67,16 +68,18 @@ void SceneBermain15::animBacaan() {
 
 void SceneBermain15::vQuest() {
     CustomVar::playVoiceSFX("game15tag");
-    frame::afterDelay(this, 2.3f, [this] { voiceDoa1(); });
+    frame::afterDelay(this, waits::of("game15.prompt"), [this] { voiceDoa1(); });
 }
 
 void SceneBermain15::voiceDoa1() {
     sound_->setVisible(true);
-    games::prayer::recite(this, "sfx/niat_sholat_idul_fitri1", 3.9f, [this] { voiceDoa2(); });
+    games::prayer::recite(this, "sfx/niat_sholat_idul_fitri1", waits::of("game15.step1"),
+                          [this] { voiceDoa2(); });
 }
 
 void SceneBermain15::voiceDoa2() {
-    games::prayer::recite(this, "sfx/niat_sholat_idul_fitriadd1", 4.2f, [this] { voiceDoa3(); });
+    games::prayer::recite(this, "sfx/niat_sholat_idul_fitriadd1", waits::of("game15.step2"),
+                          [this] { voiceDoa3(); });
 }
 
 // The result is set as the last part starts; the screen is not frozen, so back still leads to
@@ -84,7 +87,8 @@ void SceneBermain15::voiceDoa2() {
 void SceneBermain15::voiceDoa3() {
     nextScene = 1;
     GlobalVar::resultsType = 1;
-    games::prayer::recite(this, "sfx/niat_sholat_idul_fitriadd2", 4.0f, [this] { playClosing(); });
+    games::prayer::recite(this, "sfx/niat_sholat_idul_fitriadd2", waits::of("game15.step3"),
+                          [this] { playClosing(); });
 }
 
 void SceneBermain15::ButtonBackCallback(eng::MenuItem*) {
