@@ -29,6 +29,7 @@
 #include "scenes/shell/SceneMenu.h"
 #include "support/HttpServer.h"
 #include "support/ScreenFixture.h"
+#include "support/Shots.h"
 
 namespace {
 
@@ -173,7 +174,7 @@ protected:
     }
     // Saves the frame beside the test binary and answers its path.
     std::string shot(const std::string& name) {
-        const std::string path = std::string(KELVARA_SHOT_DIR) + "/" + name;
+        const std::string path = support::shotPath(name);
         EXPECT_TRUE(harness_->shot(path)) << path;
         return path;
     }

@@ -17,6 +17,7 @@
 #include "app/host/HostBridge.h"
 #include "eng/platform/Platform.h"
 #include "support/ScreenFixture.h"
+#include "support/Shots.h"
 
 class CornerTest : public ::testing::Test {
 protected:
@@ -88,10 +89,7 @@ protected:
     }
 
     // A screenshot next to the test binary, for looking at.
-    void shot(const std::string& name) {
-        std::filesystem::create_directories("shots");
-        h->shot("shots/" + name + ".png");
-    }
+    void shot(const std::string& name) { h->shot(support::shotPath(name)); }
 
     std::filesystem::path root, data, pictures;
     std::unique_ptr<eng::Harness> h;

@@ -120,8 +120,8 @@ TEST_F(EditorTest, TwoSavesWriteConsecutiveCardsWithTheWatermark) {
         }
     EXPECT_GT(inCorner, 300);
     EXPECT_EQ(elsewhere, 0);
-    fs::create_directories("shots");
-    fs::copy_file(data / "Sorelda-1.png", "shots/saved-card.png", fs::copy_options::overwrite_existing);
+    fs::copy_file(data / "Sorelda-1.png", support::shotPath("saved-card"),
+                  fs::copy_options::overwrite_existing);
 }
 
 TEST_F(EditorTest, AnExistingCardIsNeverReplaced) {

@@ -17,6 +17,7 @@
 #include "eng/core/Clock.h"
 #include "eng/input/EventListener.h"
 #include "support/ScreenFixture.h"
+#include "support/Shots.h"
 
 // One trace line, read.
 struct TraceLine {
@@ -51,6 +52,8 @@ protected:
     }
 
     eng::Harness& h() const { return *harness_; }
+    // A screenshot for a person to look at, under the build tree.
+    bool shot(const std::string& name) const { return harness_->shot(support::shotPath(name)); }
     double now() const { return eng::Clock::now(); }
 
     std::vector<TraceLine> lines(std::string_view ev) const {

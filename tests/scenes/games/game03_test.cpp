@@ -102,7 +102,7 @@ TEST_F(Game03, OpeningAsksBothChildrenAfterASecondAndRefusesTouchesBefore) {
     h().advance(0.6);
     EXPECT_TRUE(asking(kCewek));
     EXPECT_TRUE(asking(kCowok));
-    h().shot("game03_opening.png");
+    shot("game03_opening.png");
     h().advance(4.2);
     for (const char* v : {"game3tag1", "game3tag2", "game3tag3"})
         EXPECT_EQ(count(std::string("sfx/voices_id/") + v + ".ogg"), 1) << v;
@@ -120,7 +120,7 @@ TEST_F(Game03, ARightServeFeedsTheChildAndFillsItsBarByFive) {
         if (request == 3) pour(false);
         drag(item->getPosition(), childAt(who));
         h().advance(0.1);
-        if (who == kCowok) h().shot("game03_right.png");
+        if (who == kCowok) shot("game03_right.png");
         h().advance(0.2);
         EXPECT_EQ(childFrame(who).rfind(std::string("SceneBermain03/AniKarakter") +
                                             (who == kCowok ? "AdikCowok" : "KakakCewek") + "Bermain03",
@@ -169,7 +169,7 @@ TEST_F(Game03, AWrongServeMakesTheChildCrossAndUsesUpTheRequest) {
         EXPECT_EQ(childFrame(row.who), row.cross);
         EXPECT_EQ(count(row.voice), 1);
         EXPECT_FALSE(asking(row.who));
-        if (!row.glass) h().shot("game03_wrong.png");
+        if (!row.glass) shot("game03_wrong.png");
         h().advance(0.5);
         EXPECT_EQ(wrong->getPosition(), home) << "back where it was picked up";
         EXPECT_FLOAT_EQ(game()->kenyang(row.who), 0);
@@ -207,7 +207,7 @@ TEST_F(Game03, AnEmptyGlassShowsHowToPourAndStaysPut) {
         EXPECT_TRUE(hand->isVisible());
         EXPECT_TRUE(hand->isRunningAnyAction());
         EXPECT_EQ(hand->isFlippedX(), !water);
-        if (water) h().shot("game03_pour_hint.png");
+        if (water) shot("game03_pour_hint.png");
         h().move(childAt(kCowok).x, childAt(kCowok).y);
         h().up(childAt(kCowok).x, childAt(kCowok).y);
         EXPECT_EQ(at(water ? "gelasAir" : "gelasSusu"), glass) << "an empty glass is not picked up";
@@ -230,7 +230,7 @@ TEST_F(Game03, PouringFillsTheGlassAndBlocksTheTableUntilTheJugIsHome) {
         EXPECT_EQ(count("sfx/tuang2.ogg"), 1);
         EXPECT_TRUE(row.water ? game()->gelasAirPenuh : game()->gelasSusuPenuh);
         h().advance(0.75);
-        h().shot(row.water ? "game03_pouring.png" : "game03_pouring_milk.png");
+        shot(row.water ? "game03_pouring.png" : "game03_pouring_milk.png");
         // Nothing on the table can be picked up meanwhile.
         eng::Sprite* chicken = game()->itemOfRequest(1);
         const eng::Vec2 chickenHome = chicken->getPosition();
@@ -282,7 +282,7 @@ TEST_F(Game03, AServedDrinkEmptiesTheGlassSoItMustBePouredAgain) {
     const eng::Vec2 glass = at("gelasAir");
     drag(glass, childAt(who));
     h().advance(0.4);
-    h().shot("game03_drink.png");
+    shot("game03_drink.png");
     EXPECT_FALSE(game()->gelasAirPenuh);
     auto* content = dynamic_cast<eng::ProgressTimer*>(node("gelasAir")->getChildren().front().get());
     ASSERT_NE(content, nullptr);
@@ -318,7 +318,7 @@ TEST_P(Game03Ending, TwentyRequestsEachThenTheResultFromTheBrothersBarAlone) {
     EXPECT_EQ(GlobalVar::resultsType, row.resultsType);
     EXPECT_EQ(hostCalls("showInterstitialAds"), 0);
     h().advance(1);
-    h().shot("game03_end_" + std::to_string(row.rightForBoy) + ".png");
+    shot("game03_end_" + std::to_string(row.rightForBoy) + ".png");
 }
 
 // All right wins; 16 right serves to the brother are 80 percent and win, 15 are 75 percent and

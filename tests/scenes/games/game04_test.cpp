@@ -30,9 +30,9 @@ TEST_F(Game04, ListeningToTheWholeIntentionWinsTheGame) {
     EXPECT_FALSE(game()->frozen);
     EXPECT_FALSE(soundButtonShown()) << "it comes with the recitation";
     EXPECT_EQ(frameOf("faceCowok").rfind(kBoy, 0), 0u);
-    h().shot("game04_opening.png");
+    shot("game04_opening.png");
     until(kRecitation + 1);
-    h().shot("game04_reciting.png");
+    shot("game04_reciting.png");
 
     until(kClose + 0.2);
     struct Part {

@@ -245,18 +245,18 @@ TEST_F(Game05, BackKeyLeavesForTheMapAlsoDuringTheOpeningAndTheEnding) {
 // Pictures of the interesting moments, to look at (written beside the test binary).
 TEST_F(Game05, ScreensOfAGame) {
     h().advance(2.5);
-    EXPECT_TRUE(h().shot("game05-play.png"));
+    EXPECT_TRUE(shot("game05-play.png"));
     h().down(at(1).x, at(1).y);
     h().move(kBag.x + 40, kBag.y + 120);
     h().advance(0.1);
-    EXPECT_TRUE(h().shot("game05-drag.png"));
+    EXPECT_TRUE(shot("game05-drag.png"));
     h().up(kBag.x, kBag.y);
     h().advance(0.8);
     for (int i : {3, 5, 12, 15}) put(i, kThings[i].tag);
-    EXPECT_TRUE(h().shot("game05-right.png"));
+    EXPECT_TRUE(shot("game05-right.png"));
     carry(at(0), kBag);
     h().advance(0.8);
-    EXPECT_TRUE(h().shot("game05-wrong.png"));
+    EXPECT_TRUE(shot("game05-wrong.png"));
 }
 
 }  // namespace

@@ -51,7 +51,6 @@ protected:
         for (int n = 0; n < 400 && game() && game()->spots[spot]->getTag() == 1; ++n)
             h().move(at.x + (n % 2), at.y);
     }
-    void shot(const char* name) const { h().shot(name); }
 };
 
 TEST_F(Game06, SortingEveryPieceThenVacuumingEverySpotWins) {

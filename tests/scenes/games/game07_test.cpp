@@ -281,18 +281,18 @@ TEST_F(Game07, BackKeyLeavesForTheMapEvenWhileTheGameCloses) {
 // Pictures of the interesting moments, to look at (written beside the test binary).
 TEST_F(Game07, ScreensOfAGame) {
     h().advance(9.5);
-    EXPECT_TRUE(h().shot("game07-play.png"));
+    EXPECT_TRUE(shot("game07-play.png"));
     h().down(at(1).x, at(1).y);
     h().move(kIntoBasket.x + 30, kIntoBasket.y + 40);
     h().advance(0.1);
-    EXPECT_TRUE(h().shot("game07-drag.png"));
+    EXPECT_TRUE(shot("game07-drag.png"));
     h().up(kIntoBasket.x, kIntoBasket.y);
     h().advance(0.1);
-    EXPECT_TRUE(h().shot("game07-right.png"));
+    EXPECT_TRUE(shot("game07-right.png"));
     h().advance(0.5);
     carry(at(6), kIntoBin);
     h().advance(0.15);
-    EXPECT_TRUE(h().shot("game07-wrong.png"));
+    EXPECT_TRUE(shot("game07-wrong.png"));
 }
 
 }  // namespace

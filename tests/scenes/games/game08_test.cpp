@@ -59,7 +59,6 @@ protected:
         return -1;
     }
     // A screenshot beside the test binary, to look at.
-    void shot(const char* name) const { h().shot(name); }
 };
 
 TEST_F(Game08, TheProcessionFollowsItsTimetable) {

@@ -37,14 +37,14 @@ TEST_F(Game09, SayingTheWholePrayerWinsAbout18SecondsIn) {
     EXPECT_EQ(lines("music").back().str("path"), "sfx/gameplaydoa.ogg");
     EXPECT_TRUE(game()->frozen);
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(h().find("head" + std::to_string(i))->isRunningAnyAction()) << i;
-    h().shot("game09_opening.png");
+    shot("game09_opening.png");
     until(1.05);
     EXPECT_FALSE(game()->frozen);
 
     until(kPrayer + 1);
     EXPECT_TRUE(soundButtonShown());
     EXPECT_TRUE(headsStill("2.png")) << "eyes closed, still, while the prayer is said";
-    h().shot("game09_praying.png");
+    shot("game09_praying.png");
 
     until(kPrayer + kLength + 0.5);
     EXPECT_EQ(game()->nextScene, 1);

@@ -112,7 +112,7 @@ TEST_F(Game10, AChildWalksDownStopsAndItsSideBlinks) {
     EXPECT_TRUE(game()->frozen) << "frozen while the child walks";
     EXPECT_EQ(count("sfx/jalan_sandal.ogg"), 1);
     EXPECT_GT(waiting()->getPositionY(), kStop.y);
-    h().shot("game10_walking.png");
+    shot("game10_walking.png");
     h().advance(2.0);
     EXPECT_FALSE(game()->frozen);
     EXPECT_EQ(waiting()->getPosition(), kStop);
@@ -129,7 +129,7 @@ TEST_F(Game10, AChildWalksDownStopsAndItsSideBlinks) {
 
 TEST_F(Game10, TwentyRightDropsWinRightAfterTheLastFeedback) {
     h().advance(kFirstChildWaits);
-    h().shot("game10_waiting.png");
+    shot("game10_waiting.png");
     for (int i = 0; i < SceneBermain10::kChildren; ++i) {
         SCOPED_TRACE(i);
         ASSERT_EQ(game()->current, i);
@@ -145,7 +145,7 @@ TEST_F(Game10, TwentyRightDropsWinRightAfterTheLastFeedback) {
                   boy ? "SceneBermain10/IconBenar1.png" : "SceneBermain10/IconBenar2.png");
         if (i == 0) {
             h().advance(0.3);
-            h().shot("game10_right.png");
+            shot("game10_right.png");
             h().advance(0.3);
         } else {
             h().advance(0.6);
@@ -192,7 +192,7 @@ TEST_P(Game10Wrong, TheFirstWrongDropLosesWhateverCameBefore) {
     EXPECT_EQ(frameOf(c.sadIcon), c.sadPicture);
     EXPECT_EQ(GlobalVar::resultsType, 2);
     h().advance(0.3);
-    h().shot(c.tag == SceneBermain10::kPutra ? "game10_wrong_boy.png" : "game10_wrong_girl.png");
+    shot(c.tag == SceneBermain10::kPutra ? "game10_wrong_boy.png" : "game10_wrong_girl.png");
     h().advance(0.3);
     EXPECT_EQ(count("sfx/voices_id/salah.ogg"), 1);
     h().advance(1.5);

@@ -84,7 +84,7 @@ TEST_F(Game11, TheFirstWorshipperWalksInAfterTheOpeningAndNothingMovesBefore) {
     EXPECT_FALSE(game()->frozen);
     EXPECT_EQ(waiting()->getPosition(), kWaiting);
     EXPECT_EQ(game()->worshipper(1)->getPositionX(), 2 * kOffset + 1223) << "the next waits off screen";
-    h().shot("game11_waiting.png");
+    shot("game11_waiting.png");
 }
 
 TEST_F(Game11, TwelveOnTheirMatsThenTheIntentionIsRecitedAndTheGameIsWon) {
@@ -112,12 +112,12 @@ TEST_F(Game11, TwelveOnTheirMatsThenTheIntentionIsRecitedAndTheGameIsWon) {
         } else {
             EXPECT_TRUE(stops.empty()) << "and only once";
         }
-        if (i == 5) h().shot("game11_rows.png");
+        if (i == 5) shot("game11_rows.png");
         if (i + 1 < W::kWorshippers) h().advance(kNextArrives);
     }
     h().clearTrace();
     h().advance(3.4);  // panel and texts rise, the title voice, then the first recording
-    h().shot("game11_intention.png");
+    shot("game11_intention.png");
     EXPECT_TRUE(game()->node(W::kTextPanel)->isVisible());
     EXPECT_EQ(game()->node(W::kTextArab)->getPosition(), (eng::Vec2{512 + kOffset, 180}));
     EXPECT_EQ(game()->waitingPanel()->getPositionX(), 2 * kOffset + 1200);

@@ -63,10 +63,6 @@ protected:
         ASSERT_NE(s, nullptr) << "the sandals of child " << i << " never came";
         carryToChild(s, i);
     }
-    void shot(const std::string& name) {
-        std::filesystem::create_directories("shots");
-        h().shot("shots/" + name + ".png");
-    }
 };
 
 TEST_F(Game12, ServingTwentyChildrenWinsThreeSecondsAfterTheLast) {

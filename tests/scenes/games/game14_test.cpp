@@ -45,10 +45,6 @@ protected:
         return out;
     }
     static std::string sound(int m) { return "sfx/alat" + std::to_string(m + 1) + ".ogg"; }
-    void shot(const std::string& name) {
-        std::filesystem::create_directories("shots");
-        h().shot("shots/" + name + ".png");
-    }
 };
 
 TEST_F(Game14, EachTouchAreaStartsItsOwnMusicianOnly) {

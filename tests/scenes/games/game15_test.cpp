@@ -32,7 +32,7 @@ TEST_F(Game15, TheImamWalksInTheTextRisesAndTheIntentionWinsAt18Seconds) {
     EXPECT_FALSE(game()->frozen);
     ASSERT_EQ(startsOf("sfx/jalan_tuk_tuk.ogg").size(), 1u);
     EXPECT_NEAR(startsOf("sfx/jalan_tuk_tuk.ogg")[0], 1, 0.05);
-    h().shot("game15_walking.png");
+    shot("game15_walking.png");
 
     until(3.05);
     EXPECT_EQ(at("imam"), (eng::Vec2{171 + 513, 420}));
@@ -45,7 +45,7 @@ TEST_F(Game15, TheImamWalksInTheTextRisesAndTheIntentionWinsAt18Seconds) {
     EXPECT_FALSE(soundButtonShown());
     until(kStarts[0] + 0.1);
     EXPECT_TRUE(soundButtonShown());
-    h().shot("game15_reciting.png");
+    shot("game15_reciting.png");
 
     until(kClose + 0.2);
     for (int i = 0; i < 3; ++i) {

@@ -26,8 +26,7 @@ TEST_P(EveryScreen, ShowsAndPlaysOnlyAssetsThatExist) {
     EXPECT_EQ(eng::dynamicClassName(*layer), name);
     // Through the opening into the idle part, with a touch in the middle of the screen.
     h().advance(4);
-    std::filesystem::create_directories(KELVARA_SHOT_DIR);
-    h().shot(std::string(KELVARA_SHOT_DIR) + "/" + name + (language ? "-en" : "-id") + ".png");
+    shot(name + (language ? "-en" : "-id"));
     h().tap(683, 384);
     h().advance(3);
     for (const auto& l : lines("missing_asset"))

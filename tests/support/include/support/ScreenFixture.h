@@ -2,9 +2,12 @@
 // The game's screens under the harness: the generated asset tree, every texture pack, the ad
 // servers out of reach, and readers for the trace the harness keeps.
 
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -73,44 +76,27 @@ L* layerOf(eng::Scene* scene) {
 }
 
 // A field of a trace line: a string's text, or anything else as written, floats to three
-// decimals at most without trailing zeros.
+// decimals at most without trailing zeros; empty when the line has no such field.
 inline std::string field(const std::string& line, const std::string& key) {
-    const std::string k = "\"" + key + "\":";
-    size_t at = line.find(k);
-    if (at == std::string::npos) return {};
-    at += k.size();
-    if (line[at] == '"') {
-        std::string out;
-        for (size_t i = at + 1; i < line.size() && line[i] != '"'; ++i) {
-            if (line[i] == '\\' && i + 1 < line.size()) {
-                ++i;
-                out += line[i] == 'n' ? '\n' : line[i];
-            } else {
-                out += line[i];
-            }
-        }
-        return out;
-    }
-    int depth = 0;
-    size_t end = at;
-    for (; end < line.size(); ++end) {
-        const char c = line[end];
-        if (c == '[' || c == '{') ++depth;
-        if (c == ']' || c == '}') {
-            if (depth == 0) break;
-            --depth;
-        }
-        if (c == ',' && depth == 0) break;
-    }
-    std::string number = line.substr(at, end - at);
-    if (number.find('.') != std::string::npos && number.find_first_of("[{") == std::string::npos) {
+    rapidjson::Document doc;
+    doc.Parse(line.c_str());
+    if (doc.HasParseError() || !doc.IsObject()) return {};
+    const auto it = doc.FindMember(key.c_str());
+    if (it == doc.MemberEnd()) return {};
+    const rapidjson::Value& v = it->value;
+    if (v.IsString()) return v.GetString();
+    if (v.IsDouble()) {
         char buf[32];
-        std::snprintf(buf, sizeof buf, "%.3f", std::atof(number.c_str()));
-        number = buf;
+        std::snprintf(buf, sizeof buf, "%.3f", v.GetDouble());
+        std::string number = buf;
         while (number.back() == '0') number.pop_back();
         if (number.back() == '.') number.pop_back();
+        return number;
     }
-    return number;
+    rapidjson::StringBuffer out;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(out);
+    v.Accept(writer);
+    return out.GetString();
 }
 
 // The value of a field in the harness's trace lines of one event, in order.
