@@ -85,6 +85,17 @@ eng::Sprite* Placer::operator()(const std::string& picture, float x, float y, in
     return layer->add(sprite, zOrder);
 }
 
+// --- bars -------------------------------------------------------------------------------------
+
+eng::Ref<eng::ProgressTimer> emptyBar(const std::string& picture, eng::Vec2 rate) {
+    auto bar = eng::ProgressTimer::create(OrvikRes::createSprite(picture.c_str()));
+    bar->setType(eng::ProgressType::Bar);
+    bar->setMidpoint({0, 0});
+    bar->setBarChangeRate(rate);
+    bar->setPercentage(0);
+    return bar;
+}
+
 // --- hint hand ----------------------------------------------------------------------------------
 
 eng::Sprite* addHintHand(eng::Node* parent, eng::Vec2 at, float rotation, int zOrder) {
@@ -159,12 +170,6 @@ void CutShortPrompt::cut() {
 
 bool hitIdle(const eng::Node* node, eng::Vec2 point) {
     return node != nullptr && !node->isRunningAnyAction() && node->getBoundingBox().containsPoint(point);
-}
-
-int firstIdleHit(std::span<eng::Node* const> nodes, eng::Vec2 point) {
-    for (size_t i = 0; i < nodes.size(); ++i)
-        if (hitIdle(nodes[i], point)) return static_cast<int>(i);
-    return -1;
 }
 
 void Drag::pickUp(eng::Node* node, int itemIndex, int liftZ) {

@@ -34,6 +34,7 @@
 #include "eng/menu/Menu.h"
 #include "eng/sprite/Animate.h"
 #include "eng/sprite/Sprite.h"
+#include "eng/ui/ProgressTimer.h"
 #include "scenes/games/GameRow.h"
 
 namespace games {
@@ -58,6 +59,12 @@ void enterBackButton(eng::Node* button, BackEntry from);
 unsigned openingCommon(const GameRow& game, eng::Node* backButton);
 // Plays the game's opening track (or none).
 void playOpeningMusic(Music music);
+
+// --- bars -------------------------------------------------------------------------------------
+
+// A picture revealed by percentage as a bar, empty: growing from the left when `rate` is (1, 0),
+// from the bottom when it is (0, 1).
+eng::Ref<eng::ProgressTimer> emptyBar(const std::string& picture, eng::Vec2 rate);
 
 // --- hint hand ----------------------------------------------------------------------------------
 
@@ -122,8 +129,6 @@ private:
 
 // The node's bounding box contains the point and no action of the node is running.
 bool hitIdle(const eng::Node* node, eng::Vec2 point);
-// Index of the first node (in order) that hitIdle accepts, or -1. Null entries are skipped.
-int firstIdleHit(std::span<eng::Node* const> nodes, eng::Vec2 point);
 
 // The thing being dragged: which one, where it came from, whether a finger holds it.
 struct Drag {

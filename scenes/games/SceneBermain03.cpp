@@ -120,11 +120,7 @@ bool SceneBermain03::init() {
         item->setScale(0);
         a.balloonItem = add(item);
         put(pic("KeyangPanel.png"), s.barAt.x, s.barAt.y);
-        auto bar = eng::ProgressTimer::create(OrvikRes::createSprite(pic("KeyangBar.png").c_str()));
-        bar->setType(eng::ProgressType::Bar);
-        bar->setMidpoint({0, 0});
-        bar->setBarChangeRate({1, 0});
-        bar->setPercentage(0);
+        auto bar = games::emptyBar(pic("KeyangBar.png"), {1, 0});
         bar->setPosition(s.barAt.x + offset_, s.barAt.y);
         bar->setName(std::string("bar") + s.name);
         a.bar = add(bar);
@@ -197,11 +193,7 @@ bool SceneBermain03::init() {
 
     // The drinks fill their glasses from the bottom.
     auto content = [](eng::Sprite* glass, const char* picture, eng::Vec2 at) {
-        auto bar = eng::ProgressTimer::create(OrvikRes::createSprite(pic(picture).c_str()));
-        bar->setType(eng::ProgressType::Bar);
-        bar->setMidpoint({0, 0});
-        bar->setBarChangeRate({0, 1});
-        bar->setPercentage(0);
+        auto bar = games::emptyBar(pic(picture), {0, 1});
         bar->setPosition(at);
         return glass->add(bar);
     };

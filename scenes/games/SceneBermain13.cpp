@@ -82,11 +82,7 @@ bool SceneBermain13::init() {
         bags_[i]->setName("zakat" + std::to_string(i));
     }
     put("SceneBermain03/KeyangPanel.png", 164, 71, 4);
-    auto bar = eng::ProgressTimer::create(OrvikRes::createSprite("SceneBermain03/KeyangBar.png"));
-    bar->setType(eng::ProgressType::Bar);
-    bar->setMidpoint({0, 0});
-    bar->setBarChangeRate({1, 0});
-    bar->setPercentage(0);
+    auto bar = games::emptyBar("SceneBermain03/KeyangBar.png", {1, 0});
     bar->setPosition(164 + offset_, 71);
     bar->setName("bar");
     bar_ = add(bar, 4);

@@ -249,26 +249,4 @@ void Menu::describe(DumpWriter& w) const {
     w.field("enabled", enabled_);
 }
 
-void Menu::alignItemsHorizontallyWithPadding(float padding) {
-    float width = -padding;
-    for (auto& c : getChildren()) width += c->getContentSize().width * c->getScaleX() + padding;
-    float x = -width / 2;
-    for (auto& c : getChildren()) {
-        float w = c->getContentSize().width * c->getScaleX();
-        c->setPosition(x + w / 2, 0);
-        x += w + padding;
-    }
-}
-
-void Menu::alignItemsVerticallyWithPadding(float padding) {
-    float height = -padding;
-    for (auto& c : getChildren()) height += c->getContentSize().height * c->getScaleY() + padding;
-    float y = height / 2;
-    for (auto& c : getChildren()) {
-        float h = c->getContentSize().height * c->getScaleY();
-        c->setPosition(0, y - h / 2);
-        y -= h + padding;
-    }
-}
-
 }  // namespace eng

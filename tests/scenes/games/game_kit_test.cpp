@@ -65,16 +65,13 @@ TEST_F(GameKit, NumberedAnimationListsItsPicturesInOrderWithRepeats) {
 
 TEST_F(GameKit, HitTestSkipsThingsThatAreMoving) {
     eng::Sprite* a = put({300, 300});
-    eng::Sprite* b = put({300, 300});
-    eng::Node* both[] = {nullptr, a, b};
-    EXPECT_EQ(games::firstIdleHit(both, {300, 300}), 1);
+    EXPECT_TRUE(games::hitIdle(a, {300, 300}));
+    EXPECT_FALSE(games::hitIdle(a, {900, 700}));
+    EXPECT_FALSE(games::hitIdle(nullptr, {300, 300}));
     a->runAction(eng::act::moveBy(1.0f, {0, 0}));
-    EXPECT_EQ(games::firstIdleHit(both, {300, 300}), 2);
-    b->runAction(eng::act::delay(1.0f));
-    EXPECT_EQ(games::firstIdleHit(both, {300, 300}), -1);
+    EXPECT_FALSE(games::hitIdle(a, {300, 300}));
     h().advance(1.1);
-    EXPECT_EQ(games::firstIdleHit(both, {300, 300}), 1);
-    EXPECT_EQ(games::firstIdleHit(both, {900, 700}), -1);
+    EXPECT_TRUE(games::hitIdle(a, {300, 300}));
 }
 
 TEST_F(GameKit, ADroppedThingGoesBackToWhereItWasPickedUp) {

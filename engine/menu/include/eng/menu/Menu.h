@@ -111,9 +111,6 @@ public:
     bool isEnabled() const { return enabled_; }
     // The item the current touch is on, or null.
     MenuItem* getSelectedItem() const { return current_; }
-    // Lays the items out in a row / column, centred on the menu's origin, `padding` apart.
-    void alignItemsHorizontallyWithPadding(float padding);
-    void alignItemsVerticallyWithPadding(float padding);
     void describe(DumpWriter& w) const override;
 
     Menu();
