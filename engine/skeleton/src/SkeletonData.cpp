@@ -188,6 +188,218 @@ const SkeletonAnimationData* SkeletonData::findAnimation(std::string_view name) 
     return nullptr;
 }
 
+namespace {
+
+bool readBones(const Value& doc, SkeletonData& data, float scale, std::string* error) {
+    const Value* bones = member(doc, "bones");
+    if (!bones || !bones->IsArray() || bones->Empty()) return fail(error, "no bones");
+    for (const Value& b : bones->GetArray()) {
+        if (!b.IsObject()) return fail(error, "bone is not an object");
+        BoneData bd;
+        bd.name = str(b, "name");
+        std::string parent = str(b, "parent");
+        if (!parent.empty()) {
+            bd.parent = data.findBone(parent);
+            if (bd.parent < 0) return fail(error, "bone " + bd.name + ": unknown parent " + parent);
+        }
+        bd.x = num(b, "x", 0) * scale;
+        bd.y = num(b, "y", 0) * scale;
+        bd.rotation = num(b, "rotation", 0);
+        bd.scaleX = num(b, "scaleX", 1);
+        bd.scaleY = num(b, "scaleY", 1);
+        bd.shearX = num(b, "shearX", 0);
+        bd.shearY = num(b, "shearY", 0);
+        data.bones.push_back(std::move(bd));
+    }
+    return true;
+}
+
+// The slots; `setupNames` gets each slot's setup attachment name, resolved once the skin is read.
+bool readSlots(const Value& doc, SkeletonData& data, std::vector<std::string>& setupNames,
+               std::string* error) {
+    const Value* slots = member(doc, "slots");
+    if (!slots) return true;
+    if (!slots->IsArray()) return fail(error, "slots is not an array");
+    for (const Value& s : slots->GetArray()) {
+        if (!s.IsObject()) return fail(error, "slot is not an object");
+        SlotData sd;
+        sd.name = str(s, "name");
+        std::string bone = str(s, "bone");
+        sd.bone = data.findBone(bone);
+        if (sd.bone < 0) return fail(error, "slot " + sd.name + ": unknown bone " + bone);
+        sd.color = colorOf(s, "color");
+        sd.blend = str(s, "blend") == "additive" ? BlendMode::Additive : BlendMode::Normal;
+        setupNames.push_back(str(s, "attachment"));
+        data.slots.push_back(std::move(sd));
+    }
+    return true;
+}
+
+// The region attachments of the default skin, in the array form or the older object form.
+void readSkin(const Value& doc, SkeletonData& data, const Atlas* atlas, float scale) {
+    const Value* skin = nullptr;
+    if (const Value* skins = member(doc, "skins")) {
+        if (skins->IsArray()) {
+            for (const Value& s : skins->GetArray())
+                if (s.IsObject() && str(s, "name") == "default") skin = member(s, "attachments");
+        } else if (skins->IsObject()) {
+            skin = member(*skins, "default");
+        }
+    }
+    if (!skin || !skin->IsObject()) return;
+    for (auto& slotEntry : skin->GetObject()) {
+        int slot = data.findSlot(slotEntry.name.GetString());
+        if (slot < 0 || !slotEntry.value.IsObject()) continue;
+        for (auto& attEntry : slotEntry.value.GetObject()) {
+            const Value& a = attEntry.value;
+            if (!a.IsObject()) continue;
+            std::string type = str(a, "type", "region");
+            if (type != "region") continue;
+            RegionAttachment att;
+            att.name = attEntry.name.GetString();
+            att.region = str(a, "path", str(a, "name", att.name));
+            att.color = colorOf(a, "color");
+            const AtlasRegion* region = atlas ? atlas->findRegion(att.region) : nullptr;
+            if (region)
+                att.page = region->page;
+            else
+                ENG_LOGW("skeleton: region %s not in the atlas", att.region.c_str());
+            float w = num(a, "width", region ? region->originalWidth : 0);
+            float h = num(a, "height", region ? region->originalHeight : 0);
+            placeRegion(att, region, num(a, "x", 0) * scale, num(a, "y", 0) * scale, num(a, "rotation", 0),
+                        num(a, "scaleX", 1), num(a, "scaleY", 1), w * scale, h * scale);
+            data.slots[static_cast<size_t>(slot)].attachmentsByName[att.name] =
+                static_cast<int>(data.attachments.size());
+            data.attachments.push_back(std::move(att));
+        }
+    }
+}
+
+bool readBoneTimelines(const Value& av, const SkeletonData& data, float scale, SkeletonAnimationData& anim,
+                       std::string& what) {
+    const Value* bt = member(av, "bones");
+    if (!bt || !bt->IsObject()) return true;
+    for (auto& boneEntry : bt->GetObject()) {
+        int bone = data.findBone(boneEntry.name.GetString());
+        if (bone < 0) return what = std::string("unknown bone ") + boneEntry.name.GetString(), false;
+        if (!boneEntry.value.IsObject()) continue;
+        for (auto& tl : boneEntry.value.GetObject()) {
+            std::string_view type = tl.name.GetString();
+            BoneTimeline t;
+            t.bone = bone;
+            float def = 0, mul = 1;
+            if (type == "rotate") {
+                t.kind = BoneTimeline::Kind::Rotate;
+            } else if (type == "translate") {
+                t.kind = BoneTimeline::Kind::Translate;
+                mul = scale;
+            } else if (type == "scale") {
+                t.kind = BoneTimeline::Kind::Scale;
+                def = 1;
+            } else if (type == "shear") {
+                t.kind = BoneTimeline::Kind::Shear;
+            } else {
+                continue;
+            }
+            bool ok = readKeys(tl.value, t.times, &t.curves, anim.duration, [&](const Value& k) {
+                if (t.kind == BoneTimeline::Kind::Rotate)
+                    t.values.push_back({num(k, "angle", 0), 0});
+                else
+                    t.values.push_back({num(k, "x", def) * mul, num(k, "y", def) * mul});
+            });
+            if (!ok) return what = "bad " + std::string(type) + " keys", false;
+            if (!t.times.empty()) anim.bones.push_back(std::move(t));
+        }
+    }
+    return true;
+}
+
+bool readSlotTimelines(const Value& av, const SkeletonData& data, SkeletonAnimationData& anim,
+                       std::string& what) {
+    const Value* st = member(av, "slots");
+    if (!st || !st->IsObject()) return true;
+    for (auto& slotEntry : st->GetObject()) {
+        int slot = data.findSlot(slotEntry.name.GetString());
+        if (slot < 0) return what = std::string("unknown slot ") + slotEntry.name.GetString(), false;
+        if (!slotEntry.value.IsObject()) continue;
+        const auto& names = data.slots[static_cast<size_t>(slot)].attachmentsByName;
+        if (const Value* at = member(slotEntry.value, "attachment")) {
+            AttachmentTimeline t;
+            t.slot = slot;
+            bool ok = readKeys(*at, t.times, nullptr, anim.duration, [&](const Value& k) {
+                auto it = k.FindMember("name");
+                int index = -1;
+                if (it != k.MemberEnd() && it->value.IsString()) {
+                    auto found = names.find(it->value.GetString());
+                    if (found != names.end()) index = found->second;
+                }
+                t.attachments.push_back(index);
+            });
+            if (!ok) return what = "bad attachment keys", false;
+            if (!t.times.empty()) anim.attachments.push_back(std::move(t));
+        }
+        if (const Value* ct = member(slotEntry.value, "color")) {
+            ColorTimeline t;
+            t.slot = slot;
+            bool ok = readKeys(*ct, t.times, &t.curves, anim.duration,
+                               [&](const Value& k) { t.colors.push_back(colorOf(k, "color")); });
+            if (!ok) return what = "bad color keys", false;
+            if (!t.times.empty()) anim.colors.push_back(std::move(t));
+        }
+    }
+    return true;
+}
+
+// One draw order key: moved slots take their new places; the others fill the rest in setup order.
+std::vector<int> drawOrderOf(const Value& key, const SkeletonData& data) {
+    std::vector<int> order;
+    const Value* offsets = member(key, "offsets");
+    if (!offsets || !offsets->IsArray()) return order;
+    const int n = static_cast<int>(data.slots.size());
+    order.assign(static_cast<size_t>(n), -1);
+    std::vector<int> unchanged;
+    int next = 0;
+    std::vector<std::pair<int, int>> moves;  // slot, offset; by slot
+    for (const Value& o : offsets->GetArray()) {
+        if (!o.IsObject()) continue;
+        int slot = data.findSlot(str(o, "slot"));
+        if (slot >= 0) moves.emplace_back(slot, static_cast<int>(num(o, "offset", 0)));
+    }
+    std::sort(moves.begin(), moves.end());
+    for (auto [slot, offset] : moves) {
+        if (slot < next) continue;  // named twice
+        while (next < slot) unchanged.push_back(next++);
+        int place = slot + offset;
+        if (place >= 0 && place < n && order[static_cast<size_t>(place)] < 0)
+            order[static_cast<size_t>(place)] = slot;
+        else
+            unchanged.push_back(slot);
+        next = slot + 1;
+    }
+    while (next < n) unchanged.push_back(next++);
+    size_t u = 0;
+    for (auto& o : order)
+        if (o < 0) o = unchanged[u++];
+    return order;
+}
+
+bool readAnimation(const std::string& name, const Value& av, const SkeletonData& data, float scale,
+                   SkeletonAnimationData& anim, std::string* error) {
+    anim.name = name;
+    std::string what;
+    bool ok = readBoneTimelines(av, data, scale, anim, what) && readSlotTimelines(av, data, anim, what);
+    if (ok) {
+        if (const Value* dt = member(av, "drawOrder"); dt && !data.slots.empty()) {
+            ok = readKeys(*dt, anim.drawOrder.times, nullptr, anim.duration,
+                          [&](const Value& k) { anim.drawOrder.orders.push_back(drawOrderOf(k, data)); });
+            if (!ok) what = "bad drawOrder keys";
+        }
+    }
+    return ok || fail(error, "animation " + name + ": " + what);
+}
+
+}  // namespace
+
 std::shared_ptr<SkeletonData> SkeletonData::parse(std::string_view json, std::shared_ptr<Atlas> atlas,
                                                   float scale, std::string* error) {
     rapidjson::Document doc;
@@ -198,203 +410,19 @@ std::shared_ptr<SkeletonData> SkeletonData::parse(std::string_view json, std::sh
     }
     auto data = std::make_shared<SkeletonData>();
     data->atlas = atlas;
-
-    const Value* bones = member(doc, "bones");
-    if (!bones || !bones->IsArray() || bones->Empty()) {
-        fail(error, "no bones");
-        return nullptr;
-    }
-    for (const Value& b : bones->GetArray()) {
-        if (!b.IsObject()) return fail(error, "bone is not an object"), nullptr;
-        BoneData bd;
-        bd.name = str(b, "name");
-        std::string parent = str(b, "parent");
-        if (!parent.empty()) {
-            bd.parent = data->findBone(parent);
-            if (bd.parent < 0) return fail(error, "bone " + bd.name + ": unknown parent " + parent), nullptr;
-        }
-        bd.x = num(b, "x", 0) * scale;
-        bd.y = num(b, "y", 0) * scale;
-        bd.rotation = num(b, "rotation", 0);
-        bd.scaleX = num(b, "scaleX", 1);
-        bd.scaleY = num(b, "scaleY", 1);
-        bd.shearX = num(b, "shearX", 0);
-        bd.shearY = num(b, "shearY", 0);
-        data->bones.push_back(std::move(bd));
-    }
-
     std::vector<std::string> setupNames;
-    if (const Value* slots = member(doc, "slots")) {
-        if (!slots->IsArray()) return fail(error, "slots is not an array"), nullptr;
-        for (const Value& s : slots->GetArray()) {
-            if (!s.IsObject()) return fail(error, "slot is not an object"), nullptr;
-            SlotData sd;
-            sd.name = str(s, "name");
-            std::string bone = str(s, "bone");
-            sd.bone = data->findBone(bone);
-            if (sd.bone < 0) return fail(error, "slot " + sd.name + ": unknown bone " + bone), nullptr;
-            sd.color = colorOf(s, "color");
-            sd.blend = str(s, "blend") == "additive" ? BlendMode::Additive : BlendMode::Normal;
-            setupNames.push_back(str(s, "attachment"));
-            data->slots.push_back(std::move(sd));
-        }
-    }
-
-    // The default skin, in the array form or the older object form.
-    const Value* skin = nullptr;
-    if (const Value* skins = member(doc, "skins")) {
-        if (skins->IsArray()) {
-            for (const Value& s : skins->GetArray())
-                if (s.IsObject() && str(s, "name") == "default") skin = member(s, "attachments");
-        } else if (skins->IsObject()) {
-            skin = member(*skins, "default");
-        }
-    }
-    if (skin && skin->IsObject()) {
-        for (auto& slotEntry : skin->GetObject()) {
-            int slot = data->findSlot(slotEntry.name.GetString());
-            if (slot < 0 || !slotEntry.value.IsObject()) continue;
-            for (auto& attEntry : slotEntry.value.GetObject()) {
-                const Value& a = attEntry.value;
-                if (!a.IsObject()) continue;
-                std::string type = str(a, "type", "region");
-                if (type != "region") continue;
-                RegionAttachment att;
-                att.name = attEntry.name.GetString();
-                att.region = str(a, "path", str(a, "name", att.name));
-                att.color = colorOf(a, "color");
-                const AtlasRegion* region = atlas ? atlas->findRegion(att.region) : nullptr;
-                if (region)
-                    att.page = region->page;
-                else
-                    ENG_LOGW("skeleton: region %s not in the atlas", att.region.c_str());
-                float w = num(a, "width", region ? region->originalWidth : 0);
-                float h = num(a, "height", region ? region->originalHeight : 0);
-                placeRegion(att, region, num(a, "x", 0) * scale, num(a, "y", 0) * scale,
-                            num(a, "rotation", 0), num(a, "scaleX", 1), num(a, "scaleY", 1), w * scale,
-                            h * scale);
-                data->slots[static_cast<size_t>(slot)].attachmentsByName[att.name] =
-                    static_cast<int>(data->attachments.size());
-                data->attachments.push_back(std::move(att));
-            }
-        }
-    }
+    if (!readBones(doc, *data, scale, error) || !readSlots(doc, *data, setupNames, error)) return nullptr;
+    readSkin(doc, *data, atlas.get(), scale);
     for (size_t i = 0; i < data->slots.size(); ++i) {
         auto& by = data->slots[i].attachmentsByName;
         auto it = by.find(setupNames[i]);
         data->slots[i].attachment = it == by.end() ? -1 : it->second;
     }
-
     if (const Value* anims = member(doc, "animations"); anims && anims->IsObject()) {
         for (auto& animEntry : anims->GetObject()) {
             SkeletonAnimationData anim;
-            anim.name = animEntry.name.GetString();
-            const Value& av = animEntry.value;
-            auto bad = [&](const std::string& what) {
-                fail(error, "animation " + anim.name + ": " + what);
+            if (!readAnimation(animEntry.name.GetString(), animEntry.value, *data, scale, anim, error))
                 return nullptr;
-            };
-            if (const Value* bt = member(av, "bones"); bt && bt->IsObject()) {
-                for (auto& boneEntry : bt->GetObject()) {
-                    int bone = data->findBone(boneEntry.name.GetString());
-                    if (bone < 0) return bad(std::string("unknown bone ") + boneEntry.name.GetString());
-                    if (!boneEntry.value.IsObject()) continue;
-                    for (auto& tl : boneEntry.value.GetObject()) {
-                        std::string_view type = tl.name.GetString();
-                        BoneTimeline t;
-                        t.bone = bone;
-                        float def = 0, mul = 1;
-                        if (type == "rotate") {
-                            t.kind = BoneTimeline::Kind::Rotate;
-                        } else if (type == "translate") {
-                            t.kind = BoneTimeline::Kind::Translate;
-                            mul = scale;
-                        } else if (type == "scale") {
-                            t.kind = BoneTimeline::Kind::Scale;
-                            def = 1;
-                        } else if (type == "shear") {
-                            t.kind = BoneTimeline::Kind::Shear;
-                        } else {
-                            continue;
-                        }
-                        bool ok = readKeys(tl.value, t.times, &t.curves, anim.duration, [&](const Value& k) {
-                            if (t.kind == BoneTimeline::Kind::Rotate)
-                                t.values.push_back({num(k, "angle", 0), 0});
-                            else
-                                t.values.push_back({num(k, "x", def) * mul, num(k, "y", def) * mul});
-                        });
-                        if (!ok) return bad("bad " + std::string(type) + " keys");
-                        if (!t.times.empty()) anim.bones.push_back(std::move(t));
-                    }
-                }
-            }
-            if (const Value* st = member(av, "slots"); st && st->IsObject()) {
-                for (auto& slotEntry : st->GetObject()) {
-                    int slot = data->findSlot(slotEntry.name.GetString());
-                    if (slot < 0) return bad(std::string("unknown slot ") + slotEntry.name.GetString());
-                    if (!slotEntry.value.IsObject()) continue;
-                    auto& names = data->slots[static_cast<size_t>(slot)].attachmentsByName;
-                    if (const Value* at = member(slotEntry.value, "attachment")) {
-                        AttachmentTimeline t;
-                        t.slot = slot;
-                        bool ok = readKeys(*at, t.times, nullptr, anim.duration, [&](const Value& k) {
-                            auto it = k.FindMember("name");
-                            int index = -1;
-                            if (it != k.MemberEnd() && it->value.IsString()) {
-                                auto found = names.find(it->value.GetString());
-                                if (found != names.end()) index = found->second;
-                            }
-                            t.attachments.push_back(index);
-                        });
-                        if (!ok) return bad("bad attachment keys");
-                        if (!t.times.empty()) anim.attachments.push_back(std::move(t));
-                    }
-                    if (const Value* ct = member(slotEntry.value, "color")) {
-                        ColorTimeline t;
-                        t.slot = slot;
-                        bool ok = readKeys(*ct, t.times, &t.curves, anim.duration,
-                                           [&](const Value& k) { t.colors.push_back(colorOf(k, "color")); });
-                        if (!ok) return bad("bad color keys");
-                        if (!t.times.empty()) anim.colors.push_back(std::move(t));
-                    }
-                }
-            }
-            if (const Value* dt = member(av, "drawOrder"); dt && !data->slots.empty()) {
-                int n = static_cast<int>(data->slots.size());
-                bool ok = readKeys(*dt, anim.drawOrder.times, nullptr, anim.duration, [&](const Value& k) {
-                    std::vector<int> order;
-                    const Value* offsets = member(k, "offsets");
-                    if (offsets && offsets->IsArray()) {
-                        // Moved slots take their new places; the others fill the rest in setup order.
-                        order.assign(static_cast<size_t>(n), -1);
-                        std::vector<int> unchanged;
-                        int next = 0;
-                        std::vector<std::pair<int, int>> moves;  // slot, offset; by slot
-                        for (const Value& o : offsets->GetArray()) {
-                            if (!o.IsObject()) continue;
-                            int slot = data->findSlot(str(o, "slot"));
-                            if (slot >= 0) moves.emplace_back(slot, static_cast<int>(num(o, "offset", 0)));
-                        }
-                        std::sort(moves.begin(), moves.end());
-                        for (auto [slot, offset] : moves) {
-                            if (slot < next) continue;  // named twice
-                            while (next < slot) unchanged.push_back(next++);
-                            int place = slot + offset;
-                            if (place >= 0 && place < n && order[static_cast<size_t>(place)] < 0)
-                                order[static_cast<size_t>(place)] = slot;
-                            else
-                                unchanged.push_back(slot);
-                            next = slot + 1;
-                        }
-                        while (next < n) unchanged.push_back(next++);
-                        size_t u = 0;
-                        for (auto& o : order)
-                            if (o < 0) o = unchanged[u++];
-                    }
-                    anim.drawOrder.orders.push_back(std::move(order));
-                });
-                if (!ok) return bad("bad drawOrder keys");
-            }
             data->animations.push_back(std::move(anim));
         }
     }
