@@ -77,6 +77,9 @@ std::string stem(int who) {
     return pic("AniKarakter") + (who == SceneBermain03::kCowok ? "AdikCowok" : "KakakCewek") + "Bermain03";
 }
 
+// Where the three fruit plates stand.
+constexpr eng::Vec2 kPlateAt[3] = {{481, 67}, {288, 67}, {703, 65}};
+
 }  // namespace
 
 eng::Ref<eng::Scene> SceneBermain03::scene() {
@@ -93,6 +96,37 @@ bool SceneBermain03::init() {
     const games::Placer put{this, offset_};
     put(pic("BackgroundBermain03MakanSahur.png"), 512, 384);
 
+    addChildren(put);
+    addTable(put);
+    addFruit(put);
+
+    hand_ = games::addHintHand(this, tekoAir_->getPosition(), 0, 3);
+    hand_->setName("tangan");
+    hand_->setVisible(false);
+    auto placeholder = eng::Sprite::create();
+    item_ = add(placeholder);
+
+    // The drinks fill their glasses from the bottom.
+    auto content = [](eng::Sprite* glass, const char* picture, eng::Vec2 at) {
+        auto bar = games::emptyBar(pic(picture), {0, 1});
+        bar->setPosition(at);
+        return glass->add(bar);
+    };
+    isiAir_ = content(gelasAir_, "GelasAirIsi.png", {30, 27});
+    isiSusu_ = content(gelasSusu_, "GelasSusuIsi.png", {27, 41.5f});
+    items_[GelasAir] = gelasAir_;
+    items_[GelasSusu] = gelasSusu_;
+
+    back_ = games::addBackButton(this, [this] { ButtonBackCallback(back_); });
+
+    addTouchAreas();
+    tagItems();
+
+    playOpening();
+    return true;
+}
+
+void SceneBermain03::addChildren(const games::Placer& put) {
     // The sister first, then the brother: body, animated child, balloon, balloon item, bar.
     struct Seat {
         const char* name;
@@ -125,7 +159,9 @@ bool SceneBermain03::init() {
         bar->setName(std::string("bar") + s.name);
         a.bar = add(bar);
     }
+}
 
+void SceneBermain03::addTable(const games::Placer& put) {
     put(pic("ForegroundBermain03MakanSahur.png"), 512, 128);
     put(pic("AyamPiring.png"), 180, 176);
     aliranAir_ = put(pic("AniTekoAir1.png"), 139, 85, 1);
@@ -160,17 +196,18 @@ bool SceneBermain03::init() {
     tekoSusu_->setName("tekoSusu");
     tekoAirHome_ = tekoAir_->getPosition();
     tekoSusuHome_ = tekoSusu_->getPosition();
+}
 
+void SceneBermain03::addFruit(const games::Placer& put) {
     // Fruit: three of the five kinds, a new choice every game.
     int kinds[5] = {0, 1, 2, 3, 4};
     GlobalVar::shuffle(kinds, 5);
     const char* const plates[3] = {"AnggurPiring.png", "MelonPiring.png", "MelonPiring.png"};
-    const eng::Vec2 plateAt[3] = {{481, 67}, {288, 67}, {703, 65}};
     for (int k = 0; k < 3; ++k) {
         jenisBuah[k] = kinds[k];
         const FruitKind& f = kFruits[kinds[k]];
         const FruitLayout l = layoutOf(kinds[k]);
-        const eng::Vec2 o = plateAt[k];
+        const eng::Vec2 o = kPlateAt[k];
         put(pic(plates[k]), o.x, o.y);
         auto piece = [&](const char* picture, int i) {
             return put(pic(picture), o.x + l.at[i].x, o.y + l.at[i].y);
@@ -184,32 +221,15 @@ bool SceneBermain03::init() {
         items_[Buah0 + k] = piece(f.taken, 2);
         items_[Buah0 + k]->setName("buah" + std::to_string(k));
     }
+}
 
-    hand_ = games::addHintHand(this, tekoAir_->getPosition(), 0, 3);
-    hand_->setName("tangan");
-    hand_->setVisible(false);
-    auto placeholder = eng::Sprite::create();
-    item_ = add(placeholder);
-
-    // The drinks fill their glasses from the bottom.
-    auto content = [](eng::Sprite* glass, const char* picture, eng::Vec2 at) {
-        auto bar = games::emptyBar(pic(picture), {0, 1});
-        bar->setPosition(at);
-        return glass->add(bar);
-    };
-    isiAir_ = content(gelasAir_, "GelasAirIsi.png", {30, 27});
-    isiSusu_ = content(gelasSusu_, "GelasSusuIsi.png", {27, 41.5f});
-    items_[GelasAir] = gelasAir_;
-    items_[GelasSusu] = gelasSusu_;
-
-    back_ = games::addBackButton(this, [this] { ButtonBackCallback(back_); });
-
+void SceneBermain03::addTouchAreas() {
     // Invisible touch areas over the dishes decide what a touch picks up; the ones over the plates
     // reach a little higher than the plates, where the food lies.
     const eng::Node* over[kAreas] = {nullptr, nullptr, nullptr,   nullptr,   nullptr,
                                      nullptr, nullptr, gelasAir_, gelasSusu_};
-    const eng::Vec2 source[7] = {{180, 176}, {387, 176}, {585, 162}, {808, 174},
-                                 plateAt[0], plateAt[1], plateAt[2]};
+    const eng::Vec2 source[7] = {{180, 176},  {387, 176},  {585, 162}, {808, 174},
+                                 kPlateAt[0], kPlateAt[1], kPlateAt[2]};
     for (int i = 0; i < kAreas; ++i) {
         eng::Size size{150, 100};
         eng::Vec2 centre;
@@ -223,10 +243,6 @@ bool SceneBermain03::init() {
         area->setPosition(centre.x - size.width / 2, centre.y - size.height / 2);
         areas_[i] = add(area, 10);
     }
-    tagItems();
-
-    playOpening();
-    return true;
 }
 
 void SceneBermain03::playOpening() {

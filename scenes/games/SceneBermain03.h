@@ -11,7 +11,7 @@
 #include "eng/sprite/Sprite.h"
 #include "eng/ui/LayerColor.h"
 #include "eng/ui/ProgressTimer.h"
-#include "scenes/games/GameRow.h"
+#include "scenes/games/GameKit.h"
 
 class SceneBermain03 : public eng::Layer {
 public:
@@ -86,6 +86,12 @@ public:
     std::string balloonPicture(int request) const;
 
 private:
+    // The parts of the screen, built by init in this order.
+    void addChildren(const games::Placer& put);
+    void addTable(const games::Placer& put);
+    void addFruit(const games::Placer& put);
+    void addTouchAreas();
+
     struct Anak {
         eng::Sprite* body = nullptr;
         eng::Sprite* sprite = nullptr;
