@@ -51,7 +51,10 @@ TEST_F(PromoTest, PriceAndPicturesFollowTheLanguageTheCodeDoesNot) {
         open(1366, 768);
         auto* promo = start<ScenePromo>(0.5);
         EXPECT_EQ(promo->priceLabel->getString(), c.price);
-        EXPECT_EQ(promo->codeLabel->getString(), "KELVARARAMADANEID");
+        EXPECT_EQ(promo->codeLabel->getString(), "RIANGLEBARANFITRI");
+        // The code and the price each stay on one line inside their boxes.
+        EXPECT_EQ(promo->codeLabel->getStringNumLines(), 1);
+        EXPECT_EQ(promo->priceLabel->getStringNumLines(), 1);
         EXPECT_EQ(static_cast<eng::Sprite*>(promo->shopButton->getNormalImage())->frameName(), c.shopPicture);
         shot(std::string("promo-") + (c.language ? "en" : "id"));
     }
