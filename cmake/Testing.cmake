@@ -8,3 +8,16 @@ function(kelvara_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
   # No display and no sound card: the test presets and scripts/test.sh set SDL's dummy drivers.
 endfunction()
+
+# A test of the game's screens as the program runs them: the generated asset tree, the launch, the
+# screen fixtures (tests/scenes/games). Nothing to build without the asset tree.
+function(kelvara_screen_test name)
+  cmake_parse_arguments(T "" "" "SOURCES" ${ARGN})
+  if(NOT KELVARA_BUILD_ASSETS)
+    return()
+  endif()
+  kelvara_test(${name} SOURCES ${T_SOURCES}
+               LIBS kelvara::scenes kelvara::launch test_support_screens RapidJSON::RapidJSON)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/scenes/games)
+  add_dependencies(${name} assets)
+endfunction()

@@ -91,6 +91,29 @@ protected:
         return path;
     }
 
+    // One move of a journey: a tap at `at` (or the back key), then `screen` must be the one asked
+    // for, and the child takes `look` seconds before the next move.
+    struct Move {
+        const char* what;
+        eng::Vec2 at;
+        const char* screen;
+        double look = 2;
+    };
+    static constexpr eng::Vec2 kBackKey{-1, -1};
+    void go(std::initializer_list<Move> moves) {
+        for (const Move& m : moves) {
+            SCOPED_TRACE(m.what);
+            if (m.at == kBackKey) {
+                h().key(eng::KEY_BACK);
+            } else {
+                h().tap(m.at.x, m.at.y);
+            }
+            h().advance(0.6);
+            ASSERT_EQ(lastScene().str("name"), m.screen);
+            h().advance(m.look);
+        }
+    }
+
     // What the screen just asked for starts as it opens must still play half a second later:
     // `voice` (if given) among its effects, `music` (if given) as the track.
     void expectOpeningKept(const std::string& screen, const char* voice, const char* music) {
@@ -256,23 +279,10 @@ TEST_F(Journey, AWholeEveningFromTheSplashToTheGoodbye) {
     h().advance(17);
     ASSERT_EQ(lastScene().str("name"), "SceneInfoAwal");
     h().advance(1);
-    h().tap(358, 259);  // "I understand"
-    h().advance(1);
-    ASSERT_EQ(lastScene().str("name"), "SceneMenu");
-    h().advance(2);
-
-    h().tap(400, 260);  // the lessons
-    h().advance(0.1);
-    ASSERT_EQ(lastScene().str("name"), "SceneBelajar");
-    h().advance(3);
-    h().key(eng::KEY_BACK);
-    h().advance(0.6);
-    ASSERT_EQ(lastScene().str("name"), "SceneMenu");
-    h().advance(2);
-
-    h().tap(625, 260);  // the map
-    h().advance(2);
-    ASSERT_EQ(lastScene().str("name"), "SceneMap");
+    ASSERT_NO_FATAL_FAILURE(go({{"I understand", {358, 259}, "SceneMenu"},
+                                {"the lessons", {400, 260}, "SceneBelajar", 3},
+                                {"back from the lesson", kBackKey, "SceneMenu"},
+                                {"the map", {625, 260}, "SceneMap"}}));
     tapGameOnTheMap(1);
     h().advance(0.4);
     expectOpeningKept("SceneBermain01", "game1tag1", "sfx/gameplay.ogg");
@@ -293,37 +303,13 @@ TEST_F(Journey, AWholeEveningFromTheSplashToTheGoodbye) {
     expectOpeningKept("SceneBermain02A", "game2atag", "sfx/gameplay.ogg");
 
     h().advance(2);
-    h().key(eng::KEY_BACK);
-    h().advance(0.6);
-    ASSERT_EQ(lastScene().str("name"), "SceneMap");
-    h().advance(2);
-    h().key(eng::KEY_BACK);
-    h().advance(0.6);
-    ASSERT_EQ(lastScene().str("name"), "SceneMenu");
-    h().advance(2);
-
-    h().tap(512, 59);  // the cards
-    h().advance(0.1);
-    ASSERT_EQ(lastScene().str("name"), "ScenePilihKartuLebaran");
-    h().advance(2);
-    h().key(eng::KEY_BACK);
-    h().advance(0.3);
-    ASSERT_EQ(lastScene().str("name"), "SceneMenu");
-    h().advance(2);
-
-    h().tap(78, 59);  // the parents' corner
-    h().advance(0.1);
-    ASSERT_EQ(lastScene().str("name"), "SceneKhususOrangTua");
-    h().advance(2);
-    h().key(eng::KEY_BACK);
-    h().advance(0.3);
-    ASSERT_EQ(lastScene().str("name"), "SceneMenu");
-    h().advance(2);
-
-    h().key(eng::KEY_BACK);  // the exit question
-    h().advance(0.3);
-    ASSERT_EQ(lastScene().str("name"), "SceneExit");
-    h().advance(1);
+    ASSERT_NO_FATAL_FAILURE(go({{"back from game 2", kBackKey, "SceneMap"},
+                                {"back from the map", kBackKey, "SceneMenu"},
+                                {"the cards", {512, 59}, "ScenePilihKartuLebaran"},
+                                {"back from the cards", kBackKey, "SceneMenu"},
+                                {"the parents' corner", {78, 59}, "SceneKhususOrangTua"},
+                                {"back from the parents' corner", kBackKey, "SceneMenu"},
+                                {"the exit question", kBackKey, "SceneExit", 1}}));
     h().tap(122, 712);  // leave
     h().advance(0.1);
     ASSERT_EQ(lastScene().str("name"), "SceneBye");
