@@ -13,6 +13,7 @@ PACKAGES=(
   fonts-hosny-amiri fonts-comic-neue fonts-dejavu-core fonts-freefont-ttf
   fonts-urw-base35 fonts-liberation2 fonts-cantarell
   xvfb xauth xdg-utils python3
+  desktop-file-utils appstream
 )
 
 missing=()
