@@ -42,3 +42,18 @@ if(KELVARA_BUILD_ASSETS)
     install(FILES /usr/share/doc/${_package}/copyright DESTINATION "${_assets}/${_dir}" RENAME "${_name}.license")
   endforeach()
 endif()
+
+# The metainfo's pictures, made by the program itself: `cmake --build <dir> --target screenshots`
+# plays cmake/install/screenshots.txt headless and offline on a fresh data folder and leaves
+# menu.png, lesson.png, map.png and game.png in <dir>/screenshots.
+set(_shots ${CMAKE_BINARY_DIR}/screenshots)
+add_custom_target(screenshots
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${_shots}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${_shots}
+  COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy HOME=${_shots}/home
+          $<TARGET_FILE:kelvara> --headless --offline --window 1366x768 --seed 1 --data-dir data
+          --script ${_install_in}/screenshots.txt
+  WORKING_DIRECTORY ${_shots}
+  COMMENT "Taking the metainfo's screenshots"
+  VERBATIM)
+add_dependencies(screenshots kelvara)

@@ -14,9 +14,9 @@ void drawAppIcon(cairo_t* cr, int w, int h) {
     const double inset = 8 * s, side = w - 2 * inset;
     roundRect(cr, inset, inset, side, side, 52 * s);
     fillVertical(cr, inset, h - inset, pal::night, pal::dusk, std::max(2.0, 6 * s));
-    drawCrescent(cr, 150 * s, 92 * s, 54 * s, 0.62, pal::gold);
-    drawStarShape(cr, 74 * s, 70 * s, 20 * s, pal::goldPale, std::max(1.0, 3 * s));
-    drawMosque(cr, w / 2.0, h - 34 * s, 170 * s, pal::cream, pal::green);
+    drawCrescent(cr, 78 * s, 76 * s, 40 * s, 22 * s, pal::gold);
+    drawStarShape(cr, 190 * s, 62 * s, 17 * s, pal::goldPale, std::max(1.0, 3 * s));
+    drawMosque(cr, w / 2.0, h - 36 * s, 150 * s, pal::cream, pal::green);
 }
 
 }  // namespace
