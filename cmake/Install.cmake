@@ -50,10 +50,10 @@ set(_shots ${CMAKE_BINARY_DIR}/screenshots)
 add_custom_target(screenshots
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${_shots}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${_shots}
-  COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy HOME=${_shots}/home
+  COMMAND ${CMAKE_COMMAND} -E chdir ${_shots}
+          ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy HOME=${_shots}/home
           $<TARGET_FILE:kelvara> --headless --offline --window 1366x768 --seed 1 --data-dir data
           --script ${_install_in}/screenshots.txt
-  WORKING_DIRECTORY ${_shots}
   COMMENT "Taking the metainfo's screenshots"
   VERBATIM)
 add_dependencies(screenshots kelvara)
