@@ -60,4 +60,23 @@ if (cd "$elsewhere" && env -i PATH=/usr/bin:/bin HOME="$home" SDL_VIDEODRIVER=du
 fi
 grep -q 'no display' "$work/nodisplay.log" || fail "no clear message without a display"
 "$prefix/bin/kelvara" --version | grep -qx "kelvara [0-9.]*" || fail "--version"
+set +e
+"$prefix/bin/kelvara" --no-such-flag 2>"$work/badflag.log"
+code=$?
+set -e
+[ "$code" -eq 2 ] && [ "$(wc -l <"$work/badflag.log")" -eq 1 ] && grep -q "'--no-such-flag'" "$work/badflag.log" ||
+  fail "an unknown flag is not one line naming it with exit 2"
+
+# The options' layers: the user's file names English for a fresh install; the command line wins.
+mkdir -p "$home/.config/kelvara"
+echo "lang = en" >"$home/.config/kelvara/kelvara.conf"
+echo "wait 0.1" >"$elsewhere/short.txt"
+language() {  # the LANGUAGE record a fresh install writes, with these extra flags
+  rm -rf "$elsewhere/fresh"
+  (cd "$elsewhere" && env -i PATH=/usr/bin:/bin HOME="$home" ../prefix/bin/kelvara --headless --offline \
+     --script short.txt --trace fresh.jsonl --data-dir fresh "$@" >/dev/null 2>&1)
+  grep '"ev":"store","key":"LANGUAGE"' "$elsewhere/fresh.jsonl" | head -1 | sed 's/.*"value":\([0-9]*\).*/\1/'
+}
+[ "$(language)" = 1 ] || fail "the user's options file does not set the language of a fresh install"
+[ "$(language --lang id)" = 0 ] || fail "the command line does not override the user's file"
 echo "installed tree OK"

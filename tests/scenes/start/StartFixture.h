@@ -35,6 +35,7 @@ protected:
     void TearDown() override {
         h.reset();
         AppDelegate::options = {};
+        AppDelegate::rememberIn.clear();
         support::closeScreenWorld(data);
     }
     // Runs the program's launch for `seconds` on a record store prepared by `prepare`.

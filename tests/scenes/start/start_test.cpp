@@ -56,3 +56,17 @@ TEST_F(Start, AFreshInstallStartsInTheOptionsLanguageAStoredOneWins) {
     launch(12, [] { eng::Records::instance().setIntegerForKey("LANGUAGE", 0); });
     EXPECT_EQ(GlobalVar::language, 0);
 }
+
+// F11's choice outlives the run: it lands in the user's options file, which the next start reads.
+TEST_F(Start, TheFullScreenChoiceIsRememberedInTheUsersFile) {
+    const auto file = data / "config" / "kelvara.conf";
+    AppDelegate::rememberIn = file.string();
+    launch(1);
+    app.applicationDidToggleFullscreen(true);
+    PlayerOptions next;
+    EXPECT_TRUE(next.readFile(file.string()).empty());
+    EXPECT_TRUE(next.fullscreen);
+    app.applicationDidToggleFullscreen(false);
+    EXPECT_TRUE(next.readFile(file.string()).empty());
+    EXPECT_FALSE(next.fullscreen);
+}
