@@ -61,7 +61,6 @@ TEST_F(Start, AFreshInstallStartsInTheOptionsLanguageAStoredOneWins) {
 TEST_F(Start, TheFullScreenChoiceIsRememberedInTheUsersFile) {
     const auto file = data / "config" / "kelvara.conf";
     AppDelegate::rememberIn = file.string();
-    launch(1);
     app.applicationDidToggleFullscreen(true);
     PlayerOptions next;
     EXPECT_TRUE(next.readFile(file.string()).empty());
