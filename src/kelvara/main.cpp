@@ -7,6 +7,7 @@
 #include "app/launch/AppDelegate.h"
 #include "app/launch/PlayerOptions.h"
 #include "app/settings/Settings.h"
+#include "eng/core/Log.h"
 #include "eng/core/Program.h"
 #include "eng/harness/Launch.h"
 #include "eng/net/HttpClient.h"
@@ -63,16 +64,17 @@ eng::ProgramFlag option(const char* name, PlayerOptions& o, const char* key, con
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Options in layers: the system's file, the user's file, then the command line.
-    PlayerOptions player;
-    const std::string userFile = player_options::userFile();
-    for (const std::string& file : {std::string(player_options::kSystemFile), userFile})
-        for (const auto& warning : player.readFile(file)) std::fprintf(stderr, "%s\n", warning.c_str());
-
     std::string settingsFile;
     eng::ProgramInfo info;
     info.identity = {Settings::text("program_name"), Settings::text("window_title"),
                      Settings::text("version")};
+    eng::setProgramIdentity(info.identity);  // the log names the program from its first line on
+    // Options in layers: the system's file, the user's file, then the command line.
+    PlayerOptions player;
+    const std::string userFile = player_options::userFile();
+    for (const std::string& file : {std::string(player_options::kSystemFile), userFile})
+        for (const auto& warning : player.readFile(file)) ENG_LOGW("%s", warning.c_str());
+
     info.width = 1366;
     info.height = 768;
     info.assetDirs = {KELVARA_INSTALLED_ASSETS, KELVARA_BUILT_ASSETS};
