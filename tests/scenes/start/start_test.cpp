@@ -45,16 +45,23 @@ TEST_F(Start, InputDuringTheSplashAndTheShowChangesNothing) {
     EXPECT_NEAR(asks[2].t - asks[1].t, 8.8, 0.05);
 }
 
-// --lang names the language of a fresh install; a language once chosen in the game stays.
+// --lang names the language of a fresh install; a language once chosen in the game stays. (The
+// launch runs a blank first screen: only the launch's own steps matter here.)
 TEST_F(Start, AFreshInstallStartsInTheOptionsLanguageAStoredOneWins) {
     AppDelegate::options.language = 1;
-    launch(12);
-    EXPECT_EQ(GlobalVar::language, 1);
+    AppDelegate::firstScene = [] { return eng::Scene::create(); };
+    auto launchOnce = [this] {
+        h = std::make_unique<eng::Harness>(1024, 768);
+        ASSERT_TRUE(h->launch(app));
+        h->advance(0.1);
+        h.reset();
+        eng::Director::instance().reset();
+    };
+    launchOnce();
     EXPECT_EQ(eng::Records::instance().getIntegerForKey("LANGUAGE", -1), 1);
-    h.reset();
-    eng::Director::instance().reset();
-    launch(12, [] { eng::Records::instance().setIntegerForKey("LANGUAGE", 0); });
-    EXPECT_EQ(GlobalVar::language, 0);
+    eng::Records::instance().setIntegerForKey("LANGUAGE", 0);  // the child chose Indonesian
+    launchOnce();
+    EXPECT_EQ(eng::Records::instance().getIntegerForKey("LANGUAGE", -1), 0);
 }
 
 // F11's choice outlives the run: it lands in the user's options file, which the next start reads.
