@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
-# Installs every Debian 12 package the build, the asset generator and the tests need.
+# Installs every Debian 12 package the build, the asset generator and the tests need: the
+# Build-Depends of debian/control (the one list of them), and the tools a developer works with.
 # Safe to run repeatedly: it only calls apt-get when something is missing.
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
-PACKAGES=(
-  build-essential cmake ninja-build pkg-config git clang-format
-  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-  libcurl4-openssl-dev rapidjson-dev libpugixml-dev libsqlite3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libgumbo-dev
-  libcairo2-dev libpango1.0-dev libpng-dev libvorbis-dev
-  espeak-ng sox libsox-fmt-all vorbis-tools
-  fonts-hosny-amiri fonts-comic-neue fonts-dejavu-core fonts-freefont-ttf
-  fonts-urw-base35 fonts-liberation2 fonts-cantarell
-  xvfb xauth xdg-utils python3
+# Build-Depends: one package a line, without versions, build profiles or alternatives after the
+# first; debhelper-compat is provided by debhelper.
+mapfile -t PACKAGES < <(
+  awk '/^Build-Depends:/ { on = 1; sub(/^Build-Depends:/, "") }
+       on && /^[A-Za-z-]+:/ && !/^Build-Depends:/ { on = 0 }
+       on { print }' debian/control |
+    tr ',' '\n' | sed -e 's/|.*//' -e 's/([^)]*)//g' -e 's/<[^>]*>//g' -e 's/[[:space:]]//g' |
+    sed -e '/^$/d' -e 's/^debhelper-compat$/debhelper/'
 )
+PACKAGES+=(build-essential git clang-format)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -15,6 +15,7 @@
 #include "app/settings/Settings.h"
 #include "eng/core/Files.h"
 #include "eng/core/Log.h"
+#include "eng/core/Program.h"
 #include "eng/net/HttpClient.h"
 #include "eng/platform/Platform.h"
 
@@ -42,6 +43,7 @@ HostValue nothing(const HostArgs&) {
 }
 
 void appendAnalytics(const char* kind, const HostArgs& args) {
+    if (eng::isOffline()) return;  // the privacy mode keeps no record of play either
     static std::mutex mutex;
     rapidjson::StringBuffer buf;
     rapidjson::Writer<rapidjson::StringBuffer> w(buf);
@@ -89,10 +91,38 @@ std::string DesktopHost::analyticsPath() {
 }
 
 std::string DesktopHost::picturesFolder() {
+    const char* homeVar = std::getenv("HOME");
+    const std::string home = homeVar && *homeVar ? homeVar : ".";
     if (const char* pics = std::getenv("XDG_PICTURES_DIR"); pics && *pics)
         return std::string(pics) + "/Kelvara";
-    const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/Pictures/Kelvara";
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const std::string dirs =
+        (config && *config == '/' ? std::string(config) : home + "/.config") + "/user-dirs.dirs";
+    const std::string named = picturesFromUserDirs(dirs, home);
+    return (named.empty() ? home + "/Pictures" : named) + "/Kelvara";
+}
+
+std::string DesktopHost::picturesFromUserDirs(const std::string& file, const std::string& home) {
+    // Lines such as XDG_PICTURES_DIR="$HOME/Gambar", as xdg-user-dirs writes them: a quoted path,
+    // absolute or starting with $HOME. The last such line wins, as it does for xdg-user-dir.
+    std::ifstream in(file);
+    std::string line, found;
+    while (std::getline(in, line)) {
+        const std::string key = "XDG_PICTURES_DIR=\"";
+        const size_t at = line.find_first_not_of(" \t");
+        if (at == std::string::npos || line.compare(at, key.size(), key) != 0) continue;
+        const size_t start = at + key.size(), end = line.find('"', start);
+        if (end == std::string::npos) continue;
+        std::string path = line.substr(start, end - start);
+        if (path.starts_with("$HOME"))
+            path = home + path.substr(5);
+        else if (!path.starts_with("/"))
+            continue;
+        while (path.size() > 1 && path.back() == '/') path.pop_back();
+        // A pictures folder set to the home folder itself means "none" to xdg-user-dirs.
+        found = path == home ? std::string() : path;
+    }
+    return found;
 }
 
 std::string DesktopHost::copyToPictures(const std::string& source, const std::string& name) {

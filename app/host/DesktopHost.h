@@ -13,8 +13,12 @@ public:
 
     // File the analytics lines go to.
     static std::string analyticsPath();
-    // The folder saved cards are copied to: $XDG_PICTURES_DIR/Kelvara, else ~/Pictures/Kelvara.
+    // The folder saved cards are copied to, Kelvara inside the pictures folder: $XDG_PICTURES_DIR
+    // when set, else the one user-dirs.dirs names (what `xdg-user-dir PICTURES` answers), else
+    // ~/Pictures.
     static std::string picturesFolder();
+    // The pictures folder a user-dirs.dirs file names ($HOME replaced by home); "" when none.
+    static std::string picturesFromUserDirs(const std::string& file, const std::string& home);
     // Copies `source` into the pictures folder under `name`; an existing file is never replaced
     // (a number is added to the new name). Returns the path written, or "" on failure.
     static std::string copyToPictures(const std::string& source, const std::string& name);

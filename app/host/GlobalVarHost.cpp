@@ -1,5 +1,6 @@
 #include "app/GlobalVar.h"
 #include "app/host/HostBridge.h"
+#include "app/host/HostPolicy.h"
 #include "app/settings/Settings.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/core/Files.h"
@@ -51,8 +52,12 @@ std::string GlobalVar::jniGetVersion() {
 }
 
 void GlobalVar::jniExitApp() {
-    // Sound stops at once; the program releases the sound device once the frame loop has ended.
-    eng::AudioEngine::instance().stopAllEffects();
-    eng::AudioEngine::instance().stopBackgroundMusic();
-    eng::Director::instance().end();
+    auto exit = [] {
+        // Sound stops at once; the program releases the sound device once the frame loop has ended.
+        eng::AudioEngine::instance().stopAllEffects();
+        eng::AudioEngine::instance().stopBackgroundMusic();
+        eng::Director::instance().end();
+    };
+    if (const auto& instead = host_policy::exitOverride()) return instead(exit);
+    exit();
 }

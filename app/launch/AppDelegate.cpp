@@ -2,23 +2,59 @@
 
 #include "ads/InternalAds.h"
 #include "ads/NativeAds.h"
+#include "app/CustomVar.h"
 #include "app/GlobalVar.h"
 #include "app/ads/OrvikAds.h"
 #include "app/host/DesktopHost.h"
+#include "app/host/HostPolicy.h"
+#include "app/launch/AdultCheck.h"
 #include "app/screen/ScreenGeometry.h"
 #include "app/settings/Settings.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/core/Files.h"
 #include "eng/core/Log.h"
 #include "eng/director/Director.h"
+#include "eng/platform/Platform.h"
 #include "eng/storage/Records.h"
 #include "scenes/SceneTable.h"
 
 std::function<eng::Ref<eng::Scene>()> AppDelegate::firstScene;
+PlayerOptions AppDelegate::options;
+std::string AppDelegate::rememberIn;
+
+namespace {
+
+eng::Ref<eng::Scene> sceneNamed(std::string_view name) {
+    auto make = scenes::factory(name);
+    return make ? make() : nullptr;
+}
+
+// Kiosk mode: links, the shop, the store and quitting wait for an adult; a child who reaches the
+// goodbye screen is taken back to the menu.
+void guardTheWaysOut() {
+    host_policy::setKiosk(true);
+    host_policy::setAdultCheck(&adult_check::ask);
+    eng::Platform::setLinkGuard(
+        [](const std::string&, std::function<void()> open) { host_policy::withAdult(std::move(open)); });
+    host_policy::setExitOverride([](std::function<void()> exit) {
+        host_policy::withAdult(std::move(exit), [] {
+            if (auto menu = sceneNamed("SceneMenu")) eng::Director::instance().replaceScene(menu, 0.15f);
+        });
+    });
+}
+
+}  // namespace
 
 bool AppDelegate::applicationDidFinishLaunching() {
     // The engine has made the window and its drawing surface (titled "Kelvara") already.
     eng::Records::instance().open(eng::Files::writablePath());
+    // A fresh install starts in the language the options name; a stored choice always wins.
+    if (!eng::Records::instance().hasKey(CustomVar::VAR_LANGUAGE))
+        eng::Records::instance().setIntegerForKey(CustomVar::VAR_LANGUAGE, options.language);
+    host_policy::setKiosk(false);
+    eng::Platform::setLinkGuard({});
+    host_policy::setExitOverride({});
+    if (options.kiosk) guardTheWaysOut();
     DesktopHost::install();
     OrvikAds::_AdServiceID = Settings::integer("ad_service_id");
 
@@ -29,9 +65,16 @@ bool AppDelegate::applicationDidFinishLaunching() {
         Settings::text("offline_ad_title").c_str(), Settings::text("offline_ad_text").c_str(),
         Settings::text("offline_ad_package").c_str(), Settings::text("offline_ad_icon").c_str());
     screen::recordGeometry();
-    OrvikInternalAds::sceneFactory = [](std::string_view name) {
-        auto make = scenes::factory(name);
-        return make ? make() : nullptr;
+    OrvikInternalAds::sceneFactory = [](std::string_view name) -> eng::Ref<eng::Scene> {
+        // The store sells: in kiosk mode it opens once an adult has answered.
+        if (host_policy::kiosk() && name == "SceneTokoOrvik") {
+            host_policy::withAdult([] {
+                if (auto store = sceneNamed("SceneTokoOrvik"))
+                    eng::Director::instance().replaceScene(store, 0.25f);
+            });
+            return nullptr;
+        }
+        return sceneNamed(name);
     };
     OrvikInternalAds::init();
 
@@ -54,4 +97,18 @@ void AppDelegate::applicationWillEnterForeground() {
     eng::Director::instance().startAnimation();
     eng::AudioEngine::instance().resumeAllEffects();
     eng::AudioEngine::instance().resumeBackgroundMusic();
+}
+
+bool AppDelegate::applicationShouldQuit() {
+    return !options.kiosk;
+}
+
+bool AppDelegate::applicationMayToggleFullscreen() {
+    return !options.kiosk;
+}
+
+void AppDelegate::applicationDidToggleFullscreen(bool fullscreen) {
+    options.fullscreen = fullscreen;
+    if (!rememberIn.empty() && !player_options::remember(rememberIn, "fullscreen", fullscreen ? "yes" : "no"))
+        ENG_LOGW("cannot remember the full-screen choice in %s", rememberIn.c_str());
 }

@@ -1,10 +1,13 @@
 #pragma once
 // The game's application object: fixes the design resolution and the screen geometry, prepares
 // the services every scene needs, and runs the first scene; pauses and resumes the frame loop
-// and the sound when the window is minimised and restored.
+// and the sound when the window is minimised and restored (or loses and regains the focus); keeps
+// the kiosk mode's ways out behind the adult check.
 
 #include <functional>
+#include <string>
 
+#include "app/launch/PlayerOptions.h"
 #include "eng/director/Application.h"
 #include "eng/director/Scene.h"
 
@@ -12,8 +15,15 @@ class AppDelegate : public eng::Application {
 public:
     // The first scene (the splash); set by the program before it runs the app.
     static std::function<eng::Ref<eng::Scene>()> firstScene;
+    // The player's options (files and command line), set by the program before it runs the app.
+    static PlayerOptions options;
+    // Where the full-screen choice is remembered (the user's options file); empty: nowhere.
+    static std::string rememberIn;
 
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    bool applicationShouldQuit() override;
+    bool applicationMayToggleFullscreen() override;
+    void applicationDidToggleFullscreen(bool fullscreen) override;
 };

@@ -6,6 +6,7 @@
 #include "app/GlobalVar.h"
 #include "app/audio/OrvikAudio.h"
 #include "app/res/OrvikRes.h"
+#include "eng/core/Program.h"
 #include "eng/director/Director.h"
 #include "eng/platform/Platform.h"
 #include "eng/ui/LayerColor.h"
@@ -85,7 +86,11 @@ void WebPageFrame::showPage() {
 
 void WebPageFrame::showFailure() {
     showLoading();
-    eng::Platform::messageBox(kFailureTitle, kFailureText);
+    // Set up to play offline, the page was never asked for: say so rather than blame the network.
+    if (eng::isOffline())
+        eng::Platform::messageBox(kOfflineTitle, kOfflineText);
+    else
+        eng::Platform::messageBox(kFailureTitle, kFailureText);
 }
 
 void WebPageFrame::closeToMenu() {

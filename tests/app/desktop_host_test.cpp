@@ -6,6 +6,7 @@
 #include "app/host/DesktopHost.h"
 #include "app/host/HostBridge.h"
 #include "app/settings/Settings.h"
+#include "eng/core/Program.h"
 #include "eng/core/Trace.h"
 #include "eng/platform/Platform.h"
 
@@ -113,4 +114,63 @@ TEST_F(Desktop, EveryAdWrapperMethodExistsAndDoesNothing) {
         EXPECT_TRUE(HostBridge::hasMethod(cls, "showInterstitialAds", "(Z)V")) << w;
         EXPECT_FALSE(HostBridge::callBool(cls, "isInterstitialReady"));
     }
+}
+
+// The pictures folder as the desktop names it: the environment variable first, then the user's
+// user-dirs.dirs (a "Gambar" folder on an Indonesian desktop), then ~/Pictures.
+TEST_F(Desktop, ThePicturesFolderFollowsTheUsersDirectories) {
+    const auto home = root / "home";
+    const auto config = root / "config";
+    std::filesystem::create_directories(config);
+    const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    ::setenv("HOME", home.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    struct Case {
+        const char* env;   // XDG_PICTURES_DIR, or null
+        const char* dirs;  // user-dirs.dirs text, or null for no file
+        std::string folder;
+    };
+    const Case cases[] = {
+        {"/srv/pics", "XDG_PICTURES_DIR=\"$HOME/Gambar\"\n", "/srv/pics/Kelvara"},
+        {nullptr,
+         "# written by "
+         "xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Gambar\"\n",
+         home.string() + "/Gambar/Kelvara"},
+        {nullptr, "XDG_PICTURES_DIR=\"/media/photos/\"\n", "/media/photos/Kelvara"},
+        {nullptr, "XDG_PICTURES_DIR=\"$HOME/\"\n", home.string() + "/Pictures/Kelvara"},  // switched off
+        {nullptr, "XDG_PICTURES_DIR=\"relative/pics\"\n", home.string() + "/Pictures/Kelvara"},
+        {nullptr, "XDG_PICTURES_DIR=\"$HOME/Gambar\n", home.string() + "/Pictures/Kelvara"},  // unterminated
+        {nullptr, nullptr, home.string() + "/Pictures/Kelvara"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dirs ? c.dirs : "(no file)");
+        if (c.env)
+            ::setenv("XDG_PICTURES_DIR", c.env, 1);
+        else
+            ::unsetenv("XDG_PICTURES_DIR");
+        std::filesystem::remove(config / "user-dirs.dirs");
+        if (c.dirs) std::ofstream(config / "user-dirs.dirs") << c.dirs;
+        EXPECT_EQ(DesktopHost::picturesFolder(), c.folder);
+    }
+    // A card saved then lands in the folder the desktop named.
+    ::unsetenv("XDG_PICTURES_DIR");
+    std::ofstream(config / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Gambar\"\n";
+    writeCard("Sorelda-2.png", "card");
+    GlobalVar::jniCopyScreenshot("Sorelda-2.png", "Sorelda-2.png");
+    EXPECT_EQ(read(home / "Gambar" / "Kelvara" / "Sorelda-2.png"), "card");
+    ::setenv("HOME", oldHome.c_str(), 1);
+    ::unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST_F(Desktop, OfflineNoRecordOfPlayIsWrittenAndNoLinkOpens) {
+    eng::setOffline(true);
+    HostBridge::callVoid("com/orvikstudio/library/FirebaseWrapper", "logScreen", {std::string("SceneMenu")});
+    GlobalVar::jniShowRate();
+    GlobalVar::jniShowUrl("https://shop.example/x");
+    eng::setOffline(false);
+    EXPECT_FALSE(std::filesystem::exists(DesktopHost::analyticsPath()));
+    EXPECT_TRUE(trace.events("url").empty());
+    EXPECT_EQ(trace.events("url_refused").size(), 2u);
+    HostBridge::callVoid("com/orvikstudio/library/FirebaseWrapper", "logScreen", {std::string("SceneMenu")});
+    EXPECT_TRUE(std::filesystem::exists(DesktopHost::analyticsPath()));
 }

@@ -21,7 +21,8 @@ namespace eng {
 
 namespace {
 std::vector<std::string> gRoots;
-std::string gWritable = "/tmp/kelvara";
+// Until the program names its own (runApplication always does).
+std::string gWritable = "/tmp/eng-writable";
 std::atomic<bool> gStrict{false};
 std::mutex gMissingMutex;
 std::set<std::string> gMissingSeen;

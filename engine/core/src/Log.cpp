@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "eng/core/Program.h"
+
 namespace eng::log {
 
 namespace {
@@ -36,7 +38,7 @@ void write(Level level, const char* fmt, ...) {
     vsnprintf(buf, sizeof buf, fmt, ap);
     va_end(ap);
     std::lock_guard lock(gMutex);
-    std::fprintf(stderr, "[kelvara %s] %s\n", tag(level), buf);
+    std::fprintf(stderr, "[%s %s] %s\n", programIdentity().name.c_str(), tag(level), buf);
 }
 
 }  // namespace eng::log

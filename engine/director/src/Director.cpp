@@ -177,8 +177,8 @@ void Director::reset() {
     ActionManager::instance().setPaused(false);
     animating_ = true;
     ending_ = false;
-    frameSize_ = {1366, 768};
-    designSize_ = {1366, 768};
+    frameSize_ = kDefaultSize;
+    designSize_ = kDefaultSize;
     policy_ = ResolutionPolicy::FixedHeight;
     interval_ = 1.0 / 60;
     device_ = nullptr;

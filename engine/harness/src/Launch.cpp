@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sstream>
+
+#include <SDL.h>
 
 #include "Frame.h"
 #include "PlatformEvents.h"
@@ -20,6 +23,7 @@
 #include "eng/director/Application.h"
 #include "eng/director/Director.h"
 #include "eng/harness/Script.h"
+#include "eng/render/Png.h"
 #include "eng/render/RenderDevice.h"
 
 namespace eng {
@@ -71,117 +75,278 @@ private:
 
 namespace {
 
+namespace fs = std::filesystem;
+
 bool parseInt(std::string_view s, long long& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
 }
 
-std::string defaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/kelvara";
-    const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/.local/share/kelvara";
-}
-
 std::string programDir(const char* argv0) {
     std::error_code ec;
-    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec && argv0) self = std::filesystem::absolute(argv0, ec);
+    auto self = fs::read_symlink("/proc/self/exe", ec);
+    if (ec && argv0) self = fs::absolute(argv0, ec);
     return self.parent_path().string();
+}
+
+// A path from the command line names a file relative to the folder the program was started in.
+std::string fromWorkingDir(const std::string& path) {
+    std::error_code ec;
+    auto abs = fs::absolute(path, ec);
+    return ec ? path : abs.lexically_normal().string();
+}
+
+// The engine's own flags: parsing and help come from this one table.
+struct EngineFlag {
+    const char* name;
+    const char* value;  // nullptr: no value
+    std::function<std::string(const ProgramInfo&)> help;
+    std::function<std::string(LaunchOptions&, const std::string&)> take;
+};
+
+// The window's own icon (the task bar and the window switcher show it), from a PNG asset.
+void setWindowIcon(void* window, const std::string& asset) {
+    if (!window) return;
+    auto image = loadPngFile(asset);
+    if (!image || image->empty()) {
+        ENG_LOGW("no window icon: %s", asset.c_str());
+        return;
+    }
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(image->pixels.data(), image->width, image->height,
+                                                           32, image->width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(static_cast<SDL_Window*>(window), icon);
+    SDL_FreeSurface(icon);
+}
+
+std::string sizeText(int w, int h) {
+    return std::to_string(w) + "x" + std::to_string(h);
+}
+
+const std::vector<EngineFlag>& engineFlags() {
+    auto path = [](std::string LaunchOptions::*field) {
+        return [field](LaunchOptions& o, const std::string& v) {
+            o.*field = fromWorkingDir(v);
+            return std::string();
+        };
+    };
+    static const std::vector<EngineFlag> flags = {
+        {"--window", "WxH",
+         [](const ProgramInfo& p) {
+             return "window size in pixels (default " + sizeText(p.width, p.height) + ")";
+         },
+         [](LaunchOptions& o, const std::string& v) -> std::string {
+             const std::string example =
+                 " is not a size such as " + sizeText(o.program.width, o.program.height);
+             auto x = v.find('x');
+             long long w = 0, h = 0;
+             if (x == std::string::npos || !parseInt(std::string_view(v).substr(0, x), w) ||
+                 !parseInt(std::string_view(v).substr(x + 1), h) || w <= 0 || h <= 0 || w > 16384 ||
+                 h > 16384)
+                 return "--window: '" + v + "'" + example;
+             o.width = static_cast<int>(w);
+             o.height = static_cast<int>(h);
+             return {};
+         }},
+        {"--headless", nullptr,
+         [](const ProgramInfo&) {
+             return std::string(
+                 "no window and no sound device: offscreen drawing, 1/60 s per frame; "
+                 "the run lasts as long as its --script (default off)");
+         },
+         [](LaunchOptions& o, const std::string&) {
+             o.headless = true;
+             return std::string();
+         }},
+        {"--data-dir", "DIR",
+         [](const ProgramInfo& p) {
+             return "records, card pictures before they are copied out, the local record of play (default " +
+                    p.dataDir + ")";
+         },
+         path(&LaunchOptions::dataDir)},
+        {"--assets", "DIR",
+         [](const ProgramInfo&) {
+             return std::string("the asset tree (default: the one installed beside the program)");
+         },
+         path(&LaunchOptions::assetDir)},
+        {"--script", "FILE",
+         [](const ProgramInfo&) {
+             return std::string("plays an input script (see the developer documentation)");
+         },
+         path(&LaunchOptions::scriptFile)},
+        {"--trace", "FILE",
+         [](const ProgramInfo&) { return std::string("writes a trace of events, one JSON object a line"); },
+         path(&LaunchOptions::traceFile)},
+        {"--seed", "N",
+         [](const ProgramInfo&) {
+             return std::string("seeds the random generator (default: from the clock)");
+         },
+         [](LaunchOptions& o, const std::string& v) -> std::string {
+             long long n = -1;
+             if (!parseInt(v, n) || n < 0 || n > 0xFFFFFFFFll)
+                 return "--seed needs a whole number from 0 to 4294967295";
+             o.seed = static_cast<unsigned>(n);
+             return {};
+         }},
+        {"--strict-assets", nullptr,
+         [](const ProgramInfo&) { return std::string("a missing asset stops the program (default off)"); },
+         [](LaunchOptions& o, const std::string&) {
+             o.strictAssets = true;
+             return std::string();
+         }},
+        {"--version", nullptr, [](const ProgramInfo&) { return std::string("prints the version and exits"); },
+         [](LaunchOptions& o, const std::string&) {
+             o.version = true;
+             return std::string();
+         }},
+        {"--help", nullptr, [](const ProgramInfo&) { return std::string("prints this help and exits"); },
+         [](LaunchOptions& o, const std::string&) {
+             o.help = true;
+             return std::string();
+         }},
+    };
+    return flags;
+}
+
+// "  --flag VALUE          meaning", the meaning wrapped at 100 columns under its first line.
+std::string helpLine(const std::string& name, const std::string& value, const std::string& help) {
+    constexpr size_t kIndent = 24, kWidth = 100;
+    std::string out = "  " + name + (value.empty() ? "" : " " + value);
+    if (out.size() < kIndent)
+        out.resize(kIndent, ' ');
+    else
+        out += "  ";
+    size_t column = out.size();
+    std::istringstream words(help);
+    std::string word;
+    bool first = true;
+    while (words >> word) {
+        if (!first && column + 1 + word.size() > kWidth) {
+            out += "\n" + std::string(kIndent, ' ');
+            column = kIndent;
+        } else if (!first) {
+            out += ' ';
+            ++column;
+        }
+        out += word;
+        column += word.size();
+        first = false;
+    }
+    return out + "\n";
 }
 
 }  // namespace
 
-std::string usageText() {
-    return "usage: kelvara [--window WxH] [--fullscreen] [--headless] [--data-dir DIR] [--assets DIR]\n"
-           "               [--script FILE] [--trace FILE] [--seed N] [--strict-assets] [--settings FILE]\n";
+std::string usageText(const ProgramInfo& p) {
+    const std::string& name = p.identity.name;
+    std::string out = "usage: " + name + " [OPTION]...\n";
+    if (!p.summary.empty()) out += p.summary + "\n";
+    out += "\nOptions:\n";
+    // The program's flags first: they are the ones a player uses.
+    for (const auto& f : p.flags) out += helpLine(f.name, f.value, f.help);
+    for (const auto& f : engineFlags()) out += helpLine(f.name, f.value ? f.value : "", f.help(p));
+    out += "  Values may also be given as --flag=value.\n";
+    if (!p.helpFooter.empty()) out += "\n" + p.helpFooter;
+    return out;
 }
 
-LaunchOptions parseCommandLine(int argc, const char* const* argv, const std::string& defaultAssetDir) {
+LaunchOptions parseCommandLine(int argc, const char* const* argv, const ProgramInfo& program) {
     LaunchOptions o;
+    o.program = program;
+    o.width = program.width;
+    o.height = program.height;
     auto fail = [&](std::string msg) {
         o.error = std::move(msg);
         return o;
     };
     for (int i = 1; i < argc; ++i) {
-        std::string_view a = argv[i];
-        // Flags with a value take the next argument.
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc || std::string_view(argv[i + 1]).starts_with("--")) return false;
-            out = argv[++i];
-            return !out.empty();
-        };
-        std::string v;
-        if (a == "--window") {
-            if (!value(v)) return fail("--window needs a size such as 1366x768");
-            auto x = v.find('x');
-            long long w = 0, h = 0;
-            if (x == std::string::npos || !parseInt(std::string_view(v).substr(0, x), w) ||
-                !parseInt(std::string_view(v).substr(x + 1), h) || w <= 0 || h <= 0 || w > 16384 || h > 16384)
-                return fail("--window: '" + v + "' is not a size such as 1366x768");
-            o.width = static_cast<int>(w);
-            o.height = static_cast<int>(h);
-        } else if (a == "--fullscreen") {
-            o.fullscreen = true;
-        } else if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--data-dir") {
-            if (!value(o.dataDir)) return fail("--data-dir needs a directory");
-        } else if (a == "--assets") {
-            if (!value(o.assetDir)) return fail("--assets needs a directory");
-        } else if (a == "--script") {
-            if (!value(o.scriptFile)) return fail("--script needs a file");
-        } else if (a == "--trace") {
-            if (!value(o.traceFile)) return fail("--trace needs a file");
-        } else if (a == "--settings") {
-            if (!value(o.settingsFile)) return fail("--settings needs a file");
-        } else if (a == "--seed") {
-            long long n = -1;
-            if (!value(v) || !parseInt(v, n) || n < 0 || n > 0xFFFFFFFFll)
-                return fail("--seed needs a whole number from 0 to 4294967295");
-            o.seed = static_cast<unsigned>(n);
-        } else if (a == "--strict-assets") {
-            o.strictAssets = true;
-        } else if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else {
-            return fail("unknown argument '" + std::string(a) + "'");
+        std::string arg = argv[i];
+        std::optional<std::string> inlineValue;
+        if (auto eq = arg.find('='); arg.starts_with("--") && eq != std::string::npos) {
+            inlineValue = arg.substr(eq + 1);
+            arg.resize(eq);
         }
+        if (arg == "-h") arg = "--help";
+        // A flag with a value takes the next argument (or the text after '=').
+        auto value = [&](bool wanted, std::string& out) -> bool {
+            if (!wanted) return !inlineValue;
+            if (inlineValue) {
+                out = *inlineValue;
+            } else if (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--")) {
+                out = argv[++i];
+            }
+            return true;
+        };
+        std::string v, error;
+        bool known = false;
+        for (const auto& f : engineFlags()) {
+            if (arg != f.name) continue;
+            known = true;
+            if (!value(f.value != nullptr, v)) return fail(arg + " takes no value");
+            if (f.value && v.empty()) return fail(arg + " needs a value: " + f.value);
+            error = f.take(o, v);
+            break;
+        }
+        if (!known) {
+            for (const auto& f : program.flags) {
+                if (arg != f.name) continue;
+                known = true;
+                if (!value(!f.value.empty(), v)) return fail(arg + " takes no value");
+                if (!f.value.empty() && v.empty()) return fail(arg + " needs a value: " + f.value);
+                error = f.take(v);
+                break;
+            }
+        }
+        if (!known) return fail("unknown option '" + arg + "'");
+        if (!error.empty()) return fail(error);
     }
-    if (o.dataDir.empty()) o.dataDir = defaultDataDir();
-    if (o.assetDir.empty())
-        o.assetDir = !defaultAssetDir.empty()
-                         ? defaultAssetDir
-                         : programDir(argc > 0 ? argv[0] : nullptr) + "/../share/kelvara/assets";
+    if (o.dataDir.empty()) o.dataDir = program.dataDir;
+    if (o.assetDir.empty() && !program.assetDirs.empty()) {
+        const fs::path here = programDir(argc > 0 ? argv[0] : nullptr);
+        std::error_code ec;
+        for (const auto& d : program.assetDirs) {
+            if (!fs::is_directory(here / d, ec)) continue;
+            o.assetDir = (here / d).lexically_normal().string();
+            break;
+        }
+        if (o.assetDir.empty()) o.assetDir = (here / program.assetDirs.front()).lexically_normal().string();
+    }
     return o;
 }
 
 int runApplication(Application& app, const LaunchOptions& o) {
+    const char* name = o.program.identity.name.c_str();
     if (!o.error.empty()) {
-        std::fprintf(stderr, "kelvara: %s\n%s", o.error.c_str(), usageText().c_str());
+        std::fprintf(stderr, "%s: %s (see %s --help)\n", name, o.error.c_str(), name);
         return 2;
     }
     if (o.help) {
-        std::fputs(usageText().c_str(), stdout);
+        std::fputs(usageText(o.program).c_str(), stdout);
         return 0;
     }
+    if (o.version) {
+        std::printf("%s %s\n", name, o.program.identity.version.c_str());
+        return 0;
+    }
+    setProgramIdentity(o.program.identity);
 
     std::unique_ptr<ScriptRunner> script;
     if (!o.scriptFile.empty()) {
         auto text = Files::readText(o.scriptFile);
         if (!text) {
-            std::fprintf(stderr, "kelvara: cannot read the script %s\n", o.scriptFile.c_str());
+            std::fprintf(stderr, "%s: cannot read the script %s\n", name, o.scriptFile.c_str());
             return 2;
         }
         ScriptParse p = parseScript(*text);
         if (!p.ok()) {
             for (auto& e : p.errors)
-                std::fprintf(stderr, "kelvara: %s: %s\n", o.scriptFile.c_str(), e.c_str());
+                std::fprintf(stderr, "%s: %s: %s\n", name, o.scriptFile.c_str(), e.c_str());
             return 2;
         }
         script = std::make_unique<ScriptRunner>(std::move(p.commands), frame::host(&app));
     }
     if (!o.traceFile.empty() && !Trace::openFile(o.traceFile)) {
-        std::fprintf(stderr, "kelvara: cannot write the trace %s\n", o.traceFile.c_str());
+        std::fprintf(stderr, "%s: cannot write the trace %s\n", name, o.traceFile.c_str());
         return 2;
     }
 
@@ -197,20 +362,34 @@ int runApplication(Application& app, const LaunchOptions& o) {
     ro.headless = o.headless;
     ro.fullscreen = o.fullscreen;
     ro.vsync = !o.headless;
+    ro.title = o.program.identity.title;
     auto device = RenderDevice::create(ro);
-    if (!device) {
-        std::fprintf(stderr, "kelvara: no drawing device\n");
+    // Asked for a window and none could be opened: say so rather than play unseen.
+    if (!device || (!o.headless && device->isHeadless())) {
+        if (device)
+            std::fprintf(stderr,
+                         "%s: no display to open a window on (is DISPLAY or WAYLAND_DISPLAY set?); "
+                         "--headless runs without one\n",
+                         name);
+        else
+            std::fprintf(stderr, "%s: no drawing device\n", name);
         Trace::closeFile();
         return 1;
     }
+    if (!o.program.iconAsset.empty()) setWindowIcon(device->nativeWindow(), o.program.iconAsset);
     // A script may take shots: a window then keeps each frame before presenting it.
     if (script && !device->isHeadless()) device->setCaptureFrames(true);
-    // Headless runs never open a sound device; the silent player keeps the same timing.
-    AudioEngine::instance().init(o.headless);
+    // Headless (and muted) runs never open a sound device; the silent player keeps the same timing.
+    // Without a sound device the engine warns and the program plays on in silence.
+    AudioEngine::instance().init(o.headless || o.silent);
     auto& director = Director::instance();
     director.setHeadless(device->isHeadless());
     director.setRenderDevice(device.get());
     director.setFrameSize(device->pixelSize());
+    // The program's design size until its application sets its own geometry.
+    if (o.program.width > 0 && o.program.height > 0)
+        director.setDesignResolutionSize(static_cast<float>(o.program.width),
+                                         static_cast<float>(o.program.height), ResolutionPolicy::FixedHeight);
     Trace::event("launch", {{"width", static_cast<int>(device->pixelSize().width)},
                             {"height", static_cast<int>(device->pixelSize().height)},
                             {"headless", device->isHeadless()}});

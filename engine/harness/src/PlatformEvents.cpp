@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "Frame.h"
+#include "eng/director/Application.h"
 #include "eng/director/Director.h"
 #include "eng/input/EventDispatcher.h"
 
@@ -54,7 +55,7 @@ void PlatformEvents::poll() {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
-                director.end();
+                if (!app_ || app_->applicationShouldQuit()) director.end();
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT) {
@@ -72,27 +73,60 @@ void PlatformEvents::poll() {
                 }
                 break;
             case SDL_KEYDOWN:
-                if (!e.key.repeat) input.keyPressed(keyCode(e.key.keysym.sym));
+                if (e.key.repeat) break;
+                if (e.key.keysym.sym == SDLK_F11) {
+                    toggleFullscreen(win);
+                    break;
+                }
+                input.keyPressed(keyCode(e.key.keysym.sym));
                 break;
             case SDL_KEYUP:
-                input.keyReleased(keyCode(e.key.keysym.sym));
+                if (e.key.keysym.sym != SDLK_F11) input.keyReleased(keyCode(e.key.keysym.sym));
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !inBackground_) {
-                    inBackground_ = true;
-                    frame::enterBackground(app_);
-                } else if (e.window.event == SDL_WINDOWEVENT_RESTORED && inBackground_) {
-                    inBackground_ = false;
-                    frame::enterForeground(app_);
-                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
-                    mouseDown_ = false;
-                    input.cancelAllTouches();
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        minimised_ = true;
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        minimised_ = false;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        unfocused_ = true;
+                        if (mouseDown_) {
+                            mouseDown_ = false;
+                            input.cancelAllTouches();
+                        }
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        unfocused_ = false;
+                        break;
+                    default:
+                        break;
+                }
+                // Minimised or without the focus, the game pauses; it resumes only once it is
+                // both shown and focused again, so the two events never pause it twice.
+                if ((minimised_ || unfocused_) != inBackground_) {
+                    inBackground_ = !inBackground_;
+                    if (inBackground_)
+                        frame::enterBackground(app_);
+                    else
+                        frame::enterForeground(app_);
                 }
                 break;
             default:
                 break;
         }
     }
+}
+
+void PlatformEvents::toggleFullscreen(void* window) {
+    if (app_ && !app_->applicationMayToggleFullscreen()) return;
+    auto* win = static_cast<SDL_Window*>(window);
+    const bool full = (SDL_GetWindowFlags(win) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+    if (SDL_SetWindowFullscreen(win, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+    if (app_) app_->applicationDidToggleFullscreen(full);
 }
 
 void PlatformEvents::pace(double interval, bool animating) {

@@ -1,6 +1,7 @@
 #pragma once
-// The window's events turned into engine input: the mouse as touch 0, keys, minimise and restore
-// as background and foreground, and the close button as the end of the program.
+// The window's events turned into engine input: the mouse as touch 0, keys, minimise or focus lost
+// and restore or focus back as background and foreground, F11 as the full-screen switch, and the
+// close button as the end of the program (each as the application allows).
 
 namespace eng {
 
@@ -17,10 +18,12 @@ public:
     void pace(double interval, bool animating);
 
 private:
+    void toggleFullscreen(void* window);
     void* window_;
     Application* app_;
     bool mouseDown_ = false;
     bool inBackground_ = false;
+    bool minimised_ = false, unfocused_ = false;
     unsigned long long frameStart_ = 0;
 };
 

@@ -9,6 +9,7 @@
 
 #include "NetThread.h"
 #include "eng/core/Log.h"
+#include "eng/core/Program.h"
 #include "eng/core/Trace.h"
 
 namespace eng {
@@ -77,6 +78,7 @@ std::optional<std::string> HttpClient::httpGetText(const std::string& url, doubl
         ENG_LOGW("not fetched, not an http address: %s", url.c_str());
         return std::nullopt;
     }
+    if (isOffline()) return std::nullopt;
     net::ensureCurl();
     CURL* easy = curl_easy_init();
     if (!easy) return std::nullopt;

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "eng/core/Log.h"
+#include "eng/core/Program.h"
 #include "eng/scene/ActionManager.h"
 
 namespace eng::net {
@@ -103,6 +104,13 @@ private:
                 stopping = stopping_;
             }
             for (auto& t : fresh) {
+                // Offline, nothing is sent, not even a name lookup: the transfer fails unsent.
+                if (isOffline()) {
+                    Outcome o;
+                    o.error = "offline";
+                    if (t->done) t->done(*t, o);
+                    continue;
+                }
                 CURL* easy = curl_easy_init();
                 Active a;
                 a.errbuf.assign(CURL_ERROR_SIZE + 1, '\0');
@@ -168,7 +176,9 @@ void configure(void* curlEasy, const std::string& url, long connectTimeoutMs, lo
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connectTimeoutMs);
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, totalTimeoutMs);
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Kelvara/1.0");
+    const auto& id = programIdentity();
+    const std::string agent = id.title + "/" + id.version;
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, agent.c_str());
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
 }
 

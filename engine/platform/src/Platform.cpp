@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "eng/core/Log.h"
+#include "eng/core/Program.h"
 #include "eng/core/Trace.h"
 
 extern char** environ;
@@ -22,6 +23,7 @@ std::atomic<bool> gHeadless{false};
 std::atomic<void*> gWindow{nullptr};
 std::mutex gOpenerMutex;
 std::string gOpener = "xdg-open";
+Platform::LinkGuard gGuard;
 
 bool startsWithNoCase(const std::string& s, const char* prefix) {
     size_t n = std::strlen(prefix);
@@ -50,6 +52,24 @@ bool Platform::openUrl(const std::string& url) {
         ENG_LOGW("refused to open a link that is not http, https or mailto: %s", url.c_str());
         return false;
     }
+    // A browser would reach the network; a mail program only opens a draft here.
+    if (isOffline() && !startsWithNoCase(url, "mailto:")) {
+        ENG_LOGI("offline: not opened: %s", url.c_str());
+        Trace::event("url_refused", {{"url", url}, {"why", "offline"}});
+        return false;
+    }
+    if (gGuard) {
+        gGuard(url, [url] { openUrlNow(url); });
+        return true;
+    }
+    return openUrlNow(url);
+}
+
+void Platform::setLinkGuard(LinkGuard guard) {
+    gGuard = std::move(guard);
+}
+
+bool Platform::openUrlNow(const std::string& url) {
     Trace::event("url", {{"url", url}});
     if (gHeadless) return true;
 

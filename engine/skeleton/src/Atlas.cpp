@@ -4,9 +4,7 @@
 
 #include "eng/core/Files.h"
 #include "eng/core/Log.h"
-#ifdef KELVARA_SKELETON_PNG
 #include "eng/render/Png.h"
-#endif
 
 namespace eng {
 
@@ -172,7 +170,6 @@ std::shared_ptr<Atlas> Atlas::load(const std::string& path, std::string* error) 
             fail(error, "missing page " + page.file);
             return nullptr;
         }
-#ifdef KELVARA_SKELETON_PNG
         auto image = loadPng(*bytes);
         if (!image) {
             fail(error, "undecodable page " + page.file);
@@ -181,12 +178,6 @@ std::shared_ptr<Atlas> Atlas::load(const std::string& path, std::string* error) 
         page.image = std::move(*image);
         page.width = page.image.width;
         page.height = page.image.height;
-#else
-        // No decoder linked yet: a white page of the declared size keeps skeletons drawable.
-        page.image.width = page.width;
-        page.image.height = page.height;
-        page.image.pixels.assign(static_cast<size_t>(page.width) * page.height * 4, 255);
-#endif
     }
     return atlas;
 }

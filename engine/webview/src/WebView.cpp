@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "eng/core/Log.h"
+#include "eng/core/Program.h"
 #include "eng/core/Trace.h"
 #include "eng/input/EventDispatcher.h"
 #include "eng/input/EventListener.h"
@@ -62,6 +63,7 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 Fetched fetch(const std::string& url, std::atomic<bool>& cancelled) {
     Fetched f;
+    if (isOffline()) return f;
     CURL* h = curl_easy_init();
     if (!h) return f;
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
@@ -73,7 +75,9 @@ Fetched fetch(const std::string& url, std::atomic<bool>& cancelled) {
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, 15L);
     curl_easy_setopt(h, CURLOPT_TIMEOUT, 30L);
     curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(h, CURLOPT_USERAGENT, "Mozilla/5.0 (Linux) KelvaraWebView/1.0");
+    const std::string agent =
+        "Mozilla/5.0 (Linux) " + programIdentity().title + "WebView/" + programIdentity().version;
+    curl_easy_setopt(h, CURLOPT_USERAGENT, agent.c_str());
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &f.body);
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);

@@ -15,40 +15,85 @@ using namespace eng;
 
 namespace {
 
-LaunchOptions parse(std::vector<const char*> args) {
-    args.insert(args.begin(), "kelvara");
-    return parseCommandLine(static_cast<int>(args.size()), args.data(), "/assets");
+// A small program: its own identity, design size, folders and two flags of its own.
+struct TestProgram {
+    std::string colour = "none";
+    bool loud = false;
+    ProgramInfo info() {
+        ProgramInfo p;
+        p.identity = {"toy", "Toy", "3.1.4"};
+        p.width = 800;
+        p.height = 600;
+        p.assetDirs = {"/nowhere/toy-assets", "/"};
+        p.dataDir = "/var/toy";
+        p.flags = {{"--colour", "NAME", "the colour (default none)",
+                    [this](const std::string& v) -> std::string {
+                        if (v == "plaid") return "--colour: plaid is not a colour";
+                        colour = v;
+                        return {};
+                    }},
+                   {"--loud", "", "louder", [this](const std::string&) {
+                        loud = true;
+                        return std::string();
+                    }}};
+        p.helpFooter = "Keys: none\n";
+        return p;
+    }
+};
+
+LaunchOptions parse(std::vector<const char*> args, TestProgram* program = nullptr) {
+    TestProgram fallback;
+    args.insert(args.begin(), "toy");
+    return parseCommandLine(static_cast<int>(args.size()), args.data(),
+                            (program ? program : &fallback)->info());
 }
 
-TEST(CommandLine, Flags) {
-    LaunchOptions o = parse({"--window", "1024x768", "--fullscreen", "--headless", "--data-dir", "/d",
-                             "--assets", "/a", "--script", "s.txt", "--trace", "t.jsonl", "--seed", "42",
-                             "--strict-assets", "--settings", "conf.json"});
+TEST(CommandLine, FlagsOfTheEngineAndOfTheProgram) {
+    TestProgram program;
+    LaunchOptions o =
+        parse({"--window", "1024x768", "--headless", "--data-dir", "/d", "--assets=/a", "--script", "/s.txt",
+               "--trace", "/t.jsonl", "--seed", "42", "--strict-assets", "--colour=red", "--loud"},
+              &program);
     EXPECT_EQ(o.error, "");
     EXPECT_EQ(o.width, 1024);
     EXPECT_EQ(o.height, 768);
-    EXPECT_TRUE(o.fullscreen && o.headless && o.strictAssets);
+    EXPECT_TRUE(o.headless && o.strictAssets);
+    EXPECT_FALSE(o.help || o.version);
     EXPECT_EQ(o.dataDir, "/d");
     EXPECT_EQ(o.assetDir, "/a");
-    EXPECT_EQ(o.scriptFile, "s.txt");
-    EXPECT_EQ(o.traceFile, "t.jsonl");
+    EXPECT_EQ(o.scriptFile, "/s.txt");
+    EXPECT_EQ(o.traceFile, "/t.jsonl");
     EXPECT_EQ(o.seed, 42u);
-    EXPECT_EQ(o.settingsFile, "conf.json");
+    EXPECT_EQ(program.colour, "red");
+    EXPECT_TRUE(program.loud);
+    EXPECT_TRUE(parse({"--version"}).version);
+    EXPECT_TRUE(parse({"-h"}).help);
 }
 
-TEST(CommandLine, Defaults) {
-    setenv("XDG_DATA_HOME", "/xdg", 1);
+TEST(CommandLine, DefaultsComeFromTheProgram) {
     LaunchOptions o = parse({});
-    EXPECT_EQ(o.width, 1366);
-    EXPECT_EQ(o.height, 768);
+    EXPECT_EQ(o.width, 800);
+    EXPECT_EQ(o.height, 600);
     EXPECT_FALSE(o.headless || o.fullscreen || o.strictAssets || o.seed);
-    EXPECT_EQ(o.dataDir, "/xdg/kelvara");
-    EXPECT_EQ(o.assetDir, "/assets");
-    unsetenv("XDG_DATA_HOME");
-    setenv("HOME", "/home/kid", 1);
-    EXPECT_EQ(parse({}).dataDir, "/home/kid/.local/share/kelvara");
-    const char* bare[] = {"/opt/kelvara/bin/kelvara"};
-    EXPECT_NE(parseCommandLine(1, bare).assetDir.find("/../share/kelvara/assets"), std::string::npos);
+    EXPECT_EQ(o.dataDir, "/var/toy");
+    EXPECT_EQ(o.assetDir, "/");  // the first asset folder that exists
+    TestProgram program;
+    ProgramInfo none = program.info();
+    none.assetDirs = {"../share/toy/assets"};
+    const char* bare[] = {"/opt/toy/bin/toy"};
+    // None exists: the first is named, beside the program.
+    EXPECT_NE(parseCommandLine(1, bare, none).assetDir.find("share/toy/assets"), std::string::npos);
+    EXPECT_EQ(parseCommandLine(1, bare, none).assetDir.find(".."), std::string::npos);
+}
+
+TEST(CommandLine, PathsAreRelativeToTheWorkingFolder) {
+    const auto cwd = std::filesystem::current_path();
+    LaunchOptions o =
+        parse({"--script", "s.txt", "--trace", "out/t.jsonl", "--data-dir", "../d", "--assets", "a"});
+    EXPECT_EQ(o.scriptFile, (cwd / "s.txt").string());
+    EXPECT_EQ(o.traceFile, (cwd / "out/t.jsonl").string());
+    EXPECT_EQ(o.dataDir, (cwd.parent_path() / "d").string());
+    EXPECT_EQ(o.assetDir, (cwd / "a").string());
 }
 
 TEST(CommandLine, BadFlagsAreErrors) {
@@ -57,20 +102,40 @@ TEST(CommandLine, BadFlagsAreErrors) {
         const char* error;
     };
     const Case cases[] = {
-        {{"--windowed"}, "unknown argument '--windowed'"},
-        {{"--window"}, "--window needs a size such as 1366x768"},
-        {{"--window", "1024"}, "--window: '1024' is not a size such as 1366x768"},
-        {{"--window", "0x768"}, "--window: '0x768' is not a size such as 1366x768"},
-        {{"--window", "axb"}, "--window: 'axb' is not a size such as 1366x768"},
+        {{"--nope"}, "unknown option '--nope'"},
+        {{"--nope=3"}, "unknown option '--nope'"},
+        {{"-x"}, "unknown option '-x'"},
+        {{"--window"}, "--window needs a value: WxH"},
+        {{"--window", "1024"}, "--window: '1024' is not a size such as 800x600"},
+        {{"--window", "0x768"}, "--window: '0x768' is not a size such as 800x600"},
+        {{"--window=axb"}, "--window: 'axb' is not a size such as 800x600"},
         {{"--seed", "-1"}, "--seed needs a whole number from 0 to 4294967295"},
         {{"--seed", "x"}, "--seed needs a whole number from 0 to 4294967295"},
-        {{"--script", "--headless"}, "--script needs a file"},
-        {{"--trace"}, "--trace needs a file"},
+        {{"--script", "--headless"}, "--script needs a value: FILE"},
+        {{"--trace"}, "--trace needs a value: FILE"},
+        {{"--headless=yes"}, "--headless takes no value"},
+        {{"--loud=1"}, "--loud takes no value"},
+        {{"--colour"}, "--colour needs a value: NAME"},
+        {{"--colour", "plaid"}, "--colour: plaid is not a colour"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0]);
         EXPECT_EQ(parse(c.args).error, c.error);
     }
+}
+
+TEST(CommandLine, TheHelpListsEveryFlagWithItsDefaultAndTheProgramsFooter) {
+    TestProgram program;
+    const std::string help = usageText(program.info());
+    EXPECT_EQ(help.rfind("usage: toy [OPTION]...\n", 0), 0u);
+    for (const char* flag :
+         {"--colour NAME", "--loud", "--window WxH", "--headless", "--data-dir DIR", "--assets DIR",
+          "--script FILE", "--trace FILE", "--seed N", "--strict-assets", "--version", "--help"})
+        EXPECT_NE(help.find("  " + std::string(flag) + " "), std::string::npos) << flag;
+    EXPECT_NE(help.find("(default 800x600)"), std::string::npos);
+    EXPECT_NE(help.find("(default /var/toy)"), std::string::npos);
+    EXPECT_NE(help.find("Keys: none"), std::string::npos);
+    EXPECT_EQ(help.find("kelvara"), std::string::npos);
 }
 
 // Counts its launches and life-cycle calls; its scene ends the program on the back key.
@@ -100,7 +165,7 @@ struct CountingApp : Application {
 class LaunchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("kelvara_launch_" + std::to_string(::getpid()));
+        dir = std::filesystem::temp_directory_path() / ("eng_launch_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
@@ -151,10 +216,50 @@ TEST_F(LaunchTest, TheBackKeyOfTheScriptReachesTheScene) {
     EXPECT_NE(trace.find("{\"t\":0.0,\"ev\":\"exit\"}"), std::string::npos);
 }
 
+TEST_F(LaunchTest, VersionHelpAndABadFlagEachPrintAndEnd) {
+    CountingApp app;
+    struct Case {
+        const char* flag;
+        int code;
+        bool toStdout;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"--version", 0, true, "toy 3.1.4\n"},
+        {"--nope", 2, false, "toy: unknown option '--nope' (see toy --help)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flag);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(runApplication(app, parse({c.flag})), c.code);
+        const std::string out = testing::internal::GetCapturedStdout(),
+                          err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(c.toStdout ? out : err, c.text);
+        EXPECT_EQ(c.toStdout ? err : out, "");
+    }
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(runApplication(app, parse({"--help"})), 0);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("--colour NAME"), std::string::npos);
+    EXPECT_EQ(app.launched, 0);
+}
+
+// The tests run on SDL's dummy video driver: no display. A window asked for is then refused
+// plainly instead of the program playing unseen.
+TEST_F(LaunchTest, AWindowWithoutADisplayIsAnError) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    CountingApp app;
+    LaunchOptions o = headless();
+    o.headless = false;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(runApplication(app, o), 1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("toy: no display to open a window on"),
+              std::string::npos);
+    EXPECT_EQ(app.launched, 0);
+}
+
 TEST_F(LaunchTest, ExitCodes) {
     CountingApp app;
-    LaunchOptions bad = parse({"--nope"});
-    EXPECT_EQ(runApplication(app, bad), 2);
 
     LaunchOptions badScript = headless();
     badScript.scriptFile = file("bad.txt", "wait 1\nfly 2\n");

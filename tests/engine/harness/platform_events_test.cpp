@@ -16,9 +16,15 @@ namespace {
 
 struct LifeCycle : Application {
     std::vector<std::string> calls;
+    bool allowQuit = true, allowFullscreen = true;
     bool applicationDidFinishLaunching() override { return true; }
     void applicationDidEnterBackground() override { calls.push_back("background"); }
     void applicationWillEnterForeground() override { calls.push_back("foreground"); }
+    bool applicationShouldQuit() override { return allowQuit; }
+    bool applicationMayToggleFullscreen() override { return allowFullscreen; }
+    void applicationDidToggleFullscreen(bool full) override {
+        calls.push_back(full ? "fullscreen" : "windowed");
+    }
 };
 
 // A real SDL window (the dummy video driver makes one without a display) whose events are fed
@@ -129,6 +135,50 @@ TEST_F(PlatformEventsTest, MinimiseRestoreAndQuit) {
     SDL_PushEvent(&quit);
     events.poll();
     EXPECT_TRUE(Director::instance().isEnding());
+}
+
+// Losing the focus pauses like minimising; the game comes back only when it is both restored and
+// focused, and a minimise that also takes the focus pauses it once.
+TEST_F(PlatformEventsTest, FocusLostPausesOnceUntilShownAndFocusedAgain) {
+    PlatformEvents events(window, &app);
+    const std::vector<std::pair<Uint8, std::vector<std::string>>> steps = {
+        {SDL_WINDOWEVENT_FOCUS_LOST, {"background"}},
+        {SDL_WINDOWEVENT_FOCUS_GAINED, {"background", "foreground"}},
+        {SDL_WINDOWEVENT_MINIMIZED, {"background", "foreground", "background"}},
+        {SDL_WINDOWEVENT_FOCUS_LOST, {"background", "foreground", "background"}},
+        {SDL_WINDOWEVENT_RESTORED, {"background", "foreground", "background"}},  // still unfocused
+        {SDL_WINDOWEVENT_FOCUS_GAINED, {"background", "foreground", "background", "foreground"}},
+    };
+    for (const auto& [event, calls] : steps) {
+        windowEvent(event);
+        events.poll();
+        EXPECT_EQ(app.calls, calls) << int(event);
+    }
+}
+
+TEST_F(PlatformEventsTest, TheApplicationMayRefuseTheCloseButtonAndTheFullScreenKey) {
+    PlatformEvents events(window, &app);
+    app.allowQuit = false;
+    app.allowFullscreen = false;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    keyEvent(SDL_KEYDOWN, SDLK_F11);
+    keyEvent(SDL_KEYUP, SDLK_F11);
+    events.poll();
+    EXPECT_FALSE(Director::instance().isEnding());
+    EXPECT_TRUE(app.calls.empty());
+    EXPECT_TRUE(log.empty());  // F11 is the window's key, never the game's
+    EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+
+    app.allowFullscreen = true;
+    keyEvent(SDL_KEYDOWN, SDLK_F11);
+    events.poll();
+    // The dummy driver may refuse to switch; when it does switch, the application hears the state.
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        EXPECT_EQ(app.calls, std::vector<std::string>{"fullscreen"});
+    else
+        EXPECT_TRUE(app.calls.empty());
 }
 
 }  // namespace

@@ -1,65 +1,7 @@
 // From launch to the first screen that takes input: the splash's timeline and packs, the title
 // show, the first-run notice or the menu, and the language taking effect.
 
-#include <filesystem>
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-#include <rapidjson/document.h>
-
-#include "app/launch/AppDelegate.h"
-#include "scenes/shell/SceneSplash.h"
-#include "support/ScreenFixture.h"
-
-namespace {
-
-struct SceneAsk {
-    double t;
-    std::string name;
-    double fade;
-};
-
-class Start : public ::testing::Test {
-protected:
-    void SetUp() override {
-        data = support::freshTestDirectory("start");
-        // Every server out of reach: the ad services fail at once, as offline.
-        EXPECT_TRUE(support::pointServersAt(support::kNoServer, R"("host_fetch_timeout_s": 1)"));
-        support::useDirectories(KELVARA_ASSET_DIR, data);
-        // The splash under test loads the packs itself.
-        eng::SpriteFrameCache::instance().removeAll();
-        GlobalVar::language = 0;
-    }
-    void TearDown() override {
-        h.reset();
-        support::closeScreenWorld(data);
-    }
-    // Runs the program's launch for `seconds` on a record store prepared by `prepare`.
-    void launch(double seconds, void (*prepare)() = nullptr) {
-        eng::Records::instance().open(data.string());
-        if (prepare) prepare();
-        h = std::make_unique<eng::Harness>(1024, 768);
-        AppDelegate::firstScene = &SceneSplash::scene;
-        ASSERT_TRUE(h->launch(app));
-        h->advance(seconds);
-    }
-    std::vector<SceneAsk> scenes() const {
-        std::vector<SceneAsk> out;
-        for (const auto& line : h->trace("scene")) {
-            rapidjson::Document d;
-            d.Parse(line.c_str());
-            out.push_back({d["t"].GetDouble(), d["name"].GetString(), d["fade"].GetDouble()});
-        }
-        return out;
-    }
-
-    std::filesystem::path data;
-    AppDelegate app;
-    std::unique_ptr<eng::Harness> h;
-};
-
-}  // namespace
+#include "StartFixture.h"
 
 TEST_F(Start, SplashLoadsEveryPackThenTheTitleShowLeadsToTheFirstRunNotice) {
     launch(17);
@@ -101,4 +43,36 @@ TEST_F(Start, InputDuringTheSplashAndTheShowChangesNothing) {
     const auto asks = scenes();
     ASSERT_GE(asks.size(), 3u);
     EXPECT_NEAR(asks[2].t - asks[1].t, 8.8, 0.05);
+}
+
+// --lang names the language of a fresh install; a language once chosen in the game stays. (The
+// launch runs a blank first screen: only the launch's own steps matter here.)
+TEST_F(Start, AFreshInstallStartsInTheOptionsLanguageAStoredOneWins) {
+    AppDelegate::options.language = 1;
+    AppDelegate::firstScene = [] { return eng::Scene::create(); };
+    auto launchOnce = [this] {
+        h = std::make_unique<eng::Harness>(1024, 768);
+        ASSERT_TRUE(h->launch(app));
+        h->advance(0.1);
+        h.reset();
+        eng::Director::instance().reset();
+    };
+    launchOnce();
+    EXPECT_EQ(eng::Records::instance().getIntegerForKey("LANGUAGE", -1), 1);
+    eng::Records::instance().setIntegerForKey("LANGUAGE", 0);  // the child chose Indonesian
+    launchOnce();
+    EXPECT_EQ(eng::Records::instance().getIntegerForKey("LANGUAGE", -1), 0);
+}
+
+// F11's choice outlives the run: it lands in the user's options file, which the next start reads.
+TEST_F(Start, TheFullScreenChoiceIsRememberedInTheUsersFile) {
+    const auto file = data / "config" / "kelvara.conf";
+    AppDelegate::rememberIn = file.string();
+    app.applicationDidToggleFullscreen(true);
+    PlayerOptions next;
+    EXPECT_TRUE(next.readFile(file.string()).empty());
+    EXPECT_TRUE(next.fullscreen);
+    app.applicationDidToggleFullscreen(false);
+    EXPECT_TRUE(next.readFile(file.string()).empty());
+    EXPECT_FALSE(next.fullscreen);
 }

@@ -9,10 +9,17 @@ public:
     virtual ~Application() = default;
     // Sets up the geometry and runs the first scene; false stops the program.
     virtual bool applicationDidFinishLaunching() = 0;
-    // The window was minimised (or the platform sent the app to the background).
+    // The window was minimised or lost the keyboard focus (or the platform sent the app to the
+    // background).
     virtual void applicationDidEnterBackground() {}
-    // The window was restored.
+    // The window was restored and has the focus again.
     virtual void applicationWillEnterForeground() {}
+    // The window's close button (or the desktop's quit); false keeps the program running.
+    virtual bool applicationShouldQuit() { return true; }
+    // The full-screen key: false ignores it; otherwise the window switches and the program hears
+    // the new state.
+    virtual bool applicationMayToggleFullscreen() { return true; }
+    virtual void applicationDidToggleFullscreen(bool /*fullscreen*/) {}
 };
 
 }  // namespace eng

@@ -97,10 +97,12 @@ private:
     void applyGeometry();
     void applyPending();
 
-    Size frameSize_{1366, 768};
-    Size designSize_{1366, 768};
+    // Until the program sets its own: the frame from the device, the design from the application.
+    static constexpr Size kDefaultSize{1024, 768};
+    Size frameSize_ = kDefaultSize;
+    Size designSize_ = kDefaultSize;
     ResolutionPolicy policy_ = ResolutionPolicy::FixedHeight;
-    Size winSize_{1366, 768};
+    Size winSize_ = kDefaultSize;
     float scale_ = 1;
     Vec2 offset_;
     double interval_ = 1.0 / 60;

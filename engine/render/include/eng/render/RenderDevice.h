@@ -11,11 +11,11 @@
 namespace eng {
 
 struct RenderDeviceOptions {
-    int width = 1366, height = 768;  // pixels
+    int width = 1024, height = 768;  // pixels
     bool headless = false;
     bool fullscreen = false;
     bool vsync = true;
-    std::string title = "Kelvara";
+    std::string title;  // the window title (the program names it)
 };
 
 class RenderDevice {

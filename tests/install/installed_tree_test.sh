@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Installs the build into a fresh prefix and checks what a packager and a parent would: every file
+# in its place, no stamp and no build path in it, the desktop entry and the metainfo valid, and the
+# installed program, started from another folder with relative paths, playing to the menu.
+# Usage: installed_tree_test.sh BUILD_DIR APP_ID WORK_DIR
+set -euo pipefail
+build=$1 app_id=$2 work=$3
+rm -rf "$work"
+mkdir -p "$work"
+prefix=$work/prefix
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$prefix" --strip >"$work/install.log"
+
+for f in bin/kelvara share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml \
+         share/icons/hicolor/48x48/apps/$app_id.png share/icons/hicolor/128x128/apps/$app_id.png \
+         share/icons/hicolor/256x256/apps/$app_id.png share/man/man6/kelvara.6 share/doc/kelvara/LICENSE \
+         share/kelvara/assets/icon/app-128.png; do
+  [ -s "$prefix/$f" ] || fail "missing $f"
+done
+# Every shipped font has its licence beside it.
+while IFS= read -r -d '' font; do
+  [ -s "$font.license" ] || fail "no licence beside ${font#$prefix/}"
+done < <(find "$prefix/share/kelvara/assets" \( -iname '*.ttf' -o -iname '*.otf' \) -print0)
+stamps=$(find "$prefix" -name '*.stamp' -o -name '.*' -type f)
+[ -z "$stamps" ] || fail "stamp files installed: $stamps"
+if grep -q -a -F "$build" "$prefix/bin/kelvara"; then fail "the build folder is compiled into the program"; fi
+
+desktop-file-validate "$prefix/share/applications/$app_id.desktop" || fail "desktop entry"
+grep -q '^Categories=.*Education;.*Game;.*KidsGame;' "$prefix/share/applications/$app_id.desktop" || fail "categories"
+appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/$app_id.metainfo.xml" || fail "metainfo"
+
+# A parent's machine: its own home, nothing of the build tree, started from another folder.
+home=$work/home elsewhere=$work/elsewhere
+mkdir -p "$home" "$elsewhere/scripts"
+cat >"$elsewhere/scripts/menu.txt" <<'SCRIPT'
+# Through the splash and the title show to the first-run notice, past it (back) to the menu.
+wait 17
+key back
+wait 3
+dump out/menu.json
+SCRIPT
+echo '{"cross_promo_base": "http://127.0.0.1:9", "native_ad_base": "http://127.0.0.1:9",
+       "geolocation_base": "http://127.0.0.1:9", "host_fetch_timeout_s": 1}' >"$elsewhere/servers.json"
+mkdir -p "$elsewhere/out"
+(
+  cd "$elsewhere"
+  env -i PATH=/usr/bin:/bin HOME="$home" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+    ../prefix/bin/kelvara --headless --script scripts/menu.txt --trace out/trace.jsonl --data-dir data \
+    --settings servers.json --seed 1
+) >"$work/run.log" 2>&1 || { cat "$work/run.log"; fail "the installed program did not run"; }
+grep -q '"scene":"SceneMenu"' "$elsewhere/out/menu.json" || fail "the installed program did not reach the menu"
+grep -q '"ev":"missing_asset"' "$elsewhere/out/trace.jsonl" && fail "assets missing in the installed tree"
+[ -s "$elsewhere/data/records.sqlite" ] || fail "records not kept in the relative data folder"
+
+# The same program without a display and without --headless says so and fails.
+if (cd "$elsewhere" && env -i PATH=/usr/bin:/bin HOME="$home" SDL_VIDEODRIVER=dummy ../prefix/bin/kelvara \
+      --data-dir data >"$work/nodisplay.log" 2>&1); then
+  fail "ran without a display"
+fi
+grep -q 'no display' "$work/nodisplay.log" || fail "no clear message without a display"
+"$prefix/bin/kelvara" --version | grep -qx "kelvara [0-9.]*" || fail "--version"
+set +e
+"$prefix/bin/kelvara" --no-such-flag 2>"$work/badflag.log"
+code=$?
+set -e
+[ "$code" -eq 2 ] && [ "$(wc -l <"$work/badflag.log")" -eq 1 ] && grep -q "'--no-such-flag'" "$work/badflag.log" ||
+  fail "an unknown flag is not one line naming it with exit 2"
+
+# The options' layers: the user's file names English for a fresh install; the command line wins.
+mkdir -p "$home/.config/kelvara"
+echo "lang = en" >"$home/.config/kelvara/kelvara.conf"
+echo "wait 0.1" >"$elsewhere/short.txt"
+language() {  # the LANGUAGE record a fresh install writes, with these extra flags
+  rm -rf "$elsewhere/fresh"
+  (cd "$elsewhere" && env -i PATH=/usr/bin:/bin HOME="$home" ../prefix/bin/kelvara --headless --offline \
+     --script short.txt --trace fresh.jsonl --data-dir fresh "$@" >/dev/null 2>&1)
+  grep '"ev":"store","key":"LANGUAGE"' "$elsewhere/fresh.jsonl" | head -1 | sed 's/.*"value":\([0-9]*\).*/\1/'
+}
+[ "$(language)" = 1 ] || fail "the user's options file does not set the language of a fresh install"
+[ "$(language --lang id)" = 0 ] || fail "the command line does not override the user's file"
+echo "installed tree OK"
