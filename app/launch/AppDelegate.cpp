@@ -5,6 +5,7 @@
 #include "app/GlobalVar.h"
 #include "app/ads/OrvikAds.h"
 #include "app/host/DesktopHost.h"
+#include "app/launch/GameFlags.h"
 #include "app/screen/ScreenGeometry.h"
 #include "app/settings/Settings.h"
 #include "eng/audio/AudioEngine.h"
@@ -20,6 +21,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // The engine has made the window and its drawing surface (titled "Kelvara") already.
     eng::Records::instance().open(eng::Files::writablePath());
     DesktopHost::install();
+    GameFlags::applyAtLaunch();
     OrvikAds::_AdServiceID = Settings::integer("ad_service_id");
 
     eng::Director::instance().setAnimationInterval(1.0 / 60);

@@ -7,6 +7,7 @@
 #include "eng/action/Actions.h"
 #include "eng/menu/Menu.h"
 #include "eng/ui/Label.h"
+#include "scenes/parents/ParentsExtras.h"
 #include "scenes/parents/ParentsKit.h"
 #include "scenes/parents/SceneInfo.h"
 
@@ -80,6 +81,7 @@ bool SceneKhususOrangTua::init() {
     auto menu = eng::Menu::createWithItems(close, toggle);
     menu->setPosition(0, 0);
     addChild(menu, 1);
+    extras = add(parents::Extras::create(offset, [this] { return frozen; }), 1);
 
     auto version = eng::Label::create("v" + GlobalVar::jniGetVersion(), "fonts/Curse Casual.ttf", 20);
     version->setAlignment(eng::HAlign::Center, eng::VAlign::Center);
@@ -105,6 +107,7 @@ void SceneKhususOrangTua::playOpening() {
     infoCaption->runAction(parents::fadeInGrowing(0.35f, 0.5f, Ease::BackOut));
     musicSwitch->runAction(seq(delay(0.4f), backOut(scaleTo(0.25f, 1))));
     musicCaption->runAction(parents::fadeInGrowing(0.6f, 0.5f, Ease::BackOut));
+    extras->playOpening();
     frame::afterDelay(this, 0.5f, [this] { afterOpening(); });
 }
 
@@ -146,6 +149,7 @@ void SceneKhususOrangTua::ButtonMusikCallback(eng::MenuItem*) {
 }
 
 void SceneKhususOrangTua::onKeyPressed(int code) {
+    if (extras->onKey(code)) return;
     if (code == eng::KEY_BACK) ButtonCloseCallback(closeButton);
 }
 

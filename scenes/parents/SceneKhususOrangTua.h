@@ -4,6 +4,9 @@
 
 #include "eng/director/Scene.h"
 
+namespace parents {
+class Extras;
+}
 namespace eng {
 class Label;
 class MenuItem;
@@ -45,6 +48,8 @@ public:
     eng::MenuItemSprite* closeButton = nullptr;
     eng::MenuItemToggle* musicSwitch = nullptr;
     eng::Label* versionLabel = nullptr;
+    // The child in use, progress and captions.
+    parents::Extras* extras = nullptr;
 
 private:
     float offset_ = 0;
