@@ -50,13 +50,20 @@ eng::Ref<eng::Label> makeLabel(const char* font, float size, eng::Color4B colour
     return label;
 }
 
-// Sets the text, shrinking the size until it takes at most maxLines lines of the width.
-void fit(eng::Label* label, const std::string& text, float size, int maxLines) {
+// Sets the text, shrinking the size until it takes at most maxLines lines of the width; words that
+// would still not fit at the smallest size are cut off behind an ellipsis.
+void fit(eng::Label* label, std::string text, float size, int maxLines) {
     label->setMaxLineWidth(kMaxWidth - 40);
     label->setString(text);
     for (float s = size; s >= kMinSize; s -= 2) {
         label->setFontSize(s);
         if (label->getStringNumLines() <= maxLines) return;
+    }
+    while (label->getStringNumLines() > maxLines) {
+        const size_t space = text.find_last_of(' ');
+        if (space == std::string::npos || space == 0) break;
+        text.resize(space);
+        label->setString(text + "\u2026");
     }
 }
 

@@ -49,7 +49,7 @@ bool VoiceScripts::load(std::string_view voicesTsv, std::string_view prayersJson
         std::istringstream cellsIn(row);
         for (std::string cell; std::getline(cellsIn, cell, '\t');) cells.push_back(cell);
         // name, kind, speaker, Indonesian, English
-        if (cells.size() < 5) continue;
+        if (cells.size() < 5 || cells[0].empty() || cells[3].empty() || cells[4].empty()) continue;
         lines_[cells[0]] = {cells[3], cells[4]};
     }
     rapidjson::Document d;

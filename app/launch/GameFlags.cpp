@@ -60,26 +60,35 @@ std::optional<int> GameFlags::runBeforeLaunch(const eng::LaunchOptions& options)
         std::fputs((eng::usageText() + usage()).c_str(), stdout);
         return 0;
     }
-    if (!progress || !options.error.empty()) return std::nullopt;
+    if (!options.error.empty() || (profile.empty() && !progress)) return std::nullopt;
     eng::Files::setAssetRoots({options.assetDir});
     auto& records = eng::Records::instance();
     records.open(options.dataDir);
-    int n = Profiles::current();
-    if (!profile.empty() && !(n = profileNamed(profile, false))) {
+    const int named = profile.empty() ? Profiles::current() : profileNamed(profile, false);
+    std::optional<int> code;
+    if (progress && !named) {
+        // Reporting never makes a child.
         std::fprintf(stderr, "kelvara: no profile named '%s'\n", profile.c_str());
-        records.close();
-        return 2;
+        code = 2;
+    } else if (progress) {
+        const int language = records.getIntegerForKey(Profiles::key("LANGUAGE", named), 0);
+        std::fputs(Progress::text(Progress::read(named, language), language).c_str(), stdout);
+        code = 0;
+    } else if (!named && Profiles::count() >= Profiles::kMaxProfiles) {
+        std::fprintf(stderr, "kelvara: no room for '%s': there are %d profiles already\n", profile.c_str(),
+                     Profiles::kMaxProfiles);
+        code = 2;
     }
-    const int language = records.getIntegerForKey(Profiles::key("LANGUAGE", n), 0);
-    std::fputs(Progress::text(Progress::read(n, language), language).c_str(), stdout);
     records.close();
-    return 0;
+    return code;
 }
 
 void GameFlags::applyAtLaunch() {
     Captions::forceOn(atLaunch.captions);
     Captions::install();
     if (atLaunch.profile.empty()) return;
+    // Room was checked before the launch; a store that cannot be written still takes the child
+    // for this run.
     if (const int n = profileNamed(atLaunch.profile, true))
         Profiles::pick(n);
     else

@@ -5,11 +5,11 @@
 #include "app/GlobalVar.h"
 #include "app/audio/OrvikAudio.h"
 #include "app/captions/Captions.h"
+#include "app/frame/SceneFrame.h"
 #include "app/profiles/Profiles.h"
 #include "app/progress/Progress.h"
 #include "app/res/OrvikRes.h"
 #include "eng/action/Actions.h"
-#include "eng/director/Director.h"
 #include "eng/menu/Menu.h"
 #include "eng/ui/Label.h"
 #include "eng/ui/LayerColor.h"
@@ -143,9 +143,10 @@ void Extras::restartPage() {
     // The next card is numbered from this child's counter, the page speaks their language.
     SceneEditKartuLebaran::forgetCounter();
     GlobalVar::getLanguage();
-    if (auto* running = eng::Director::instance().getRunningScene())
-        if (auto* page = dynamic_cast<SceneKhususOrangTua*>(running->getChildByTag(1))) page->frozen = true;
-    eng::Director::instance().replaceScene(SceneKhususOrangTua::scene(), 0.15f);
+    auto* page = dynamic_cast<SceneKhususOrangTua*>(getParent());
+    if (!page) return;
+    page->frozen = true;
+    frame::leave(page, SceneKhususOrangTua::scene());
 }
 
 // ---- overlays ------------------------------------------------------------------------------

@@ -127,8 +127,16 @@ TEST_F(Flags, ProgressPrintsTheChildsRecordsAndExits) {
         EXPECT_NE(out.find("no profile named 'Sari'"), std::string::npos) << out;
         earlierRun([] { EXPECT_EQ(Profiles::count(), 2); });
     }
-    // Without --progress the run goes on.
+    // Without --progress the run goes on, as long as there is room for a new child.
     EXPECT_EQ(run({"--profile", "Sari"}).first, -1);
+    earlierRun([] {
+        for (int n = Profiles::count() + 1; n <= Profiles::kMaxProfiles; ++n)
+            Profiles::add("Anak" + std::to_string(n), 1);
+    });
+    EXPECT_EQ(run({"--profile", "Budi"}).first, -1) << "an existing child";
+    const auto [code, out] = run({"--profile", "Sari"});
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(out.find("no room for 'Sari'"), std::string::npos) << out;
 }
 
 namespace {
