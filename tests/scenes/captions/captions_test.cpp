@@ -1,6 +1,6 @@
 // Captions through the harness as the program runs: the voice's words on screen while it plays,
 // only with captions on, gone when it ends or is stopped, never more than two lines, and in a
-// band clear of the screen's buttons at both screen shapes.
+// band clear of the screen's buttons at 4:3, 16:9 and 21:9.
 
 #include <gtest/gtest.h>
 
@@ -152,7 +152,7 @@ TEST_F(CaptionsTest, TheCaptionFollowsTheVoiceItAppearsWithItAndGoesWhenItEndsOr
     ASSERT_TRUE(waitFor(kLesson1Part1, 0.7)) << "the recitation starts again from its first part";
 }
 
-TEST_F(CaptionsTest, CaptionsStandClearOfTheButtonsInALessonAPrayerGameAndADragGameAtBothShapes) {
+TEST_F(CaptionsTest, CaptionsStandClearOfTheButtonsInALessonAPrayerGameAndADragGameAtEveryShape) {
     struct Case {
         const char* screen;
         const char* words;  // a voice the screen plays early
@@ -164,7 +164,7 @@ TEST_F(CaptionsTest, CaptionsStandClearOfTheButtonsInALessonAPrayerGameAndADragG
         {"SceneBermain05", nullptr, 3, "drag-game"},
     };
     for (const auto& c : cases) {
-        for (auto [w, hgt] : {std::pair{1024, 768}, std::pair{1366, 768}}) {
+        for (auto [w, hgt] : {std::pair{1024, 768}, std::pair{1366, 768}, std::pair{2560, 1080}}) {
             SCOPED_TRACE(std::string(c.screen) + " at " + std::to_string(w));
             launch(c.screen, true, w, hgt);
             if (c.words) {
@@ -180,7 +180,7 @@ TEST_F(CaptionsTest, CaptionsStandClearOfTheButtonsInALessonAPrayerGameAndADragG
             const eng::Rect band = caption()->getChildByName("captionBand")->getWorldBoundingBox();
             EXPECT_GE(band.origin.x, 0);
             EXPECT_LE(band.origin.x + band.size.width, GlobalVar::winSize.width);
-            shot(std::string("caption-") + c.name + "-" + (w == 1024 ? "4x3" : "16x9"));
+            shot(std::string("caption-") + c.name + "-" + (w == 1024 ? "4x3" : w == 1366 ? "16x9" : "21x9"));
             finish();
         }
     }
