@@ -45,6 +45,9 @@ protected:
         ASSERT_NE(make, nullptr);
         AppDelegate::firstScene = [make, language] {
             GlobalVar::language = language;
+            // The result screen as after a won first game.
+            GlobalVar::resultsGame = 1;
+            GlobalVar::resultsType = 1;
             return make();
         };
         ASSERT_TRUE(harness_->launch(app_));
@@ -152,7 +155,7 @@ TEST_F(CaptionsTest, TheCaptionFollowsTheVoiceItAppearsWithItAndGoesWhenItEndsOr
     ASSERT_TRUE(waitFor(kLesson1Part1, 0.7)) << "the recitation starts again from its first part";
 }
 
-TEST_F(CaptionsTest, CaptionsStandClearOfTheButtonsInALessonAPrayerGameAndADragGameAtEveryShape) {
+TEST_F(CaptionsTest, CaptionsStandClearOfTheButtonsOnTheScreensThatSpeakAtEveryShape) {
     struct Case {
         const char* screen;
         const char* words;  // a voice the screen plays early
@@ -162,6 +165,8 @@ TEST_F(CaptionsTest, CaptionsStandClearOfTheButtonsInALessonAPrayerGameAndADragG
         {"SceneBelajar", kLesson1Part1, 6, "lesson"},
         {"SceneBermain04", kLesson1Part1, 5, "prayer-game"},
         {"SceneBermain05", nullptr, 3, "drag-game"},
+        {"SceneMenu", "Ayo belajar bersama Kelvara!", 3, "menu"},
+        {"SceneResult", nullptr, 3, "result"},
     };
     for (const auto& c : cases) {
         for (auto [w, hgt] : {std::pair{1024, 768}, std::pair{1366, 768}, std::pair{2560, 1080}}) {
