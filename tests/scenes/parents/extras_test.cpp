@@ -11,6 +11,7 @@
 #include "eng/input/EventListener.h"
 #include "eng/menu/Menu.h"
 #include "eng/ui/Label.h"
+#include "scenes/learning/SceneBelajar.h"
 #include "scenes/parents/ParentsExtras.h"
 #include "scenes/parents/SceneKhususOrangTua.h"
 
@@ -164,4 +165,26 @@ TEST_F(ParentsExtrasTest, TheCaptionsSwitchIsOffByDefaultAndStored) {
     EXPECT_EQ(page->extras->captionsSwitch->getSelectedIndex(), size_t(parents::Extras::kCaptionsOn));
     tapOn(page->extras->captionsSwitch);
     EXPECT_FALSE(Captions::stored());
+}
+
+TEST_F(ParentsExtrasTest, ALessonSeenByOneChildShowsOnTheirProgressOnly) {
+    const int budi = Profiles::add("Budi", 2);
+    ASSERT_TRUE(Profiles::pick(budi));
+    h->run(SceneBelajar::scene());
+    h->advance(1.5);  // the first lesson's title has been said
+    h->run(Parents::scene());
+    h->advance(1);
+    tapOn(extras()->progressButton);
+    h->advance(0.2);
+    std::string shown = texts(extras()->overlay());
+    EXPECT_NE(shown.find("Kemajuan Budi"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Pelajaran dikunjungi: 1 dari 7"), std::string::npos) << shown;
+
+    ASSERT_TRUE(Profiles::pick(1));
+    h->run(Parents::scene());
+    h->advance(1);
+    tapOn(extras()->progressButton);
+    h->advance(0.2);
+    shown = texts(extras()->overlay());
+    EXPECT_NE(shown.find("Pelajaran dikunjungi: 0 dari 7"), std::string::npos) << shown;
 }
