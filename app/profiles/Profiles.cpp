@@ -34,6 +34,9 @@ bool sameName(std::string_view a, std::string_view b) {
 }
 
 void storeName(int n, const std::string& name) {
+    // No length while the characters change, the new length last: a name cut off half-way reads
+    // as no name (the child is shown as "Anak n"), never as a mixture of the old and the new.
+    records().setIntegerForKey(profileKey(n, "nameLength"), 0);
     for (int r = 0; r < kNameRecords; ++r) {
         uint32_t packed = 0;
         for (int i = 0; i < kCharsPerRecord; ++i) {
@@ -44,8 +47,6 @@ void storeName(int n, const std::string& name) {
         records().setIntegerForKey(profileKey(n, ("name" + std::to_string(r)).c_str()),
                                    static_cast<int>(packed));
     }
-    // The length last: a name cut off half-way reads as a name that does not check, not as a
-    // mixture of two.
     records().setIntegerForKey(profileKey(n, "nameLength"), static_cast<int>(name.size()));
 }
 
