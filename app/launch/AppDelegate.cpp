@@ -8,6 +8,7 @@
 #include "app/host/DesktopHost.h"
 #include "app/host/HostPolicy.h"
 #include "app/launch/AdultCheck.h"
+#include "app/launch/GameFlags.h"
 #include "app/screen/ScreenGeometry.h"
 #include "app/settings/Settings.h"
 #include "eng/audio/AudioEngine.h"
@@ -56,6 +57,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     host_policy::setExitOverride({});
     if (options.kiosk) guardTheWaysOut();
     DesktopHost::install();
+    GameFlags::applyAtLaunch();
     OrvikAds::_AdServiceID = Settings::integer("ad_service_id");
 
     eng::Director::instance().setAnimationInterval(1.0 / 60);

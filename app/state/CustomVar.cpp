@@ -4,6 +4,7 @@
 
 #include "app/GlobalVar.h"
 #include "app/audio/OrvikAudio.h"
+#include "app/profiles/Profiles.h"
 #include "eng/core/Log.h"
 #include "eng/storage/Records.h"
 
@@ -15,7 +16,7 @@ constexpr int kInitialThresholds[CustomVar::kGameCount] = {0,  3,  5,  7,  9,  1
 std::string stateKey(int n) {
     char key[16];
     std::snprintf(key, sizeof key, "state%d", n);
-    return key;
+    return Profiles::key(key);
 }
 
 eng::Records& records() {
@@ -55,19 +56,19 @@ void CustomVar::setNextState(int value) {
 }
 
 int CustomVar::getUserXp() {
-    return records().getIntegerForKey("userXp", 0);
+    return records().getIntegerForKey(Profiles::key("userXp"), 0);
 }
 
 void CustomVar::setUserXp(int value) {
-    records().setIntegerForKey("userXp", value == -1 ? getUserXp() + 1 : value);
+    records().setIntegerForKey(Profiles::key("userXp"), value == -1 ? getUserXp() + 1 : value);
 }
 
 int CustomVar::getLanguage() {
-    return records().getIntegerForKey(VAR_LANGUAGE, 0);
+    return records().getIntegerForKey(Profiles::key(VAR_LANGUAGE), 0);
 }
 
 void CustomVar::setLanguage(int value) {
-    records().setIntegerForKey(VAR_LANGUAGE, value);
+    records().setIntegerForKey(Profiles::key(VAR_LANGUAGE), value);
 }
 
 void CustomVar::openGamesForStars() {

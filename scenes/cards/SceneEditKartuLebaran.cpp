@@ -8,6 +8,8 @@
 #include "app/GlobalVar.h"
 #include "app/audio/OrvikAudio.h"
 #include "app/frame/SceneFrame.h"
+#include "app/profiles/Profiles.h"
+#include "app/progress/Progress.h"
 #include "app/res/OrvikRes.h"
 #include "eng/action/Actions.h"
 #include "eng/core/Files.h"
@@ -228,7 +230,7 @@ std::string SceneEditKartuLebaran::cardFileName(int n) {
 std::string SceneEditKartuLebaran::takeCardFileName() {
     auto& records = eng::Records::instance();
     if (!counterLoaded_) {
-        counter_ = records.getIntegerForKey(kCounterKey, 1);
+        counter_ = records.getIntegerForKey(Profiles::key(kCounterKey), 1);
         counterLoaded_ = true;
     }
     std::error_code ec;
@@ -236,7 +238,7 @@ std::string SceneEditKartuLebaran::takeCardFileName() {
     while (std::filesystem::exists(dir / cardFileName(counter_), ec)) ++counter_;
     std::string name = cardFileName(counter_);
     ++counter_;
-    records.setIntegerForKey(kCounterKey, counter_);
+    records.setIntegerForKey(Profiles::key(kCounterKey), counter_);
     return name;
 }
 
@@ -262,6 +264,7 @@ void SceneEditKartuLebaran::ButtonDownloadCallback(eng::MenuItem*) {
             ENG_LOGE("card: could not write %s", path.c_str());
             return;
         }
+        Progress::markCardSaved();
         GlobalVar::jniCopyScreenshot(name, name);
     });
     setPosition(remembered);

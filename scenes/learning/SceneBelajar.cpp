@@ -7,6 +7,7 @@
 #include "app/ads/OrvikAds.h"
 #include "app/audio/OrvikAudio.h"
 #include "app/frame/SceneFrame.h"
+#include "app/progress/Progress.h"
 #include "app/res/OrvikRes.h"
 #include "eng/action/Actions.h"
 #include "eng/director/Director.h"
@@ -248,6 +249,7 @@ void SceneBelajar::unfreeze() {
 
 void SceneBelajar::vtitle() {
     const Voices& v = kVoices[currentLesson - 1];
+    Progress::markLessonSeen(currentLesson);
     CustomVar::playVoiceSFX(v.title);
     frame::afterDelay(this, v.titleWait, [this] { voices1(); });
 }

@@ -3,6 +3,7 @@
 #include "app/GlobalVar.h"
 #include "app/audio/OrvikAudio.h"
 #include "app/frame/SceneFrame.h"
+#include "app/profiles/Profiles.h"
 #include "app/res/OrvikRes.h"
 #include "eng/action/Actions.h"
 #include "eng/storage/Records.h"
@@ -96,6 +97,6 @@ void SceneInfoAwal::ButtonYaMengertiCallback(eng::MenuItem*) {
     if (frozen) return;
     nextScene = 1;
     playClosing();
-    eng::Records::instance().setBoolForKey("panelAwal", false);
+    eng::Records::instance().setBoolForKey(Profiles::key("panelAwal"), false);
     OrvikAudio::playEffect("sfx/touch", false);
 }

@@ -7,6 +7,7 @@
 #include "eng/action/Actions.h"
 #include "eng/menu/Menu.h"
 #include "eng/ui/Label.h"
+#include "scenes/parents/ParentsExtras.h"
 #include "scenes/parents/ParentsKit.h"
 #include "scenes/parents/SceneInfo.h"
 #include "scenes/shell/SceneMenu.h"
@@ -29,7 +30,7 @@ eng::Ref<eng::Scene> SceneKhususOrangTua::scene() {
 
 bool SceneKhususOrangTua::init() {
     if (!Layer::init()) return false;
-    frame::initLayer(this, [this] { ButtonCloseCallback(closeButton); });  // hides the banner
+    frame::initLayer(this);  // hides the banner
 
     frozen = false;
     nextScene = 0;
@@ -81,6 +82,7 @@ bool SceneKhususOrangTua::init() {
     auto menu = eng::Menu::createWithItems(close, toggle);
     menu->setPosition(0, 0);
     addChild(menu, 1);
+    extras = add(parents::Extras::create(offset, [this] { return frozen; }), 1);
 
     auto version = eng::Label::create("v" + GlobalVar::jniGetVersion(), "fonts/Curse Casual.ttf", 20);
     version->setAlignment(eng::HAlign::Center, eng::VAlign::Center);
@@ -106,6 +108,7 @@ void SceneKhususOrangTua::playOpening() {
     infoCaption->runAction(parents::fadeInGrowing(0.35f, 0.5f, Ease::BackOut));
     musicSwitch->runAction(seq(delay(0.4f), backOut(scaleTo(0.25f, 1))));
     musicCaption->runAction(parents::fadeInGrowing(0.6f, 0.5f, Ease::BackOut));
+    extras->playOpening();
     frame::afterDelay(this, 0.5f, [this] { afterOpening(); });
 }
 
@@ -144,6 +147,11 @@ void SceneKhususOrangTua::ButtonMusikCallback(eng::MenuItem*) {
         musicSwitch->setSelectedIndex(kMusicOn);
     }
     musicCaption->runAction(squeeze());
+}
+
+void SceneKhususOrangTua::onKeyPressed(int code) {
+    if (extras->onKey(code)) return;
+    if (code == eng::KEY_BACK) ButtonCloseCallback(closeButton);
 }
 
 void SceneKhususOrangTua::ButtonCloseCallback(eng::MenuItem*) {

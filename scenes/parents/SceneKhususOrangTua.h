@@ -5,6 +5,9 @@
 #include "app/frame/SceneFrame.h"
 #include "eng/director/Scene.h"
 
+namespace parents {
+class Extras;
+}
 namespace eng {
 class Label;
 class MenuItem;
@@ -26,6 +29,7 @@ public:
     void playClosing();
     void afterClosing();
 
+    void onKeyPressed(int code) override;
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
 
     void ButtonCloseCallback(eng::MenuItem* sender);
@@ -46,6 +50,8 @@ public:
     eng::MenuItemSprite* closeButton = nullptr;
     eng::MenuItemToggle* musicSwitch = nullptr;
     eng::Label* versionLabel = nullptr;
+    // The child in use, progress and captions.
+    parents::Extras* extras = nullptr;
 
 private:
     float offset_ = 0;

@@ -4,6 +4,7 @@
 #include "app/GlobalVar.h"
 #include "app/audio/OrvikAudio.h"
 #include "app/frame/SceneFrame.h"
+#include "app/profiles/Profiles.h"
 #include "app/res/OrvikRes.h"
 #include "eng/action/Actions.h"
 #include "eng/skeleton/SkeletonAnimation.h"
@@ -94,7 +95,7 @@ void SceneLoading::unfreeze() {
 void SceneLoading::playClosing() {
     frozen = true;
     OrvikAudio::unloadEffect("sfx/kelvara");
-    nextScene = eng::Records::instance().getBoolForKey("panelAwal", true) ? 0 : 1;
+    nextScene = eng::Records::instance().getBoolForKey(Profiles::key("panelAwal"), true) ? 0 : 1;
     afterClosing();
 }
 

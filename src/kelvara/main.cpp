@@ -5,6 +5,7 @@
 
 #include "app/host/DesktopHost.h"
 #include "app/launch/AppDelegate.h"
+#include "app/launch/GameFlags.h"
 #include "app/launch/PlayerOptions.h"
 #include "app/settings/Settings.h"
 #include "eng/core/Log.h"
@@ -101,9 +102,19 @@ int main(int argc, char** argv) {
              return std::string();
          }},
     };
+    // The children's flags are taken out of the command line before the engine reads it
+    // (GameFlags); they are listed here for the help.
+    const auto taken = [](const std::string&) { return std::string(); };
+    info.flags.push_back(
+        {"--profile", "NAME", "plays as this child, made if new (default: the first child)", taken});
+    info.flags.push_back({"--progress", "", "prints the child's progress and exits", taken});
+    info.flags.push_back(
+        {"--captions", "", "shows the words of every voice while it plays (default off)", taken});
+    const GameFlags gameFlags = GameFlags::take(argc, argv);
     // The help shows the options in force, so it is written once the command line is read.
     eng::LaunchOptions options = eng::parseCommandLine(argc, argv, info);
     options.program.helpFooter = helpFooter(player);
+    if (auto done = gameFlags.runBeforeLaunch(options)) return *done;
     if (!settingsFile.empty() && !Settings::overrideFromFile(settingsFile)) return 2;
 
     options.fullscreen = player.fullscreen;

@@ -94,6 +94,7 @@ struct AudioEngine::Impl {
     size_t cacheBytes = 0;
     size_t cacheLimit = AudioEngine::kDefaultCacheLimit;
     std::map<unsigned, Effect> effects;
+    AudioEngine::EffectStartListener onEffectStart;
     std::vector<unsigned> channelOwner;
 
     Mix_Music* music = nullptr;
@@ -489,7 +490,12 @@ unsigned AudioEngine::playEffect(const std::string& path, bool loop, float pitch
     e.sound = m.find(path);
     auto& placed = m.effects[id] = std::move(e);
     if (placed.sound) m.start(id, placed);
+    if (m.onEffectStart) m.onEffectStart(id, path);
     return id;
+}
+
+void AudioEngine::setEffectStartListener(EffectStartListener listener) {
+    impl_->onEffectStart = std::move(listener);
 }
 
 void AudioEngine::stopEffect(unsigned id) {

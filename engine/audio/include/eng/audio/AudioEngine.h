@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +62,12 @@ public:
     void preloadEffect(const std::string& path);
     // Drops the decoded data from the cache; effects playing it stop.
     void unloadEffect(const std::string& path);
+
+    // Told of every effect as it is started (its handle and path), before playEffect returns; one
+    // listener at a time, empty for none. Whether it still plays is isEffectPlaying: an effect
+    // that ends, is stopped or unloaded stops counting at once.
+    using EffectStartListener = std::function<void(unsigned id, const std::string& path)>;
+    void setEffectStartListener(EffectStartListener listener);
 
     // State, for the harness and the tests.
     bool isEffectPlaying(unsigned id) const;

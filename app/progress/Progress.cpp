@@ -1,0 +1,140 @@
+#include "app/progress/Progress.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdio>
+
+#include "app/CustomVar.h"
+#include "app/captions/VoiceScripts.h"
+#include "app/profiles/Profiles.h"
+#include "eng/storage/Records.h"
+
+namespace {
+
+eng::Records& records() {
+    return eng::Records::instance();
+}
+
+struct Names {
+    const char* id;
+    const char* en;
+};
+
+constexpr Names kGames[CustomVar::kGameCount] = {
+    {"Bangun sahur", "Waking up for sahur"},
+    {"Gosok gigi", "Brushing teeth"},
+    {"Makan sahur", "The sahur meal"},
+    {"Niat puasa", "Intention to fast"},
+    {"Merapikan barang", "Putting things away"},
+    {"Memilah sampah", "Sorting rubbish"},
+    {"Memetik buah", "Picking fruit"},
+    {"Berbagi makanan", "Sharing food"},
+    {"Doa berbuka", "Breaking-fast prayer"},
+    {"Area masjid", "Mosque areas"},
+    {"Saf tarawih", "Tarawih rows"},
+    {"Sandal", "Sandals"},
+    {"Zakat", "Zakat"},
+    {"Band takbir", "Takbir band"},
+    {"Niat salat Id", "Eid prayer intention"},
+    {"Pagi Lebaran", "Eid morning"},
+};
+
+const char* pick(const Names& n, int language) {
+    return language == 1 ? n.en : n.id;
+}
+
+std::string stateKey(int n) {
+    char key[16];
+    std::snprintf(key, sizeof key, "state%d", n);
+    return key;
+}
+
+}  // namespace
+
+int Progress::Report::gamesOpened() const {
+    return static_cast<int>(std::count_if(games.begin(), games.end(), [](int s) { return s >= 1; }));
+}
+
+int Progress::Report::gamesWon() const {
+    return static_cast<int>(std::count(games.begin(), games.end(), 2));
+}
+
+int Progress::Report::lessonCount() const {
+    return std::popcount(static_cast<unsigned>(lessonsSeen) & ((1u << kLessonCount) - 1));
+}
+
+const char* Progress::gameName(int game, int language) {
+    return game >= 1 && game <= CustomVar::kGameCount ? pick(kGames[game - 1], language) : "";
+}
+
+const char* Progress::lessonName(int lesson, int language) {
+    const auto* l = VoiceScripts::instance().lesson(lesson);
+    return l ? (language == 1 ? l->titleEn.c_str() : l->titleId.c_str()) : "";
+}
+
+Progress::Report Progress::read(int profile, int language) {
+    Report r;
+    r.name = Profiles::displayName(profile, language);
+    for (int n = 1; n <= CustomVar::kGameCount; ++n)
+        r.games[size_t(n - 1)] =
+            std::clamp(records().getIntegerForKey(Profiles::key(stateKey(n), profile), 0), 0, 2);
+    r.stars = std::max(0, records().getIntegerForKey(Profiles::key("userXp", profile), 0));
+    r.lessonsSeen = records().getIntegerForKey(Profiles::key("lessonsSeen", profile), 0);
+    // Cards saved before the game counted them: the card counter started at 1 and went up by
+    // one a card.
+    const std::string cardsKey = Profiles::key("cardsSaved", profile);
+    r.cards = records().hasKey(cardsKey)
+                  ? records().getIntegerForKey(cardsKey, 0)
+                  : std::max(0, records().getIntegerForKey(Profiles::key("photoCounter", profile), 1) - 1);
+    return r;
+}
+
+std::string Progress::text(const Report& r, int language) {
+    const bool en = language == 1;
+    std::string out;
+    char line[160];
+    std::snprintf(line, sizeof line, en ? "Progress of %s\n" : "Kemajuan %s\n", r.name.c_str());
+    out += line;
+    std::snprintf(line, sizeof line, en ? "Stars: %d\n" : "Bintang: %d\n", r.stars);
+    out += line;
+    std::snprintf(line, sizeof line,
+                  en ? "Games: %d of 16 opened, %d won\n" : "Permainan: %d dari 16 terbuka, %d menang\n",
+                  r.gamesOpened(), r.gamesWon());
+    out += line;
+    static constexpr Names kStates[3] = {{"terkunci", "locked"}, {"terbuka", "opened"}, {"menang", "won"}};
+    for (int n = 1; n <= CustomVar::kGameCount; ++n) {
+        std::snprintf(line, sizeof line, "  %2d. %-22s %s\n", n, gameName(n, language),
+                      pick(kStates[r.games[size_t(n - 1)]], language));
+        out += line;
+    }
+    std::snprintf(line, sizeof line,
+                  en ? "Lessons visited: %d of %d\n" : "Pelajaran dikunjungi: %d dari %d\n", r.lessonCount(),
+                  kLessonCount);
+    out += line;
+    for (int n = 1; n <= kLessonCount; ++n) {
+        std::snprintf(line, sizeof line, "  %d. %-36s %s\n", n, lessonName(n, language),
+                      r.lessonsSeen & (1 << (n - 1)) ? (en ? "visited" : "dikunjungi") : "-");
+        out += line;
+    }
+    std::snprintf(line, sizeof line, en ? "Cards made: %d\n" : "Kartu dibuat: %d\n", r.cards);
+    out += line;
+    return out;
+}
+
+void Progress::markLessonSeen(int lesson) {
+    if (lesson < 1 || lesson > kLessonCount) return;
+    const std::string key = Profiles::key("lessonsSeen");
+    const int seen = records().getIntegerForKey(key, 0);
+    const int bit = 1 << (lesson - 1);
+    // Written only the first time, so revisiting a lesson costs no store write.
+    if (!(seen & bit)) records().setIntegerForKey(key, seen | bit);
+}
+
+void Progress::markCardSaved() {
+    const std::string key = Profiles::key("cardsSaved");
+    // Before the game counted cards, the counter (already past this card) told how many there were.
+    const int cards = records().hasKey(key)
+                          ? records().getIntegerForKey(key, 0) + 1
+                          : std::max(1, records().getIntegerForKey(Profiles::key("photoCounter"), 1) - 1);
+    records().setIntegerForKey(key, cards);
+}

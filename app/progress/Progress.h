@@ -1,0 +1,37 @@
+#pragma once
+// What a child has done, for the parents: the sixteen games (locked, opened, won), the stars, the
+// lessons seen and the cards made, read from one profile's records.
+
+#include <array>
+#include <string>
+
+class Progress {
+public:
+    static constexpr int kLessonCount = 7;
+
+    struct Report {
+        std::string name;             // the profile's name as shown
+        std::array<int, 16> games{};  // 0 locked, 1 open, 2 won
+        int stars = 0;
+        int lessonsSeen = 0;  // bit n - 1 for lesson n
+        int cards = 0;
+
+        int gamesOpened() const;  // open or won
+        int gamesWon() const;
+        int lessonCount() const;
+    };
+
+    // The report of profile n (its name in that language).
+    static Report read(int profile, int language);
+    // The same as plain text, one line per fact, in that language.
+    static std::string text(const Report& report, int language);
+
+    // The lesson (1..7) was shown to the current profile.
+    static void markLessonSeen(int lesson);
+    // A greeting card was saved by the current profile.
+    static void markCardSaved();
+
+    // Names the panel and the text share.
+    static const char* gameName(int game, int language);
+    static const char* lessonName(int lesson, int language);
+};

@@ -1,0 +1,192 @@
+// Captions through the harness as the program runs: the voice's words on screen while it plays,
+// only with captions on, gone when it ends or is stopped, never more than two lines, and in a
+// band clear of the screen's buttons at 4:3, 16:9 and 21:9.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/GlobalVar.h"
+#include "app/captions/Captions.h"
+#include "app/launch/AppDelegate.h"
+#include "eng/audio/AudioEngine.h"
+#include "eng/core/Clock.h"
+#include "eng/menu/Menu.h"
+#include "eng/ui/Label.h"
+#include "scenes/SceneTable.h"
+#include "scenes/learning/SceneBelajar.h"
+#include "support/ScreenFixture.h"
+
+namespace {
+
+class CaptionsTest : public ::testing::Test {
+protected:
+    void TearDown() override { finish(); }
+    // Ends the run under test, so that the next case can launch afresh.
+    void finish() {
+        harness_.reset();
+        Captions::forceOn(false);
+        Captions::uninstall();
+        if (!data_.empty()) support::closeScreenWorld(data_);
+        data_.clear();
+    }
+    // The screen as the program's first scene, at this frame size, in this language.
+    void launch(const std::string& screen, bool captions, int width = 1366, int height = 768,
+                int language = 0) {
+        data_ = support::freshTestDirectory("captions");
+        harness_ = std::make_unique<eng::Harness>(width, height);
+        support::openScreenWorld(data_);
+        support::adsUnderWay();
+        support::loadAllPacks();
+        auto make = scenes::factory(screen);
+        ASSERT_NE(make, nullptr);
+        AppDelegate::firstScene = [make, language] {
+            GlobalVar::language = language;
+            // The result screen as after a won first game.
+            GlobalVar::resultsGame = 1;
+            GlobalVar::resultsType = 1;
+            return make();
+        };
+        ASSERT_TRUE(harness_->launch(app_));
+        Captions::forceOn(captions);
+        started_ = eng::Clock::now();
+    }
+    void until(double seconds) { harness_->advance(seconds - (eng::Clock::now() - started_)); }
+    eng::Node* caption() const { return harness_->find("caption"); }
+    eng::Label* label(const char* name) const {
+        auto* c = caption();
+        return c ? dynamic_cast<eng::Label*>(c->getChildByName(name)) : nullptr;
+    }
+    std::string text() const { return label("captionText") ? label("captionText")->getString() : ""; }
+    // Steps frames until a caption with these words stands, at most `seconds`.
+    bool waitFor(const std::string& words, double seconds) {
+        for (double t = 0; t < seconds; t += 1.0 / 60) {
+            if (caption() && text() == words) return true;
+            harness_->stepFrames(1);
+        }
+        return false;
+    }
+    // Lines the caption shows.
+    int lineCount() const {
+        int n = label("captionText")->getStringNumLines();
+        if (label("captionMeaning")->isVisible()) n += label("captionMeaning")->getStringNumLines();
+        return n;
+    }
+    // Every visible button of the screen that the caption's band covers.
+    std::vector<std::string> coveredButtons() const {
+        const eng::Rect band = caption()->getChildByName("captionBand")->getWorldBoundingBox();
+        std::vector<std::string> out;
+        std::vector<eng::Node*> todo{harness_->runningScene()};
+        while (!todo.empty()) {
+            auto* n = todo.back();
+            todo.pop_back();
+            if (!n->isVisibleInWorld()) continue;
+            if (dynamic_cast<eng::MenuItem*>(n) && n->getWorldBoundingBox().intersects(band))
+                out.push_back((n->getName().empty() ? "a button" : n->getName()) + " at " +
+                              std::to_string(int(n->getWorldBoundingBox().origin.y)) + "+" +
+                              std::to_string(int(n->getWorldBoundingBox().size.height)) + " band " +
+                              std::to_string(int(band.origin.y)));
+            for (const auto& c : n->getChildren()) todo.push_back(c.get());
+        }
+        return out;
+    }
+    void shot(const std::string& name) {
+        std::filesystem::create_directories(KELVARA_SHOT_DIR);
+        harness_->shot(std::string(KELVARA_SHOT_DIR) + "/" + name + ".png");
+    }
+
+    eng::Harness& h() { return *harness_; }
+
+private:
+    std::filesystem::path data_;
+    std::unique_ptr<eng::Harness> harness_;
+    AppDelegate app_;
+    double started_ = 0;
+};
+
+constexpr const char* kLesson1Part1 = "Nawaitu shauma ghadin 'an adaa-i";
+
+}  // namespace
+
+TEST_F(CaptionsTest, ALessonsRecitationShowsThePartsTransliterationWithItsMeaningOnlyWithCaptionsOn) {
+    for (bool on : {true, false}) {
+        launch("SceneBelajar", on);
+        until(5.3);  // the title at 1 s, the first part at 5 s
+        const std::string dump = h().dumpText();
+        if (!on) {
+            EXPECT_EQ(dump.find("caption"), std::string::npos);
+            EXPECT_EQ(dump.find(kLesson1Part1), std::string::npos);
+            finish();
+            continue;
+        }
+        EXPECT_NE(dump.find("captionText"), std::string::npos);
+        EXPECT_NE(dump.find(kLesson1Part1), std::string::npos) << dump;
+        ASSERT_NE(label("captionMeaning"), nullptr);
+        EXPECT_EQ(label("captionMeaning")->getString(), "Aku berniat puasa esok hari untuk menunaikan");
+        EXPECT_LE(lineCount(), 2);
+        EXPECT_TRUE(coveredButtons().empty());
+        finish();
+    }
+}
+
+TEST_F(CaptionsTest, TheCaptionFollowsTheVoiceItAppearsWithItAndGoesWhenItEndsOrIsStopped) {
+    launch("SceneBelajar", true, 1366, 768, 1);
+    until(0.9);
+    EXPECT_EQ(caption(), nullptr) << "no voice yet";
+    // The lesson's title voice, in English words.
+    ASSERT_TRUE(waitFor("Let's read the intention to fast!", 0.3)) << text();
+    ASSERT_TRUE(waitFor(kLesson1Part1, 4.2));
+    EXPECT_EQ(label("captionMeaning")->getString(), "I intend to fast tomorrow to fulfil");
+    // The part's recording ends before the next one starts: the caption goes with it.
+    auto playing = [] { return !eng::AudioEngine::instance().playingEffects().empty(); };
+    while (playing()) h().stepFrames(1);
+    h().stepFrames(1);
+    EXPECT_EQ(caption(), nullptr);
+    ASSERT_TRUE(waitFor("fardhi syahri Ramadhaana", 2.0));
+    // The sound button stops every voice at once; the caption goes in that frame.
+    auto* lessons = dynamic_cast<SceneBelajar*>(h().runningScene()->getChildByTag(1));
+    ASSERT_NE(lessons, nullptr);
+    lessons->ButtonSoundCallback(nullptr);
+    h().stepFrames(1);
+    EXPECT_EQ(caption(), nullptr);
+    ASSERT_TRUE(waitFor(kLesson1Part1, 0.7)) << "the recitation starts again from its first part";
+}
+
+TEST_F(CaptionsTest, CaptionsStandClearOfTheButtonsOnTheScreensThatSpeakAtEveryShape) {
+    struct Case {
+        const char* screen;
+        const char* words;  // a voice the screen plays early
+        double within;
+        const char* name;
+    } cases[] = {
+        {"SceneBelajar", kLesson1Part1, 6, "lesson"},
+        {"SceneBermain04", kLesson1Part1, 5, "prayer-game"},
+        {"SceneBermain05", nullptr, 3, "drag-game"},
+        {"SceneMenu", "Ayo belajar bersama Kelvara!", 3, "menu"},
+        {"SceneResult", nullptr, 3, "result"},
+    };
+    for (const auto& c : cases) {
+        for (auto [w, hgt] : {std::pair{1024, 768}, std::pair{1366, 768}, std::pair{2560, 1080}}) {
+            SCOPED_TRACE(std::string(c.screen) + " at " + std::to_string(w));
+            launch(c.screen, true, w, hgt);
+            if (c.words) {
+                ASSERT_TRUE(waitFor(c.words, c.within));
+            } else {
+                for (double t = 0; t < c.within && !caption(); t += 1.0 / 60) h().stepFrames(1);
+                ASSERT_NE(caption(), nullptr);
+            }
+            h().stepFrames(20);  // the part's little pop is over
+            ASSERT_NE(caption(), nullptr);
+            EXPECT_LE(lineCount(), 2);
+            EXPECT_EQ(coveredButtons(), std::vector<std::string>{});
+            const eng::Rect band = caption()->getChildByName("captionBand")->getWorldBoundingBox();
+            EXPECT_GE(band.origin.x, 0);
+            EXPECT_LE(band.origin.x + band.size.width, GlobalVar::winSize.width);
+            shot(std::string("caption-") + c.name + "-" + (w == 1024 ? "4x3" : w == 1366 ? "16x9" : "21x9"));
+            finish();
+        }
+    }
+}

@@ -1,0 +1,190 @@
+// The parents' page's extras through the harness: the progress panel, the profile chooser (typing
+// a name, a refused name, renaming, picking) and the captions switch.
+
+#include <string>
+
+#include "CornerFixture.h"
+#include "app/CustomVar.h"
+#include "app/captions/Captions.h"
+#include "app/profiles/Profiles.h"
+#include "app/progress/Progress.h"
+#include "eng/input/EventListener.h"
+#include "eng/menu/Menu.h"
+#include "eng/ui/Label.h"
+#include "scenes/learning/SceneBelajar.h"
+#include "scenes/parents/ParentsExtras.h"
+#include "scenes/parents/SceneKhususOrangTua.h"
+
+namespace {
+
+using Parents = SceneKhususOrangTua;
+
+class ParentsExtrasTest : public CornerTest {
+protected:
+    parents::Extras* extras() { return layer<Parents>()->extras; }
+    // Every label text under a node, one per line.
+    static std::string texts(eng::Node* n) {
+        std::string out;
+        if (auto* l = dynamic_cast<eng::Label*>(n)) out += l->getString() + "\n";
+        for (const auto& c : n->getChildren()) out += texts(c.get());
+        return out;
+    }
+    void type(const std::string& keys) {
+        for (char c : keys) h->key(c == ' ' ? eng::KEY_SPACE : eng::KEY_OTHER_BASE + c);
+    }
+    parents::ProfileChooser* chooser() { return dynamic_cast<parents::ProfileChooser*>(extras()->overlay()); }
+    eng::Node* inChooser(const std::string& name) {
+        std::vector<eng::Node*> todo{chooser()};
+        while (!todo.empty()) {
+            auto* n = todo.back();
+            todo.pop_back();
+            if (n->getName() == name) return n;
+            for (const auto& c : n->getChildren()) todo.push_back(c.get());
+        }
+        return nullptr;
+    }
+};
+
+}  // namespace
+
+TEST_F(ParentsExtrasTest, TheProgressPanelShowsTheChildsRecordsInBothLanguagesAndClosesByBack) {
+    auto& records = eng::Records::instance();
+    for (int n : {1, 2, 3}) records.setIntegerForKey("state" + std::to_string(n), n < 3 ? 2 : 1);
+    records.setIntegerForKey("userXp", 6);
+    records.setIntegerForKey("photoCounter", 3);
+    Progress::markLessonSeen(1);
+    Progress::markLessonSeen(6);
+    for (int language : {0, 1}) {
+        CustomVar::setLanguage(language);
+        GlobalVar::language = language;
+        for (auto [w, hgt] : {std::pair{1366, 768}, std::pair{1024, 768}}) {
+            open(w, hgt);
+            start<Parents>();
+            tapOn(extras()->progressButton);
+            h->advance(0.2);
+            ASSERT_NE(extras()->overlay(), nullptr);
+            const std::string shown = texts(extras()->overlay());
+            EXPECT_NE(shown.find(language ? "Progress of Child 1" : "Kemajuan Anak 1"), std::string::npos)
+                << shown;
+            EXPECT_NE(
+                shown.find(language
+                               ? "Stars: 6     Games: 3 of 16 opened, 2 won     Cards made: 2"
+                               : "Bintang: 6     Permainan: 3 dari 16 terbuka, 2 menang     Kartu dibuat: 2"),
+                std::string::npos)
+                << shown;
+            EXPECT_NE(shown.find(language ? "Lessons visited: 2 of 7" : "Pelajaran dikunjungi: 2 dari 7"),
+                      std::string::npos);
+            EXPECT_NE(shown.find(language ? "16. Eid morning" : "16. Pagi Lebaran"), std::string::npos);
+            EXPECT_NE(shown.find(language ? "The Takbir" : "Bacaan Takbir"), std::string::npos);
+            shot(std::string("progress-") + (language ? "en-" : "id-") + std::to_string(w));
+
+            // The page under the panel takes nothing; back closes the panel only.
+            h->clearTrace();
+            tapOn(layer<Parents>()->infoIcon);
+            tapOn(layer<Parents>()->closeButton);
+            h->key(eng::KEY_BACK);
+            h->advance(0.1);
+            EXPECT_EQ(extras()->overlay(), nullptr);
+            EXPECT_TRUE(scenesAsked().empty());
+            h->key(eng::KEY_BACK);
+            EXPECT_EQ(scenesAsked(), std::vector<std::string>{"SceneMenu@0.15"});
+        }
+    }
+    EXPECT_TRUE(missingAssets().empty());
+}
+
+TEST_F(ParentsExtrasTest, AChildIsAddedByTypingTheirNameAndPickedFromTheChooser) {
+    start<Parents>();
+    tapOn(extras()->profileButton);
+    h->advance(0.2);
+    ASSERT_NE(chooser(), nullptr);
+    shot("profiles-chooser");
+    tapOn(inChooser("add"));
+    EXPECT_TRUE(chooser()->editing());
+    // Enter with no name is refused and says why.
+    h->key(eng::KEY_ENTER);
+    EXPECT_TRUE(chooser()->editing());
+    EXPECT_NE(chooser()->message->getString().find("12"), std::string::npos);
+    // Keys that a name may not hold are not typed; a word starts with a capital.
+    type("budi/ ");
+    h->key(eng::KEY_OTHER_BASE + '\\');
+    type("a");
+    h->key(eng::KEY_OTHER_BASE + 8);  // backspace
+    type("s");
+    EXPECT_EQ(chooser()->typed(), "Budi S");
+    tapOn(inChooser("avatar3"));
+    h->clearTrace();
+    h->key(eng::KEY_ENTER);
+    EXPECT_EQ(Profiles::count(), 2);
+    EXPECT_EQ(Profiles::current(), 2);
+    EXPECT_EQ(Profiles::storedName(2), "Budi S");
+    EXPECT_EQ(Profiles::avatar(2), 3);
+    // The page starts again for the new child.
+    EXPECT_EQ(scenesAsked(), std::vector<std::string>{"SceneKhususOrangTua@0.15"});
+    h->advance(1.5);
+    EXPECT_EQ(extras()->profileName->getString(), "Budi S");
+
+    // The same name again is taken; back gives up typing, a second back closes the chooser.
+    tapOn(extras()->profileButton);
+    h->advance(0.2);
+    tapOn(inChooser("add"));
+    type("budi s");
+    h->key(eng::KEY_ENTER);
+    EXPECT_EQ(Profiles::count(), 2);
+    EXPECT_NE(chooser()->message->getString().find("sudah dipakai"), std::string::npos);
+    h->key(eng::KEY_BACK);
+    EXPECT_FALSE(chooser()->editing());
+    // Renaming the current child.
+    tapOn(inChooser("rename"));
+    h->key(eng::KEY_OTHER_BASE + 8);
+    h->key(eng::KEY_OTHER_BASE + 8);
+    h->key(eng::KEY_ENTER);
+    EXPECT_EQ(Profiles::storedName(2), "Budi");
+    h->advance(1.5);
+
+    // Picking the first child again.
+    tapOn(extras()->profileButton);
+    h->advance(0.2);
+    tapOn(inChooser("child1"));
+    EXPECT_EQ(Profiles::current(), 1);
+    h->advance(1.5);
+    EXPECT_EQ(extras()->profileName->getString(), "Anak 1");
+    EXPECT_TRUE(missingAssets().empty());
+}
+
+TEST_F(ParentsExtrasTest, TheCaptionsSwitchIsOffByDefaultAndStored) {
+    auto* page = start<Parents>();
+    EXPECT_EQ(page->extras->captionsSwitch->getSelectedIndex(), size_t(parents::Extras::kCaptionsOff));
+    h->clearTrace();
+    tapOn(page->extras->captionsSwitch);
+    EXPECT_TRUE(Captions::stored());
+    EXPECT_EQ(traced("store", "key"), std::vector<std::string>{Captions::kRecordKey});
+    EXPECT_EQ(page->extras->captionsSwitch->getSelectedIndex(), size_t(parents::Extras::kCaptionsOn));
+    open(1366, 768);
+    page = start<Parents>();
+    EXPECT_EQ(page->extras->captionsSwitch->getSelectedIndex(), size_t(parents::Extras::kCaptionsOn));
+    tapOn(page->extras->captionsSwitch);
+    EXPECT_FALSE(Captions::stored());
+}
+
+TEST_F(ParentsExtrasTest, ALessonSeenByOneChildShowsOnTheirProgressOnly) {
+    const int budi = Profiles::add("Budi", 2);
+    ASSERT_TRUE(Profiles::pick(budi));
+    h->run(SceneBelajar::scene());
+    h->advance(1.5);  // the first lesson's title has been said
+    h->run(Parents::scene());
+    h->advance(1);
+    tapOn(extras()->progressButton);
+    h->advance(0.2);
+    std::string shown = texts(extras()->overlay());
+    EXPECT_NE(shown.find("Kemajuan Budi"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Pelajaran dikunjungi: 1 dari 7"), std::string::npos) << shown;
+
+    ASSERT_TRUE(Profiles::pick(1));
+    h->run(Parents::scene());
+    h->advance(1);
+    tapOn(extras()->progressButton);
+    h->advance(0.2);
+    shown = texts(extras()->overlay());
+    EXPECT_NE(shown.find("Pelajaran dikunjungi: 0 dari 7"), std::string::npos) << shown;
+}
