@@ -40,10 +40,19 @@ SDL_BlendMode toSdl(BlendMode b) {
     return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
 
+// True when every pixel is fully opaque: such a picture is copied without blending.
+bool opaque(const Image& image) {
+    const uint8_t* p = image.pixels.data();
+    const size_t n = image.pixels.size();
+    for (size_t i = 3; i < n; i += 4)
+        if (p[i] != 255) return false;
+    return true;
+}
+
 class SdlTexture final : public Texture {
 public:
-    SdlTexture(SDL_Texture* t, int w, int h, std::weak_ptr<void> alive)
-        : tex(t), w_(w), h_(h), alive_(std::move(alive)) {}
+    SdlTexture(SDL_Texture* t, int w, int h, bool opaque, std::weak_ptr<void> alive)
+        : tex(t), opaque(opaque), w_(w), h_(h), alive_(std::move(alive)) {}
     ~SdlTexture() override {
         // The renderer frees its textures itself when it goes first.
         if (!alive_.expired()) SDL_DestroyTexture(tex);
@@ -52,9 +61,11 @@ public:
     int height() const override { return h_; }
 
     SDL_Texture* tex;
-    // Modulation last set on the SDL texture, to skip redundant calls.
+    const bool opaque;
+    // State last set on the SDL texture, to skip redundant calls.
     Color4B mod{255, 255, 255, 255};
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_ScaleMode scale = SDL_ScaleModeNearest;
 
 private:
     int w_, h_;
@@ -129,9 +140,13 @@ public:
                               image.width * 4, SDL_PIXELFORMAT_ARGB8888, argb.data(), image.width * 4);
             SDL_UpdateTexture(t, nullptr, argb.data(), image.width * 4);
         }
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-        return std::make_shared<SdlTexture>(t, image.width, image.height, alive_);
+        const bool solid = opaque(image);
+        const SDL_BlendMode blend = solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        SDL_SetTextureBlendMode(t, blend);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+        auto out = std::make_shared<SdlTexture>(t, image.width, image.height, solid, alive_);
+        out->blend = blend;
+        return out;
     }
 
     void drawTexture(const Texture& texture, const Rect& src, bool srcRotated, const Rect& dst,
@@ -152,20 +167,24 @@ public:
 
         if (!srcRotated && std::fabs(ex.y) <= eps && std::fabs(ey.x) <= eps) {
             // Axis-aligned: a plain copy, mirrored by flips or negative scales.
-            setTextureState(t, tint, blend);
             const SDL_FRect d{std::min(p0.x, p0.x + ex.x), std::min(p0.y, p0.y + ey.y), std::fabs(ex.x),
                               std::fabs(ey.y)};
+            setTextureState(t, tint, blend, scaled(s, d.w, d.h));
             copy(t, s, d, 0, flipX != (ex.x < 0), flipY != (ey.y > 0));
             return;
         }
         const float dot = ex.x * ey.x + ex.y * ey.y;
         if (std::fabs(dot) <= 1e-4f * lx * ly) {
             // A rotated rectangle (possibly mirrored): one rotated copy about its centre.
-            setTextureState(t, tint, blend);
             const float cross = ex.x * ey.y - ex.y * ey.x;
             bool fy = flipY;
             if (cross > 0) fy = !fy;  // the quad's y axis points the other way: mirrored
             const double theta = std::atan2(ex.y, ex.x) * 180.0 / M_PI;
+            // Quarter turns of an unscaled picture land on whole pixels; any other angle samples
+            // between texels.
+            const double quarter = theta / 90.0;
+            const bool square = std::fabs(quarter - std::round(quarter)) < 1e-4;
+            setTextureState(t, tint, blend, !square || scaled(s, srcRotated ? ly : lx, srcRotated ? lx : ly));
             const Vec2 c = p0 + (ex + ey) * 0.5f;
             if (!srcRotated)
                 copy(t, s, {c.x - lx * 0.5f, c.y - ly * 0.5f, lx, ly}, theta, flipX, fy);
@@ -174,7 +193,7 @@ public:
             return;
         }
         // Truly skewed: two textured triangles.
-        setTextureState(t, {255, 255, 255, 255}, blend);
+        setTextureState(t, {255, 255, 255, 255}, blend, true, tint.a < 255);
         const float iw = 1.f / float(t.width()), ih = 1.f / float(t.height());
         const float w = src.size.width, h = src.size.height;
         auto uvOf = [&](float u, float v) {  // upright picture pixel -> normalised texture coordinate
@@ -229,7 +248,7 @@ public:
         float iw = 0, ih = 0;
         if (texture) {
             auto& t = const_cast<SdlTexture&>(static_cast<const SdlTexture&>(*texture));
-            setTextureState(t, {255, 255, 255, 255}, blend);
+            setTextureState(t, {255, 255, 255, 255}, blend, true, true);  // vertex colours may fade
             tex = t.tex;
             iw = 1.f / float(t.width());
             ih = 1.f / float(t.height());
@@ -311,7 +330,15 @@ private:
         return SDL_RendererFlip((x ? SDL_FLIP_HORIZONTAL : 0) | (y ? SDL_FLIP_VERTICAL : 0));
     }
 
-    void setTextureState(SdlTexture& t, Color4B tint, BlendMode blend) {
+    // The copy of `s` covers w x h pixels at some other size than the stored one.
+    static bool scaled(const SDL_Rect& s, float w, float h) {
+        return std::fabs(w - float(s.w)) > 0.01f || std::fabs(h - float(s.h)) > 0.01f;
+    }
+
+    // Per copy: blending only when the picture, its tint or its vertex colours let something
+    // through, and filtering only when texels do not land one to one on pixels.
+    void setTextureState(SdlTexture& t, Color4B tint, BlendMode blend, bool filtered,
+                         bool vertexAlpha = false) {
         if (t.mod.r != tint.r || t.mod.g != tint.g || t.mod.b != tint.b) {
             SDL_SetTextureColorMod(t.tex, tint.r, tint.g, tint.b);
             t.mod.r = tint.r, t.mod.g = tint.g, t.mod.b = tint.b;
@@ -320,10 +347,19 @@ private:
             SDL_SetTextureAlphaMod(t.tex, tint.a);
             t.mod.a = tint.a;
         }
-        const SDL_BlendMode b = toSdl(blend);
+        const SDL_BlendMode b = blend == BlendMode::Normal && t.opaque && tint.a == 255 && !vertexAlpha
+                                    ? SDL_BLENDMODE_NONE
+                                    : toSdl(blend);
         if (t.blend != b) {
             SDL_SetTextureBlendMode(t.tex, b);
             t.blend = b;
+        }
+        const SDL_ScaleMode m = filtered ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+        if (t.scale != m) {
+            // SDL reads a texture's filter when its queued copies run, not when they are queued.
+            if (!snap_) SDL_RenderFlush(r_);
+            SDL_SetTextureScaleMode(t.tex, m);
+            t.scale = m;
         }
     }
 
@@ -563,8 +599,8 @@ public:
     }
     Image readPixels() override {
         if (capture_ && !last_.empty()) return last_;
-        // After a present the back buffer is undefined; from now on every frame is kept.
-        capture_ = true;
+        // Exact when called after drawing and before presenting (a shot draws afresh first):
+        // reading every frame back would cost each frame far more than drawing it.
         return readBack();
     }
     void* nativeWindow() override { return window_; }
