@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "Frame.h"
 #include "PlatformEvents.h"
@@ -27,9 +28,9 @@ namespace eng {
 namespace {
 
 // How long each frame's work took (events, actions, drawing; not the wait for the next frame),
-// per screen: trace "frames" {scene, count, longest_ms, over_budget} when the screen changes and
-// at the end, and "slow_frame" {scene, frame, ms} for each frame over budget, so a run shows which
-// screen dropped frames and when.
+// per screen: trace "frames" {scene, count, p50_ms, p95_ms, p99_ms, longest_ms, over_budget} when
+// the screen changes and at the end, and "slow_frame" {scene, frame, ms} for each frame over
+// budget, so a run shows which screen dropped frames and when.
 class FrameStats {
 public:
     void add(Director& director, std::chrono::steady_clock::duration work) {
@@ -41,30 +42,41 @@ public:
             scene_ = running ? running->screenName() : std::string();
         }
         const double ms = std::chrono::duration<double, std::milli>(work).count();
-        ++count_;
-        longest_ = std::max(longest_, ms);
+        times_.push_back(ms);
         if (ms > kBudgetMs) {
             ++over_;
-            Trace::event("slow_frame",
-                         {{"scene", scene_}, {"frame", count_}, {"ms", std::round(ms * 100) / 100}});
+            Trace::event(
+                "slow_frame",
+                {{"scene", scene_}, {"frame", static_cast<int>(times_.size())}, {"ms", rounded(ms)}});
         }
     }
     void flush() {
-        if (count_ > 0)
+        if (!times_.empty()) {
+            std::sort(times_.begin(), times_.end());
             Trace::event("frames", {{"scene", scene_},
-                                    {"count", count_},
-                                    {"longest_ms", std::round(longest_ * 100) / 100},
+                                    {"count", static_cast<int>(times_.size())},
+                                    {"p50_ms", rounded(percentile(0.50))},
+                                    {"p95_ms", rounded(percentile(0.95))},
+                                    {"p99_ms", rounded(percentile(0.99))},
+                                    {"longest_ms", rounded(times_.back())},
                                     {"over_budget", over_}});
-        count_ = over_ = 0;
-        longest_ = 0;
+        }
+        times_.clear();
+        over_ = 0;
     }
 
 private:
+    static double rounded(double ms) { return std::round(ms * 100) / 100; }
+    // Nearest rank of the sorted times: the smallest time at least `p` of the frames do not pass.
+    double percentile(double p) const {
+        const size_t rank = static_cast<size_t>(std::ceil(p * static_cast<double>(times_.size())));
+        return times_[std::clamp<size_t>(rank, 1, times_.size()) - 1];
+    }
     static constexpr double kBudgetMs = 1000.0 / 60;
     std::weak_ptr<Node> running_;
     std::string scene_;
-    int count_ = 0, over_ = 0;
-    double longest_ = 0;
+    std::vector<double> times_;
+    int over_ = 0;
 };
 
 }  // namespace
@@ -203,8 +215,6 @@ int runApplication(Application& app, const LaunchOptions& o) {
         Trace::closeFile();
         return 1;
     }
-    // A script may take shots: a window then keeps each frame before presenting it.
-    if (script && !device->isHeadless()) device->setCaptureFrames(true);
     // Headless runs never open a sound device; the silent player keeps the same timing.
     AudioEngine::instance().init(o.headless);
     auto& director = Director::instance();
