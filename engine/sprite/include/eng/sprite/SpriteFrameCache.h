@@ -29,6 +29,11 @@ public:
     // call-backs run) when the main-thread queue is next drained. For runs that must not depend on
     // the machine's speed (headless, simulated time).
     void waitForAsyncLoads();
+    // Main thread: waits for this one pack asked for asynchronously and puts its frames in now
+    // (its call-backs run here). False when no such load is on its way.
+    bool finishAsyncLoad(const std::string& plist);
+    // The same for every pack on its way (before the asset roots change, for one).
+    void finishAsyncLoads();
     // Adds one frame under its name (replacing an older one).
     void addSpriteFrame(Ref<SpriteFrame> frame);
 
