@@ -1,5 +1,6 @@
 #include "app/res/OrvikRes.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include "app/GlobalVar.h"
@@ -40,6 +41,13 @@ void OrvikRes::loadTexturePack(const char* name) {
 
 void OrvikRes::prefetchTexturePack(const char* name) {
     eng::SpriteFrameCache::instance().addSpriteFramesAsync(packPath(name, "plist"), nullptr);
+}
+
+void OrvikRes::prepareTexturePacksAhead(double milliseconds) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double, std::milli>(milliseconds));
+    eng::SpriteFrameCache::instance().prepareTexturesAhead(deadline);
 }
 
 void OrvikRes::unloadTexturePack(const char* name) {

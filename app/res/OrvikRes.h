@@ -19,6 +19,9 @@ public:
     static void loadTexturePack(const char* name);
     // Starts decoding a pack off the main thread, so that loading it later is quick.
     static void prefetchTexturePack(const char* name);
+    // Once a frame while prefetched packs are coming: makes their textures and uploads their
+    // pixels in slices, for at most about `milliseconds` of this frame (one texture made at most).
+    static void prepareTexturePacksAhead(double milliseconds);
     static void unloadTexturePack(const char* name);
 
     static eng::Ref<eng::Sprite> createSprite(const char* name);

@@ -307,6 +307,62 @@ void uploadBench(benchmark::State& state, bool window) {
     if (SDL_GetRendererInfo(r, &info) == 0) state.SetLabel(info.name);
 }
 
+// The same atlas made ahead a frame's share at a time, as the splash does while its logo plays
+// (a 4 ms share): the slowest share and the pack's turn afterwards are what a frame pays.
+void aheadBench(benchmark::State& state, bool window) {
+    auto device = RenderDevice::create(
+        {.width = kW, .height = kH, .headless = !window, .vsync = false, .title = "bench_ahead"});
+    if (!device || device->isHeadless() == window) {
+        state.SkipWithError(window ? "no window (run under xvfb-run -a)" : "no offscreen device");
+        return;
+    }
+    Image img = Image::blank(2048, 2048);
+    for (size_t i = 0; i < img.pixels.size(); ++i) img.pixels[i] = uint8_t(i * 2654435761u >> 24);
+    auto* r = static_cast<SDL_Renderer*>(device->nativeRenderer());
+    double making = 0, slowestUpload = 0, turns = 0;
+    int64_t shares = 0, packs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A source path, so that the pixels go once the texture is complete.
+        auto pic = std::make_shared<FramePicture>(std::make_shared<const Image>(img), "/nonexistent.png");
+        state.ResumeTiming();
+        double slowest = 0;
+        for (int share = 0, done = false; !done; ++share) {
+            const auto t0 = Clock::now();
+            done = pic->prepare(device->renderer(), t0 + std::chrono::milliseconds(4));
+            SDL_RenderFlush(r);
+            const double t = seconds(t0, Clock::now());
+            if (share == 0)
+                making += t;
+            else
+                slowest = std::max(slowest, t);
+            ++shares;
+        }
+        slowestUpload += slowest;
+        const auto t0 = Clock::now();
+        const Texture* texture = pic->texture(device->renderer());  // the pack's turn
+        device->renderer().drawTexture(*texture, Rect(0, 0, 4, 4), false, Rect(0, 0, 4, 4), Affine(),
+                                       Color4B{255, 255, 255, 255}, BlendMode::Normal, false, false);
+        SDL_RenderFlush(r);
+        turns += seconds(t0, Clock::now());
+        ++packs;
+    }
+    // Means over the packs: the share that makes the texture, the slowest share of uploads.
+    state.counters["make_ms"] = making / double(packs) * 1e3;
+    state.counters["slowest_upload_ms"] = slowestUpload / double(packs) * 1e3;
+    state.counters["shares_per_pack"] = double(shares) / double(packs);
+    state.counters["turn_ms"] = turns / double(packs) * 1e3;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) == 0) state.SetLabel(info.name);
+}
+
+void BM_AtlasAheadOffscreen(benchmark::State& state) {
+    aheadBench(state, false);
+}
+void BM_AtlasAheadWindow(benchmark::State& state) {
+    aheadBench(state, true);
+}
+
 void BM_UploadAtlasOffscreen(benchmark::State& state) {
     uploadBench(state, false);
 }
@@ -318,3 +374,5 @@ void BM_UploadAtlasWindow(benchmark::State& state) {
 
 BENCHMARK(BM_UploadAtlasOffscreen)->Arg(850)->Arg(2048)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UploadAtlasWindow)->Arg(850)->Arg(2048)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AtlasAheadOffscreen)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AtlasAheadWindow)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -40,15 +40,6 @@ SDL_BlendMode toSdl(BlendMode b) {
     return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
 
-// True when every pixel is fully opaque: such a picture is copied without blending.
-bool opaque(const Image& image) {
-    const uint8_t* p = image.pixels.data();
-    const size_t n = image.pixels.size();
-    for (size_t i = 3; i < n; i += 4)
-        if (p[i] != 255) return false;
-    return true;
-}
-
 class SdlTexture final : public Texture {
 public:
     SdlTexture(SDL_Texture* t, int w, int h, bool opaque, std::weak_ptr<void> alive)
@@ -125,28 +116,43 @@ public:
 
     std::shared_ptr<Texture> createTexture(const Image& image) override {
         if (image.empty()) return nullptr;
+        auto t = createEmptyTexture(image.width, image.height, image.isOpaque());
+        if (t) uploadRows(*t, image, 0, image.height);
+        return t;
+    }
+
+    std::shared_ptr<Texture> createEmptyTexture(int w, int h, bool solid) override {
+        if (w <= 0 || h <= 0) return nullptr;
         SDL_Texture* t =
             SDL_CreateTexture(r_, nativeRgba_ ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_ARGB8888,
-                              SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+                              SDL_TEXTUREACCESS_STATIC, w, h);
         if (!t) {
-            ENG_LOGE("texture %dx%d: %s", image.width, image.height, SDL_GetError());
+            ENG_LOGE("texture %dx%d: %s", w, h, SDL_GetError());
             return nullptr;
         }
-        if (nativeRgba_) {
-            SDL_UpdateTexture(t, nullptr, image.pixels.data(), image.width * 4);
-        } else {
-            std::vector<uint8_t> argb(image.pixels.size());
-            SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_ABGR8888, image.pixels.data(),
-                              image.width * 4, SDL_PIXELFORMAT_ARGB8888, argb.data(), image.width * 4);
-            SDL_UpdateTexture(t, nullptr, argb.data(), image.width * 4);
-        }
-        const bool solid = opaque(image);
         const SDL_BlendMode blend = solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
         SDL_SetTextureBlendMode(t, blend);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
-        auto out = std::make_shared<SdlTexture>(t, image.width, image.height, solid, alive_);
+        auto out = std::make_shared<SdlTexture>(t, w, h, solid, alive_);
         out->blend = blend;
         return out;
+    }
+
+    void uploadRows(Texture& texture, const Image& image, int y, int rows) override {
+        auto& t = static_cast<SdlTexture&>(texture);
+        rows = std::min(rows, std::min(image.height, t.height()) - y);
+        if (y < 0 || rows <= 0 || image.width != t.width()) return;
+        const SDL_Rect area{0, y, image.width, rows};
+        const uint8_t* from = image.pixels.data() + size_t(y) * size_t(image.width) * 4;
+        if (nativeRgba_) {
+            SDL_UpdateTexture(t.tex, &area, from, image.width * 4);
+            return;
+        }
+        upload_.resize(size_t(image.width) * size_t(rows) * 4);
+        SDL_ConvertPixels(image.width, rows, SDL_PIXELFORMAT_ABGR8888, from, image.width * 4,
+                          SDL_PIXELFORMAT_ARGB8888, upload_.data(), image.width * 4);
+        SDL_UpdateTexture(t.tex, &area, upload_.data(), image.width * 4);
+        if (upload_.size() > (size_t{4} << 20)) std::vector<uint8_t>().swap(upload_);  // no big scratch kept
     }
 
     void drawTexture(const Texture& texture, const Rect& src, bool srcRotated, const Rect& dst,
@@ -419,6 +425,7 @@ private:
     Color4B drawColour_{0, 0, 0, 0};
     SDL_BlendMode drawBlend_ = SDL_BLENDMODE_INVALID;
     std::vector<SDL_Vertex> scratch_;
+    std::vector<uint8_t> upload_;  // converted rows on their way to a texture
     size_t drawCalls_ = 0;
     bool snap_ = false;
 };

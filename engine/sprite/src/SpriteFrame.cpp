@@ -8,12 +8,18 @@ namespace eng {
 FramePicture::FramePicture(std::shared_ptr<const Image> image, std::string source)
     : image_(std::move(image)), source_(std::move(source)) {
     if (image_) width_ = image_->width, height_ = image_->height;
+    // Known now, while the pixels are at hand (packs are made on the decoder thread).
+    if (image_ && !source_.empty()) opaque_ = image_->isOpaque();
 }
 
 const Texture* FramePicture::texture(Renderer& renderer) {
-    if (rendererId_ == renderer.id() && texture_) return texture_.get();
+    if (rendererId_ == renderer.id() && texture_) {
+        if (!complete_) finish(renderer);
+        return texture_.get();
+    }
     texture_.reset();
     rendererId_ = renderer.id();
+    complete_ = true;
     if (source_.empty()) {
         // Kept pixels: the renderer's cache shares one texture among frames made of one image.
         texture_ = renderer.textureFor(image_);
@@ -24,6 +30,42 @@ const Texture* FramePicture::texture(Renderer& renderer) {
     texture_ = renderer.createTexture(*image);
     if (texture_) image_.reset();
     return texture_.get();
+}
+
+bool FramePicture::prepare(Renderer& renderer, std::chrono::steady_clock::time_point deadline) {
+    if (rendererId_ == renderer.id() && texture_ && complete_) return true;
+    if (rendererId_ != renderer.id() || !texture_) {
+        if (source_.empty() || !image_) {
+            texture(renderer);
+            return true;
+        }
+        texture_ = renderer.createEmptyTexture(width_, height_, opaque_);
+        rendererId_ = renderer.id();
+        rowsUploaded_ = 0;
+        complete_ = false;
+        if (!texture_) {
+            texture(renderer);  // this backend makes textures whole
+            return true;
+        }
+        return false;
+    }
+    // Slices of rows small enough that one never costs a frame much.
+    constexpr int kRows = 128;
+    while (rowsUploaded_ < height_ && std::chrono::steady_clock::now() < deadline) {
+        renderer.uploadRows(*texture_, *image_, rowsUploaded_, kRows);
+        rowsUploaded_ += kRows;
+    }
+    if (rowsUploaded_ < height_) return false;
+    finish(renderer);
+    return true;
+}
+
+void FramePicture::finish(Renderer& renderer) {
+    if (image_ && rowsUploaded_ < height_)
+        renderer.uploadRows(*texture_, *image_, rowsUploaded_, height_ - rowsUploaded_);
+    rowsUploaded_ = height_;
+    complete_ = true;
+    if (!source_.empty()) image_.reset();  // the texture is the one copy now
 }
 
 std::shared_ptr<const Image> FramePicture::pixels() const {

@@ -247,8 +247,12 @@ struct SpriteFrameCache::Impl {
         p.pack = std::move(pack);
         p.ok = ok;
         p.decoded = true;
+        if (ok && !p.pack.frames.empty()) staging.push_back(p.pack.frames.front()->picture());
         decodedOne.notify_all();
     }
+    // Atlases decoded ahead whose textures may be made before their pack's turn, in order of
+    // request; guarded by the mutex.
+    std::deque<std::weak_ptr<FramePicture>> staging;
     // By pack, guarded by the mutex; only the main thread adds or takes entries.
     std::unordered_map<std::string, std::shared_ptr<Pending>> pending;
     std::condition_variable decodedOne;
@@ -381,6 +385,37 @@ void SpriteFrameCache::prepareTextures(const std::string& plist) {
     auto it = impl_->packs.find(plist);
     if (device == nullptr || it == impl_->packs.end()) return;
     for (const auto& f : it->second) f->texture(device->renderer());
+}
+
+void SpriteFrameCache::prepareTexturesAhead(std::chrono::steady_clock::time_point deadline) {
+    RenderDevice* device = RenderDevice::current();
+    if (device == nullptr) return;
+    Renderer& renderer = device->renderer();
+    auto popFront = [&](const std::shared_ptr<FramePicture>& pic) {
+        std::lock_guard lock(impl_->mutex);
+        if (!impl_->staging.empty() && impl_->staging.front().lock() == pic) impl_->staging.pop_front();
+    };
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::shared_ptr<FramePicture> next;
+        {
+            std::lock_guard lock(impl_->mutex);
+            while (!impl_->staging.empty() && !(next = impl_->staging.front().lock()))
+                impl_->staging.pop_front();
+        }
+        if (!next) return;
+        // Already complete, or its pixels gone: nothing to do ahead (reading them again is not
+        // something to do in a frame's spare time).
+        if (!next->holdsPixels()) {
+            popFront(next);
+            continue;
+        }
+        const bool making = !next->hasTexture(renderer);
+        if (next->prepare(renderer, deadline)) {
+            popFront(next);
+            continue;
+        }
+        if (making) return;  // making a texture is a frame's share on its own
+    }
 }
 
 void SpriteFrameCache::waitForAsyncLoads() {

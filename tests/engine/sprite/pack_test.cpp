@@ -7,6 +7,7 @@
 #include "PackFixture.h"
 #include "eng/render/RenderDevice.h"
 #include "eng/scene/ActionManager.h"
+#include "eng/scene/RenderContext.h"
 #include "eng/sprite/Sprite.h"
 
 namespace eng {
@@ -218,6 +219,35 @@ TEST_F(PackTest, AnAtlasKeepsItsPixelsOnlyUntilItsTextureExists) {
     EXPECT_TRUE(frame->texture(second->renderer())) << "another renderer reads the atlas again";
     ASSERT_TRUE(frame->image());
     EXPECT_EQ(frame->image()->width, 64);
+}
+
+// Made ahead a share at a time: the empty texture first, then the rows; the picture it draws is
+// the one a texture made whole draws.
+TEST_F(PackTest, AnAtlasMadeAheadInSharesDrawsAsOneMadeWhole) {
+    auto& cache = SpriteFrameCache::instance();
+    ASSERT_TRUE(cache.addSpriteFramesWithFile(plist));
+    auto frame = cache.getSpriteFrameByName("Scene/trim.png");
+    auto shot = [&](RenderDevice& device) {
+        auto s = Sprite::createWithSpriteFrame(frame);
+        s->setPosition(16, 16);
+        device.beginFrame({0, 0, 0, 255});
+        RenderContext ctx(device.renderer());
+        s->visit(ctx);
+        device.endFrame();
+        return device.readPixels();
+    };
+    auto device = RenderDevice::create({.width = 32, .height = 32, .headless = true});
+    Renderer& r = device->renderer();
+    const auto past = std::chrono::steady_clock::now();
+    EXPECT_FALSE(frame->picture()->prepare(r, past)) << "making the texture is a share of its own";
+    EXPECT_TRUE(frame->picture()->hasTexture(r));
+    EXPECT_TRUE(frame->picture()->holdsPixels()) << "rows still to upload";
+    EXPECT_TRUE(frame->picture()->prepare(r, past + std::chrono::seconds(10)));
+    EXPECT_FALSE(frame->picture()->holdsPixels());
+    const Image got = shot(*device);
+    device.reset();
+    auto whole = RenderDevice::create({.width = 32, .height = 32, .headless = true});
+    EXPECT_EQ(shot(*whole).pixels, got.pixels);  // its atlas read again and made in one go
 }
 
 TEST_F(PackTest, AsyncLoadsFinishInOrderOfRequest) {

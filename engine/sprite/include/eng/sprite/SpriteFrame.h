@@ -2,6 +2,7 @@
 // One picture of a texture pack (or a whole image file): where it lies in its shared atlas image,
 // whether it is stored turned, and how its trimmed part sits inside the original picture.
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -21,18 +22,28 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
-    // The texture on this renderer, made at the first call (main thread).
+    // The texture on this renderer, made (or finished) at the first call (main thread).
     const Texture* texture(Renderer& renderer);
+    // Main thread, ahead of the first use: one step of making the texture, either making the
+    // empty texture (one step on its own) or uploading rows until `deadline`. True once the
+    // texture is complete.
+    bool prepare(Renderer& renderer, std::chrono::steady_clock::time_point deadline);
     // The pixels: those held, else decoded afresh from the source; null when neither works.
     std::shared_ptr<const Image> pixels() const;
     bool holdsPixels() const { return image_ != nullptr; }
+    // A texture (complete or being filled) exists on this renderer.
+    bool hasTexture(const Renderer& renderer) const { return texture_ && rendererId_ == renderer.id(); }
 
 private:
     std::shared_ptr<const Image> image_;
     std::string source_;
     int width_ = 0, height_ = 0;
+    bool opaque_ = false;
     uint64_t rendererId_ = 0;
     std::shared_ptr<Texture> texture_;
+    bool complete_ = false;  // every row of texture_ uploaded
+    int rowsUploaded_ = 0;
+    void finish(Renderer& renderer);
 };
 
 class SpriteFrame {
