@@ -16,6 +16,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "eng/render/RenderDevice.h"
@@ -249,31 +250,26 @@ void drawBench(benchmark::State& state, bool window, Kind kind) {
     state.SetLabel(info.name ? info.name : "");
 }
 
-void BM_Offscreen_Background(benchmark::State& state) {
-    drawBench(state, false, Kind::Background);
-}
-void BM_Offscreen_Sprites(benchmark::State& state) {
-    drawBench(state, false, Kind::Sprites);
-}
-void BM_Offscreen_Rotated(benchmark::State& state) {
-    drawBench(state, false, Kind::Rotated);
-}
-void BM_Window_Background(benchmark::State& state) {
-    drawBench(state, true, Kind::Background);
-}
-void BM_Window_Sprites(benchmark::State& state) {
-    drawBench(state, true, Kind::Sprites);
-}
-void BM_Window_Rotated(benchmark::State& state) {
-    drawBench(state, true, Kind::Rotated);
-}
-
-BENCHMARK(BM_Offscreen_Background)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Offscreen_Sprites)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Offscreen_Rotated)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Window_Background)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Window_Sprites)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Window_Rotated)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+// BM_<target>_<case>/<sprites> for each target and case.
+const bool registered = [] {
+    struct Case {
+        const char* name;
+        Kind kind;
+        std::vector<int64_t> sprites;
+    };
+    const Case cases[] = {{"Background", Kind::Background, {0}},
+                          {"Sprites", Kind::Sprites, {200, 1000}},
+                          {"Rotated", Kind::Rotated, {200}}};
+    for (bool window : {false, true})
+        for (const Case& c : cases) {
+            const std::string name = std::string(window ? "BM_Window_" : "BM_Offscreen_") + c.name;
+            auto* b = benchmark::RegisterBenchmark(
+                name.c_str(), [window, kind = c.kind](benchmark::State& st) { drawBench(st, window, kind); });
+            for (int64_t n : c.sprites) b->Arg(n);
+            b->Unit(benchmark::kMillisecond)->UseRealTime();
+        }
+    return true;
+}();
 
 }  // namespace
 
