@@ -90,6 +90,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::applicationDidEnterBackground() {
+    eng::Records::instance().flush();  // the app may be killed from here on without notice
     eng::Director::instance().stopAnimation();
     eng::AudioEngine::instance().pauseAllEffects();
     eng::AudioEngine::instance().pauseBackgroundMusic();

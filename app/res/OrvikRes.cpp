@@ -1,9 +1,9 @@
 #include "app/res/OrvikRes.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include "app/GlobalVar.h"
-#include "eng/scene/ActionManager.h"
 #include "eng/sprite/SpriteFrameCache.h"
 
 namespace {
@@ -33,17 +33,21 @@ eng::Ref<eng::Sprite> pressedPicture(const char* image, bool fromFile) {
 void OrvikRes::loadTexturePack(const char* name) {
     auto& cache = eng::SpriteFrameCache::instance();
     const std::string plist = packPath(name, "plist");
-    if (!cache.isPackLoaded(plist)) {
-        // Decoded ahead by prefetchTexturePack? Then it only has to arrive.
-        cache.waitForAsyncLoads();
-        eng::ActionManager::instance().drainMainThreadQueue();
-    }
-    if (!cache.isPackLoaded(plist)) cache.addSpriteFramesWithFile(plist);
+    // Asked for ahead by prefetchTexturePack? Then only that pack is waited for (or decoded here
+    // when the decoder has not reached it yet).
+    if (!cache.finishAsyncLoad(plist) && !cache.isPackLoaded(plist)) cache.addSpriteFramesWithFile(plist);
     cache.prepareTextures(plist);
 }
 
 void OrvikRes::prefetchTexturePack(const char* name) {
     eng::SpriteFrameCache::instance().addSpriteFramesAsync(packPath(name, "plist"), nullptr);
+}
+
+void OrvikRes::prepareTexturePacksAhead(double milliseconds) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double, std::milli>(milliseconds));
+    eng::SpriteFrameCache::instance().prepareTexturesAhead(deadline);
 }
 
 void OrvikRes::unloadTexturePack(const char* name) {

@@ -1,8 +1,12 @@
-// Drawing N sprites of one atlas through the node tree, against the same quads issued as raw SDL
-// calls (the cheapest exact call per quad, computed once). Reports ours/raw per frame as "ratio"
-// and, for the CPU time spent issuing the draws before the frame is finished, "submit_ratio".
-// Targets: the offscreen software renderer, and a real window when a display is there
-// (run under `xvfb-run -a` for OpenGL on a virtual display).
+// One screen drawn through our node tree against the same screen drawn the way a careful
+// hand-written SDL program would: the opaque background copied without blending, the sprites'
+// atlas blended, whole-pixel rectangles for upright copies, nearest filtering for unscaled ones
+// and linear filtering only for scaled or rotated ones. Reports ours/raw per frame as "ratio", the CPU time
+// spent issuing the draws as "submit_ratio", and on the software renderer how many pixels of the
+// two frames differ ("differing_px", 0 when they are byte for byte the same).
+// Cases: the background alone, 200 and 1000 sprites (some scaled), 200 rotated sprites.
+// Targets: the offscreen software renderer, and a real window when a display is there (run under
+// `xvfb-run -a` for OpenGL on a virtual display).
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -12,6 +16,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "eng/render/RenderDevice.h"
@@ -24,49 +29,51 @@ using namespace eng;
 
 constexpr int kW = 1366, kH = 768;
 
-// A 1024 x 1024 atlas of 24 soft discs (alpha edges), every third stored turned.
-struct Atlas {
-    std::shared_ptr<const Image> image;
+// A 1024 x 1024 atlas of 24 soft discs (alpha edges), and an opaque screen-sized background.
+struct Pictures {
+    std::shared_ptr<const Image> atlas, background;
     std::vector<Ref<SpriteFrame>> frames;
+    Ref<SpriteFrame> backgroundFrame;
 };
 
-Atlas makeAtlas() {
+Pictures makePictures() {
     Image img = Image::blank(1024, 1024);
-    Atlas a;
+    Pictures a;
     int x = 1, y = 1, rowH = 0;
-    std::vector<std::tuple<Rect, bool>> places;
+    std::vector<Rect> places;
     for (int i = 0; i < 24; ++i) {
         const int w = 48 + (i * 37) % 96, h = 40 + (i * 53) % 100;
-        const bool rotated = i % 3 == 2;
-        const int aw = rotated ? h : w, ah = rotated ? w : h;
-        if (x + aw + 1 > 1024) x = 1, y += rowH + 1, rowH = 0;
+        if (x + w + 1 > 1024) x = 1, y += rowH + 1, rowH = 0;
         for (int v = 0; v < h; ++v)
             for (int u = 0; u < w; ++u) {
                 const float dx = (u + 0.5f) / w - 0.5f, dy = (v + 0.5f) / h - 0.5f;
                 const float r = std::sqrt(dx * dx + dy * dy) * 2;
                 const uint8_t alpha = r >= 1 ? 0 : uint8_t(255 * std::min(1.f, (1 - r) * 4));
-                const Color4B c{uint8_t(40 + i * 9), uint8_t(200 - i * 7), uint8_t(u * 255 / w), alpha};
-                if (rotated)
-                    img.set(x + h - 1 - v, y + u, c);
-                else
-                    img.set(x + u, y + v, c);
+                img.set(x + u, y + v,
+                        {uint8_t(40 + i * 9), uint8_t(200 - i * 7), uint8_t(u * 255 / w), alpha});
             }
-        places.emplace_back(Rect(float(x), float(y), float(w), float(h)), rotated);
-        x += aw + 1;
-        rowH = std::max(rowH, ah);
+        places.emplace_back(float(x), float(y), float(w), float(h));
+        x += w + 1;
+        rowH = std::max(rowH, h);
     }
-    a.image = std::make_shared<const Image>(std::move(img));
-    for (auto& [r, rot] : places)
-        a.frames.push_back(SpriteFrame::create("disc", a.image, r, rot, {}, r.size));
+    a.atlas = std::make_shared<const Image>(std::move(img));
+    for (auto& r : places) a.frames.push_back(SpriteFrame::create("disc", a.atlas, r, false, {}, r.size));
+
+    Image bg = Image::blank(kW, kH);
+    for (int v = 0; v < kH; ++v)
+        for (int u = 0; u < kW; ++u) bg.set(u, v, {uint8_t(u * 255 / kW), uint8_t(v * 255 / kH), 90, 255});
+    a.background = std::make_shared<const Image>(std::move(bg));
+    a.backgroundFrame = SpriteFrame::createWithImage("background", a.background);
     return a;
 }
 
-// One quad as raw SDL draws it.
+// One sprite as the hand-written program draws it.
 struct RawQuad {
     SDL_Rect src;
-    SDL_FRect dst;
+    SDL_Rect dst;    // upright: whole pixels, edges rounded
+    SDL_FRect fdst;  // rotated
     double angle;
-    bool plain;  // no turn: SDL_RenderCopyF
+    bool filtered;
 };
 
 struct Scene {
@@ -74,16 +81,22 @@ struct Scene {
     std::vector<RawQuad> raw;
 };
 
-Scene makeScene(const Atlas& atlas, int n) {
+enum class Kind { Background, Sprites, Rotated };
+
+Scene makeScene(const Pictures& pics, Kind kind, int n) {
     Scene s;
+    auto bg = Sprite::createWithSpriteFrame(pics.backgroundFrame);
+    bg->setPosition(kW * 0.5f, kH * 0.5f);
+    s.root->addChild(bg);
     std::mt19937 rng(1234);
-    std::uniform_real_distribution<float> ux(0, kW), uy(0, kH), angle(0, 360), scale(0.5f, 1.6f), pick(0, 1);
+    std::uniform_real_distribution<float> ux(0, kW), uy(0, kH), angle(1, 359), scale(0.5f, 1.6f), pick(0, 1);
     for (int i = 0; i < n; ++i) {
-        auto& frame = atlas.frames[size_t(i) % atlas.frames.size()];
+        auto& frame = pics.frames[size_t(i) % pics.frames.size()];
         auto sp = Sprite::createWithSpriteFrame(frame);
-        const Vec2 p{ux(rng), uy(rng)};
-        const float rot = pick(rng) < 0.25f ? angle(rng) : 0.f;
-        const float k = pick(rng) < 0.3f ? scale(rng) : 1.f;
+        // Whole design units, as the game places its pictures.
+        const Vec2 p{std::round(ux(rng)), std::round(uy(rng))};
+        const float rot = kind == Kind::Rotated ? angle(rng) : 0.f;
+        const float k = kind == Kind::Sprites && pick(rng) < 0.3f ? scale(rng) : 1.f;
         sp->setPosition(p);
         sp->setRotation(rot);
         sp->setScale(k);
@@ -91,22 +104,42 @@ Scene makeScene(const Atlas& atlas, int n) {
 
         const Rect& r = frame->rect();
         const float w = r.size.width * k, h = r.size.height * k;
-        RawQuad q;
         const float cx = p.x, cy = float(kH) - p.y;  // pixels, y down
-        if (frame->isRotated()) {
-            q.src = {int(r.origin.x), int(r.origin.y), int(r.size.height), int(r.size.width)};
-            q.dst = {cx - h * 0.5f, cy - w * 0.5f, h, w};
-            q.angle = rot - 90.0;
-            q.plain = false;
-        } else {
-            q.src = {int(r.origin.x), int(r.origin.y), int(r.size.width), int(r.size.height)};
-            q.dst = {cx - w * 0.5f, cy - h * 0.5f, w, h};
-            q.angle = rot;
-            q.plain = rot == 0;
-        }
+        RawQuad q{};
+        q.src = {int(r.origin.x), int(r.origin.y), int(r.size.width), int(r.size.height)};
+        const float x0 = cx - w * 0.5f, y0 = cy - h * 0.5f;
+        q.dst = {int(std::round(x0)), int(std::round(y0)), int(std::round(x0 + w) - std::round(x0)),
+                 int(std::round(y0 + h) - std::round(y0))};
+        q.fdst = {x0, y0, w, h};
+        q.angle = rot;
+        q.filtered = rot != 0 || k != 1;
         s.raw.push_back(q);
     }
     return s;
+}
+
+// The hand-written program's textures: RGBA pixels as they are, blending only for the atlas.
+struct RawTextures {
+    SDL_Texture* background = nullptr;
+    SDL_Texture* atlas = nullptr;
+    SDL_ScaleMode atlasMode = SDL_ScaleModeNearest;
+    bool batching = true;
+};
+
+// In the renderer's first (fastest) texture format, the pixels converted once.
+SDL_Texture* rawTexture(SDL_Renderer* r, const Image& img, SDL_BlendMode blend) {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(r, &info);
+    const Uint32 format =
+        info.num_texture_formats > 0 ? info.texture_formats[0] : Uint32(SDL_PIXELFORMAT_ARGB8888);
+    SDL_Texture* t = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+    std::vector<uint8_t> converted(img.pixels.size());
+    SDL_ConvertPixels(img.width, img.height, SDL_PIXELFORMAT_ABGR8888, img.pixels.data(), img.width * 4,
+                      format, converted.data(), img.width * 4);
+    SDL_UpdateTexture(t, nullptr, converted.data(), img.width * 4);
+    SDL_SetTextureBlendMode(t, blend);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    return t;
 }
 
 // Waits for the drawing to finish (a one-pixel read) so that frame times include the GPU's work.
@@ -121,50 +154,52 @@ double seconds(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
 }
 
-// Whole frame time; `submit` gets the part spent issuing the draws (CPU only).
-double oursFrame(RenderDevice& device, Node& root, double& submit) {
-    const auto t0 = Clock::now();
+void drawOurs(RenderDevice& device, Node& root) {
     device.beginFrame({20, 30, 40, 255});
     RenderContext ctx(device.renderer());
     root.visit(ctx);
     SDL_RenderFlush(static_cast<SDL_Renderer*>(device.nativeRenderer()));
-    submit += seconds(t0, Clock::now());
-    sync(static_cast<SDL_Renderer*>(device.nativeRenderer()));
-    device.endFrame();
-    return seconds(t0, Clock::now());
 }
 
-double rawFrame(SDL_Renderer* r, SDL_Texture* tex, const std::vector<RawQuad>& quads, double& submit) {
-    const auto t0 = Clock::now();
+void drawRaw(SDL_Renderer* r, RawTextures& t, const std::vector<RawQuad>& quads) {
     SDL_SetRenderDrawColor(r, 20, 30, 40, 255);
     SDL_RenderClear(r);
+    const SDL_Rect screen{0, 0, kW, kH};
+    SDL_RenderCopy(r, t.background, &screen, &screen);
     for (const auto& q : quads) {
-        if (q.plain)
-            SDL_RenderCopyF(r, tex, &q.src, &q.dst);
+        const SDL_ScaleMode m = q.filtered ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+        if (m != t.atlasMode) {
+            if (t.batching) SDL_RenderFlush(r);  // the filter is read when queued copies run
+            SDL_SetTextureScaleMode(t.atlas, m);
+            t.atlasMode = m;
+        }
+        if (q.angle != 0)
+            SDL_RenderCopyExF(r, t.atlas, &q.src, &q.fdst, q.angle, nullptr, SDL_FLIP_NONE);
         else
-            SDL_RenderCopyExF(r, tex, &q.src, &q.dst, q.angle, nullptr, SDL_FLIP_NONE);
+            SDL_RenderCopy(r, t.atlas, &q.src, &q.dst);
     }
     SDL_RenderFlush(r);
+}
+
+// Whole frame time; `submit` gets the part spent issuing the draws (CPU only).
+template <typename Draw>
+double timedFrame(SDL_Renderer* r, Draw draw, double& submit) {
+    const auto t0 = Clock::now();
+    draw();
     submit += seconds(t0, Clock::now());
     sync(r);
     SDL_RenderPresent(r);
     return seconds(t0, Clock::now());
 }
 
-SDL_Texture* rawTexture(SDL_Renderer* r, const Image& img) {
-    SDL_Texture* t =
-        SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
-    std::vector<uint8_t> argb(img.pixels.size());
-    SDL_ConvertPixels(img.width, img.height, SDL_PIXELFORMAT_ABGR8888, img.pixels.data(), img.width * 4,
-                      SDL_PIXELFORMAT_ARGB8888, argb.data(), img.width * 4);
-    SDL_UpdateTexture(t, nullptr, argb.data(), img.width * 4);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    return t;
+std::vector<uint8_t> frontPixels(SDL_Renderer* r) {
+    std::vector<uint8_t> px(size_t(kW) * kH * 4);
+    SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), kW * 4);
+    return px;
 }
 
 // Ours and raw frames interleaved, so that both see the same machine state.
-void drawBench(benchmark::State& state, bool window) {
+void drawBench(benchmark::State& state, bool window, Kind kind) {
     const int n = int(state.range(0));
     auto device = RenderDevice::create(
         {.width = kW, .height = kH, .headless = !window, .vsync = false, .title = "bench_draw"});
@@ -172,41 +207,69 @@ void drawBench(benchmark::State& state, bool window) {
         state.SkipWithError(window ? "no window (run under xvfb-run -a)" : "no offscreen device");
         return;
     }
-    static Atlas atlas = makeAtlas();
-    Scene scene = makeScene(atlas, n);
+    static Pictures pics = makePictures();
+    Scene scene = makeScene(pics, kind, n);
     auto* r = static_cast<SDL_Renderer*>(device->nativeRenderer());
-    SDL_Texture* tex = rawTexture(r, *atlas.image);
-    double ours = 0, raw = 0, oursSubmit = 0, rawSubmit = 0;
+    RawTextures tex;
+    tex.background = rawTexture(r, *pics.background, SDL_BLENDMODE_NONE);
+    tex.atlas = rawTexture(r, *pics.atlas, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(r, &info);
+    tex.batching = (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+
+    auto ours = [&] { drawOurs(*device, *scene.root); };
+    auto raw = [&] { drawRaw(r, tex, scene.raw); };
+    if (!window) {  // both frames are still in the surface after presenting
+        ours();
+        const auto a = frontPixels(r);
+        raw();
+        const auto b = frontPixels(r);
+        size_t differing = 0;
+        for (size_t i = 0; i < a.size(); i += 4) differing += std::memcmp(&a[i], &b[i], 4) != 0;
+        state.counters["differing_px"] = double(differing);
+    }
+    double oursT = 0, rawT = 0, oursSubmit = 0, rawSubmit = 0;
     for (int i = 0; i < 3; ++i) {  // warm up: textures created, caches filled
-        oursFrame(*device, *scene.root, oursSubmit);
-        rawFrame(r, tex, scene.raw, rawSubmit);
+        timedFrame(r, ours, oursSubmit);
+        timedFrame(r, raw, rawSubmit);
     }
     oursSubmit = rawSubmit = 0;
     int64_t frames = 0;
     for (auto _ : state) {
-        ours += oursFrame(*device, *scene.root, oursSubmit);
-        raw += rawFrame(r, tex, scene.raw, rawSubmit);
+        oursT += timedFrame(r, ours, oursSubmit);
+        rawT += timedFrame(r, raw, rawSubmit);
         ++frames;
     }
-    SDL_DestroyTexture(tex);
-    state.counters["ours_ms"] = ours / double(frames) * 1e3;
-    state.counters["raw_ms"] = raw / double(frames) * 1e3;
-    state.counters["ratio"] = ours / raw;
+    SDL_DestroyTexture(tex.background);
+    SDL_DestroyTexture(tex.atlas);
+    state.counters["ours_ms"] = oursT / double(frames) * 1e3;
+    state.counters["raw_ms"] = rawT / double(frames) * 1e3;
+    state.counters["ratio"] = oursT / rawT;
     // Issuing the draws alone (CPU): where the node tree's own cost shows.
     state.counters["submit_ratio"] = oursSubmit / rawSubmit;
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(r, &info) == 0) state.SetLabel(info.name);
+    state.SetLabel(info.name ? info.name : "");
 }
 
-void BM_DrawOffscreen(benchmark::State& state) {
-    drawBench(state, false);
-}
-void BM_DrawWindow(benchmark::State& state) {
-    drawBench(state, true);
-}
-
-BENCHMARK(BM_DrawOffscreen)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_DrawWindow)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+// BM_<target>_<case>/<sprites> for each target and case.
+const bool registered = [] {
+    struct Case {
+        const char* name;
+        Kind kind;
+        std::vector<int64_t> sprites;
+    };
+    const Case cases[] = {{"Background", Kind::Background, {0}},
+                          {"Sprites", Kind::Sprites, {200, 1000}},
+                          {"Rotated", Kind::Rotated, {200}}};
+    for (bool window : {false, true})
+        for (const Case& c : cases) {
+            const std::string name = std::string(window ? "BM_Window_" : "BM_Offscreen_") + c.name;
+            auto* b = benchmark::RegisterBenchmark(
+                name.c_str(), [window, kind = c.kind](benchmark::State& st) { drawBench(st, window, kind); });
+            for (int64_t n : c.sprites) b->Arg(n);
+            b->Unit(benchmark::kMillisecond)->UseRealTime();
+        }
+    return true;
+}();
 
 }  // namespace
 
@@ -240,6 +303,62 @@ void uploadBench(benchmark::State& state, bool window) {
     if (SDL_GetRendererInfo(r, &info) == 0) state.SetLabel(info.name);
 }
 
+// The same atlas made ahead a frame's share at a time, as the splash does while its logo plays
+// (a 4 ms share): the slowest share and the pack's turn afterwards are what a frame pays.
+void aheadBench(benchmark::State& state, bool window) {
+    auto device = RenderDevice::create(
+        {.width = kW, .height = kH, .headless = !window, .vsync = false, .title = "bench_ahead"});
+    if (!device || device->isHeadless() == window) {
+        state.SkipWithError(window ? "no window (run under xvfb-run -a)" : "no offscreen device");
+        return;
+    }
+    Image img = Image::blank(2048, 2048);
+    for (size_t i = 0; i < img.pixels.size(); ++i) img.pixels[i] = uint8_t(i * 2654435761u >> 24);
+    auto* r = static_cast<SDL_Renderer*>(device->nativeRenderer());
+    double making = 0, slowestUpload = 0, turns = 0;
+    int64_t shares = 0, packs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A source path, so that the pixels go once the texture is complete.
+        auto pic = std::make_shared<FramePicture>(std::make_shared<const Image>(img), "/nonexistent.png");
+        state.ResumeTiming();
+        double slowest = 0;
+        for (int share = 0, done = false; !done; ++share) {
+            const auto t0 = Clock::now();
+            done = pic->prepare(device->renderer(), t0 + std::chrono::milliseconds(4));
+            SDL_RenderFlush(r);
+            const double t = seconds(t0, Clock::now());
+            if (share == 0)
+                making += t;
+            else
+                slowest = std::max(slowest, t);
+            ++shares;
+        }
+        slowestUpload += slowest;
+        const auto t0 = Clock::now();
+        const Texture* texture = pic->texture(device->renderer());  // the pack's turn
+        device->renderer().drawTexture(*texture, Rect(0, 0, 4, 4), false, Rect(0, 0, 4, 4), Affine(),
+                                       Color4B{255, 255, 255, 255}, BlendMode::Normal, false, false);
+        SDL_RenderFlush(r);
+        turns += seconds(t0, Clock::now());
+        ++packs;
+    }
+    // Means over the packs: the share that makes the texture, the slowest share of uploads.
+    state.counters["make_ms"] = making / double(packs) * 1e3;
+    state.counters["slowest_upload_ms"] = slowestUpload / double(packs) * 1e3;
+    state.counters["shares_per_pack"] = double(shares) / double(packs);
+    state.counters["turn_ms"] = turns / double(packs) * 1e3;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) == 0) state.SetLabel(info.name);
+}
+
+void BM_AtlasAheadOffscreen(benchmark::State& state) {
+    aheadBench(state, false);
+}
+void BM_AtlasAheadWindow(benchmark::State& state) {
+    aheadBench(state, true);
+}
+
 void BM_UploadAtlasOffscreen(benchmark::State& state) {
     uploadBench(state, false);
 }
@@ -251,3 +370,5 @@ void BM_UploadAtlasWindow(benchmark::State& state) {
 
 BENCHMARK(BM_UploadAtlasOffscreen)->Arg(850)->Arg(2048)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UploadAtlasWindow)->Arg(850)->Arg(2048)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AtlasAheadOffscreen)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AtlasAheadWindow)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include <SDL.h>
 
@@ -31,9 +32,9 @@ namespace eng {
 namespace {
 
 // How long each frame's work took (events, actions, drawing; not the wait for the next frame),
-// per screen: trace "frames" {scene, count, longest_ms, over_budget} when the screen changes and
-// at the end, and "slow_frame" {scene, frame, ms} for each frame over budget, so a run shows which
-// screen dropped frames and when.
+// per screen: trace "frames" {scene, count, p50_ms, p95_ms, p99_ms, longest_ms, over_budget} when
+// the screen changes and at the end, and "slow_frame" {scene, frame, ms} for each frame over
+// budget, so a run shows which screen dropped frames and when.
 class FrameStats {
 public:
     void add(Director& director, std::chrono::steady_clock::duration work) {
@@ -45,30 +46,41 @@ public:
             scene_ = running ? running->screenName() : std::string();
         }
         const double ms = std::chrono::duration<double, std::milli>(work).count();
-        ++count_;
-        longest_ = std::max(longest_, ms);
+        times_.push_back(ms);
         if (ms > kBudgetMs) {
             ++over_;
-            Trace::event("slow_frame",
-                         {{"scene", scene_}, {"frame", count_}, {"ms", std::round(ms * 100) / 100}});
+            Trace::event(
+                "slow_frame",
+                {{"scene", scene_}, {"frame", static_cast<int>(times_.size())}, {"ms", rounded(ms)}});
         }
     }
     void flush() {
-        if (count_ > 0)
+        if (!times_.empty()) {
+            std::sort(times_.begin(), times_.end());
             Trace::event("frames", {{"scene", scene_},
-                                    {"count", count_},
-                                    {"longest_ms", std::round(longest_ * 100) / 100},
+                                    {"count", static_cast<int>(times_.size())},
+                                    {"p50_ms", rounded(percentile(0.50))},
+                                    {"p95_ms", rounded(percentile(0.95))},
+                                    {"p99_ms", rounded(percentile(0.99))},
+                                    {"longest_ms", rounded(times_.back())},
                                     {"over_budget", over_}});
-        count_ = over_ = 0;
-        longest_ = 0;
+        }
+        times_.clear();
+        over_ = 0;
     }
 
 private:
+    static double rounded(double ms) { return std::round(ms * 100) / 100; }
+    // Nearest rank of the sorted times: the smallest time at least `p` of the frames do not pass.
+    double percentile(double p) const {
+        const size_t rank = static_cast<size_t>(std::ceil(p * static_cast<double>(times_.size())));
+        return times_[std::clamp<size_t>(rank, 1, times_.size()) - 1];
+    }
     static constexpr double kBudgetMs = 1000.0 / 60;
     std::weak_ptr<Node> running_;
     std::string scene_;
-    int count_ = 0, over_ = 0;
-    double longest_ = 0;
+    std::vector<double> times_;
+    int over_ = 0;
 };
 
 }  // namespace
@@ -377,8 +389,6 @@ int runApplication(Application& app, const LaunchOptions& o) {
         return 1;
     }
     if (!o.program.iconAsset.empty()) setWindowIcon(device->nativeWindow(), o.program.iconAsset);
-    // A script may take shots: a window then keeps each frame before presenting it.
-    if (script && !device->isHeadless()) device->setCaptureFrames(true);
     // Headless (and muted) runs never open a sound device; the silent player keeps the same timing.
     // Without a sound device the engine warns and the program plays on in silence.
     AudioEngine::instance().init(o.headless || o.silent);

@@ -42,8 +42,8 @@ SDL_BlendMode toSdl(BlendMode b) {
 
 class SdlTexture final : public Texture {
 public:
-    SdlTexture(SDL_Texture* t, int w, int h, std::weak_ptr<void> alive)
-        : tex(t), w_(w), h_(h), alive_(std::move(alive)) {}
+    SdlTexture(SDL_Texture* t, int w, int h, bool opaque, std::weak_ptr<void> alive)
+        : tex(t), opaque(opaque), w_(w), h_(h), alive_(std::move(alive)) {}
     ~SdlTexture() override {
         // The renderer frees its textures itself when it goes first.
         if (!alive_.expired()) SDL_DestroyTexture(tex);
@@ -52,9 +52,11 @@ public:
     int height() const override { return h_; }
 
     SDL_Texture* tex;
-    // Modulation last set on the SDL texture, to skip redundant calls.
+    const bool opaque;
+    // State last set on the SDL texture, to skip redundant calls.
     Color4B mod{255, 255, 255, 255};
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_ScaleMode scale = SDL_ScaleModeNearest;
 
 private:
     int w_, h_;
@@ -114,24 +116,43 @@ public:
 
     std::shared_ptr<Texture> createTexture(const Image& image) override {
         if (image.empty()) return nullptr;
+        auto t = createEmptyTexture(image.width, image.height, image.isOpaque());
+        if (t) uploadRows(*t, image, 0, image.height);
+        return t;
+    }
+
+    std::shared_ptr<Texture> createEmptyTexture(int w, int h, bool solid) override {
+        if (w <= 0 || h <= 0) return nullptr;
         SDL_Texture* t =
             SDL_CreateTexture(r_, nativeRgba_ ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_ARGB8888,
-                              SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+                              SDL_TEXTUREACCESS_STATIC, w, h);
         if (!t) {
-            ENG_LOGE("texture %dx%d: %s", image.width, image.height, SDL_GetError());
+            ENG_LOGE("texture %dx%d: %s", w, h, SDL_GetError());
             return nullptr;
         }
+        const SDL_BlendMode blend = solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        SDL_SetTextureBlendMode(t, blend);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+        auto out = std::make_shared<SdlTexture>(t, w, h, solid, alive_);
+        out->blend = blend;
+        return out;
+    }
+
+    void uploadRows(Texture& texture, const Image& image, int y, int rows) override {
+        auto& t = static_cast<SdlTexture&>(texture);
+        rows = std::min(rows, std::min(image.height, t.height()) - y);
+        if (y < 0 || rows <= 0 || image.width != t.width()) return;
+        const SDL_Rect area{0, y, image.width, rows};
+        const uint8_t* from = image.pixels.data() + size_t(y) * size_t(image.width) * 4;
         if (nativeRgba_) {
-            SDL_UpdateTexture(t, nullptr, image.pixels.data(), image.width * 4);
-        } else {
-            std::vector<uint8_t> argb(image.pixels.size());
-            SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_ABGR8888, image.pixels.data(),
-                              image.width * 4, SDL_PIXELFORMAT_ARGB8888, argb.data(), image.width * 4);
-            SDL_UpdateTexture(t, nullptr, argb.data(), image.width * 4);
+            SDL_UpdateTexture(t.tex, &area, from, image.width * 4);
+            return;
         }
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-        return std::make_shared<SdlTexture>(t, image.width, image.height, alive_);
+        upload_.resize(size_t(image.width) * size_t(rows) * 4);
+        SDL_ConvertPixels(image.width, rows, SDL_PIXELFORMAT_ABGR8888, from, image.width * 4,
+                          SDL_PIXELFORMAT_ARGB8888, upload_.data(), image.width * 4);
+        SDL_UpdateTexture(t.tex, &area, upload_.data(), image.width * 4);
+        if (upload_.size() > (size_t{4} << 20)) std::vector<uint8_t>().swap(upload_);  // no big scratch kept
     }
 
     void drawTexture(const Texture& texture, const Rect& src, bool srcRotated, const Rect& dst,
@@ -152,20 +173,24 @@ public:
 
         if (!srcRotated && std::fabs(ex.y) <= eps && std::fabs(ey.x) <= eps) {
             // Axis-aligned: a plain copy, mirrored by flips or negative scales.
-            setTextureState(t, tint, blend);
             const SDL_FRect d{std::min(p0.x, p0.x + ex.x), std::min(p0.y, p0.y + ey.y), std::fabs(ex.x),
                               std::fabs(ey.y)};
+            setTextureState(t, tint, blend, scaled(s, d.w, d.h));
             copy(t, s, d, 0, flipX != (ex.x < 0), flipY != (ey.y > 0));
             return;
         }
         const float dot = ex.x * ey.x + ex.y * ey.y;
         if (std::fabs(dot) <= 1e-4f * lx * ly) {
             // A rotated rectangle (possibly mirrored): one rotated copy about its centre.
-            setTextureState(t, tint, blend);
             const float cross = ex.x * ey.y - ex.y * ey.x;
             bool fy = flipY;
             if (cross > 0) fy = !fy;  // the quad's y axis points the other way: mirrored
             const double theta = std::atan2(ex.y, ex.x) * 180.0 / M_PI;
+            // Quarter turns of an unscaled picture land on whole pixels; any other angle samples
+            // between texels.
+            const double quarter = theta / 90.0;
+            const bool square = std::fabs(quarter - std::round(quarter)) < 1e-4;
+            setTextureState(t, tint, blend, !square || scaled(s, srcRotated ? ly : lx, srcRotated ? lx : ly));
             const Vec2 c = p0 + (ex + ey) * 0.5f;
             if (!srcRotated)
                 copy(t, s, {c.x - lx * 0.5f, c.y - ly * 0.5f, lx, ly}, theta, flipX, fy);
@@ -174,7 +199,7 @@ public:
             return;
         }
         // Truly skewed: two textured triangles.
-        setTextureState(t, {255, 255, 255, 255}, blend);
+        setTextureState(t, {255, 255, 255, 255}, blend, true, tint.a < 255);
         const float iw = 1.f / float(t.width()), ih = 1.f / float(t.height());
         const float w = src.size.width, h = src.size.height;
         auto uvOf = [&](float u, float v) {  // upright picture pixel -> normalised texture coordinate
@@ -229,7 +254,7 @@ public:
         float iw = 0, ih = 0;
         if (texture) {
             auto& t = const_cast<SdlTexture&>(static_cast<const SdlTexture&>(*texture));
-            setTextureState(t, {255, 255, 255, 255}, blend);
+            setTextureState(t, {255, 255, 255, 255}, blend, true, true);  // vertex colours may fade
             tex = t.tex;
             iw = 1.f / float(t.width());
             ih = 1.f / float(t.height());
@@ -311,7 +336,15 @@ private:
         return SDL_RendererFlip((x ? SDL_FLIP_HORIZONTAL : 0) | (y ? SDL_FLIP_VERTICAL : 0));
     }
 
-    void setTextureState(SdlTexture& t, Color4B tint, BlendMode blend) {
+    // The copy of `s` covers w x h pixels at some other size than the stored one.
+    static bool scaled(const SDL_Rect& s, float w, float h) {
+        return std::fabs(w - float(s.w)) > 0.01f || std::fabs(h - float(s.h)) > 0.01f;
+    }
+
+    // Per copy: blending only when the picture, its tint or its vertex colours let something
+    // through, and filtering only when texels do not land one to one on pixels.
+    void setTextureState(SdlTexture& t, Color4B tint, BlendMode blend, bool filtered,
+                         bool vertexAlpha = false) {
         if (t.mod.r != tint.r || t.mod.g != tint.g || t.mod.b != tint.b) {
             SDL_SetTextureColorMod(t.tex, tint.r, tint.g, tint.b);
             t.mod.r = tint.r, t.mod.g = tint.g, t.mod.b = tint.b;
@@ -320,10 +353,19 @@ private:
             SDL_SetTextureAlphaMod(t.tex, tint.a);
             t.mod.a = tint.a;
         }
-        const SDL_BlendMode b = toSdl(blend);
+        const SDL_BlendMode b = blend == BlendMode::Normal && t.opaque && tint.a == 255 && !vertexAlpha
+                                    ? SDL_BLENDMODE_NONE
+                                    : toSdl(blend);
         if (t.blend != b) {
             SDL_SetTextureBlendMode(t.tex, b);
             t.blend = b;
+        }
+        const SDL_ScaleMode m = filtered ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+        if (t.scale != m) {
+            // SDL reads a texture's filter when its queued copies run, not when they are queued.
+            if (!snap_) SDL_RenderFlush(r_);
+            SDL_SetTextureScaleMode(t.tex, m);
+            t.scale = m;
         }
     }
 
@@ -383,6 +425,7 @@ private:
     Color4B drawColour_{0, 0, 0, 0};
     SDL_BlendMode drawBlend_ = SDL_BLENDMODE_INVALID;
     std::vector<SDL_Vertex> scratch_;
+    std::vector<uint8_t> upload_;  // converted rows on their way to a texture
     size_t drawCalls_ = 0;
     bool snap_ = false;
 };
@@ -563,8 +606,8 @@ public:
     }
     Image readPixels() override {
         if (capture_ && !last_.empty()) return last_;
-        // After a present the back buffer is undefined; from now on every frame is kept.
-        capture_ = true;
+        // Exact when called after drawing and before presenting (a shot draws afresh first):
+        // reading every frame back would cost each frame far more than drawing it.
         return readBack();
     }
     void* nativeWindow() override { return window_; }

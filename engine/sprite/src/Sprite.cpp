@@ -24,9 +24,12 @@ Ref<SpriteFrame> fileFrame(std::string_view file) {
         if (it != cache.end())
             if (auto f = it->second.lock()) return f;
     }
-    auto image = loadPngFile(key);
+    const std::string full = Files::fullPath(key);
+    auto image = full.empty() ? std::nullopt : loadPngFile(full);
     if (!image) return nullptr;
-    auto frame = SpriteFrame::createWithImage(key, std::make_shared<const Image>(std::move(*image)));
+    // Pixels kept only until the texture is made; the file gives them again if needed.
+    auto frame = SpriteFrame::createWithImage(
+        key, std::make_shared<FramePicture>(std::make_shared<const Image>(std::move(*image)), full));
     std::lock_guard lock(mutex);
     cache[key] = frame;
     return frame;

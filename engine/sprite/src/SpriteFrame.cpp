@@ -1,25 +1,111 @@
 #include "eng/sprite/SpriteFrame.h"
 
+#include "eng/core/Log.h"
+#include "eng/render/Png.h"
+
 namespace eng {
 
-SpriteFrame::SpriteFrame(std::string name, std::shared_ptr<const Image> atlas, Rect rect, bool rotated,
+FramePicture::FramePicture(std::shared_ptr<const Image> image, std::string source)
+    : image_(std::move(image)), source_(std::move(source)) {
+    if (image_) width_ = image_->width, height_ = image_->height;
+    // Known now, while the pixels are at hand (packs are made on the decoder thread).
+    if (image_ && !source_.empty()) opaque_ = image_->isOpaque();
+}
+
+const Texture* FramePicture::texture(Renderer& renderer) {
+    if (rendererId_ == renderer.id() && texture_) {
+        if (!complete_) finish(renderer);
+        return texture_.get();
+    }
+    texture_.reset();
+    rendererId_ = renderer.id();
+    complete_ = true;
+    if (source_.empty()) {
+        // Kept pixels: the renderer's cache shares one texture among frames made of one image.
+        texture_ = renderer.textureFor(image_);
+        return texture_.get();
+    }
+    auto image = pixels();
+    if (!image) return nullptr;
+    texture_ = renderer.createTexture(*image);
+    if (texture_) image_.reset();
+    return texture_.get();
+}
+
+bool FramePicture::prepare(Renderer& renderer, std::chrono::steady_clock::time_point deadline) {
+    if (rendererId_ == renderer.id() && texture_ && complete_) return true;
+    if (rendererId_ != renderer.id() || !texture_) {
+        if (source_.empty() || !image_) {
+            texture(renderer);
+            return true;
+        }
+        texture_ = renderer.createEmptyTexture(width_, height_, opaque_);
+        rendererId_ = renderer.id();
+        rowsUploaded_ = 0;
+        complete_ = false;
+        if (!texture_) {
+            texture(renderer);  // this backend makes textures whole
+            return true;
+        }
+        return false;
+    }
+    // Slices of rows small enough that one never costs a frame much.
+    constexpr int kRows = 128;
+    while (rowsUploaded_ < height_ && std::chrono::steady_clock::now() < deadline) {
+        renderer.uploadRows(*texture_, *image_, rowsUploaded_, kRows);
+        rowsUploaded_ += kRows;
+    }
+    if (rowsUploaded_ < height_) return false;
+    finish(renderer);
+    return true;
+}
+
+void FramePicture::finish(Renderer& renderer) {
+    if (image_ && rowsUploaded_ < height_)
+        renderer.uploadRows(*texture_, *image_, rowsUploaded_, height_ - rowsUploaded_);
+    rowsUploaded_ = height_;
+    complete_ = true;
+    if (!source_.empty()) image_.reset();  // the texture is the one copy now
+}
+
+std::shared_ptr<const Image> FramePicture::pixels() const {
+    if (image_ || source_.empty()) return image_;
+    auto image = loadPngFile(source_);
+    if (!image) {
+        ENG_LOGE("%s: cannot read the picture again", source_.c_str());
+        return nullptr;
+    }
+    return std::make_shared<const Image>(std::move(*image));
+}
+
+SpriteFrame::SpriteFrame(std::string name, std::shared_ptr<FramePicture> atlas, Rect rect, bool rotated,
                          Vec2 offset, Size originalSize)
     : name_(std::move(name)),
-      image_(std::move(atlas)),
+      picture_(std::move(atlas)),
       rect_(rect),
       rotated_(rotated),
       offset_(offset),
       originalSize_(originalSize) {}
 
-Ref<SpriteFrame> SpriteFrame::create(std::string name, std::shared_ptr<const Image> atlas, Rect rect,
+Ref<SpriteFrame> SpriteFrame::create(std::string name, std::shared_ptr<FramePicture> atlas, Rect rect,
                                      bool rotated, Vec2 offset, Size originalSize) {
     return std::make_shared<SpriteFrame>(std::move(name), std::move(atlas), rect, rotated, offset,
                                          originalSize);
 }
 
-Ref<SpriteFrame> SpriteFrame::createWithImage(std::string name, std::shared_ptr<const Image> image) {
-    const Size s = image ? Size(float(image->width), float(image->height)) : Size();
+Ref<SpriteFrame> SpriteFrame::create(std::string name, std::shared_ptr<const Image> atlas, Rect rect,
+                                     bool rotated, Vec2 offset, Size originalSize) {
+    return create(std::move(name), std::make_shared<FramePicture>(std::move(atlas)), rect, rotated, offset,
+                  originalSize);
+}
+
+Ref<SpriteFrame> SpriteFrame::createWithImage(std::string name, std::shared_ptr<FramePicture> image) {
+    const Size s = image ? Size(float(image->width()), float(image->height())) : Size();
     return create(std::move(name), std::move(image), {0, 0, s.width, s.height}, false, {}, s);
+}
+
+Ref<SpriteFrame> SpriteFrame::createWithImage(std::string name, std::shared_ptr<const Image> image) {
+    return createWithImage(std::move(name), std::make_shared<FramePicture>(std::move(image)));
 }
 
 Rect SpriteFrame::trimmedRect() const {
@@ -29,11 +115,7 @@ Rect SpriteFrame::trimmedRect() const {
 }
 
 const Texture* SpriteFrame::texture(Renderer& renderer) const {
-    if (rendererId_ != renderer.id() || !texture_) {
-        texture_ = renderer.textureFor(image_);
-        rendererId_ = renderer.id();
-    }
-    return texture_.get();
+    return picture_ ? picture_->texture(renderer) : nullptr;
 }
 
 }  // namespace eng

@@ -142,47 +142,60 @@ std::optional<PackList> parsePack(const std::string& plist, const std::string& t
     return pack;
 }
 
-// Everything that can happen off the main thread: reading, parsing, decoding.
+// Everything that can happen off the main thread: reading, parsing, decoding. Paths are resolved
+// before (the asset roots belong to the main thread); a missing file is handed back to be reported
+// there.
 struct LoadedPack {
     std::vector<Ref<SpriteFrame>> frames;
+    std::string missing;  // the file that was not there, as the caller named it
 };
 
-std::optional<LoadedPack> loadPack(const std::string& plist) {
-    auto text = Files::readText(plist);
+// `plist`: the name asked for (messages); `fullPlist`: where it is, empty when it is not there.
+LoadedPack loadPack(const std::string& plist, const std::string& fullPlist, bool& ok) {
+    ok = false;
+    LoadedPack out;
+    auto text = fullPlist.empty() ? std::nullopt : Files::readText(fullPlist);
     if (!text) {
-        AssetCheck::missing("file", plist);
-        return std::nullopt;
+        out.missing = plist;
+        return out;
     }
     auto list = parsePack(plist, *text);
-    if (!list) return std::nullopt;
-    auto bytes = Files::readBytes(list->atlasPath);
+    if (!list) return out;
+    const std::string atlasName = list->atlasPath;
+    const std::string atlasFile = directoryOf(fullPlist) + atlasName.substr(directoryOf(plist).size());
+    auto bytes = Files::readBytes(atlasFile);
     if (!bytes) {
-        AssetCheck::missing("file", list->atlasPath);
-        return std::nullopt;
+        out.missing = atlasName;
+        return out;
     }
     auto decoded = loadPng(*bytes);
+    bytes.reset();
     if (!decoded) {
-        ENG_LOGE("%s: atlas is not a PNG", list->atlasPath.c_str());
-        return std::nullopt;
+        ENG_LOGE("%s: atlas is not a PNG", atlasName.c_str());
+        return out;
     }
     if (list->declaredSize.width > 0 && (list->declaredSize.width != float(decoded->width) ||
                                          list->declaredSize.height != float(decoded->height)))
         ENG_LOGW("%s: atlas is %dx%d, list says %gx%g", plist.c_str(), decoded->width, decoded->height,
                  double(list->declaredSize.width), double(list->declaredSize.height));
-    auto atlas = std::make_shared<const Image>(std::move(*decoded));
-    LoadedPack out;
+    const int aw = decoded->width, ah = decoded->height;
+    // The pixels live until the texture is made; the file is there to read them again.
+    auto atlas =
+        std::make_shared<FramePicture>(std::make_shared<const Image>(std::move(*decoded)), atlasFile);
     for (auto& e : list->frames) {
         const float w = e.rotated ? e.rect.size.height : e.rect.size.width;
         const float h = e.rotated ? e.rect.size.width : e.rect.size.height;
-        if (e.rect.origin.x < 0 || e.rect.origin.y < 0 || e.rect.origin.x + w > float(atlas->width) ||
-            e.rect.origin.y + h > float(atlas->height)) {
+        if (e.rect.origin.x < 0 || e.rect.origin.y < 0 || e.rect.origin.x + w > float(aw) ||
+            e.rect.origin.y + h > float(ah)) {
             ENG_LOGE("%s: frame %s lies outside the atlas", plist.c_str(), e.names[0].c_str());
-            return std::nullopt;
+            out.frames.clear();
+            return out;
         }
         for (auto& name : e.names)
             out.frames.push_back(
                 SpriteFrame::create(name, atlas, e.rect, e.rotated, e.offset, e.originalSize));
     }
+    ok = true;
     return out;
 }
 
@@ -210,6 +223,57 @@ struct SpriteFrameCache::Impl {
             if (cur != frames.end() && cur->second == f) frames.erase(cur);
         }
         packs.erase(it);
+    }
+
+    // A pack asked for asynchronously, from the request until its frames are in.
+    struct Pending {
+        std::string full;  // resolved when asked for
+        LoadedPack pack;
+        bool ok = false;
+        bool started = false, decoded = false;  // guarded by the mutex
+        std::vector<std::function<void(bool)>> done;
+    };
+
+    // Decodes a pending pack unless someone already is: the worker in its turn, or a main-thread
+    // caller that needs this pack now and should not wait behind the packs queued before it.
+    // Called with `lock` held; returns with it held.
+    void decode(const std::string& plist, Pending& p, std::unique_lock<std::mutex>& lock) {
+        if (p.started) return;
+        p.started = true;
+        lock.unlock();
+        bool ok = false;
+        LoadedPack pack = loadPack(plist, p.full, ok);
+        lock.lock();
+        p.pack = std::move(pack);
+        p.ok = ok;
+        p.decoded = true;
+        if (ok && !p.pack.frames.empty()) staging.push_back(p.pack.frames.front()->picture());
+        decodedOne.notify_all();
+    }
+    // Atlases decoded ahead whose textures may be made before their pack's turn, in order of
+    // request; guarded by the mutex.
+    std::deque<std::weak_ptr<FramePicture>> staging;
+    // By pack, guarded by the mutex; only the main thread adds or takes entries.
+    std::unordered_map<std::string, std::shared_ptr<Pending>> pending;
+    std::condition_variable decodedOne;
+
+    // Main thread: the pending pack's frames go in and its call-backs run, once, whether the
+    // worker's hand-over or a caller that cannot wait for it comes first. Waits for the decoding.
+    void adopt(const std::string& plist, const std::shared_ptr<Pending>& only = nullptr) {
+        std::shared_ptr<Pending> p;
+        {
+            std::unique_lock lock(mutex);
+            auto it = pending.find(plist);
+            if (it == pending.end() || (only && it->second != only)) return;
+            p = it->second;
+            decode(plist, *p, lock);
+            decodedOne.wait(lock, [&] { return p->decoded; });
+            pending.erase(plist);
+        }
+        if (!p->pack.missing.empty()) AssetCheck::missing("file", p->pack.missing);
+        if (p->ok) add(plist, std::move(p->pack));
+        for (auto& d : p->done)
+            if (d) d(p->ok);
     }
 
     // One worker decodes packs in order of request.
@@ -275,21 +339,45 @@ SpriteFrameCache::SpriteFrameCache() : impl_(std::make_unique<Impl>()) {}
 SpriteFrameCache::~SpriteFrameCache() = default;
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
-    auto pack = loadPack(plist);
-    if (!pack) return false;
-    impl_->add(plist, std::move(*pack));
+    if (finishAsyncLoad(plist)) return isPackLoaded(plist);
+    bool ok = false;
+    auto pack = loadPack(plist, Files::fullPath(plist), ok);
+    if (!pack.missing.empty()) AssetCheck::missing("file", pack.missing);
+    if (!ok) return false;
+    impl_->add(plist, std::move(pack));
     return true;
 }
 
 void SpriteFrameCache::addSpriteFramesAsync(const std::string& plist, std::function<void(bool ok)> done) {
-    impl_->post([this, plist, done = std::move(done)]() mutable {
-        auto pack = std::make_shared<std::optional<LoadedPack>>(loadPack(plist));
-        ActionManager::instance().runOnMainThread([this, plist, pack, done = std::move(done)] {
-            const bool ok = pack->has_value();
-            if (ok) impl_->add(plist, std::move(**pack));
-            if (done) done(ok);
-        });
+    std::shared_ptr<Impl::Pending> p;
+    {
+        std::lock_guard lock(impl_->mutex);
+        auto& slot = impl_->pending[plist];
+        if (slot) {  // already on its way: one decoding answers both
+            slot->done.push_back(std::move(done));
+            return;
+        }
+        slot = p = std::make_shared<Impl::Pending>();
+        p->full = Files::fullPath(plist);
+        p->done.push_back(std::move(done));
+    }
+    impl_->post([this, plist, p] {
+        {
+            std::unique_lock lock(impl_->mutex);
+            if (p->started) return;  // taken over by the main thread
+            impl_->decode(plist, *p, lock);
+        }
+        ActionManager::instance().runOnMainThread([this, plist, p] { impl_->adopt(plist, p); });
     });
+}
+
+bool SpriteFrameCache::finishAsyncLoad(const std::string& plist) {
+    {
+        std::lock_guard lock(impl_->mutex);
+        if (impl_->pending.count(plist) == 0) return false;
+    }
+    impl_->adopt(plist);
+    return true;
 }
 
 void SpriteFrameCache::prepareTextures(const std::string& plist) {
@@ -299,9 +387,49 @@ void SpriteFrameCache::prepareTextures(const std::string& plist) {
     for (const auto& f : it->second) f->texture(device->renderer());
 }
 
+void SpriteFrameCache::prepareTexturesAhead(std::chrono::steady_clock::time_point deadline) {
+    RenderDevice* device = RenderDevice::current();
+    if (device == nullptr) return;
+    Renderer& renderer = device->renderer();
+    auto popFront = [&](const std::shared_ptr<FramePicture>& pic) {
+        std::lock_guard lock(impl_->mutex);
+        if (!impl_->staging.empty() && impl_->staging.front().lock() == pic) impl_->staging.pop_front();
+    };
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::shared_ptr<FramePicture> next;
+        {
+            std::lock_guard lock(impl_->mutex);
+            while (!impl_->staging.empty() && !(next = impl_->staging.front().lock()))
+                impl_->staging.pop_front();
+        }
+        if (!next) return;
+        // Already complete, or its pixels gone: nothing to do ahead (reading them again is not
+        // something to do in a frame's spare time).
+        if (!next->holdsPixels()) {
+            popFront(next);
+            continue;
+        }
+        const bool making = !next->hasTexture(renderer);
+        if (next->prepare(renderer, deadline)) {
+            popFront(next);
+            continue;
+        }
+        if (making) return;  // making a texture is a frame's share on its own
+    }
+}
+
 void SpriteFrameCache::waitForAsyncLoads() {
     std::unique_lock lock(impl_->mutex);
     impl_->idle.wait(lock, [&] { return impl_->jobs.empty() && !impl_->running; });
+}
+
+void SpriteFrameCache::finishAsyncLoads() {
+    std::vector<std::string> names;
+    {
+        std::lock_guard lock(impl_->mutex);
+        for (auto& [name, p] : impl_->pending) names.push_back(name);
+    }
+    for (auto& name : names) impl_->adopt(name);
 }
 
 void SpriteFrameCache::addSpriteFrame(Ref<SpriteFrame> frame) {
@@ -326,10 +454,12 @@ bool SpriteFrameCache::isPackLoaded(const std::string& plist) const {
 }
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
+    impl_->adopt(plist);  // a load on its way would otherwise put the frames back afterwards
     impl_->removePack(plist);
 }
 
 void SpriteFrameCache::removeAll() {
+    finishAsyncLoads();
     impl_->frames.clear();
     impl_->packs.clear();
 }

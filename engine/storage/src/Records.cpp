@@ -4,12 +4,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "eng/core/Files.h"
 #include "eng/core/Log.h"
@@ -46,11 +52,88 @@ OpenResult classify(int rc) {
 }  // namespace
 
 struct Records::Impl {
+    // While the writer runs, only it touches db and upsert.
     sqlite3* db = nullptr;
     sqlite3_stmt* upsert = nullptr;
     std::string path;
     bool opened = false;
-    bool persistent = false;
+    std::atomic<bool> persistent{false};
+
+    // Writes waiting for the writer, in the order they were made.
+    std::mutex mutex;
+    std::condition_variable wake, committed;
+    std::vector<std::pair<std::string, long long>> queue;
+    uint64_t queuedCount = 0, doneCount = 0;  // writes handed over / committed (or given up)
+    bool stopping = false;
+    std::thread writer;
+
+    void startWriter() {
+        stopping = false;
+        writer = std::thread([this] { runWriter(); });
+    }
+
+    // Commits what is queued and ends the writer; the main thread owns db again afterwards.
+    void stopWriter() {
+        if (!writer.joinable()) return;
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        wake.notify_one();
+        writer.join();
+    }
+
+    void flush() {
+        std::unique_lock lock(mutex);
+        committed.wait(lock, [&] { return doneCount == queuedCount || !writer.joinable(); });
+    }
+
+    // Everything queued goes in as one transaction: committed whole or not at all, so that after
+    // a crash the store holds the writes up to some point, never a later one without an earlier.
+    void runWriter() {
+        std::vector<std::pair<std::string, long long>> batch;
+        for (;;) {
+            uint64_t upTo;
+            {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [&] { return stopping || !queue.empty(); });
+                if (queue.empty()) return;
+                batch.swap(queue);
+                upTo = queuedCount;
+            }
+            if (db) commit(batch);
+            batch.clear();
+            {
+                std::lock_guard lock(mutex);
+                doneCount = upTo;
+            }
+            committed.notify_all();
+        }
+    }
+
+    void commit(const std::vector<std::pair<std::string, long long>>& batch) {
+        int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        const char* failedKey = "";
+        for (size_t i = 0; rc == SQLITE_OK && i < batch.size(); ++i) {
+            const auto& [k, value] = batch[i];
+            sqlite3_bind_text(upsert, 1, k.data(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int64(upsert, 2, value);
+            rc = sqlite3_step(upsert);
+            sqlite3_reset(upsert);
+            sqlite3_clear_bindings(upsert);
+            if (rc == SQLITE_DONE)
+                rc = SQLITE_OK;
+            else
+                failedKey = k.c_str();
+        }
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) return;
+        ENG_LOGE("records: write of %s failed (%s); values are kept in memory from now on", failedKey,
+                 sqlite3_errmsg(db));
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        persistent = false;
+        closeDb();
+    }
     // The values of the run; reads never touch the disk.
     std::unordered_map<std::string, long long> values;
 
@@ -157,6 +240,7 @@ struct Records::Impl {
     }
 
     bool open(const std::string& dir) {
+        stopWriter();
         closeDb();
         values.clear();
         opened = true;
@@ -179,6 +263,7 @@ struct Records::Impl {
         }
         if (r == OpenResult::Ok) {
             persistent = true;
+            startWriter();
             return true;
         }
         ENG_LOGE("records: cannot write %s (%s); values are kept in memory for this run", path.c_str(),
@@ -191,22 +276,18 @@ struct Records::Impl {
         if (!opened) open(Files::writablePath());
     }
 
+    // The value is the run's at once; the disk gets it from the writer, in order.
     void write(std::string_view key, long long value) {
         ensureOpen();
         std::string k(key);
         values[k] = value;
         if (!persistent) return;
-        sqlite3_bind_text(upsert, 1, k.data(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int64(upsert, 2, value);
-        int rc = sqlite3_step(upsert);
-        sqlite3_reset(upsert);
-        sqlite3_clear_bindings(upsert);
-        if (rc != SQLITE_DONE) {
-            ENG_LOGE("records: write of %s failed (%s); values are kept in memory from now on", k.c_str(),
-                     sqlite3_errmsg(db));
-            closeDb();
-            persistent = false;
+        {
+            std::lock_guard lock(mutex);
+            queue.emplace_back(std::move(k), value);
+            ++queuedCount;
         }
+        wake.notify_one();
     }
 
     const long long* find(std::string_view key) {
@@ -223,6 +304,7 @@ Records& Records::instance() {
 
 Records::Records() : impl_(std::make_unique<Impl>()) {}
 Records::~Records() {
+    impl_->stopWriter();
     impl_->closeDb();
 }
 
@@ -231,11 +313,16 @@ bool Records::open(const std::string& dir) {
 }
 
 void Records::close() {
+    impl_->stopWriter();
     impl_->closeDb();
     impl_->values.clear();
     impl_->opened = false;
     impl_->persistent = false;
     impl_->path.clear();
+}
+
+void Records::flush() {
+    impl_->flush();
 }
 
 bool Records::isPersistent() const {

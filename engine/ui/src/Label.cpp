@@ -448,7 +448,8 @@ void Label::rasterize(float scale) {
 }
 
 const Image& Label::textImage() {
-    if (rasterDirty_) rasterize(rasterScale_);
+    // The pixels go once the texture is made; asking for them again draws the text again.
+    if (rasterDirty_ || (image_.width > 0 && image_.pixels.empty())) rasterize(rasterScale_);
     return image_;
 }
 
@@ -462,9 +463,12 @@ void Label::draw(RenderContext& ctx) {
     if (rasterDirty_ || scale != rasterScale_) rasterize(scale);
     if (image_.width == 0 || ctx.opacity == 0) return;
     if (!texture_ || textureRenderer_ != ctx.renderer.id()) {
+        if (image_.pixels.empty()) rasterize(scale);  // released after an earlier renderer took them
         texture_ = ctx.renderer.createTexture(image_);
         textureRenderer_ = ctx.renderer.id();
         if (!texture_) return;
+        // The texture is the one copy of the picture: the size stays, the pixels go.
+        std::vector<uint8_t>().swap(image_.pixels);
     }
     const Color4B tint{ctx.color.r, ctx.color.g, ctx.color.b, ctx.opacity};
     ctx.renderer.drawTexture(*texture_, Rect(0, 0, float(image_.width), float(image_.height)), false,

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "eng/core/Files.h"
@@ -276,6 +277,26 @@ TEST_F(LaunchTest, ExitCodes) {
     LaunchOptions refused = headless();
     app.ok = false;
     EXPECT_EQ(runApplication(app, refused), 1);
+}
+
+// Per screen, the frames' work as a distribution: its median, tail and longest frame, in order.
+TEST_F(LaunchTest, TheFramesEventGivesEachScreensPercentiles) {
+    CountingApp app;
+    LaunchOptions o = headless();
+    o.scriptFile = file("s.txt", "wait 1\n");
+    EXPECT_EQ(runApplication(app, o), 0);
+    const std::string trace = read(o.traceFile);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(trace, m,
+                                  std::regex("\"ev\":\"frames\",\"scene\":\"BackToQuit\",\"count\":(\\d+),"
+                                             "\"p50_ms\":([0-9.]+),\"p95_ms\":([0-9.]+),\"p99_ms\":([0-9.]+),"
+                                             "\"longest_ms\":([0-9.]+),\"over_budget\":\\d+")))
+        << trace;
+    EXPECT_GE(std::stoi(m[1]), 60);
+    const double p50 = std::stod(m[2]), p95 = std::stod(m[3]), p99 = std::stod(m[4]), top = std::stod(m[5]);
+    EXPECT_LE(p50, p95);
+    EXPECT_LE(p95, p99);
+    EXPECT_LE(p99, top);
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // Reading texture packs into the frame cache, removing them, and loading them off the main thread.
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "PackFixture.h"
+#include "eng/render/RenderDevice.h"
 #include "eng/scene/ActionManager.h"
+#include "eng/scene/RenderContext.h"
 #include "eng/sprite/Sprite.h"
 
 namespace eng {
@@ -47,9 +50,9 @@ TEST_F(PackTest, ReadsEveryFrameWithItsGeometry) {
         ASSERT_TRUE(f->image());
         EXPECT_EQ(f->image()->width, 64);
     }
-    EXPECT_EQ(cache.getSpriteFrameByName("plain.png")->image(),
-              cache.getSpriteFrameByName("three.png")->image())
-        << "frames of one pack share one atlas image";
+    EXPECT_EQ(cache.getSpriteFrameByName("plain.png")->picture(),
+              cache.getSpriteFrameByName("three.png")->picture())
+        << "frames of one pack share one atlas";
     EXPECT_FALSE(cache.hasFrame("Plain.png")) << "names are case-sensitive";
 }
 
@@ -177,6 +180,74 @@ TEST_F(PackTest, AsyncLoadAddsFramesOnTheMainThread) {
     ASSERT_TRUE(drainUntil(failCalled));
     EXPECT_TRUE(failed);
     EXPECT_EQ(cache.frameCount(), 5u);
+}
+
+TEST_F(PackTest, NeedingAPackNowTakesOnlyItsOwnLoadAndAnswersItOnce) {
+    auto& cache = SpriteFrameCache::instance();
+    int calls = 0;
+    bool ok = false;
+    std::filesystem::copy_file(plist, dir + "/Copy.plist");
+    std::filesystem::copy_file(dir + "/Fixture.png", dir + "/Copy.png");
+    for (int i = 0; i < 3; ++i) cache.addSpriteFramesAsync(dir + "/Copy.plist", nullptr);
+    cache.addSpriteFramesAsync(plist, [&](bool result) {
+        ++calls;
+        ok = result;
+    });
+    ASSERT_TRUE(cache.finishAsyncLoad(plist));
+    EXPECT_TRUE(cache.isPackLoaded(plist)) << "its frames are in at once";
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(ok);
+    EXPECT_FALSE(cache.finishAsyncLoad(plist)) << "nothing left on its way";
+    cache.waitForAsyncLoads();
+    ActionManager::instance().drainMainThreadQueue();
+    EXPECT_EQ(calls, 1) << "the worker's hand-over does not answer again";
+    EXPECT_TRUE(cache.isPackLoaded(dir + "/Copy.plist"));
+}
+
+TEST_F(PackTest, AnAtlasKeepsItsPixelsOnlyUntilItsTextureExists) {
+    auto& cache = SpriteFrameCache::instance();
+    ASSERT_TRUE(cache.addSpriteFramesWithFile(plist));
+    auto frame = cache.getSpriteFrameByName("plain.png");
+    ASSERT_TRUE(frame->picture()->holdsPixels());
+    auto first = RenderDevice::create({.width = 8, .height = 8, .headless = true});
+    ASSERT_TRUE(frame->texture(first->renderer()));
+    EXPECT_FALSE(frame->picture()->holdsPixels()) << "the texture is the one copy";
+    EXPECT_TRUE(cache.getSpriteFrameByName("three.png")->texture(first->renderer()))
+        << "the pack's other frames share that texture";
+    first.reset();
+    auto second = RenderDevice::create({.width = 8, .height = 8, .headless = true});
+    EXPECT_TRUE(frame->texture(second->renderer())) << "another renderer reads the atlas again";
+    ASSERT_TRUE(frame->image());
+    EXPECT_EQ(frame->image()->width, 64);
+}
+
+// Made ahead a share at a time: the empty texture first, then the rows; the picture it draws is
+// the one a texture made whole draws.
+TEST_F(PackTest, AnAtlasMadeAheadInSharesDrawsAsOneMadeWhole) {
+    auto& cache = SpriteFrameCache::instance();
+    ASSERT_TRUE(cache.addSpriteFramesWithFile(plist));
+    auto frame = cache.getSpriteFrameByName("Scene/trim.png");
+    auto shot = [&](RenderDevice& device) {
+        auto s = Sprite::createWithSpriteFrame(frame);
+        s->setPosition(16, 16);
+        device.beginFrame({0, 0, 0, 255});
+        RenderContext ctx(device.renderer());
+        s->visit(ctx);
+        device.endFrame();
+        return device.readPixels();
+    };
+    auto device = RenderDevice::create({.width = 32, .height = 32, .headless = true});
+    Renderer& r = device->renderer();
+    const auto past = std::chrono::steady_clock::now();
+    EXPECT_FALSE(frame->picture()->prepare(r, past)) << "making the texture is a share of its own";
+    EXPECT_TRUE(frame->picture()->hasTexture(r));
+    EXPECT_TRUE(frame->picture()->holdsPixels()) << "rows still to upload";
+    EXPECT_TRUE(frame->picture()->prepare(r, past + std::chrono::seconds(10)));
+    EXPECT_FALSE(frame->picture()->holdsPixels());
+    const Image got = shot(*device);
+    device.reset();
+    auto whole = RenderDevice::create({.width = 32, .height = 32, .headless = true});
+    EXPECT_EQ(shot(*whole).pixels, got.pixels);  // its atlas read again and made in one go
 }
 
 TEST_F(PackTest, AsyncLoadsFinishInOrderOfRequest) {

@@ -241,7 +241,7 @@ TEST_F(SpriteTest, FileSpritesShowTheWholeImage) {
     EXPECT_EQ(s->frameName(), path);
     EXPECT_EQ(s->getContentSize(), Size(20, 10));
     auto again = Sprite::create(std::string_view(path));
-    EXPECT_EQ(again->getSpriteFrame()->image(), s->getSpriteFrame()->image()) << "one image per file";
+    EXPECT_EQ(again->getSpriteFrame()->picture(), s->getSpriteFrame()->picture()) << "one image per file";
     s->setPosition(64, 64);
     s->setScale(3);
     root->addChild(s);

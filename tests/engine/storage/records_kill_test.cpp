@@ -1,10 +1,12 @@
-// Durability under sudden death: a child writes numbered values and acknowledges each write
-// through a pipe only after the call returned; it is killed at random moments. Every acknowledged
-// write must be in the store afterwards, and the store must open.
+// Durability under sudden death: a child writes numbered values and reports each write, with the
+// moment it returned, through a pipe; it is killed at random moments. The store must open, hold
+// the writes up to some point and none after it (never a later write without an earlier one), and
+// lose at most the writes of the last 100 ms before the kill.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,6 +20,18 @@ using namespace eng;
 namespace {
 
 constexpr int kKeys = 8;
+constexpr long long kLossBoundNs = 100'000'000;
+
+long long monotonicNs() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1'000'000'000LL + ts.tv_nsec;
+}
+
+struct Ack {
+    int n;
+    long long at;  // when the three writes of n had returned
+};
 
 [[noreturn]] void writer(const std::string& dir, int ackFd, int from) {
     Records r;
@@ -26,35 +40,36 @@ constexpr int kKeys = 8;
         r.setIntegerForKey("counter", n);
         r.setIntegerForKey("slot" + std::to_string(n % kKeys), n);
         r.setBoolForKey("even", n % 2 == 0);
-        if (write(ackFd, &n, sizeof n) != sizeof n) _exit(4);
+        const Ack a{n, monotonicNs()};
+        if (write(ackFd, &a, sizeof a) != sizeof a) _exit(4);
+        if (n % 16 == 0) usleep(200);  // a game writes now and then, not in a tight loop
     }
 }
 
-// Reads acknowledgements for about `ms` milliseconds (or until the pipe closes); returns the last.
-int readAcks(int fd, int ms, int last) {
+// Reads reports for about `ms` milliseconds (or until the pipe closes), keeping in `acks`.
+void readAcks(int fd, int ms, std::vector<Ack>& acks) {
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
         int left = static_cast<int>(
             std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now())
                 .count());
         pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, std::max(left, 0)) <= 0) return last;
-        int n;
-        ssize_t got = read(fd, &n, sizeof n);
-        if (got != sizeof n) return last;
-        last = n;
+        if (poll(&p, 1, std::max(left, 0)) <= 0) return;
+        Ack a;
+        if (read(fd, &a, sizeof a) != sizeof a) return;
+        acks.push_back(a);
     }
 }
 
 }  // namespace
 
-TEST(RecordsDurability, AcknowledgedWritesSurviveSigkill) {
+TEST(RecordsDurability, SigkillLosesOnlyTheLastMomentsAndNeverAnEarlierWrite) {
     TempDir dir;
     std::mt19937 rng(20260323);
-    int acknowledged = 0;  // highest number acknowledged in any round
-    int stored = 0;        // counter found in the store after the last round
-    const int rounds = 40;
+    int stored = 0;  // counter found in the store after the last round
+    const int rounds = 30;
     for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         pid_t pid = fork();
@@ -64,29 +79,55 @@ TEST(RecordsDurability, AcknowledgedWritesSurviveSigkill) {
             writer(dir.path, fds[1], stored + 1);
         }
         close(fds[1]);
-        int last = readAcks(fds[0], std::uniform_int_distribution<int>(0, 40)(rng), 0);
+        std::vector<Ack> acks;
+        readAcks(fds[0], std::uniform_int_distribution<int>(20, 250)(rng), acks);
+        const long long killedAt = monotonicNs();
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "writer ended by itself, status " << status;
-        // Acknowledgements already in the pipe were given before the kill.
-        last = readAcks(fds[0], 0, last);
+        readAcks(fds[0], 0, acks);  // reports already in the pipe were made before the kill
         close(fds[0]);
 
         Records r;
-        ASSERT_TRUE(r.open(dir.path)) << "round " << round;
-        int counter = r.getIntegerForKey("counter", 0);
-        EXPECT_GE(counter, std::max(last, acknowledged)) << "round " << round;
-        // Writes land in order: the three keys of the last acknowledged number are all there.
-        if (last > 0) {
-            EXPECT_GE(r.getIntegerForKey("slot" + std::to_string(last % kKeys), 0), last);
+        ASSERT_TRUE(r.open(dir.path));
+        const int counter = r.getIntegerForKey("counter", 0);
+        // Everything written more than the bound before the kill is there.
+        int due = stored;
+        for (const Ack& a : acks)
+            if (a.at < killedAt - kLossBoundNs) due = std::max(due, a.n);
+        EXPECT_GE(counter, due);
+        EXPECT_GE(counter, stored) << "a committed write never goes away";
+        if (!acks.empty()) {
+            EXPECT_LE(counter, acks.back().n + 1) << "nothing that was never written";
         }
-        for (int k = 0; k < kKeys; ++k) EXPECT_LE(r.getIntegerForKey("slot" + std::to_string(k), 0), counter);
-        if (counter == last && last > 0) {
-            EXPECT_EQ(r.getBoolForKey("even", false), last % 2 == 0);
+        // The store is the state after some prefix of the writes: the counter's own slot may still
+        // hold the number before, every other slot its latest number up to the counter.
+        for (int k = 0; k < kKeys; ++k) {
+            const int latest = counter - ((counter - k) % kKeys + kKeys) % kKeys;
+            const int slot = r.getIntegerForKey("slot" + std::to_string(k), 0);
+            if (latest <= 0) continue;
+            if (k == counter % kKeys) {
+                EXPECT_TRUE(slot == latest || slot == latest - kKeys || (slot == 0 && latest - kKeys <= 0))
+                    << "slot" << k << " " << slot << " with counter " << counter;
+            } else if (latest > stored) {
+                EXPECT_EQ(slot, latest) << "slot" << k << " with counter " << counter;
+            }
         }
-        acknowledged = std::max(acknowledged, last);
         stored = counter;
     }
-    EXPECT_GT(acknowledged, rounds) << "the writer should have got some writes through";
+    EXPECT_GT(stored, rounds) << "the writer should have got some writes through";
+}
+
+// The main thread hands a write over and goes on; flush() is the one wait for the disk.
+TEST(RecordsDurability, FlushPutsEveryWriteOnDisk) {
+    TempDir dir;
+    Records r;
+    ASSERT_TRUE(r.open(dir.path));
+    for (int n = 1; n <= 500; ++n) r.setIntegerForKey("n", n);
+    EXPECT_EQ(r.getIntegerForKey("n", 0), 500) << "reads see a write at once";
+    r.flush();
+    Records other;
+    ASSERT_TRUE(other.open(dir.path));
+    EXPECT_EQ(other.getIntegerForKey("n", 0), 500);
 }

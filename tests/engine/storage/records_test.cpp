@@ -81,6 +81,7 @@ TEST(Records, DamagedStoreIsKeptAsideAndTheGameStartsFromDefaults) {
     std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(kept, garbage);
 
+    r.flush();
     Records again;
     EXPECT_TRUE(again.open(dir.path));
     EXPECT_EQ(again.getIntegerForKey("userXp", 0), 5);
@@ -176,6 +177,7 @@ TEST(Records, StoreThatIsNotAReadableFileIsMovedAside) {
     EXPECT_TRUE(r.open(dir.path));
     r.setIntegerForKey("userXp", 2);
     EXPECT_EQ(r.getIntegerForKey("userXp", 0), 2);
+    r.flush();
     Records again;
     again.open(dir.path);
     EXPECT_EQ(again.getIntegerForKey("userXp", 0), 2);

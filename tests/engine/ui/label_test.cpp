@@ -198,6 +198,24 @@ TEST(LabelText, SetStringRelaysOutAtOnceAndRasterizesOnDemand) {
     EXPECT_EQ(rec.textures[2].dst, l->textRect());
 }
 
+// Once drawn, the texture is the label's one copy of its picture; asking for the picture again
+// draws the same text again, and another renderer still gets it.
+TEST(LabelText, TheTextPictureIsKeptOnlyUntilItsTextureExists) {
+    auto l = Label::create("Kelvara 15", kFont, 20);
+    const Image before = l->textImage();
+    ASSERT_FALSE(before.empty());
+    uitest::RecordingRenderer rec;
+    rec.drawTree(*l);
+    EXPECT_EQ(rec.texturesCreated, 1);
+    const Image& again = l->textImage();
+    EXPECT_EQ(again.width, before.width);
+    EXPECT_EQ(again.pixels, before.pixels);
+    uitest::RecordingRenderer other;
+    other.drawTree(*l);
+    ASSERT_EQ(other.textures.size(), 1u);
+    EXPECT_EQ(other.textures[0].dst, l->textRect());
+}
+
 TEST(LabelLook, OutlineAndShadowAddTheirOwnPixels) {
     const Color4B fill{255, 255, 255, 255};
     auto plain = Label::create("Ied", kFont, 30);

@@ -48,6 +48,8 @@ inline void adsUnderWay(const std::string& servers = kNoServer) {
 // closed, settings built in again, the test's directory `dir` removed.
 inline void closeScreenWorld(const std::filesystem::path& dir) {
     eng::HttpClient::waitForIdle();
+    // Packs still decoding go in now, before the next test points the asset roots elsewhere.
+    eng::SpriteFrameCache::instance().finishAsyncLoads();
     eng::Director::instance().reset();
     eng::Records::instance().close();
     Settings::reset();

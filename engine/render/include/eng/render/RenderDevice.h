@@ -42,9 +42,9 @@ public:
     // Starts a frame cleared to `clear`; endFrame presents it.
     virtual void beginFrame(Color4B clear) = 0;
     virtual void endFrame() = 0;
-    // The last drawn frame, RGBA8, top row first. On a window this is exact only while frame
-    // capture is on (each frame is then read back before it is presented); the first call
-    // turns it on.
+    // The last drawn frame, RGBA8, top row first. On a window this is exact between drawing and
+    // presenting, or at any time while frame capture is on (each frame is then read back before it
+    // is presented, which is costly).
     virtual Image readPixels() = 0;
     virtual void setCaptureFrames(bool on) = 0;
     // SDL_Window* of a window device, nullptr offscreen.

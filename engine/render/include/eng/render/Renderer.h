@@ -23,6 +23,12 @@ struct Image {
     // A transparent image of w x h pixels.
     static Image blank(int w, int h) { return {w, h, std::vector<uint8_t>(size_t(w) * size_t(h) * 4, 0)}; }
     bool empty() const { return width <= 0 || height <= 0; }
+    // Every pixel has alpha 255 (such a picture is copied without blending).
+    bool isOpaque() const {
+        for (size_t i = 3; i < pixels.size(); i += 4)
+            if (pixels[i] != 255) return false;
+        return true;
+    }
     // Pixel at column x, row y (row 0 at the top); no bounds check.
     Color4B at(int x, int y) const {
         const uint8_t* p = &pixels[(size_t(y) * size_t(width) + size_t(x)) * 4];
@@ -59,6 +65,17 @@ public:
     uint64_t id() const { return id_; }
 
     virtual std::shared_ptr<Texture> createTexture(const Image& image) = 0;
+    // A texture to be filled a few rows at a time (big atlases, over several frames): made now,
+    // its pixels given by uploadRows. `opaque`: every pixel will have alpha 255. Backends that
+    // cannot do this return null (callers then use createTexture).
+    virtual std::shared_ptr<Texture> createEmptyTexture(int w, int h, bool opaque) {
+        (void)w, (void)h, (void)opaque;
+        return nullptr;
+    }
+    // Rows [y, y + rows) of `image` (as wide as the texture) into that texture.
+    virtual void uploadRows(Texture& texture, const Image& image, int y, int rows) {
+        (void)texture, (void)image, (void)y, (void)rows;
+    }
     // The texture of a shared image, created at the first call and cached while the image lives.
     std::shared_ptr<Texture> textureFor(const std::shared_ptr<const Image>& image);
     // Drops cached textures whose image is gone.

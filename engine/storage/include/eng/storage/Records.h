@@ -1,9 +1,13 @@
 #pragma once
 // The key-value records of the game: integers and booleans under text keys, read with a default.
-// Kept in one SQLite file in the data directory (WAL, synchronous FULL): a write is on disk when
-// the call returns. A store file that cannot be read is moved aside (renamed, never deleted) and
-// the game starts from defaults; if the directory cannot be written the values are kept in memory
-// for the run. Every write emits the trace event store {key, value}. Main thread only.
+// Kept in one SQLite file in the data directory (WAL, synchronous FULL). Reads come from memory; a
+// write is the run's value at once and goes, in order, to a writer thread that commits whatever
+// has queued up as one transaction, so the caller never waits for the disk and a crash loses only
+// the last few milliseconds of writes, never an earlier one without a later. flush() (and close,
+// and the end of the program) waits until everything written is on disk. A store file that cannot
+// be read is moved aside (renamed, never deleted) and the game starts from defaults; if the
+// directory cannot be written the values are kept in memory for the run. Every write emits the
+// trace event store {key, value}. Main thread only.
 
 #include <memory>
 #include <string>
@@ -22,6 +26,8 @@ public:
     // only be kept in memory. Reads and writes before any open use Files::writablePath().
     bool open(const std::string& dir);
     void close();
+    // Returns once every write made so far is committed (or has failed).
+    void flush();
     // True while values reach the disk.
     bool isPersistent() const;
     // Full path of the store file ("" before open).
