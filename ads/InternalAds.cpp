@@ -7,6 +7,7 @@
 #include <rapidjson/document.h>
 
 #include "ads/BackgroundTicker.h"
+#include "ads/TextLimit.h"
 #include "ads/UrlText.h"
 #include "app/GlobalVar.h"
 #include "app/res/OrvikRes.h"
@@ -18,6 +19,7 @@
 #include "eng/director/Director.h"
 #include "eng/net/HttpClient.h"
 #include "eng/platform/Platform.h"
+#include "eng/render/PngHeader.h"
 #include "eng/scene/ActionManager.h"
 #include "eng/ui/LayerColor.h"
 #include "eng/ui/LayerGradient.h"
@@ -101,7 +103,13 @@ const rapidjson::Value* member(const rapidjson::Value& object, const char* name)
 
 void copyText(const rapidjson::Value& root, const char* name, std::string& into) {
     const auto* v = member(root, name);
-    if (v && v->IsString()) into.assign(v->GetString(), v->GetStringLength());
+    if (v && v->IsString())
+        into = ads::clipText({v->GetString(), v->GetStringLength()}, OrvikInternalAds::kMaxTextChars);
+}
+
+bool pictureFits(const std::string& path) {
+    auto size = eng::readPngFileSize(path);
+    return size && eng::pngFits(*size, OrvikInternalAds::kMaxPictureSide, OrvikInternalAds::kMaxPictureSide);
 }
 
 eng::Ref<eng::Sprite> fileSprite(const std::string& path) {
@@ -170,7 +178,7 @@ void OrvikInternalAds::downloadAds() {
         _jsonData = text.value_or(std::string());
         parseAds();
     });
-    d.createDownloadFileTask(_requestURL, kListFile, kListId);
+    d.createDownloadFileTask(_requestURL, kListFile, kListId, kMaxListBytes);
 }
 
 void OrvikInternalAds::retryDownload() {
@@ -182,8 +190,15 @@ void OrvikInternalAds::retryDownload() {
 void OrvikInternalAds::downloadImage(int id, const std::string& url) {
     const int s = getIdleDownloader();
     const std::string name = pictureName(id);
-    auto& d = takeSlot(s, nullptr);
-    d.createDownloadFileTask(url, "internal/" + name, name);
+    const std::string path = getAdImagePath(id);
+    auto& d = takeSlot(s, [path] {
+        // A picture larger than the strip can use is never decoded: it is as good as missing.
+        if (pictureFits(path)) return;
+        ENG_LOGW("house ads: picture %s refused", path.c_str());
+        eng::Files::removeFile(path);
+        _isFailedDownload = true;
+    });
+    d.createDownloadFileTask(url, "internal/" + name, name, kMaxPictureBytes);
 }
 
 void OrvikInternalAds::parseAds() {
@@ -193,6 +208,8 @@ void OrvikInternalAds::parseAds() {
         ENG_LOGW("house ads: the list does not parse");
         return;
     }
+    // A list fetched again (after a failed download) replaces the one before.
+    adsVector.clear();
     copyText(doc, "title_id", _titleID);
     copyText(doc, "title_en", _titleEN);
     copyText(doc, "desc_id", _descriptionID);
@@ -201,6 +218,10 @@ void OrvikInternalAds::parseAds() {
     const auto* list = member(doc, "ads");
     if (!list || !list->IsArray()) return;
     for (const auto& element : list->GetArray()) {
+        if (adsVector.size() == kMaxListEntries) {
+            ENG_LOGW("house ads: entries past the first %zu ignored", kMaxListEntries);
+            break;
+        }
         if (!element.IsObject()) {
             ENG_LOGW("house ads: a list entry is not an object");
             continue;
@@ -208,7 +229,7 @@ void OrvikInternalAds::parseAds() {
         AdsStruct ad;
         if (const auto* v = member(element, "id_unit"); v && v->IsInt()) ad.id = v->GetInt();
         if (const auto* v = member(element, "name_unit"); v && v->IsString()) {
-            ad.name.assign(v->GetString(), v->GetStringLength());
+            ad.name = ads::clipText({v->GetString(), v->GetStringLength()}, kMaxTextChars);
             if (ad.name.compare(0, 4, "exit") == 0) ad.kind = 1;
         }
         if (const auto* v = member(element, "clickable"); v && v->IsInt()) ad.clickable = v->GetInt() != 0;
@@ -255,7 +276,7 @@ eng::Ref<eng::Sprite> OrvikInternalAds::getAdSprite(int id) {
 bool OrvikInternalAds::isAdLoaded(int id) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(getAdImagePath(id), ec);
-    if (ec || size < 1) return false;
+    if (ec || size < 1 || !pictureFits(getAdImagePath(id))) return false;
     registerImpression(id);
     return true;
 }

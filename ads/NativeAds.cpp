@@ -6,6 +6,8 @@
 #include <rapidjson/document.h>
 
 #include "ads/BackgroundTicker.h"
+#include "ads/HostFetch.h"
+#include "ads/TextLimit.h"
 #include "app/CustomVar.h"
 #include "app/GlobalVar.h"
 #include "app/ads/OrvikAds.h"
@@ -15,6 +17,7 @@
 #include "eng/core/Log.h"
 #include "eng/net/HttpClient.h"
 #include "eng/platform/Platform.h"
+#include "eng/render/PngHeader.h"
 #include "eng/scene/ActionManager.h"
 #include "eng/ui/Label.h"
 
@@ -80,8 +83,9 @@ bool hasItems(const rapidjson::Document& doc) {
     return !doc.HasParseError() && doc.IsObject() && doc.HasMember("items");
 }
 
-std::string hostFetch() {
-    return GlobalVar::jniGetStringFromURL(NativeAds::_nativeURL);
+// A text member clipped to what a label may show.
+void copyLabel(const rapidjson::Value& v, std::string& into) {
+    into = ads::clipText({v.GetString(), v.GetStringLength()}, NativeAds::kMaxLabelChars);
 }
 
 }  // namespace
@@ -99,7 +103,7 @@ void NativeAds::initWithAdspotID(const char* adspotId) {
     _nativeURL = Settings::text("native_ad_base") + "/ad?adspot_id=" + std::string(adspotId ? adspotId : "") +
                  "&ad_type=5&audience_id_type=3&os=android&number=1";
     reset();
-    _jsonData = hostFetch();
+    fetchHostText();
     downloadLocation();
 
     NativeAdPlacement::place = [](eng::Node* layer, eng::Vec2 position, const char* font, float size,
@@ -150,7 +154,7 @@ void NativeAds::downloadAds() {
     if (_onProgress) return;
     _onProgress = true;
     if (!_downloader) reset();
-    _downloader->createDownloadFileTask(_nativeURL, kResponseFile, kResponseFile);
+    _downloader->createDownloadFileTask(_nativeURL, kResponseFile, kResponseFile, kMaxResponseBytes);
 }
 
 void NativeAds::onDownloaded(const eng::DownloadTask& task) {
@@ -163,8 +167,15 @@ void NativeAds::onDownloaded(const eng::DownloadTask& task) {
         if (doc.HasParseError()) {
             _location.clear();
         } else if (const auto* country = textMember(doc, "country")) {
-            _location.assign(country->GetString(), country->GetStringLength());
+            copyLabel(*country, _location);
+        } else {
+            _location = ads::clipText(_location, kMaxLabelChars);
         }
+    } else if (!iconFits(task.storagePath)) {
+        // Larger than an icon may be (or no picture at all): never decoded, the offline ad instead.
+        ENG_LOGW("native ads: icon %s refused", task.requestURL.c_str());
+        eng::Files::removeFile(task.storagePath);
+        onDownloadFailed(task);
     } else {
         // The icon picture.
         _timer = 0;
@@ -229,7 +240,12 @@ void NativeAds::downloadParseSuccess() {
     std::string missing;
     for (const auto& f : fields) {
         if (const auto* v = textMember(first, f.name)) {
-            f.into->assign(v->GetString(), v->GetStringLength());
+            const bool label = f.into == &_parsedTitle || f.into == &_parsedAdvertiserName;
+            if (label) {
+                copyLabel(*v, *f.into);
+            } else {
+                f.into->assign(v->GetString(), v->GetStringLength());
+            }
         } else {
             missing += f.name;
             missing += ". ";
@@ -243,7 +259,22 @@ void NativeAds::downloadParseSuccess() {
     }
     _hasRegistered = false;
     downloadIcon();
-    _jsonData = hostFetch();
+    fetchHostText();
+}
+
+void NativeAds::fetchHostText() {
+    // The text read so far is not kept while the host's answer is on its way.
+    _jsonData.clear();
+    const unsigned generation = gGeneration;
+    ads::HostFetch::request([url = _nativeURL] { return GlobalVar::jniGetStringFromURL(url); },
+                            [generation](std::string text) {
+                                if (generation == gGeneration) _jsonData = std::move(text);
+                            });
+}
+
+bool NativeAds::iconFits(const std::string& path) {
+    auto size = eng::readPngFileSize(path);
+    return size && eng::pngFits(*size, kMaxIconSide, kMaxIconSide);
 }
 
 std::string NativeAds::iconFileName(int n) {
@@ -258,7 +289,7 @@ void NativeAds::downloadIcon() {
     ++_refreshCounter;
     const std::string name = iconFileName(_refreshCounter);
     if (!_downloader) reset();
-    _downloader->createDownloadFileTask(_parsedIconUrl, name, name);
+    _downloader->createDownloadFileTask(_parsedIconUrl, name, name, kMaxIconBytes);
 }
 
 void NativeAds::downloadParseFailed() {
@@ -272,13 +303,13 @@ void NativeAds::downloadParseFailed() {
     _adsReady = true;
     _onProgress = false;
     _hasRegistered = true;
-    _jsonData = hostFetch();
+    fetchHostText();
 }
 
 void NativeAds::downloadLocation() {
     if (!_downloader) reset();
     _downloader->createDownloadFileTask(Settings::text("geolocation_base") + "/json/", kLocationFile,
-                                        kLocationFile);
+                                        kLocationFile, kMaxLocationBytes);
 }
 
 bool NativeAds::isIndonesia() {
@@ -336,7 +367,7 @@ std::string NativeAds::getUrl() {
 eng::Ref<eng::Sprite> NativeAds::getAdvertiserIcon() {
     if (!_offlineMode) {
         const std::string icon = writable(iconFileName(_refreshCounter));
-        if (fileExists(icon)) {
+        if (fileExists(icon) && iconFits(icon)) {
             auto sprite = eng::Sprite::create(icon);
             sprite->setScale(0.33f);
             _isShowingOnlineAds = true;
@@ -514,6 +545,7 @@ void NativeAds::setTimerEnabled(bool enabled, int rate) {
 
 void NativeAds::resetForTests() {
     if (gTicker) gTicker->stop();
+    ads::HostFetch::waitIdle();
     gTicker.reset();
     ++gGeneration;
     _downloader.reset();

@@ -7,8 +7,10 @@
 //
 // Everything runs on the main thread. The timer thread only hands each tick over to the main
 // thread (ActionManager::runOnMainThread), so no flag, text or downloader is shared between
-// threads.
+// threads. The host's blocking fetch runs on a thread of its own (HostFetch): its answer
+// reaches _jsonData on the main thread, and no frame waits for it.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,6 +23,14 @@
 
 class NativeAds {
 public:
+    // Limits on what the ad network and the location service may send.
+    static constexpr size_t kMaxResponseBytes = 64 * 1024;  // "ad.json", after decompression
+    static constexpr size_t kMaxLocationBytes = 16 * 1024;  // "location.json"
+    static constexpr size_t kMaxIconBytes = 512 * 1024;
+    static constexpr uint32_t kMaxIconSide = 1024;  // from the PNG header, before decoding
+    // The advertiser's name and the title on the ribbon, in characters (cut with an ellipsis).
+    static constexpr size_t kMaxLabelChars = 80;
+
     // Address of the ad request.
     static std::string _nativeURL;
     // The response text in use.
@@ -111,4 +121,6 @@ private:
     static void onDownloadFailed(const eng::DownloadTask& task);
     static void onResponse();
     static void markImpression();
+    static void fetchHostText();
+    static bool iconFits(const std::string& path);
 };

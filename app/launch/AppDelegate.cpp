@@ -11,6 +11,7 @@
 #include "eng/core/Files.h"
 #include "eng/core/Log.h"
 #include "eng/director/Director.h"
+#include "eng/platform/Platform.h"
 #include "eng/storage/Records.h"
 #include "scenes/SceneTable.h"
 
@@ -19,6 +20,7 @@ std::function<eng::Ref<eng::Scene>()> AppDelegate::firstScene;
 bool AppDelegate::applicationDidFinishLaunching() {
     // The engine has made the window and its drawing surface (titled "Kelvara") already.
     eng::Records::instance().open(eng::Files::writablePath());
+    eng::Platform::removeStaleTempFiles(eng::Files::writablePath());
     DesktopHost::install();
     OrvikAds::_AdServiceID = Settings::integer("ad_service_id");
 

@@ -1,12 +1,17 @@
 #include "eng/platform/Platform.h"
 
 #include <SDL.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cctype>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -94,6 +99,49 @@ bool Platform::isHeadless() {
 void Platform::setOpenerProgram(const std::string& program) {
     std::lock_guard lock(gOpenerMutex);
     gOpener = program;
+}
+
+namespace {
+
+// The pid in a temporary file's name ("Sorelda-3.png.tmp123-4", "ad.json.part-123-4"); 0 if the
+// name is not one of ours.
+pid_t tempOwner(const std::string& name) {
+    for (const char* marker : {".tmp", ".part-"}) {
+        const size_t at = name.rfind(marker);
+        if (at == std::string::npos || at == 0) continue;
+        const char* p = name.c_str() + at + std::strlen(marker);
+        char* end = nullptr;
+        const long pid = std::strtol(p, &end, 10);
+        if (end == p || *end != '-' || pid <= 0) continue;
+        const char* n = end + 1;
+        if (!*n || std::strspn(n, "0123456789") != std::strlen(n)) continue;
+        return static_cast<pid_t>(pid);
+    }
+    return 0;
+}
+
+bool running(pid_t pid) {
+    if (pid == ::getpid()) return false;  // at start nothing of ours is being written yet
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+}  // namespace
+
+size_t Platform::removeStaleTempFiles(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    size_t removed = 0;
+    // Symbolic links are not followed: only our own folder is cleaned.
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
+        const pid_t owner = tempOwner(it->path().filename().string());
+        if (owner == 0 || running(owner)) continue;
+        if (fs::remove(it->path(), ec)) {
+            ++removed;
+            ENG_LOGI("removed a temporary file left behind: %s", it->path().c_str());
+        }
+    }
+    return removed;
 }
 
 void Platform::setParentWindow(void* sdlWindow) {

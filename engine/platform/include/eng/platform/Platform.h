@@ -1,6 +1,7 @@
 #pragma once
 // Services of the operating system: opening links outside the game and the message box.
 
+#include <cstddef>
 #include <string>
 
 namespace eng {
@@ -22,6 +23,11 @@ public:
     static void setOpenerProgram(const std::string& program);
     // Parent window of the message box (an SDL_Window*), or nullptr.
     static void setParentWindow(void* sdlWindow);
+    // Removes, under the folder and its subfolders, the temporary files that a write cut short
+    // (a kill, a crash, a power cut) left behind: "<name>.tmp<pid>-<n>" and "<name>.part-<pid>-<n>",
+    // unless the process that made them is still running. Called once at start. Returns how many
+    // went.
+    static size_t removeStaleTempFiles(const std::string& folder);
 };
 
 }  // namespace eng
