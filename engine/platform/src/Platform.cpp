@@ -27,6 +27,7 @@ std::atomic<bool> gHeadless{false};
 std::atomic<void*> gWindow{nullptr};
 std::mutex gOpenerMutex;
 std::string gOpener = "xdg-open";
+Platform::MessagePresenter gPresenter;
 
 bool startsWithNoCase(const std::string& s, const char* prefix) {
     size_t n = std::strlen(prefix);
@@ -80,8 +81,22 @@ bool Platform::openUrl(const std::string& url) {
     return true;
 }
 
+void Platform::setMessagePresenter(MessagePresenter presenter) {
+    std::lock_guard lock(gOpenerMutex);
+    gPresenter = std::move(presenter);
+}
+
 void Platform::messageBox(const std::string& title, const std::string& text) {
     Trace::event("message_box", {{"title", title}, {"text", text}});
+    MessagePresenter presenter;
+    {
+        std::lock_guard lock(gOpenerMutex);
+        presenter = gPresenter;
+    }
+    if (presenter) {
+        presenter(title, text);
+        return;
+    }
     if (gHeadless) return;
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(),
                                  static_cast<SDL_Window*>(gWindow.load())) != 0) {

@@ -2,6 +2,7 @@
 // Services of the operating system: opening links outside the game and the message box.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace eng {
@@ -14,8 +15,12 @@ public:
     static bool openUrl(const std::string& url);
     // Is this a link openUrl accepts?
     static bool isOpenableUrl(const std::string& url);
-    // Shows a simple message box (blocks until dismissed). Trace message_box {title, text}.
+    // Shows a message with one button to dismiss it. Trace message_box {title, text}. With a
+    // presenter set (the game's own dialog) the presenter shows it and the call returns at once;
+    // without one a window run falls back to the system's box, which blocks until dismissed.
     static void messageBox(const std::string& title, const std::string& text);
+    using MessagePresenter = std::function<void(const std::string& title, const std::string& text)>;
+    static void setMessagePresenter(MessagePresenter presenter);
     // Headless: only the trace events, no opener and no box.
     static void setHeadless(bool headless);
     static bool isHeadless();
