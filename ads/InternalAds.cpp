@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <system_error>
+#include <utility>
 
 #include <rapidjson/document.h>
 
@@ -101,7 +103,7 @@ const rapidjson::Value* member(const rapidjson::Value& object, const char* name)
     return it == object.MemberEnd() ? nullptr : &it->value;
 }
 
-void copyText(const rapidjson::Value& root, const char* name, std::string& into) {
+void copyText(const rapidjson::Value& root, const char* name, std::optional<std::string>& into) {
     const auto* v = member(root, name);
     if (v && v->IsString())
         into = ads::clipText({v->GetString(), v->GetStringLength()}, OrvikInternalAds::kMaxTextChars);
@@ -201,24 +203,20 @@ void OrvikInternalAds::downloadImage(int id, const std::string& url) {
     d.createDownloadFileTask(url, "internal/" + name, name, kMaxPictureBytes);
 }
 
-void OrvikInternalAds::parseAds() {
+std::optional<AdsList> OrvikInternalAds::readList(std::string_view text) {
     rapidjson::Document doc;
-    doc.Parse<kParseFlags>(_jsonData.c_str(), _jsonData.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
-        ENG_LOGW("house ads: the list does not parse");
-        return;
-    }
-    // A list fetched again (after a failed download) replaces the one before.
-    adsVector.clear();
-    copyText(doc, "title_id", _titleID);
-    copyText(doc, "title_en", _titleEN);
-    copyText(doc, "desc_id", _descriptionID);
-    copyText(doc, "desc_en", _descriptionEN);
+    doc.Parse<kParseFlags>(text.data(), text.size());
+    if (doc.HasParseError() || !doc.IsObject()) return std::nullopt;
+    AdsList out;
+    copyText(doc, "title_id", out.titleID);
+    copyText(doc, "title_en", out.titleEN);
+    copyText(doc, "desc_id", out.descriptionID);
+    copyText(doc, "desc_en", out.descriptionEN);
 
     const auto* list = member(doc, "ads");
-    if (!list || !list->IsArray()) return;
+    if (!list || !list->IsArray()) return out;
     for (const auto& element : list->GetArray()) {
-        if (adsVector.size() == kMaxListEntries) {
+        if (out.ads.size() == kMaxListEntries) {
             ENG_LOGW("house ads: entries past the first %zu ignored", kMaxListEntries);
             break;
         }
@@ -233,11 +231,30 @@ void OrvikInternalAds::parseAds() {
             if (ad.name.compare(0, 4, "exit") == 0) ad.kind = 1;
         }
         if (const auto* v = member(element, "clickable"); v && v->IsInt()) ad.clickable = v->GetInt() != 0;
-        if (const auto* v = member(element, "url_image"); v && v->IsString()) {
-            ad.urlImage.assign(v->GetString(), v->GetStringLength());
-            downloadImage(ad.id, ad.urlImage);
-        }
-        adsVector.push_back(std::move(ad));
+        const auto* image = member(element, "url_image");
+        const bool hasImage = image && image->IsString();
+        if (hasImage) ad.urlImage.assign(image->GetString(), image->GetStringLength());
+        out.ads.push_back(std::move(ad));
+        out.hasImage.push_back(hasImage);
+    }
+    return out;
+}
+
+void OrvikInternalAds::parseAds() {
+    auto list = readList(_jsonData);
+    if (!list) {
+        ENG_LOGW("house ads: the list does not parse");
+        return;
+    }
+    // A list fetched again (after a failed download) replaces the one before.
+    adsVector.clear();
+    for (const auto& [from, into] :
+         {std::pair{&list->titleID, &_titleID}, std::pair{&list->titleEN, &_titleEN},
+          std::pair{&list->descriptionID, &_descriptionID}, std::pair{&list->descriptionEN, &_descriptionEN}})
+        if (from->has_value()) *into = **from;
+    for (size_t i = 0; i < list->ads.size(); ++i) {
+        if (list->hasImage[i]) downloadImage(list->ads[i].id, list->ads[i].urlImage);
+        adsVector.push_back(std::move(list->ads[i]));
     }
 }
 

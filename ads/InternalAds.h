@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,13 @@ struct AdsStruct {
     std::string name;      // "name_unit" as received
     std::string urlImage;  // "url_image"
     bool clickable = true;
+};
+
+// What a list file holds, as read (texts clipped, entries capped); nothing is downloaded yet.
+struct AdsList {
+    std::optional<std::string> titleID, titleEN, descriptionID, descriptionEN;  // when present
+    std::vector<AdsStruct> ads;
+    std::vector<bool> hasImage;  // per entry: "url_image" was given
 };
 
 class OrvikInternalAds {
@@ -76,6 +84,8 @@ public:
     static void retryDownload();
     static void downloadImage(int id, const std::string& url);
     static void parseAds();
+    // Reads a list file's text; nullopt when it is not a JSON object.
+    static std::optional<AdsList> readList(std::string_view text);
     // Runs fn on a new background thread at once and then every interval, forever.
     static void downloadFailScheduler(std::function<void()> fn, unsigned intervalMs);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include <rapidjson/document.h>
 
@@ -161,16 +162,7 @@ void NativeAds::onDownloaded(const eng::DownloadTask& task) {
     if (task.identifier == kResponseFile) {
         onResponse();
     } else if (task.identifier == kLocationFile) {
-        _location = eng::Files::readText(writable(kLocationFile)).value_or(std::string());
-        rapidjson::Document doc;
-        doc.Parse<kParseFlags>(_location.c_str(), _location.size());
-        if (doc.HasParseError()) {
-            _location.clear();
-        } else if (const auto* country = textMember(doc, "country")) {
-            copyLabel(*country, _location);
-        } else {
-            _location = ads::clipText(_location, kMaxLabelChars);
-        }
+        _location = readLocation(eng::Files::readText(writable(kLocationFile)).value_or(std::string()));
     } else if (!iconFits(task.storagePath)) {
         // Larger than an icon may be (or no picture at all): never decoded, the offline ad instead.
         ENG_LOGW("native ads: icon %s refused", task.requestURL.c_str());
@@ -218,45 +210,67 @@ void NativeAds::onResponse() {
     downloadParseSuccess();
 }
 
-void NativeAds::downloadParseSuccess() {
+std::optional<NativeAdFields> NativeAds::readResponse(std::string_view text) {
     rapidjson::Document doc;
-    doc.Parse<kParseFlags>(_jsonData.c_str(), _jsonData.size());
-    if (!hasItems(doc) || !doc["items"].IsArray() || doc["items"].Empty()) {
-        downloadParseFailed();
-        return;
-    }
-    _offlineMode = true;
-
+    doc.Parse<kParseFlags>(text.data(), text.size());
+    if (!hasItems(doc) || !doc["items"].IsArray() || doc["items"].Empty()) return std::nullopt;
     const rapidjson::Value& first = doc["items"][0];
+    NativeAdFields out;
     struct Field {
         const char* name;
         std::string* into;
+        bool label;
     };
-    const Field fields[] = {{"creative_url", &_parsedIconUrl},
-                            {"imp_url", &_parsedImpUrl},
-                            {"click_url", &_parsedUrl},
-                            {"title", &_parsedTitle},
-                            {"displayed_advertiser", &_parsedAdvertiserName}};
-    std::string missing;
+    const Field fields[] = {{"creative_url", &out.iconUrl, false},
+                            {"imp_url", &out.impUrl, false},
+                            {"click_url", &out.clickUrl, false},
+                            {"title", &out.title, true},
+                            {"displayed_advertiser", &out.advertiser, true}};
     for (const auto& f : fields) {
         if (const auto* v = textMember(first, f.name)) {
-            const bool label = f.into == &_parsedTitle || f.into == &_parsedAdvertiserName;
-            if (label) {
+            if (f.label) {
                 copyLabel(*v, *f.into);
             } else {
                 f.into->assign(v->GetString(), v->GetStringLength());
             }
         } else {
-            missing += f.name;
-            missing += ". ";
+            out.missing += f.name;
+            out.missing += ". ";
         }
     }
-    if (!missing.empty()) {
+    return out;
+}
+
+std::string NativeAds::readLocation(std::string_view text) {
+    rapidjson::Document doc;
+    doc.Parse<kParseFlags>(text.data(), text.size());
+    if (doc.HasParseError()) return {};
+    if (const auto* country = textMember(doc, "country")) {
+        std::string out;
+        copyLabel(*country, out);
+        return out;
+    }
+    return ads::clipText(text, kMaxLabelChars);
+}
+
+void NativeAds::downloadParseSuccess() {
+    auto ad = readResponse(_jsonData);
+    if (!ad) {
         downloadParseFailed();
-        _location = "IGNORE_LOCATION";
-        OrvikAnalytics::logAction("PERINGATAN", ("Native_Key invalid : " + missing).c_str());
         return;
     }
+    _offlineMode = true;
+    if (!ad->missing.empty()) {
+        downloadParseFailed();
+        _location = "IGNORE_LOCATION";
+        OrvikAnalytics::logAction("PERINGATAN", ("Native_Key invalid : " + ad->missing).c_str());
+        return;
+    }
+    _parsedIconUrl = std::move(ad->iconUrl);
+    _parsedImpUrl = std::move(ad->impUrl);
+    _parsedUrl = std::move(ad->clickUrl);
+    _parsedTitle = std::move(ad->title);
+    _parsedAdvertiserName = std::move(ad->advertiser);
     _hasRegistered = false;
     downloadIcon();
     fetchHostText();

@@ -14,12 +14,21 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "eng/core/Math.h"
 #include "eng/menu/Menu.h"
 #include "eng/net/Downloader.h"
 #include "eng/sprite/Sprite.h"
+
+// The first item of an ad response, as read (labels clipped).
+struct NativeAdFields {
+    std::string iconUrl, impUrl, clickUrl, title, advertiser;
+    // The names of the members that were missing or no text, each followed by ". ".
+    std::string missing;
+};
 
 class NativeAds {
 public:
@@ -84,6 +93,11 @@ public:
     // the timer is disabled).
     static void adsScheduler(std::function<void()> fn, unsigned intervalMs);
 
+    // Reads a response's text; nullopt when it holds no ad (no JSON, no "items", an empty list).
+    static std::optional<NativeAdFields> readResponse(std::string_view text);
+    // The country from a location answer: its "country" text, the raw text when it has none,
+    // nothing when it is not JSON.
+    static std::string readLocation(std::string_view text);
     static void downloadAds();
     static void downloadLocation();
     static void downloadIcon();

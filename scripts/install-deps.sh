@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian 12 package the build, the asset generator and the tests need.
-# Safe to run repeatedly: it only calls apt-get when something is missing.
+# Safe to run repeatedly: it only calls apt-get when something is missing. With --fuzz it also
+# installs what the fuzz preset needs.
 set -euo pipefail
 
 PACKAGES=(
@@ -14,6 +15,10 @@ PACKAGES=(
   fonts-urw-base35 fonts-liberation2 fonts-cantarell
   xvfb xauth xdg-utils python3
 )
+# The fuzz preset only (scripts/fuzz.sh): clang and its libFuzzer runtime.
+if [ "${1:-}" = "--fuzz" ]; then
+  PACKAGES+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -189,6 +189,8 @@ TEST_F(EditorTest, ACardThatDoesNotFitOnTheDiskIsNotKeptNorCopiedAndTheChildIsTo
         const auto methods = traced("host", "method");
         EXPECT_EQ(std::count(methods.begin(), methods.end(), "copyFileToSD"), 0) << "nothing handed on";
         expectToldNotSaved(editor, *h, language);
+        h->advance(0.3);
+        shot(std::string("editor-not-saved-") + (language ? "en" : "id"));
         h->advance(Editor::kNotSavedSeconds + 1);
         EXPECT_FALSE(editor->notSavedLabel->isVisible()) << "the message goes by itself";
     }
