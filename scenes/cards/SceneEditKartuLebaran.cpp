@@ -283,11 +283,11 @@ void SceneEditKartuLebaran::showNotSaved() {
     if (!notSavedLabel) {
         auto label =
             eng::Label::createWithTTF(kNotSavedText[GlobalVar::language == 1 ? 1 : 0], "fonts/Hobo Std.ttf",
-                                      24, {720, 70}, eng::HAlign::Center, eng::VAlign::Center);
+                                      24, {1000, 40}, eng::HAlign::Center, eng::VAlign::Center);
         label->setTextColor({255, 255, 255, 255});
         label->enableOutline({127, 30, 2, 255}, 3);
         label->setName("cardNotSaved");
-        label->setPosition(512 + GlobalVar::relativeSize.width, 48);
+        label->setPosition(512 + GlobalVar::relativeSize.width, 34);
         addChild(label, 20);
         notSavedLabel = label.get();
     }
