@@ -110,8 +110,9 @@ void copyText(const rapidjson::Value& root, const char* name, std::optional<std:
 }
 
 bool pictureFits(const std::string& path) {
-    auto size = eng::readPngFileSize(path);
-    return size && eng::pngFits(*size, OrvikInternalAds::kMaxPictureSide, OrvikInternalAds::kMaxPictureSide);
+    return eng::checkOutsidePngFile(path, OrvikInternalAds::kMaxPictureBytes,
+                                    OrvikInternalAds::kMaxPictureSide, OrvikInternalAds::kMaxPictureSide)
+        .has_value();
 }
 
 eng::Ref<eng::Sprite> fileSprite(const std::string& path) {

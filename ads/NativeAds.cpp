@@ -287,8 +287,7 @@ void NativeAds::fetchHostText() {
 }
 
 bool NativeAds::iconFits(const std::string& path) {
-    auto size = eng::readPngFileSize(path);
-    return size && eng::pngFits(*size, kMaxIconSide, kMaxIconSide);
+    return eng::checkOutsidePngFile(path, kMaxIconBytes, kMaxIconSide, kMaxIconSide).has_value();
 }
 
 std::string NativeAds::iconFileName(int n) {

@@ -533,9 +533,9 @@ TEST_F(InternalAdsTest, AnAnswerCutOffMidBodyIsFetchedAgainAtTheNextRetry) {
     }
 }
 
-// A picture that is no PNG at all is refused from its header (as good as missing, so the icon row
-// waits); one whose header is right but whose data stops counts as loaded and shows nothing. The
-// strip and the exit promotion are still built and the screen carries on.
+// A picture that is no PNG at all, or one whose data stops before its end, is refused before any
+// decoding (as good as missing, so the icon row waits and the list is asked for again). The strip
+// and the exit promotion are still built and the screen carries on.
 TEST_F(InternalAdsTest, PicturesThatAreNoPngGiveEmptyPicturesAndTheScreenCarriesOn) {
     ASSERT_FALSE(eng::AssetCheck::strict()) << "a bad download must never stop the game";
     server.route(kListPath, support::HttpResponse::ok(list(entry(11, "icon_a", "/p/good.png") + "," +
@@ -549,9 +549,12 @@ TEST_F(InternalAdsTest, PicturesThatAreNoPngGiveEmptyPicturesAndTheScreenCarries
 
     OrvikInternalAds::init();
     ASSERT_TRUE(pumpUntil([] { return OrvikInternalAds::adsVector.size() == 3 && allSlotsIdle(); }));
-    for (int id : {11, 5}) EXPECT_TRUE(OrvikInternalAds::isAdLoaded(id)) << id;
-    EXPECT_FALSE(OrvikInternalAds::isAdLoaded(12));
-    EXPECT_FALSE(dataExists("internal/unit12_ads.png")) << "the refused picture is not kept";
+    EXPECT_TRUE(OrvikInternalAds::isAdLoaded(11));
+    for (int id : {12, 5}) {
+        EXPECT_FALSE(OrvikInternalAds::isAdLoaded(id)) << id;
+        EXPECT_FALSE(dataExists("internal/unit" + std::to_string(id) + "_ads.png"))
+            << "a refused picture is not kept";
+    }
     EXPECT_TRUE(OrvikInternalAds::_isFailedDownload) << "and asked for again at the next retry";
     {
         auto waiting = eng::Layer::create();
@@ -562,7 +565,8 @@ TEST_F(InternalAdsTest, PicturesThatAreNoPngGiveEmptyPicturesAndTheScreenCarries
     server.route("/p/html.png", support::HttpResponse::ok(pngBytes(32, 32)));
     eng::Clock::advance(25);
     ASSERT_TRUE(pumpUntil([&] { return server.requestCount("/p/html.png") == 2 && allSlotsIdle(); }));
-    for (int id : {11, 12, 5}) EXPECT_TRUE(OrvikInternalAds::isAdLoaded(id)) << id;
+    for (int id : {11, 12}) EXPECT_TRUE(OrvikInternalAds::isAdLoaded(id)) << id;
+    EXPECT_FALSE(OrvikInternalAds::isAdLoaded(5)) << "still cut off";
 
     OrvikInternalAds::addSideAds(layer.get(), {947, 600}, 99, 1);
     const auto items = menuItems(layer->getChildByName("LAYER_MORE"));
@@ -579,7 +583,7 @@ TEST_F(InternalAdsTest, PicturesThatAreNoPngGiveEmptyPicturesAndTheScreenCarries
     OrvikInternalAds::showExitAds(layer.get(), nullptr, "PanelKecil.png", "ButtonClose.png");
     auto* menu = layer->getChildByName("LAYER_EXIT")->getChildByName("MENU");
     ASSERT_EQ(menu->getChildren().size(), 4u);
-    EXPECT_EQ(menu->getChildren().front()->getContentSize().width, 0) << "the cut picture shows nothing";
+    EXPECT_EQ(menu->getChildren().front()->getContentSize().width, 0) << "the refused picture shows nothing";
     runFrames(1);
     OrvikInternalAds::hideExitAds(layer.get());
     runFrames(0.5f);

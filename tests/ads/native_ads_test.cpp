@@ -506,8 +506,8 @@ TEST_F(NativeAdsTest, ABrokenIconLeavesTheRibbonStandingAndTheNextCycleRecovers)
          {"Kelvara", "Ayo belajar!"}},
         {"half a PNG",
          support::HttpResponse::ok(png.substr(0, png.size() / 2)),
-         true,
-         {"Toko Mainan", "Mainan edukatif"}},
+         false,
+         {"Kelvara", "Ayo belajar!"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

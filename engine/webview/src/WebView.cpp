@@ -112,8 +112,8 @@ Fetched fetch(const std::string& url, std::atomic<bool>& cancelled, size_t maxBy
 std::optional<Image> decodePicture(const Fetched& f) {
     if (!f.ok || f.status >= 400) return std::nullopt;
     const auto* bytes = reinterpret_cast<const unsigned char*>(f.body.data());
-    auto size = readPngSize(bytes, f.body.size());
-    if (!size || !pngFits(*size, WebView::kMaxPictureSide, WebView::kMaxPictureSide)) return std::nullopt;
+    if (!checkOutsidePng(bytes, f.body.size(), WebView::kMaxPictureSide, WebView::kMaxPictureSide))
+        return std::nullopt;
     return loadPng(std::vector<unsigned char>(f.body.begin(), f.body.end()));
 }
 

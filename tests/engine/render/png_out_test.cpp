@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
+#include <vector>
 
 #include "eng/render/Png.h"
 #include "eng/render/PngHeader.h"
@@ -89,6 +92,27 @@ TEST(PngHeader, SizeComesFromTheHeaderAlone) {
     other[12] = 'X';
     EXPECT_FALSE(readPngSize(other, sizeof other)) << "first chunk not IHDR";
     EXPECT_FALSE(pngFits(PngSize{0, 5}, 10, 10)) << "empty";
+}
+
+// Found by fuzzing: a chunk whose length points 1.7 GB past the end of a 166-byte file kept the
+// decoder reading nothing for seconds. Pictures from outside must have every chunk inside their
+// bytes, up to IEND, before the decoder sees them.
+TEST(PngHeader, ChunksMustStayInsideTheBytes) {
+    const std::string path = (fs::temp_directory_path() / "png_chunks.png").string();
+    ASSERT_TRUE(savePng(noise(3, 2), path));
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    fs::remove(path);
+    ASSERT_TRUE(checkOutsidePng(good.data(), good.size(), 16, 16));
+    EXPECT_FALSE(checkOutsidePng(good.data(), good.size(), 2, 16)) << "wider than allowed";
+    EXPECT_FALSE(checkOutsidePng(good.data(), good.size() - 1, 16, 16)) << "cut off in IEND";
+
+    std::vector<unsigned char> reaching(good.begin(), good.begin() + 33);  // signature and IHDR
+    const unsigned char far[8] = {0x6a, 0x6a, 0x6a, 0x6a, 'j', 'j', 'j', 'j'};
+    reaching.insert(reaching.end(), std::begin(far), std::end(far));
+    reaching.resize(reaching.size() + 120, 'j');
+    EXPECT_FALSE(pngChunksWithin(reaching.data(), reaching.size()));
+    EXPECT_FALSE(checkOutsidePng(reaching.data(), reaching.size(), 16, 16));
 }
 
 }  // namespace
