@@ -158,8 +158,16 @@ WebView::WebView() : font_(gDefaultFont), fontSize_(gDefaultFontSize) {
 
 WebView::~WebView() {
     stopLoading();
-    for (auto& j : retired_)
-        if (j->thread.joinable()) j->thread.join();
+    // A worker still fetching or parsing is let go rather than waited for, so leaving a page never
+    // holds up a frame: it touches only its own job and hands nothing to a view that is gone.
+    for (auto& j : retired_) {
+        if (!j->thread.joinable()) continue;
+        if (j->done) {
+            j->thread.join();
+        } else {
+            j->thread.detach();
+        }
+    }
 }
 
 void WebView::setDefaultFont(const std::string& fontFile, float size) {
