@@ -2,11 +2,14 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <system_error>
+#include <utility>
 
 #include <rapidjson/document.h>
 
 #include "ads/BackgroundTicker.h"
+#include "ads/TextLimit.h"
 #include "ads/UrlText.h"
 #include "app/GlobalVar.h"
 #include "app/res/OrvikRes.h"
@@ -18,6 +21,7 @@
 #include "eng/director/Director.h"
 #include "eng/net/HttpClient.h"
 #include "eng/platform/Platform.h"
+#include "eng/render/PngHeader.h"
 #include "eng/scene/ActionManager.h"
 #include "eng/ui/LayerColor.h"
 #include "eng/ui/LayerGradient.h"
@@ -99,9 +103,16 @@ const rapidjson::Value* member(const rapidjson::Value& object, const char* name)
     return it == object.MemberEnd() ? nullptr : &it->value;
 }
 
-void copyText(const rapidjson::Value& root, const char* name, std::string& into) {
+void copyText(const rapidjson::Value& root, const char* name, std::optional<std::string>& into) {
     const auto* v = member(root, name);
-    if (v && v->IsString()) into.assign(v->GetString(), v->GetStringLength());
+    if (v && v->IsString())
+        into = ads::clipText({v->GetString(), v->GetStringLength()}, OrvikInternalAds::kMaxTextChars);
+}
+
+bool pictureFits(const std::string& path) {
+    return eng::checkOutsidePngFile(path, OrvikInternalAds::kMaxPictureBytes,
+                                    OrvikInternalAds::kMaxPictureSide, OrvikInternalAds::kMaxPictureSide)
+        .has_value();
 }
 
 eng::Ref<eng::Sprite> fileSprite(const std::string& path) {
@@ -170,7 +181,7 @@ void OrvikInternalAds::downloadAds() {
         _jsonData = text.value_or(std::string());
         parseAds();
     });
-    d.createDownloadFileTask(_requestURL, kListFile, kListId);
+    d.createDownloadFileTask(_requestURL, kListFile, kListId, kMaxListBytes);
 }
 
 void OrvikInternalAds::retryDownload() {
@@ -182,25 +193,34 @@ void OrvikInternalAds::retryDownload() {
 void OrvikInternalAds::downloadImage(int id, const std::string& url) {
     const int s = getIdleDownloader();
     const std::string name = pictureName(id);
-    auto& d = takeSlot(s, nullptr);
-    d.createDownloadFileTask(url, "internal/" + name, name);
+    const std::string path = getAdImagePath(id);
+    auto& d = takeSlot(s, [path] {
+        // A picture larger than the strip can use is never decoded: it is as good as missing.
+        if (pictureFits(path)) return;
+        ENG_LOGW("house ads: picture %s refused", path.c_str());
+        eng::Files::removeFile(path);
+        _isFailedDownload = true;
+    });
+    d.createDownloadFileTask(url, "internal/" + name, name, kMaxPictureBytes);
 }
 
-void OrvikInternalAds::parseAds() {
+std::optional<AdsList> OrvikInternalAds::readList(std::string_view text) {
     rapidjson::Document doc;
-    doc.Parse<kParseFlags>(_jsonData.c_str(), _jsonData.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
-        ENG_LOGW("house ads: the list does not parse");
-        return;
-    }
-    copyText(doc, "title_id", _titleID);
-    copyText(doc, "title_en", _titleEN);
-    copyText(doc, "desc_id", _descriptionID);
-    copyText(doc, "desc_en", _descriptionEN);
+    doc.Parse<kParseFlags>(text.data(), text.size());
+    if (doc.HasParseError() || !doc.IsObject()) return std::nullopt;
+    AdsList out;
+    copyText(doc, "title_id", out.titleID);
+    copyText(doc, "title_en", out.titleEN);
+    copyText(doc, "desc_id", out.descriptionID);
+    copyText(doc, "desc_en", out.descriptionEN);
 
     const auto* list = member(doc, "ads");
-    if (!list || !list->IsArray()) return;
+    if (!list || !list->IsArray()) return out;
     for (const auto& element : list->GetArray()) {
+        if (out.ads.size() == kMaxListEntries) {
+            ENG_LOGW("house ads: entries past the first %zu ignored", kMaxListEntries);
+            break;
+        }
         if (!element.IsObject()) {
             ENG_LOGW("house ads: a list entry is not an object");
             continue;
@@ -208,15 +228,34 @@ void OrvikInternalAds::parseAds() {
         AdsStruct ad;
         if (const auto* v = member(element, "id_unit"); v && v->IsInt()) ad.id = v->GetInt();
         if (const auto* v = member(element, "name_unit"); v && v->IsString()) {
-            ad.name.assign(v->GetString(), v->GetStringLength());
+            ad.name = ads::clipText({v->GetString(), v->GetStringLength()}, kMaxTextChars);
             if (ad.name.compare(0, 4, "exit") == 0) ad.kind = 1;
         }
         if (const auto* v = member(element, "clickable"); v && v->IsInt()) ad.clickable = v->GetInt() != 0;
-        if (const auto* v = member(element, "url_image"); v && v->IsString()) {
-            ad.urlImage.assign(v->GetString(), v->GetStringLength());
-            downloadImage(ad.id, ad.urlImage);
-        }
-        adsVector.push_back(std::move(ad));
+        const auto* image = member(element, "url_image");
+        const bool hasImage = image && image->IsString();
+        if (hasImage) ad.urlImage.assign(image->GetString(), image->GetStringLength());
+        out.ads.push_back(std::move(ad));
+        out.hasImage.push_back(hasImage);
+    }
+    return out;
+}
+
+void OrvikInternalAds::parseAds() {
+    auto list = readList(_jsonData);
+    if (!list) {
+        ENG_LOGW("house ads: the list does not parse");
+        return;
+    }
+    // A list fetched again (after a failed download) replaces the one before.
+    adsVector.clear();
+    for (const auto& [from, into] :
+         {std::pair{&list->titleID, &_titleID}, std::pair{&list->titleEN, &_titleEN},
+          std::pair{&list->descriptionID, &_descriptionID}, std::pair{&list->descriptionEN, &_descriptionEN}})
+        if (from->has_value()) *into = **from;
+    for (size_t i = 0; i < list->ads.size(); ++i) {
+        if (list->hasImage[i]) downloadImage(list->ads[i].id, list->ads[i].urlImage);
+        adsVector.push_back(std::move(list->ads[i]));
     }
 }
 
@@ -255,7 +294,7 @@ eng::Ref<eng::Sprite> OrvikInternalAds::getAdSprite(int id) {
 bool OrvikInternalAds::isAdLoaded(int id) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(getAdImagePath(id), ec);
-    if (ec || size < 1) return false;
+    if (ec || size < 1 || !pictureFits(getAdImagePath(id))) return false;
     registerImpression(id);
     return true;
 }

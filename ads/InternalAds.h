@@ -9,9 +9,11 @@
 // to the main thread (ActionManager::runOnMainThread), so the flags, the download slots and
 // adsVector are never touched from two threads.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,14 +33,28 @@ struct AdsStruct {
     bool clickable = true;
 };
 
+// What a list file holds, as read (texts clipped, entries capped); nothing is downloaded yet.
+struct AdsList {
+    std::optional<std::string> titleID, titleEN, descriptionID, descriptionEN;  // when present
+    std::vector<AdsStruct> ads;
+    std::vector<bool> hasImage;  // per entry: "url_image" was given
+};
+
 class OrvikInternalAds {
 public:
     static constexpr int kSlotCount = 10;
+    // Limits on what the cross-promotion server may send.
+    static constexpr size_t kMaxListBytes = 256 * 1024;  // "ORVAds.json", after decompression
+    static constexpr size_t kMaxListEntries = 32;        // further entries of "ads" are ignored
+    static constexpr size_t kMaxPictureBytes = 1024 * 1024;
+    static constexpr uint32_t kMaxPictureSide = 1024;  // from the PNG header, before decoding
+    // Titles, descriptions and names from the list, in characters (cut with an ellipsis).
+    static constexpr size_t kMaxTextChars = 200;
     // Exit promotions are looked up by these ids.
     static constexpr int kExitAdIdIndonesian = 5;
     static constexpr int kExitAdIdEnglish = 6;
 
-    // The promotions in list order; only appended to (a repeated list adds its entries again).
+    // The promotions in list order; a list fetched again replaces them.
     static std::vector<AdsStruct> adsVector;
     // Download slots: a new downloader per download replaces the slot's previous one.
     static std::unique_ptr<eng::Downloader> _downloader[kSlotCount];
@@ -68,6 +84,8 @@ public:
     static void retryDownload();
     static void downloadImage(int id, const std::string& url);
     static void parseAds();
+    // Reads a list file's text; nullopt when it is not a JSON object.
+    static std::optional<AdsList> readList(std::string_view text);
     // Runs fn on a new background thread at once and then every interval, forever.
     static void downloadFailScheduler(std::function<void()> fn, unsigned intervalMs);
 
@@ -78,7 +96,7 @@ public:
     static std::string getAdViewURL(int id);
     static std::string getAdImagePath(int id);
     static eng::Ref<eng::Sprite> getAdSprite(int id);
-    // The picture is on disk and not empty; then a view is reported too.
+    // The picture is on disk, not empty and within the size limits; then a view is reported too.
     static bool isAdLoaded(int id);
     static void registerImpression(int id);
     // Opens the click address outside the game when the promotion is clickable.

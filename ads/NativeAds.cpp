@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include <rapidjson/document.h>
 
 #include "ads/BackgroundTicker.h"
+#include "ads/HostFetch.h"
+#include "ads/TextLimit.h"
 #include "app/CustomVar.h"
 #include "app/GlobalVar.h"
 #include "app/ads/OrvikAds.h"
@@ -15,6 +18,7 @@
 #include "eng/core/Log.h"
 #include "eng/net/HttpClient.h"
 #include "eng/platform/Platform.h"
+#include "eng/render/PngHeader.h"
 #include "eng/scene/ActionManager.h"
 #include "eng/ui/Label.h"
 
@@ -80,8 +84,9 @@ bool hasItems(const rapidjson::Document& doc) {
     return !doc.HasParseError() && doc.IsObject() && doc.HasMember("items");
 }
 
-std::string hostFetch() {
-    return GlobalVar::jniGetStringFromURL(NativeAds::_nativeURL);
+// A text member clipped to what a label may show.
+void copyLabel(const rapidjson::Value& v, std::string& into) {
+    into = ads::clipText({v.GetString(), v.GetStringLength()}, NativeAds::kMaxLabelChars);
 }
 
 }  // namespace
@@ -99,7 +104,7 @@ void NativeAds::initWithAdspotID(const char* adspotId) {
     _nativeURL = Settings::text("native_ad_base") + "/ad?adspot_id=" + std::string(adspotId ? adspotId : "") +
                  "&ad_type=5&audience_id_type=3&os=android&number=1";
     reset();
-    _jsonData = hostFetch();
+    fetchHostText();
     downloadLocation();
 
     NativeAdPlacement::place = [](eng::Node* layer, eng::Vec2 position, const char* font, float size,
@@ -150,21 +155,19 @@ void NativeAds::downloadAds() {
     if (_onProgress) return;
     _onProgress = true;
     if (!_downloader) reset();
-    _downloader->createDownloadFileTask(_nativeURL, kResponseFile, kResponseFile);
+    _downloader->createDownloadFileTask(_nativeURL, kResponseFile, kResponseFile, kMaxResponseBytes);
 }
 
 void NativeAds::onDownloaded(const eng::DownloadTask& task) {
     if (task.identifier == kResponseFile) {
         onResponse();
     } else if (task.identifier == kLocationFile) {
-        _location = eng::Files::readText(writable(kLocationFile)).value_or(std::string());
-        rapidjson::Document doc;
-        doc.Parse<kParseFlags>(_location.c_str(), _location.size());
-        if (doc.HasParseError()) {
-            _location.clear();
-        } else if (const auto* country = textMember(doc, "country")) {
-            _location.assign(country->GetString(), country->GetStringLength());
-        }
+        _location = readLocation(eng::Files::readText(writable(kLocationFile)).value_or(std::string()));
+    } else if (!iconFits(task.storagePath)) {
+        // Larger than an icon may be (or no picture at all): never decoded, the offline ad instead.
+        ENG_LOGW("native ads: icon %s refused", task.requestURL.c_str());
+        eng::Files::removeFile(task.storagePath);
+        onDownloadFailed(task);
     } else {
         // The icon picture.
         _timer = 0;
@@ -207,43 +210,84 @@ void NativeAds::onResponse() {
     downloadParseSuccess();
 }
 
-void NativeAds::downloadParseSuccess() {
+std::optional<NativeAdFields> NativeAds::readResponse(std::string_view text) {
     rapidjson::Document doc;
-    doc.Parse<kParseFlags>(_jsonData.c_str(), _jsonData.size());
-    if (!hasItems(doc) || !doc["items"].IsArray() || doc["items"].Empty()) {
+    doc.Parse<kParseFlags>(text.data(), text.size());
+    if (!hasItems(doc) || !doc["items"].IsArray() || doc["items"].Empty()) return std::nullopt;
+    const rapidjson::Value& first = doc["items"][0];
+    NativeAdFields out;
+    struct Field {
+        const char* name;
+        std::string* into;
+        bool label;
+    };
+    const Field fields[] = {{"creative_url", &out.iconUrl, false},
+                            {"imp_url", &out.impUrl, false},
+                            {"click_url", &out.clickUrl, false},
+                            {"title", &out.title, true},
+                            {"displayed_advertiser", &out.advertiser, true}};
+    for (const auto& f : fields) {
+        if (const auto* v = textMember(first, f.name)) {
+            if (f.label) {
+                copyLabel(*v, *f.into);
+            } else {
+                f.into->assign(v->GetString(), v->GetStringLength());
+            }
+        } else {
+            out.missing += f.name;
+            out.missing += ". ";
+        }
+    }
+    return out;
+}
+
+std::string NativeAds::readLocation(std::string_view text) {
+    rapidjson::Document doc;
+    doc.Parse<kParseFlags>(text.data(), text.size());
+    if (doc.HasParseError()) return {};
+    if (const auto* country = textMember(doc, "country")) {
+        std::string out;
+        copyLabel(*country, out);
+        return out;
+    }
+    return ads::clipText(text, kMaxLabelChars);
+}
+
+void NativeAds::downloadParseSuccess() {
+    auto ad = readResponse(_jsonData);
+    if (!ad) {
         downloadParseFailed();
         return;
     }
     _offlineMode = true;
-
-    const rapidjson::Value& first = doc["items"][0];
-    struct Field {
-        const char* name;
-        std::string* into;
-    };
-    const Field fields[] = {{"creative_url", &_parsedIconUrl},
-                            {"imp_url", &_parsedImpUrl},
-                            {"click_url", &_parsedUrl},
-                            {"title", &_parsedTitle},
-                            {"displayed_advertiser", &_parsedAdvertiserName}};
-    std::string missing;
-    for (const auto& f : fields) {
-        if (const auto* v = textMember(first, f.name)) {
-            f.into->assign(v->GetString(), v->GetStringLength());
-        } else {
-            missing += f.name;
-            missing += ". ";
-        }
-    }
-    if (!missing.empty()) {
+    if (!ad->missing.empty()) {
         downloadParseFailed();
         _location = "IGNORE_LOCATION";
-        OrvikAnalytics::logAction("PERINGATAN", ("Native_Key invalid : " + missing).c_str());
+        OrvikAnalytics::logAction("PERINGATAN", ("Native_Key invalid : " + ad->missing).c_str());
         return;
     }
+    _parsedIconUrl = std::move(ad->iconUrl);
+    _parsedImpUrl = std::move(ad->impUrl);
+    _parsedUrl = std::move(ad->clickUrl);
+    _parsedTitle = std::move(ad->title);
+    _parsedAdvertiserName = std::move(ad->advertiser);
     _hasRegistered = false;
     downloadIcon();
-    _jsonData = hostFetch();
+    fetchHostText();
+}
+
+void NativeAds::fetchHostText() {
+    // The text read so far is not kept while the host's answer is on its way.
+    _jsonData.clear();
+    const unsigned generation = gGeneration;
+    ads::HostFetch::request([url = _nativeURL] { return GlobalVar::jniGetStringFromURL(url); },
+                            [generation](std::string text) {
+                                if (generation == gGeneration) _jsonData = std::move(text);
+                            });
+}
+
+bool NativeAds::iconFits(const std::string& path) {
+    return eng::checkOutsidePngFile(path, kMaxIconBytes, kMaxIconSide, kMaxIconSide).has_value();
 }
 
 std::string NativeAds::iconFileName(int n) {
@@ -258,7 +302,7 @@ void NativeAds::downloadIcon() {
     ++_refreshCounter;
     const std::string name = iconFileName(_refreshCounter);
     if (!_downloader) reset();
-    _downloader->createDownloadFileTask(_parsedIconUrl, name, name);
+    _downloader->createDownloadFileTask(_parsedIconUrl, name, name, kMaxIconBytes);
 }
 
 void NativeAds::downloadParseFailed() {
@@ -272,13 +316,13 @@ void NativeAds::downloadParseFailed() {
     _adsReady = true;
     _onProgress = false;
     _hasRegistered = true;
-    _jsonData = hostFetch();
+    fetchHostText();
 }
 
 void NativeAds::downloadLocation() {
     if (!_downloader) reset();
     _downloader->createDownloadFileTask(Settings::text("geolocation_base") + "/json/", kLocationFile,
-                                        kLocationFile);
+                                        kLocationFile, kMaxLocationBytes);
 }
 
 bool NativeAds::isIndonesia() {
@@ -336,7 +380,7 @@ std::string NativeAds::getUrl() {
 eng::Ref<eng::Sprite> NativeAds::getAdvertiserIcon() {
     if (!_offlineMode) {
         const std::string icon = writable(iconFileName(_refreshCounter));
-        if (fileExists(icon)) {
+        if (fileExists(icon) && iconFits(icon)) {
             auto sprite = eng::Sprite::create(icon);
             sprite->setScale(0.33f);
             _isShowingOnlineAds = true;
@@ -514,6 +558,7 @@ void NativeAds::setTimerEnabled(bool enabled, int rate) {
 
 void NativeAds::resetForTests() {
     if (gTicker) gTicker->stop();
+    ads::HostFetch::waitIdle();
     gTicker.reset();
     ++gGeneration;
     _downloader.reset();

@@ -7,20 +7,39 @@
 //
 // Everything runs on the main thread. The timer thread only hands each tick over to the main
 // thread (ActionManager::runOnMainThread), so no flag, text or downloader is shared between
-// threads.
+// threads. The host's blocking fetch runs on a thread of its own (HostFetch): its answer
+// reaches _jsonData on the main thread, and no frame waits for it.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "eng/core/Math.h"
 #include "eng/menu/Menu.h"
 #include "eng/net/Downloader.h"
 #include "eng/sprite/Sprite.h"
 
+// The first item of an ad response, as read (labels clipped).
+struct NativeAdFields {
+    std::string iconUrl, impUrl, clickUrl, title, advertiser;
+    // The names of the members that were missing or no text, each followed by ". ".
+    std::string missing;
+};
+
 class NativeAds {
 public:
+    // Limits on what the ad network and the location service may send.
+    static constexpr size_t kMaxResponseBytes = 64 * 1024;  // "ad.json", after decompression
+    static constexpr size_t kMaxLocationBytes = 16 * 1024;  // "location.json"
+    static constexpr size_t kMaxIconBytes = 512 * 1024;
+    static constexpr uint32_t kMaxIconSide = 1024;  // from the PNG header, before decoding
+    // The advertiser's name and the title on the ribbon, in characters (cut with an ellipsis).
+    static constexpr size_t kMaxLabelChars = 80;
+
     // Address of the ad request.
     static std::string _nativeURL;
     // The response text in use.
@@ -74,6 +93,11 @@ public:
     // the timer is disabled).
     static void adsScheduler(std::function<void()> fn, unsigned intervalMs);
 
+    // Reads a response's text; nullopt when it holds no ad (no JSON, no "items", an empty list).
+    static std::optional<NativeAdFields> readResponse(std::string_view text);
+    // The country from a location answer: its "country" text, the raw text when it has none,
+    // nothing when it is not JSON.
+    static std::string readLocation(std::string_view text);
     static void downloadAds();
     static void downloadLocation();
     static void downloadIcon();
@@ -111,4 +135,6 @@ private:
     static void onDownloadFailed(const eng::DownloadTask& task);
     static void onResponse();
     static void markImpression();
+    static void fetchHostText();
+    static bool iconFits(const std::string& path);
 };

@@ -1,7 +1,14 @@
 # Every target of ours calls kelvara_warnings(target).
 function(kelvara_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor
                                            -Wno-missing-field-initializers)
+  # Clang (the fuzz preset) has no -Wshadow=local, and reports RapidJSON's iterator comparisons
+  # under C++20's reversed operators (inside the library's header, not in our code).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wshadow=local)
+  elseif(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(${target} PRIVATE -Wno-ambiguous-reversed-operator)
+  endif()
   # GCC 12 reports impossible overlaps inside std::string at -O3 (a known false positive of its
   # restrict analysis); it would stop release builds with warnings as errors.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian 12 package the build, the asset generator and the tests need: the
 # Build-Depends of debian/control (the one list of them), and the tools a developer works with.
-# Safe to run repeatedly: it only calls apt-get when something is missing.
+# Safe to run repeatedly: it only calls apt-get when something is missing. With --fuzz it also
+# installs what the fuzz preset needs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,6 +16,10 @@ mapfile -t PACKAGES < <(
     sed -e '/^$/d' -e 's/^debhelper-compat$/debhelper/'
 )
 PACKAGES+=(build-essential git clang-format)
+# The fuzz preset only (scripts/fuzz.sh): clang and its libFuzzer runtime.
+if [ "${1:-}" = "--fuzz" ]; then
+  PACKAGES+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -12,6 +12,7 @@
 
 #include "app/ads/OrvikAds.h"
 #include "app/host/HostBridge.h"
+#include "app/host/MessageDialog.h"
 #include "app/settings/Settings.h"
 #include "eng/core/Files.h"
 #include "eng/core/Log.h"
@@ -184,6 +185,9 @@ std::string DesktopHost::countryFromLocale(const std::string& locale) {
 }
 
 void DesktopHost::install() {
+    // Messages appear in the game's own dialog, never in a box that stops the game.
+    MessageDialog::install();
+
     // Analytics, kept on this machine.
     add(kLibrary + "FirebaseWrapper", "logScreen", {std::string()}, HostResult::Void, [](const HostArgs& a) {
         appendAnalytics("screen", a);

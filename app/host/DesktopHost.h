@@ -2,7 +2,8 @@
 // Our own host for the desktop: every host method the game calls, replaced by a local
 // equivalent. Analytics stay on the machine (JSON lines in the data directory); links open in the
 // desktop's browser or mail program; a saved card is copied into the user's pictures folder.
-// The ad networks' wrappers exist and do nothing: there are no ads on the desktop.
+// The ad networks' wrappers exist and do nothing: there are no ads on the desktop. The
+// platform's message box is the game's own non-modal dialog (MessageDialog).
 
 #include <string>
 

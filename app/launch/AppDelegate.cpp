@@ -56,6 +56,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     eng::Platform::setLinkGuard({});
     host_policy::setExitOverride({});
     if (options.kiosk) guardTheWaysOut();
+    eng::Platform::removeStaleTempFiles(eng::Files::writablePath());
     DesktopHost::install();
     GameFlags::applyAtLaunch();
     OrvikAds::_AdServiceID = Settings::integer("ad_service_id");

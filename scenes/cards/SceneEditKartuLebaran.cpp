@@ -27,6 +27,11 @@ const eng::Color3B SceneEditKartuLebaran::kColours[kColourCount] = {
     {255, 255, 255}, {174, 10, 0}, {133, 199, 31}, {65, 142, 152}, {58, 34, 68}, {255, 96, 5}, {255, 182, 18},
 };
 
+const char* const SceneEditKartuLebaran::kNotSavedText[2] = {
+    "Ups, kartunya belum tersimpan. Minta bantuan orang tua, lalu coba lagi ya!",
+    "Oops, the card was not saved. Ask a grown-up for help, then try again!",
+};
+
 int SceneEditKartuLebaran::counter_ = 1;
 bool SceneEditKartuLebaran::counterLoaded_ = false;
 
@@ -259,9 +264,13 @@ void SceneEditKartuLebaran::ButtonDownloadCallback(eng::MenuItem*) {
     watermark->setPosition(corner + watermark->getContentSize().centre());
     watermark->setVisible(true);
     setPosition(remembered - corner);
-    eng::saveNodeToPng(*this, width, height, name, [name](bool ok, const std::string& path) {
+    std::weak_ptr<eng::Node> self = ref();
+    eng::saveNodeToPng(*this, width, height, name, [name, self](bool ok, const std::string& path) {
         if (!ok) {
             ENG_LOGE("card: could not write %s", path.c_str());
+            // Nothing is handed on; the child is told, if the editor is still open.
+            if (auto editor = std::static_pointer_cast<SceneEditKartuLebaran>(self.lock()))
+                editor->showNotSaved();
             return;
         }
         Progress::markCardSaved();
@@ -271,6 +280,25 @@ void SceneEditKartuLebaran::ButtonDownloadCallback(eng::MenuItem*) {
     watermark->setVisible(false);
 
     OrvikAudio::playEffect("sfx/touch", false);
+}
+
+void SceneEditKartuLebaran::showNotSaved() {
+    if (!notSavedLabel) {
+        auto label =
+            eng::Label::createWithTTF(kNotSavedText[GlobalVar::language == 1 ? 1 : 0], "fonts/Hobo Std.ttf",
+                                      24, {1000, 40}, eng::HAlign::Center, eng::VAlign::Center);
+        label->setTextColor({255, 255, 255, 255});
+        label->enableOutline({127, 30, 2, 255}, 3);
+        label->setName("cardNotSaved");
+        label->setPosition(512 + GlobalVar::relativeSize.width, 34);
+        addChild(label, 20);
+        notSavedLabel = label.get();
+    }
+    notSavedLabel->stopAllActions();
+    notSavedLabel->setVisible(true);
+    notSavedLabel->setOpacity(0);
+    notSavedLabel->runAction(seq(fadeIn(0.2f), delay(kNotSavedSeconds), fadeOut(0.3f), hide()));
+    OrvikAudio::playEffect("sfx/lose", false);
 }
 
 void SceneEditKartuLebaran::ButtonBackCb(eng::MenuItem*) {

@@ -10,6 +10,7 @@
 #include "eng/director/Scene.h"
 
 namespace eng {
+class Label;
 class MenuItem;
 class MenuItemSprite;
 class Sprite;
@@ -23,6 +24,9 @@ public:
     static const eng::Color3B kColours[kColourCount];
     // The record holding the number of the next saved card.
     static constexpr const char* kCounterKey = "photoCounter";
+    // What the child reads (Indonesian, English) when a card could not be written, and how long.
+    static const char* const kNotSavedText[2];
+    static constexpr float kNotSavedSeconds = 4;
 
     // How the frame treats this screen: its name, banner, native ad and fade when leaving.
     static constexpr SceneRow kRow{"SceneEditKartuLebaran", BannerAtInit::None, true, 0.15f};
@@ -39,6 +43,8 @@ public:
 
     void ButtonBackCb(eng::MenuItem* sender);
     void ButtonDownloadCallback(eng::MenuItem* sender);
+    // Tells the child, on screen and with a sound, that the last card was not saved.
+    void showNotSaved();
 
     // The file name a card with number n is saved under ("Sorelda-<n>.png").
     static std::string cardFileName(int n);
@@ -67,6 +73,7 @@ public:
     eng::Sprite* watermark = nullptr;
     eng::MenuItemSprite* backButton = nullptr;
     eng::MenuItemSprite* saveButton = nullptr;
+    eng::Label* notSavedLabel = nullptr;  // made on the first failed save
 
 private:
     static int counter_;

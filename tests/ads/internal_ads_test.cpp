@@ -165,9 +165,9 @@ TEST_F(InternalAdsTest, ADroppedPictureLeavesNoFileAndBringsTheWholeListAgain) {
     EXPECT_FALSE(OrvikInternalAds::isAdLoaded(4));
 
     eng::Clock::advance(25);
-    ASSERT_TRUE(pumpUntil([] { return OrvikInternalAds::adsVector.size() == 2 && allSlotsIdle(); }));
-    EXPECT_EQ(server.requestCount("/p/4.png"), 2u);
-    EXPECT_EQ(OrvikInternalAds::getAdIdxByID(4), 1) << "lookups take the last copy";
+    ASSERT_TRUE(pumpUntil([&] { return server.requestCount("/p/4.png") == 2 && allSlotsIdle(); }));
+    EXPECT_EQ(OrvikInternalAds::adsVector.size(), 1u) << "the list fetched again replaces the first";
+    EXPECT_EQ(OrvikInternalAds::getAdIdxByID(4), 0);
     EXPECT_EQ(OrvikInternalAds::getAdIdxByID(42), 0);
 }
 
@@ -444,15 +444,17 @@ TEST_F(InternalAdsTest, AListThatIsNoListLeavesNoTraceAndTheNextGoodListIsTaken)
         const char* what;
         std::string body;
         size_t entries;
+        bool tooLarge;  // past the list's byte limit: the download itself fails
     };
     const std::string good = list(entry(1, "icon_a", "/p/1.png"));
     const Case cases[] = {
-        {"truncated in an entry", good.substr(0, good.size() / 2), 0},
-        {"truncated before the last bracket", good.substr(0, good.size() - 1), 0},
-        {"ten megabytes of noise", std::string(10 * 1024 * 1024, '{'), 0},
-        {"ten megabytes of nested lists", R"({"ads": )" + std::string(10 * 1024 * 1024, '['), 0},
-        {"ten megabytes around one entry", hugeList(entry(1, "icon_a", "/p/1.png")), 1},
-        {"a nul byte inside", std::string("{\"ads\": [{\"id_unit\": 1\0}]}", 26), 0},
+        {"truncated in an entry", good.substr(0, good.size() / 2), 0, false},
+        {"truncated before the last bracket", good.substr(0, good.size() - 1), 0, false},
+        {"ten megabytes of noise", std::string(10 * 1024 * 1024, '{'), 0, true},
+        {"ten megabytes of nested lists", R"({"ads": )" + std::string(10 * 1024 * 1024, '['), 0, true},
+        {"ten megabytes around one entry", hugeList(entry(1, "icon_a", "/p/1.png")), 0, true},
+        {"nested lists within the limit", R"({"ads": )" + std::string(100 * 1024, '['), 0, false},
+        {"a nul byte inside", std::string("{\"ads\": [{\"id_unit\": 1\0}]}", 26), 0, false},
     };
     server.route("/p/1.png", support::HttpResponse::ok(pngBytes(64, 64)));
     for (const auto& c : cases) {
@@ -466,14 +468,14 @@ TEST_F(InternalAdsTest, AListThatIsNoListLeavesNoTraceAndTheNextGoodListIsTaken)
         OrvikInternalAds::downloadAds();
         ASSERT_TRUE(pumpUntil([] { return allSlotsIdle(); }, 20));
         EXPECT_EQ(OrvikInternalAds::adsVector.size(), c.entries);
-        EXPECT_FALSE(OrvikInternalAds::_isFailedDownload) << "the download itself went well";
+        EXPECT_EQ(OrvikInternalAds::_isFailedDownload, c.tooLarge);
+        EXPECT_EQ(dataExists("internal/ORVAds.json"), !c.tooLarge) << "nothing past the limit is stored";
         EXPECT_TRUE(OrvikInternalAds::getAdTitleID().empty()) << "nothing taken from a broken list";
-        EXPECT_EQ(OrvikInternalAds::isAdLoaded(1), c.entries == 1);
+        EXPECT_FALSE(OrvikInternalAds::isAdLoaded(1));
 
         server.route(kListPath, support::HttpResponse::ok(list(entry(2, "icon_b", "/p/1.png"))));
         OrvikInternalAds::downloadAds();
-        ASSERT_TRUE(
-            pumpUntil([&] { return OrvikInternalAds::adsVector.size() == c.entries + 1 && allSlotsIdle(); }));
+        ASSERT_TRUE(pumpUntil([&] { return OrvikInternalAds::adsVector.size() == 1 && allSlotsIdle(); }));
         EXPECT_EQ(OrvikInternalAds::adsVector.back().id, 2);
         EXPECT_EQ(OrvikInternalAds::getAdTitleID(), "Aplikasi lain");
         EXPECT_TRUE(OrvikInternalAds::isAdLoaded(2));
@@ -485,9 +487,9 @@ TEST_F(InternalAdsTest, AListThatIsNoListLeavesNoTraceAndTheNextGoodListIsTaken)
 TEST_F(InternalAdsTest, AnAnswerCutOffMidBodyIsFetchedAgainAtTheNextRetry) {
     struct Case {
         const char* dropped;
-        size_t entriesAfterRetry;  // the list only appends
+        size_t entriesAfterRetry;  // the list fetched again replaces the first
     };
-    const Case cases[] = {{"list", 1}, {"picture", 2}};
+    const Case cases[] = {{"list", 1}, {"picture", 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dropped);
         OrvikInternalAds::resetForTests();
@@ -518,8 +520,10 @@ TEST_F(InternalAdsTest, AnAnswerCutOffMidBodyIsFetchedAgainAtTheNextRetry) {
             EXPECT_EQ(e.path().filename().string().find(".part"), std::string::npos) << e.path();
 
         eng::Clock::advance(25);
-        ASSERT_TRUE(pumpUntil(
-            [&] { return OrvikInternalAds::adsVector.size() == c.entriesAfterRetry && allSlotsIdle(); }));
+        ASSERT_TRUE(pumpUntil([&] {
+            return (dropList ? *listCalls : *pictureCalls) == 2 && dataExists("internal/unit4_ads.png") &&
+                   OrvikInternalAds::adsVector.size() == c.entriesAfterRetry && allSlotsIdle();
+        }));
         EXPECT_FALSE(OrvikInternalAds::_isFailedDownload);
         EXPECT_TRUE(OrvikInternalAds::isAdLoaded(4));
 
@@ -529,8 +533,9 @@ TEST_F(InternalAdsTest, AnAnswerCutOffMidBodyIsFetchedAgainAtTheNextRetry) {
     }
 }
 
-// Pictures that are not PNG files count as loaded (the file is there and not empty); the strip and
-// the exit promotion are still built, with empty pictures, and the screen carries on.
+// A picture that is no PNG at all, or one whose data stops before its end, is refused before any
+// decoding (as good as missing, so the icon row waits and the list is asked for again). The strip
+// and the exit promotion are still built and the screen carries on.
 TEST_F(InternalAdsTest, PicturesThatAreNoPngGiveEmptyPicturesAndTheScreenCarriesOn) {
     ASSERT_FALSE(eng::AssetCheck::strict()) << "a bad download must never stop the game";
     server.route(kListPath, support::HttpResponse::ok(list(entry(11, "icon_a", "/p/good.png") + "," +
@@ -544,7 +549,24 @@ TEST_F(InternalAdsTest, PicturesThatAreNoPngGiveEmptyPicturesAndTheScreenCarries
 
     OrvikInternalAds::init();
     ASSERT_TRUE(pumpUntil([] { return OrvikInternalAds::adsVector.size() == 3 && allSlotsIdle(); }));
-    for (int id : {11, 12, 5}) EXPECT_TRUE(OrvikInternalAds::isAdLoaded(id)) << id;
+    EXPECT_TRUE(OrvikInternalAds::isAdLoaded(11));
+    for (int id : {12, 5}) {
+        EXPECT_FALSE(OrvikInternalAds::isAdLoaded(id)) << id;
+        EXPECT_FALSE(dataExists("internal/unit" + std::to_string(id) + "_ads.png"))
+            << "a refused picture is not kept";
+    }
+    EXPECT_TRUE(OrvikInternalAds::_isFailedDownload) << "and asked for again at the next retry";
+    {
+        auto waiting = eng::Layer::create();
+        OrvikInternalAds::addSideAds(waiting.get(), {947, 600}, 99, 1);
+        EXPECT_EQ(menuItems(waiting->getChildByName("LAYER_MORE")).size(), 2u) << "the icon row waits";
+    }
+    // The server mends the picture: the next retry brings the whole row.
+    server.route("/p/html.png", support::HttpResponse::ok(pngBytes(32, 32)));
+    eng::Clock::advance(25);
+    ASSERT_TRUE(pumpUntil([&] { return server.requestCount("/p/html.png") == 2 && allSlotsIdle(); }));
+    for (int id : {11, 12}) EXPECT_TRUE(OrvikInternalAds::isAdLoaded(id)) << id;
+    EXPECT_FALSE(OrvikInternalAds::isAdLoaded(5)) << "still cut off";
 
     OrvikInternalAds::addSideAds(layer.get(), {947, 600}, 99, 1);
     const auto items = menuItems(layer->getChildByName("LAYER_MORE"));
@@ -555,21 +577,84 @@ TEST_F(InternalAdsTest, PicturesThatAreNoPngGiveEmptyPicturesAndTheScreenCarries
         return on.empty() ? -1.0f : on.front()->getContentSize().width;
     };
     EXPECT_FLOAT_EQ(pictureWidth(items[2]), 64);
-    EXPECT_FLOAT_EQ(pictureWidth(items[3]), 0) << "an empty picture";
-    const auto missing = trace.events("missing_asset");
-    EXPECT_EQ(
-        std::count_if(missing.begin(), missing.end(),
-                      [](const std::string& l) { return l.find("unit12_ads.png") != std::string::npos; }),
-        1);
+    EXPECT_FLOAT_EQ(pictureWidth(items[3]), 32) << "the mended picture";
     runFrames(1);
 
     OrvikInternalAds::showExitAds(layer.get(), nullptr, "PanelKecil.png", "ButtonClose.png");
     auto* menu = layer->getChildByName("LAYER_EXIT")->getChildByName("MENU");
     ASSERT_EQ(menu->getChildren().size(), 4u);
-    EXPECT_EQ(menu->getChildren().front()->getContentSize().width, 0) << "the cut picture shows nothing";
+    EXPECT_EQ(menu->getChildren().front()->getContentSize().width, 0) << "the refused picture shows nothing";
     runFrames(1);
     OrvikInternalAds::hideExitAds(layer.get());
     runFrames(0.5f);
     EXPECT_EQ(layer->getChildByName("LAYER_USED"), nullptr);
     EXPECT_FALSE(OrvikInternalAds::isShowingExitAds);
+}
+
+// --- a hostile cross-promotion server -------------------------------------------------------------
+
+// A picture that always fails brings the list again every 25 s; the list replaces the one before,
+// so each icon still reports one view per menu build.
+TEST_F(InternalAdsTest, AListFetchedAgainAndAgainReportsOneViewPerIconPerMenu) {
+    server.route(kListPath, support::HttpResponse::ok(list(entry(1, "icon_a", "/p/1.png") + "," +
+                                                           entry(2, "icon_b", "/p/2.png") + "," +
+                                                           entry(3, "icon_c", "/p/broken.png"))));
+    server.route("/p/1.png", support::HttpResponse::ok(pngBytes(64, 64)));
+    server.route("/p/2.png", support::HttpResponse::ok(pngBytes(64, 64)));
+    server.route("/p/broken.png", support::HttpResponse::withStatus(500));
+    OrvikInternalAds::init();
+    for (size_t round = 1; round <= 4; ++round) {
+        ASSERT_TRUE(pumpUntil([&] { return server.requestCount(kListPath) == round && allSlotsIdle(); }));
+        eng::Clock::advance(25);
+    }
+    ASSERT_TRUE(pumpUntil([&] { return server.requestCount("/p/broken.png") >= 4 && allSlotsIdle(); }));
+    EXPECT_EQ(OrvikInternalAds::adsVector.size(), 3u);
+    OrvikInternalAds::_isFailedDownload = false;  // the next retry would not matter here
+    OrvikInternalAds::adsVector.pop_back();       // the broken one aside: the row is ready
+    const size_t before = served(viewPath(1)) + served(viewPath(2));
+    auto menu = eng::Layer::create();
+    OrvikInternalAds::addSideAds(menu.get(), {947, 600}, 99, 1);
+    EXPECT_EQ(served(viewPath(1)) + served(viewPath(2)) - before, 2u) << "one view per icon";
+}
+
+TEST_F(InternalAdsTest, EntriesLabelsAndPicturesAreHeldToTheirLimits) {
+    std::string entries;
+    for (size_t i = 0; i < OrvikInternalAds::kMaxListEntries + 20; ++i)
+        entries += (i ? "," : "") + entry(100 + int(i), "icon_x", "/p/none.png");
+    const std::string longTitle(100 * 1024, 'T');  // within the list's byte limit
+    std::string body = list(entries);
+    body.replace(body.find("Aplikasi lain"), 13, longTitle);
+    server.route(kListPath, support::HttpResponse::ok(body));
+    server.route("/p/none.png", support::HttpResponse::withStatus(404));
+    OrvikInternalAds::init();
+    ASSERT_TRUE(pumpUntil([] { return !OrvikInternalAds::adsVector.empty() && allSlotsIdle(); }, 10));
+    EXPECT_EQ(OrvikInternalAds::adsVector.size(), OrvikInternalAds::kMaxListEntries);
+    EXPECT_LE(server.requestCount("/p/none.png"), OrvikInternalAds::kMaxListEntries)
+        << "no picture past them";
+    const std::string& title = OrvikInternalAds::getAdTitleID();
+    EXPECT_EQ(title, std::string(OrvikInternalAds::kMaxTextChars, 'T') + "\xE2\x80\xA6");
+}
+
+TEST_F(InternalAdsTest, PicturesPastTheirLimitsAreNeitherKeptNorDecoded) {
+    // A picture as wide as a decompression bomb claims, its header alone, and one too many bytes.
+    std::string bomb = pngBytes(1, 1);
+    const char side[4] = {0, 0, 0x4e, 0x20};  // 20000
+    bomb.replace(16, 4, side, 4);
+    bomb.replace(20, 4, side, 4);
+    server.route(kListPath, support::HttpResponse::ok(list(entry(1, "icon_a", "/p/bomb.png") + "," +
+                                                           entry(2, "icon_b", "/p/wide.png") + "," +
+                                                           entry(3, "icon_c", "/p/heavy.png"))));
+    server.route("/p/bomb.png", support::HttpResponse::ok(bomb));
+    server.route("/p/wide.png",
+                 support::HttpResponse::ok(pngBytes(int(OrvikInternalAds::kMaxPictureSide) + 1, 2)));
+    server.route("/p/heavy.png",
+                 support::HttpResponse::ok(std::string(OrvikInternalAds::kMaxPictureBytes + 1, 'x')));
+    OrvikInternalAds::init();
+    ASSERT_TRUE(pumpUntil([&] { return server.requestCount("/p/heavy.png") == 1 && allSlotsIdle(); }));
+    for (int id : {1, 2, 3}) {
+        EXPECT_FALSE(OrvikInternalAds::isAdLoaded(id)) << id;
+        EXPECT_FALSE(dataExists("internal/unit" + std::to_string(id) + "_ads.png")) << id;
+        EXPECT_EQ(served(viewPath(id)), 0u) << "no view for a picture never shown";
+    }
+    EXPECT_TRUE(OrvikInternalAds::_isFailedDownload);
 }

@@ -72,8 +72,9 @@ TEST_F(NativeAdsTest, LaunchFetchesThroughTheHostLooksUpTheCountryAndAsksAtTheFi
         server.url("/ad?adspot_id=kv7Q2mRt9Xa&ad_type=5&audience_id_type=3&os=android&number=1");
     EXPECT_EQ(NativeAds::_nativeURL, expected);
     EXPECT_EQ(NativeAds::_refreshTime, 61);
+    // The host's fetch runs on its own thread; its answer arrives on the main thread.
+    ASSERT_TRUE(pumpUntil([] { return NativeAds::_jsonData == "host text"; }));
     ASSERT_EQ(hostFetches, std::vector<std::string>{expected});
-    EXPECT_EQ(NativeAds::_jsonData, "host text");
 
     ASSERT_TRUE(pumpUntil([] { return NativeAds::_timer == 1 && NativeAds::_location == "Indonesia"; }));
     for (int tick = 2; tick <= 4; ++tick) {
@@ -437,19 +438,25 @@ TEST_F(NativeAdsTest, ABrokenResponseFallsBackOfflineAndTheNextGoodOneComesOnlin
         const char* what;
         support::HttpResponse answer;
         bool online;
+        bool arrives;  // the whole answer is stored (within its byte limit)
     };
+    const std::string nearLimit(NativeAds::kMaxResponseBytes - good.size() - 100, 'x');
     const Case cases[] = {
-        {"truncated in the first item", support::HttpResponse::ok(good.substr(0, good.size() / 2)), false},
-        {"truncated before the last brace", support::HttpResponse::ok(good.substr(0, good.size() - 1)),
+        {"truncated in the first item", support::HttpResponse::ok(good.substr(0, good.size() / 2)), false,
+         true},
+        {"truncated before the last brace", support::HttpResponse::ok(good.substr(0, good.size() - 1)), false,
+         true},
+        {"cut off mid-body", cut, false, false},
+        {"ten megabytes of noise", support::HttpResponse::ok(std::string(10 * 1024 * 1024, '"')), false,
          false},
-        {"cut off mid-body", cut, false},
-        {"ten megabytes of noise", support::HttpResponse::ok(std::string(10 * 1024 * 1024, '"')), false},
         {"ten megabytes of nested lists",
-         support::HttpResponse::ok(R"({"items": )" + std::string(10 * 1024 * 1024, '[')), false},
+         support::HttpResponse::ok(R"({"items": )" + std::string(10 * 1024 * 1024, '[')), false, false},
         {"ten megabytes around a good ad",
          support::HttpResponse::ok(R"({"pad": ")" + std::string(10 * 1024 * 1024, 'x') + "\"," +
                                    good.substr(1)),
-         true},
+         false, false},
+        {"padding within the limit around a good ad",
+         support::HttpResponse::ok(R"({"pad": ")" + nearLimit + "\"," + good.substr(1)), true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -459,7 +466,8 @@ TEST_F(NativeAdsTest, ABrokenResponseFallsBackOfflineAndTheNextGoodOneComesOnlin
         cycle(60);  // ten megabytes take a while under a sanitizer
         EXPECT_EQ(NativeAds::isOfflineMode(), !c.online);
         EXPECT_TRUE(NativeAds::_adsReady);
-        EXPECT_EQ(NativeAds::_nativeLoaded, c.answer.mode == support::HttpResponse::Mode::Complete);
+        EXPECT_EQ(NativeAds::_nativeLoaded, c.arrives);
+        EXPECT_EQ(dataExists("ad.json"), c.arrives) << "nothing past the limit is stored";
         EXPECT_LT(NativeAds::_jsonData.size(), 100u) << "the response is not kept once read";
         if (!c.online) {
             EXPECT_TRUE(NativeAds::_parsedTitle.empty());
@@ -491,14 +499,15 @@ TEST_F(NativeAdsTest, ABrokenIconLeavesTheRibbonStandingAndTheNextCycleRecovers)
     };
     const Case cases[] = {
         {"cut off mid-body", cut, false, {"Kelvara", "Ayo belajar!"}},
-        {"a web page",
-         support::HttpResponse::ok("<html>gone</html>"),
-         true,
-         {"Toko Mainan", "Mainan edukatif"}},
+        {"a web page", support::HttpResponse::ok("<html>gone</html>"), false, {"Kelvara", "Ayo belajar!"}},
+        {"a picture too large for an icon",
+         support::HttpResponse::ok(pngBytes(int(NativeAds::kMaxIconSide) + 1, 4)),
+         false,
+         {"Kelvara", "Ayo belajar!"}},
         {"half a PNG",
          support::HttpResponse::ok(png.substr(0, png.size() / 2)),
-         true,
-         {"Toko Mainan", "Mainan edukatif"}},
+         false,
+         {"Kelvara", "Ayo belajar!"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -593,4 +602,78 @@ TEST_F(NativeAdsTest, AFirstResponseCutOffIsAskedForAgainFiveTicksLater) {
     buildRibbon(layer.get());
     EXPECT_EQ(labelTexts(ribbonOn(layer.get())),
               (std::vector<std::string>{"Toko Mainan", "Mainan edukatif"}));
+}
+
+// --- a hostile ad network ------------------------------------------------------------------------
+
+// The host's fetch may block for as long as the network takes: launch and frames never wait for it.
+TEST_F(NativeAdsTest, LaunchDoesNotWaitForTheHostsFetch) {
+    auto released = std::make_shared<std::atomic<bool>>(false);
+    auto waitedOut = std::make_shared<std::atomic<bool>>(false);
+    const std::string creative = std::string(HostBridge::kPackagePath) + "wrapper/CreativeWrapper";
+    HostBridge::registerMethod(
+        creative, "getStringFromURL", HostBridge::signature({std::string()}, HostResult::String),
+        [released, waitedOut](const HostArgs&) {
+            // A server that drips: answers only once the test lets it.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+            while (!released->load() && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            waitedOut->store(!released->load());
+            return HostValue{std::string("late text")};
+        });
+    server.route("/ad", support::HttpResponse::ok(goodAd()));
+    NativeAds::initWithAdspotID("kv7Q2mRt9Xa");
+    released->store(true);  // only now: had launch waited, the fetch would have run out its time
+    ASSERT_TRUE(pumpUntil([] { return NativeAds::_jsonData == "late text"; }));
+    EXPECT_FALSE(waitedOut->load()) << "launch returned while the fetch was still under way";
+}
+
+TEST_F(NativeAdsTest, HugeLabelsAreCutToTheirLimitKeepingValidText) {
+    // Within the response's byte limit, far past what a label may hold.
+    const std::string huge(20 * 1024, 'A');
+    // Broken UTF-8 in the advertiser's name, a character of three bytes at the cut in the title.
+    std::string title = std::string(NativeAds::kMaxLabelChars - 1, 'b') + "\xE2\x82\xAC" + huge;
+    const std::string ad =
+        item(R"("creative_url": ")" + server.url("/icon.png") + R"(", "imp_url": ")" + server.url("/imp") +
+             R"(", "click_url": "https://advertiser.example/go", "title": ")" + title +
+             R"(", "displayed_advertiser": "X)" + "\xff" + huge + "\"");
+    readyService();
+    server.route("/ad", support::HttpResponse::ok(ad));
+    cycle();
+    ASSERT_FALSE(NativeAds::isOfflineMode());
+    auto layer = eng::Layer::create();
+    buildRibbon(layer.get());
+    const auto texts = labelTexts(ribbonOn(layer.get()));
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], "X\xEF\xBF\xBD" + std::string(NativeAds::kMaxLabelChars - 2, 'A') + "\xE2\x80\xA6");
+    EXPECT_EQ(texts[1], std::string(NativeAds::kMaxLabelChars - 1, 'b') + "\xE2\x82\xAC\xE2\x80\xA6");
+
+    // Past the byte limit (the 400 KB of the old failure) the answer is never read at all.
+    NativeAds::removeAds();
+    server.route("/ad", support::HttpResponse::ok(R"({"pad": ")" + std::string(400 * 1024, 'p') + "\"," +
+                                                  ad.substr(1)));
+    cycle();
+    EXPECT_TRUE(NativeAds::isOfflineMode());
+    EXPECT_TRUE(NativeAds::_parsedTitle.empty());
+}
+
+TEST_F(NativeAdsTest, AnswersPastTheirByteLimitsAreRefused) {
+    // An icon whose header claims a bomb's size, and a location answer of a megabyte.
+    std::string bomb = pngBytes(1, 1);
+    const char side[4] = {0, 0, 0x4e, 0x20};
+    bomb.replace(16, 4, side, 4);
+    bomb.replace(20, 4, side, 4);
+    server.route("/icon.png", support::HttpResponse::ok(bomb));
+    server.route("/json/",
+                 support::HttpResponse::ok(R"({"country": ")" + std::string(1024 * 1024, 'I') + "\"}"));
+    readyService();
+    server.route("/ad", support::HttpResponse::ok(goodAd()));
+    cycle();
+    EXPECT_TRUE(NativeAds::isOfflineMode()) << "the bomb is never decoded: the offline ad instead";
+    EXPECT_FALSE(dataExists(NativeAds::iconFileName(NativeAds::_refreshCounter)));
+    NativeAds::downloadLocation();
+    ASSERT_TRUE(pumpUntil([this] { return server.requestCount("/json/") == 1; }));
+    pumpFor(0.3);
+    EXPECT_TRUE(NativeAds::_location.empty());
+    EXPECT_FALSE(dataExists("location.json"));
 }

@@ -69,7 +69,8 @@ Downloader::~Downloader() {
 
 std::shared_ptr<const DownloadTask> Downloader::createDownloadFileTask(const std::string& url,
                                                                        const std::string& file,
-                                                                       const std::string& identifier) {
+                                                                       const std::string& identifier,
+                                                                       size_t maxBytes) {
     auto task = std::make_shared<DownloadTask>();
     task->identifier = identifier;
     task->requestURL = url;
@@ -96,14 +97,20 @@ std::shared_ptr<const DownloadTask> Downloader::createDownloadFileTask(const std
     t->connectTimeoutMs = state_->settings.connectTimeoutSeconds * 1000;
     t->totalTimeoutMs = state_->settings.totalTimeoutSeconds * 1000;
     t->file = f;
+    t->maxBytes = maxBytes;
     t->cancelled = state_->cancelled;
     t->done = [weak, task, temp](net::Transfer& tr, const net::Outcome& o) {
         bool closed = std::fflush(tr.file) == 0 && fsync(fileno(tr.file)) == 0;
         closed = std::fclose(tr.file) == 0 && closed;
         tr.file = nullptr;
-        if (!o.transportOk || tr.fileWriteFailed || !closed) {
+        // Every byte received must be on disk: a shorter file is a broken one.
+        std::error_code sizeError;
+        const bool whole = closed && std::filesystem::file_size(temp, sizeError) == tr.written && !sizeError;
+        if (!o.transportOk || tr.fileWriteFailed || !whole) {
             std::remove(temp.c_str());
-            int code = tr.fileWriteFailed || !closed ? Downloader::kErrorFile : Downloader::kErrorNetwork;
+            int code = tr.tooLarge                    ? Downloader::kErrorTooLarge
+                       : tr.fileWriteFailed || !whole ? Downloader::kErrorFile
+                                                      : Downloader::kErrorNetwork;
             report(weak, task, false, code, o.error.empty() ? "cannot write the file" : o.error);
             return;
         }

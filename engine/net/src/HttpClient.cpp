@@ -26,8 +26,15 @@ void finishedOne() {
     gIdleCv.notify_all();
 }
 
+struct Body {
+    std::string text;
+    size_t limit;
+};
+
 size_t appendBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
+    auto* body = static_cast<Body*>(user);
+    if (body->text.size() + size * count > body->limit) return 0;  // too large: the fetch fails
+    body->text.append(data, size * count);
     return size * count;
 }
 
@@ -73,7 +80,8 @@ void HttpClient::waitForIdle() {
     gIdleCv.wait(lock, [] { return gInFlight == 0; });
 }
 
-std::optional<std::string> HttpClient::httpGetText(const std::string& url, double timeoutSeconds) {
+std::optional<std::string> HttpClient::httpGetText(const std::string& url, double timeoutSeconds,
+                                                   size_t maxBytes) {
     if (!isHttpUrl(url)) {
         ENG_LOGW("not fetched, not an http address: %s", url.c_str());
         return std::nullopt;
@@ -83,7 +91,7 @@ std::optional<std::string> HttpClient::httpGetText(const std::string& url, doubl
     CURL* easy = curl_easy_init();
     if (!easy) return std::nullopt;
     long ms = static_cast<long>(timeoutSeconds * 1000);
-    std::string body;
+    Body body{{}, maxBytes};
     char errbuf[CURL_ERROR_SIZE] = {0};
     net::configure(easy, url, ms, ms);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
@@ -101,7 +109,7 @@ std::optional<std::string> HttpClient::httpGetText(const std::string& url, doubl
         ENG_LOGW("fetch of %s failed: HTTP status %ld", url.c_str(), status);
         return std::nullopt;
     }
-    return body;
+    return std::move(body.text);
 }
 
 void shutdownNetwork() {

@@ -19,6 +19,11 @@ namespace {
 size_t writeToSink(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     size_t n = size * count;
+    if (t->maxBytes > 0 && t->written + n > t->maxBytes) {
+        t->tooLarge = true;
+        return 0;  // aborts the transfer
+    }
+    t->written += n;
     if (t->file) {
         if (std::fwrite(data, 1, n, t->file) != n) {
             t->fileWriteFailed = true;
@@ -80,6 +85,7 @@ private:
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &o.status);
         if (!o.transportOk) o.error = errbuf[0] ? errbuf.c_str() : curl_easy_strerror(code);
         if (t->fileWriteFailed) o.error = "cannot write the file";
+        if (t->tooLarge) o.error = "larger than " + std::to_string(t->maxBytes) + " bytes";
         curl_multi_remove_handle(multi_, easy);
         curl_easy_cleanup(easy);
         if (t->done) t->done(*t, o);

@@ -4,6 +4,7 @@
 // socket per request.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -25,6 +26,11 @@ struct Transfer {
     FILE* file = nullptr;
     std::string* body = nullptr;
     bool fileWriteFailed = false;
+    // Bytes of body accepted (after decompression: a small compressed answer that expands past
+    // the limit fails all the same); 0: no limit.
+    size_t maxBytes = 0;
+    size_t written = 0;
+    bool tooLarge = false;
     // Set from any thread; the transfer is dropped at the next turn of the loop.
     std::shared_ptr<std::atomic<bool>> cancelled;
     // Runs on the network thread when the transfer ends (not when it is cancelled).

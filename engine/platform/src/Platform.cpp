@@ -1,12 +1,17 @@
 #include "eng/platform/Platform.h"
 
 #include <SDL.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cctype>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -24,6 +29,7 @@ std::atomic<void*> gWindow{nullptr};
 std::mutex gOpenerMutex;
 std::string gOpener = "xdg-open";
 Platform::LinkGuard gGuard;
+Platform::MessagePresenter gPresenter;
 
 bool startsWithNoCase(const std::string& s, const char* prefix) {
     size_t n = std::strlen(prefix);
@@ -95,8 +101,22 @@ bool Platform::openUrlNow(const std::string& url) {
     return true;
 }
 
+void Platform::setMessagePresenter(MessagePresenter presenter) {
+    std::lock_guard lock(gOpenerMutex);
+    gPresenter = std::move(presenter);
+}
+
 void Platform::messageBox(const std::string& title, const std::string& text) {
     Trace::event("message_box", {{"title", title}, {"text", text}});
+    MessagePresenter presenter;
+    {
+        std::lock_guard lock(gOpenerMutex);
+        presenter = gPresenter;
+    }
+    if (presenter) {
+        presenter(title, text);
+        return;
+    }
     if (gHeadless) return;
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(),
                                  static_cast<SDL_Window*>(gWindow.load())) != 0) {
@@ -114,6 +134,49 @@ bool Platform::isHeadless() {
 void Platform::setOpenerProgram(const std::string& program) {
     std::lock_guard lock(gOpenerMutex);
     gOpener = program;
+}
+
+namespace {
+
+// The pid in a temporary file's name ("Sorelda-3.png.tmp123-4", "ad.json.part-123-4"); 0 if the
+// name is not one of ours.
+pid_t tempOwner(const std::string& name) {
+    for (const char* marker : {".tmp", ".part-"}) {
+        const size_t at = name.rfind(marker);
+        if (at == std::string::npos || at == 0) continue;
+        const char* p = name.c_str() + at + std::strlen(marker);
+        char* end = nullptr;
+        const long pid = std::strtol(p, &end, 10);
+        if (end == p || *end != '-' || pid <= 0) continue;
+        const char* n = end + 1;
+        if (!*n || std::strspn(n, "0123456789") != std::strlen(n)) continue;
+        return static_cast<pid_t>(pid);
+    }
+    return 0;
+}
+
+bool running(pid_t pid) {
+    if (pid == ::getpid()) return false;  // at start nothing of ours is being written yet
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+}  // namespace
+
+size_t Platform::removeStaleTempFiles(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    size_t removed = 0;
+    // Symbolic links are not followed: only our own folder is cleaned.
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
+        const pid_t owner = tempOwner(it->path().filename().string());
+        if (owner == 0 || running(owner)) continue;
+        if (fs::remove(it->path(), ec)) {
+            ++removed;
+            ENG_LOGI("removed a temporary file left behind: %s", it->path().c_str());
+        }
+    }
+    return removed;
 }
 
 void Platform::setParentWindow(void* sdlWindow) {

@@ -3,7 +3,9 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "eng/core/Log.h"
@@ -12,6 +14,7 @@
 #include "eng/input/EventDispatcher.h"
 #include "eng/input/EventListener.h"
 #include "eng/render/Png.h"
+#include "eng/render/PngHeader.h"
 #include "eng/render/Renderer.h"
 #include "eng/scene/ActionManager.h"
 #include "eng/scene/DumpWriter.h"
@@ -27,9 +30,7 @@ namespace {
 std::string gDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 float gDefaultFontSize = 22;
 
-constexpr size_t kMaxPageBytes = 4 * 1024 * 1024;
-constexpr size_t kMaxPictures = 32;  // per page
-constexpr float kDragSlop = 8;       // a touch that moves less than this is a tap
+constexpr float kDragSlop = 8;  // a touch that moves less than this is a tap
 constexpr Color4B kTextColour{40, 40, 40, 255};
 constexpr Color4B kLinkColour{20, 80, 200, 255};
 
@@ -37,6 +38,13 @@ struct Fetched {
     bool ok = false;
     long status = 0;
     std::string effectiveUrl, contentType, body;
+    // Where a redirect answer points (only when redirects are not followed by the fetch itself).
+    std::string redirectUrl;
+};
+
+struct Sink {
+    std::string* body;
+    size_t limit;
 };
 
 }  // namespace
@@ -50,10 +58,11 @@ struct WebView::Job {
 namespace {
 
 size_t onBody(char* data, size_t size, size_t count, void* user) {
-    auto* out = static_cast<std::string*>(user);
+    auto* sink = static_cast<Sink*>(user);
     size_t n = size * count;
-    if (out->size() + n > kMaxPageBytes) return 0;  // too large: the transfer fails
-    out->append(data, n);
+    // Counted after decompression: a small compressed answer cannot grow past the limit either.
+    if (sink->body->size() + n > sink->limit) return 0;  // too large: the transfer fails
+    sink->body->append(data, n);
     return n;
 }
 
@@ -61,16 +70,18 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<std::atomic<bool>*>(user)->load() ? 1 : 0;  // non-zero aborts
 }
 
-Fetched fetch(const std::string& url, std::atomic<bool>& cancelled) {
+// One GET. Pages follow no redirect here: each hop is offered to the should-start call-back first.
+Fetched fetch(const std::string& url, std::atomic<bool>& cancelled, size_t maxBytes, bool followRedirects) {
     Fetched f;
     if (isOffline()) return f;
     CURL* h = curl_easy_init();
     if (!h) return f;
+    Sink sink{&f.body, maxBytes};
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, followRedirects ? 1L : 0L);
+    curl_easy_setopt(h, CURLOPT_MAXREDIRS, static_cast<long>(WebView::kMaxRedirects));
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, 15L);
     curl_easy_setopt(h, CURLOPT_TIMEOUT, 30L);
@@ -79,7 +90,7 @@ Fetched fetch(const std::string& url, std::atomic<bool>& cancelled) {
         "Mozilla/5.0 (Linux) " + programIdentity().title + "WebView/" + programIdentity().version;
     curl_easy_setopt(h, CURLOPT_USERAGENT, agent.c_str());
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &f.body);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, onProgress);
     curl_easy_setopt(h, CURLOPT_XFERINFODATA, &cancelled);
@@ -91,9 +102,23 @@ Fetched fetch(const std::string& url, std::atomic<bool>& cancelled) {
     if (curl_easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &s) == CURLE_OK && s) f.effectiveUrl = s;
     s = nullptr;
     if (curl_easy_getinfo(h, CURLINFO_CONTENT_TYPE, &s) == CURLE_OK && s) f.contentType = s;
+    s = nullptr;
+    if (!followRedirects && f.status >= 300 && f.status < 400 &&
+        curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &s) == CURLE_OK && s)
+        f.redirectUrl = s;
     curl_easy_cleanup(h);
     if (f.effectiveUrl.empty()) f.effectiveUrl = url;
     return f;
+}
+
+// A fetched picture the page may show: a PNG whose header promises a size within the limits,
+// checked before the decoder allocates anything.
+std::optional<Image> decodePicture(const Fetched& f) {
+    if (!f.ok || f.status >= 400) return std::nullopt;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(f.body.data());
+    if (!checkOutsidePng(bytes, f.body.size(), WebView::kMaxPictureSide, WebView::kMaxPictureSide))
+        return std::nullopt;
+    return loadPng(std::vector<unsigned char>(f.body.begin(), f.body.end()));
 }
 
 }  // namespace
@@ -137,8 +162,16 @@ WebView::WebView() : font_(gDefaultFont), fontSize_(gDefaultFontSize) {
 
 WebView::~WebView() {
     stopLoading();
-    for (auto& j : retired_)
-        if (j->thread.joinable()) j->thread.join();
+    // A worker still fetching or parsing is let go rather than waited for, so leaving a page never
+    // holds up a frame: it touches only its own job and hands nothing to a view that is gone.
+    for (auto& j : retired_) {
+        if (!j->thread.joinable()) continue;
+        if (j->done) {
+            j->thread.join();
+        } else {
+            j->thread.detach();
+        }
+    }
 }
 
 void WebView::setDefaultFont(const std::string& fontFile, float size) {
@@ -193,11 +226,16 @@ void WebView::attachInput() {
 
 void WebView::loadURL(const std::string& url) {
     Ref<Node> keep = ref();  // the call-back may take this view out of the scene
+    if (!mayStart(url)) return;
+    begin(url, 0);
+}
+
+bool WebView::mayStart(const std::string& url) {
     if (shouldStart_ && !shouldStart_(this, url)) {
         Trace::event("webview_refused", {{"url", url}});
-        return;
+        return false;
     }
-    begin(url);
+    return true;
 }
 
 void WebView::reload() {
@@ -215,7 +253,13 @@ void WebView::stopLoading() {
     }
 }
 
-void WebView::begin(const std::string& url) {
+void WebView::retireJob() {
+    if (!job_) return;
+    retired_.push_back(std::move(job_));
+    job_.reset();
+}
+
+void WebView::begin(const std::string& url, int redirects) {
     static std::once_flag curlReady;
     std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 
@@ -234,36 +278,67 @@ void WebView::begin(const std::string& url) {
 
     auto job = std::make_shared<Job>();
     std::weak_ptr<WebView> self = std::static_pointer_cast<WebView>(ref());
-    job->thread = std::thread([job, url, generation, self] {
-        Fetched f = fetch(url, job->cancelled);
+    job->thread = std::thread([job, url, generation, redirects, self] {
+        Fetched f = fetch(url, job->cancelled, kMaxPageBytes, false);
+        // The page is parsed here, so that a large one never holds up a frame.
+        auto page = std::make_shared<WebPage>();
+        if (f.ok && f.redirectUrl.empty() && !job->cancelled) {
+            bool plain = f.contentType.find("text/plain") != std::string::npos;
+            *page = plain ? parsePlainText(f.body) : parseHtml(f.body);
+        }
         if (!job->cancelled) {
-            ActionManager::instance().runOnMainThread([self, generation, url, f = std::move(f)]() mutable {
-                if (auto view = self.lock())
-                    view->finished(generation, url, f.ok, f.effectiveUrl, f.contentType, std::move(f.body));
-            });
+            ActionManager::instance().runOnMainThread(
+                [self, generation, url, redirects, page, f = std::move(f)]() mutable {
+                    auto view = self.lock();
+                    if (!view || generation != view->generation_) return;  // superseded or stopped
+                    if (!f.redirectUrl.empty())
+                        view->redirected(url, f.redirectUrl, redirects);
+                    else
+                        view->finished(url, f.ok, f.effectiveUrl, std::move(*page));
+                });
         }
         job->done = true;
     });
     job_ = std::move(job);
 }
 
-void WebView::finished(uint64_t generation, const std::string& url, bool ok, const std::string& effectiveUrl,
-                       const std::string& contentType, std::string body) {
-    if (generation != generation_) return;  // a later load or a stop superseded it
+void WebView::redirected(const std::string& url, const std::string& target, int redirects) {
+    Ref<Node> keep = ref();
     loading_ = false;
-    if (job_) {
-        retired_.push_back(std::move(job_));
-        job_.reset();
+    retireJob();
+    Trace::event("webview_redirect", {{"url", url}, {"to", target}});
+    if (redirects >= kMaxRedirects) {
+        ENG_LOGI("webview: %s: more than %d redirects", url.c_str(), kMaxRedirects);
+        failed(url);
+        return;
     }
+    if (!mayStart(target)) {
+        // The page already shown stays; without one the load has failed.
+        if (pageUrl_.empty()) {
+            failed(url);
+        } else if (didFinish_) {
+            didFinish_(this, pageUrl_);
+        }
+        return;
+    }
+    begin(target, redirects + 1);
+}
+
+void WebView::failed(const std::string& url) {
+    Trace::event("webview_fail", {{"url", url}});
+    if (didFail_) didFail_(this, url);
+}
+
+void WebView::finished(const std::string& url, bool ok, const std::string& effectiveUrl, WebPage page) {
+    loading_ = false;
+    retireJob();
     Ref<Node> keep = ref();
     if (!ok) {
-        Trace::event("webview_fail", {{"url", url}});
-        if (didFail_) didFail_(this, url);
+        failed(url);
         return;
     }
     pageUrl_ = effectiveUrl;
-    bool plain = contentType.find("text/plain") != std::string::npos;
-    page_ = plain ? parsePlainText(body) : parseHtml(body);
+    page_ = std::move(page);
     pictures_.clear();
     scroll_ = 0;
     layout();
@@ -281,19 +356,21 @@ void WebView::fetchPictures() {
         if (urls.size() == kMaxPictures) break;
     }
     if (urls.empty()) return;
-    // One worker fetches them in page order; each arrival re-lays the page out.
+    // One worker fetches and decodes them in page order; each arrival re-lays the page out.
     auto job = std::make_shared<Job>();
     std::weak_ptr<WebView> self = std::static_pointer_cast<WebView>(ref());
     uint64_t generation = generation_;
     job->thread = std::thread([job, urls, generation, self] {
+        uint64_t pixels = 0;
         for (const std::string& url : urls) {
             if (job->cancelled) break;
-            Fetched f = fetch(url, job->cancelled);
-            // Error pages and other formats are skipped before the decoder sees them.
-            if (!f.ok || job->cancelled || f.status >= 400 || f.body.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0)
-                continue;
-            auto image = loadPng(std::vector<unsigned char>(f.body.begin(), f.body.end()));
-            if (!image) continue;  // not a PNG: the alt text stays
+            Fetched f = fetch(url, job->cancelled, kMaxPictureBytes, true);
+            // Error pages, other formats and oversized pictures never reach the decoder: the alt
+            // text stays in their place.
+            auto image = job->cancelled ? std::nullopt : decodePicture(f);
+            if (!image) continue;
+            pixels += uint64_t(image->width) * uint64_t(image->height);
+            if (pixels > kMaxPicturePixelsPerPage) break;
             auto shared = std::make_shared<const Image>(std::move(*image));
             ActionManager::instance().runOnMainThread([self, generation, url, shared] {
                 auto view = self.lock();
@@ -302,6 +379,7 @@ void WebView::fetchPictures() {
                 view->layout();
             });
         }
+        releasePngThreadState();
         job->done = true;
     });
     pictureJob_ = std::move(job);
@@ -332,6 +410,47 @@ std::vector<std::string> words(const std::string& s) {
     return out;
 }
 
+// Text of one block broken into lines: each line a list of segments, a segment being words of one
+// run laid side by side.
+struct Segment {
+    std::string text, href;
+    float x = 0, w = 0;
+};
+
+std::vector<std::vector<Segment>> breakLines(const WebBlock& block, float avail,
+                                             const std::function<float(const std::string&)>& width) {
+    std::vector<std::vector<Segment>> lines(1);
+    float space = std::max(0.f, width("x x") - width("xx"));
+    float x = 0;
+    bool spaceBefore = false;  // the previous run ended with a space
+    for (const WebRun& run : block.runs) {
+        bool first = true;
+        bool runSpace = !run.text.empty() && run.text.front() == ' ';
+        for (const std::string& w : words(run.text)) {
+            float ww = width(w);
+            bool gap = x > 0 && (!first || spaceBefore || runSpace);
+            if (x > 0 && x + (gap ? space : 0) + ww > avail) {
+                lines.emplace_back();
+                x = 0;
+                gap = false;
+            }
+            auto& line = lines.back();
+            float at = x + (gap ? space : 0);
+            if (!first && !line.empty()) {
+                line.back().text += " " + w;
+                line.back().w = at + ww - line.back().x;
+            } else {
+                line.push_back({w, run.href, at, ww});
+            }
+            x = at + ww;
+            first = false;
+        }
+        spaceBefore = !run.text.empty() && run.text.back() == ' ';
+    }
+    if (lines.back().empty()) lines.pop_back();
+    return lines;
+}
+
 }  // namespace
 
 void WebView::layout() {
@@ -341,121 +460,91 @@ void WebView::layout() {
     pageHeight_ = 0;
     Size view = getContentSize();
     if (page_.blocks.empty() && page_.title.empty()) return;
-    float pad = std::max(8.f, fontSize_ * 0.6f);
-    float avail = std::max(1.f, view.width - 2 * pad);
-    float top = pad;
+    pad_ = std::max(8.f, fontSize_ * 0.6f);
+    avail_ = std::max(1.f, view.width - 2 * pad_);
+    float top = pad_;
 
-    std::vector<WebBlock> blocks;
     if (!page_.title.empty()) {
         WebBlock t;
         t.kind = WebBlock::Kind::Heading;
         t.level = 0;
         t.runs.push_back({page_.title, ""});
-        blocks.push_back(std::move(t));
+        top = placeText(t, top);
     }
-    blocks.insert(blocks.end(), page_.blocks.begin(), page_.blocks.end());
-
-    for (WebBlock& block : blocks) {
+    for (const WebBlock& block : page_.blocks) {
         if (block.kind == WebBlock::Kind::Image) {
             auto it = pictures_.find(resolveUrl(pageUrl_, block.src));
             if (it != pictures_.end()) {
-                const Image& img = *it->second;
-                // The size the page asks for (one side given: the other follows), shrunk to fit.
-                float w = float(block.width), h = float(block.height);
-                if (w <= 0 && h <= 0) {
-                    w = float(img.width);
-                    h = float(img.height);
-                } else if (w <= 0) {
-                    w = img.height > 0 ? h * float(img.width) / float(img.height) : h;
-                } else if (h <= 0) {
-                    h = img.width > 0 ? w * float(img.height) / float(img.width) : w;
-                }
-                if (w > avail) {
-                    h *= avail / w;
-                    w = avail;
-                }
-                auto picture = std::make_shared<WebPicture>(it->second);
-                picture->setContentSize({w, h});
-                picture->setPosition(pad, -top - h);
-                content_->addChild(picture);
-                if (!block.href.empty()) placed_.push_back({block.href, Rect(pad, -top - h, w, h)});
-                top += h + fontSize_ * 0.5f;
+                top = placePicture(block, it->second, top);
                 continue;
             }
         }
-        if (block.runs.empty()) continue;  // a picture without stand-in text, not loaded
-        float size = fontSize_ * sizeFactor(block);
-        auto measure = Label::create("", font_, size);
-        auto width = [&](const std::string& s) {
-            measure->setString(s);
-            return measure->getContentSize().width;
-        };
-        float space = std::max(0.f, width("x x") - width("xx"));
-        measure->setString("Xg");
-        float lineHeight = std::max(measure->getLineHeight(), size);
-        float indent = block.kind == WebBlock::Kind::ListItem ? width("\xE2\x80\xA2 ") : 0;
-        if (indent > 0) {
-            auto bullet = Label::create("\xE2\x80\xA2", font_, size);
-            bullet->setTextColor(kTextColour);
-            bullet->setAnchorPoint({0, 1});
-            bullet->setPosition(pad, -top);
-            content_->addChild(bullet);
-        }
-
-        struct Segment {
-            std::string text, href;
-            float x = 0, w = 0;
-        };
-        std::vector<Segment> line;
-        float x = 0;
-        auto emit = [&] {
-            for (auto& seg : line) {
-                auto label = Label::create(seg.text, font_, size);
-                label->setTextColor(seg.href.empty() ? kTextColour : kLinkColour);
-                label->setAnchorPoint({0, 1});
-                label->setPosition(pad + indent + seg.x, -top);
-                content_->addChild(label);
-                if (!seg.href.empty()) {
-                    float thick = std::max(1.f, size / 14);
-                    auto underline = LayerColor::create(kLinkColour, seg.w, thick);
-                    underline->setPosition(pad + indent + seg.x, -top - lineHeight + thick);
-                    content_->addChild(underline);
-                    placed_.push_back(
-                        {seg.href, Rect(pad + indent + seg.x, -top - lineHeight, seg.w, lineHeight)});
-                }
-            }
-            line.clear();
-            x = 0;
-            top += lineHeight;
-        };
-        bool spaceBefore = false;  // the previous run ended with a space
-        for (const WebRun& run : block.runs) {
-            bool first = true;
-            bool runSpace = !run.text.empty() && run.text.front() == ' ';
-            for (const std::string& w : words(run.text)) {
-                float ww = width(w);
-                bool gap = x > 0 && (!first || spaceBefore || runSpace);
-                if (x > 0 && x + (gap ? space : 0) + ww > avail - indent) {
-                    emit();
-                    gap = false;
-                }
-                float at = x + (gap ? space : 0);
-                if (!first && !line.empty()) {
-                    line.back().text += " " + w;
-                    line.back().w = at + ww - line.back().x;
-                } else {
-                    line.push_back({w, run.href, at, ww});
-                }
-                x = at + ww;
-                first = false;
-            }
-            spaceBefore = !run.text.empty() && run.text.back() == ' ';
-        }
-        if (!line.empty()) emit();
-        top += lineHeight * 0.5f;  // gap between blocks
+        // A picture without stand-in text that has not loaded takes no room.
+        if (!block.runs.empty()) top = placeText(block, top);
     }
-    pageHeight_ = top + pad;
+    pageHeight_ = top + pad_;
     setScroll(scroll_);
+}
+
+float WebView::placePicture(const WebBlock& block, const std::shared_ptr<const Image>& image, float top) {
+    const Image& img = *image;
+    // The size the page asks for (one side given: the other follows), shrunk to fit.
+    float w = float(block.width), h = float(block.height);
+    if (w <= 0 && h <= 0) {
+        w = float(img.width);
+        h = float(img.height);
+    } else if (w <= 0) {
+        w = img.height > 0 ? h * float(img.width) / float(img.height) : h;
+    } else if (h <= 0) {
+        h = img.width > 0 ? w * float(img.height) / float(img.width) : w;
+    }
+    if (w > avail_) {
+        h *= avail_ / w;
+        w = avail_;
+    }
+    auto picture = std::make_shared<WebPicture>(image);
+    picture->setContentSize({w, h});
+    picture->setPosition(pad_, -top - h);
+    content_->addChild(picture);
+    if (!block.href.empty()) placed_.push_back({block.href, Rect(pad_, -top - h, w, h)});
+    return top + h + fontSize_ * 0.5f;
+}
+
+float WebView::placeText(const WebBlock& block, float top) {
+    float size = fontSize_ * sizeFactor(block);
+    auto measure = Label::create("", font_, size);
+    auto width = [&](const std::string& s) {
+        measure->setString(s);
+        return measure->getContentSize().width;
+    };
+    measure->setString("Xg");
+    float lineHeight = std::max(measure->getLineHeight(), size);
+    float indent = block.kind == WebBlock::Kind::ListItem ? width("\xE2\x80\xA2 ") : 0;
+    if (indent > 0) {
+        auto bullet = Label::create("\xE2\x80\xA2", font_, size);
+        bullet->setTextColor(kTextColour);
+        bullet->setAnchorPoint({0, 1});
+        bullet->setPosition(pad_, -top);
+        content_->addChild(bullet);
+    }
+    for (const auto& line : breakLines(block, avail_ - indent, width)) {
+        for (const Segment& seg : line) {
+            float x = pad_ + indent + seg.x;
+            auto label = Label::create(seg.text, font_, size);
+            label->setTextColor(seg.href.empty() ? kTextColour : kLinkColour);
+            label->setAnchorPoint({0, 1});
+            label->setPosition(x, -top);
+            content_->addChild(label);
+            if (seg.href.empty()) continue;
+            float thick = std::max(1.f, size / 14);
+            auto underline = LayerColor::create(kLinkColour, seg.w, thick);
+            underline->setPosition(x, -top - lineHeight + thick);
+            content_->addChild(underline);
+            placed_.push_back({seg.href, Rect(x, -top - lineHeight, seg.w, lineHeight)});
+        }
+        top += lineHeight;
+    }
+    return top + lineHeight * 0.5f;  // gap between blocks
 }
 
 void WebView::setScroll(float s) {

@@ -4,6 +4,11 @@
 #include "NetFixture.h"
 #include "eng/core/Trace.h"
 #include "eng/net/Downloader.h"
+#include "support/FullDisk.h"
+
+#include <zlib.h>
+
+#include <algorithm>
 
 using namespace eng;
 using support::HttpResponse;
@@ -215,4 +220,81 @@ TEST_F(DownloaderTest, HandlerMayReplaceItsOwnDownloader) {
     d->createDownloadFileTask(server.url("/a"), dir + "/a", "a");
     ASSERT_TRUE(pump([&] { return successes == 2; }));
     EXPECT_EQ(read(dir + "/b"), "b");
+}
+
+namespace {
+
+// gzip of `size` zero bytes: a few kilobytes that a client expands to the whole size.
+std::string gzipOfZeros(size_t size) {
+    z_stream z{};
+    EXPECT_EQ(deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY), Z_OK);
+    const std::string zeros(1 << 20, '\0');
+    std::string out;
+    char buf[1 << 16];
+    for (size_t fed = 0; fed < size;) {
+        const size_t n = std::min(zeros.size(), size - fed);
+        fed += n;
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+        z.avail_in = static_cast<uInt>(n);
+        const int flush = fed == size ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(buf);
+            z.avail_out = sizeof buf;
+            deflate(&z, flush);
+            out.append(buf, sizeof buf - z.avail_out);
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    return out;
+}
+
+}  // namespace
+
+TEST_F(DownloaderTest, BodiesPastTheTasksLimitFailAndLeaveNoFile) {
+    const size_t limit = 64 * 1024;
+    HttpResponse bomb = HttpResponse::ok(gzipOfZeros(64u * 1024 * 1024));
+    bomb.headers.push_back({"Content-Encoding", "gzip"});
+    ASSERT_LT(bomb.body.size(), limit) << "small on the wire";
+    struct Case {
+        const char* path;
+        HttpResponse answer;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"/exact", HttpResponse::ok(std::string(limit, 'x')), true},
+        {"/one-more", HttpResponse::ok(std::string(limit + 1, 'x')), false},
+        {"/bomb", bomb, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        server.route(c.path, c.answer);
+        Downloader d;
+        Recorder rec;
+        rec.attach(d);
+        d.createDownloadFileTask(server.url(c.path), dir + "/ad.json", "ad.json", limit);
+        ASSERT_TRUE(pump([&] { return !rec.outcomes.empty(); }));
+        EXPECT_EQ(rec.outcomes[0].ok, c.ok);
+        if (!c.ok) {
+            EXPECT_EQ(rec.outcomes[0].code, Downloader::kErrorTooLarge);
+            EXPECT_TRUE(files().empty()) << "neither the file nor its temporary";
+        } else {
+            EXPECT_EQ(std::filesystem::file_size(dir + "/ad.json"), limit);
+            std::filesystem::remove(dir + "/ad.json");
+        }
+    }
+}
+
+TEST_F(DownloaderTest, AFullDiskFailsTheDownloadAndKeepsNoPartOfIt) {
+    server.route("/big.png", HttpResponse::ok(bigBody()));
+    Downloader d;
+    Recorder rec;
+    rec.attach(d);
+    {
+        support::FullDisk full(16 * 1024);
+        d.createDownloadFileTask(server.url("/big.png"), dir + "/internal/unit1_ads.png", "unit1_ads.png");
+        ASSERT_TRUE(pump([&] { return !rec.outcomes.empty(); }));
+    }
+    EXPECT_FALSE(rec.outcomes[0].ok);
+    EXPECT_EQ(rec.outcomes[0].code, Downloader::kErrorFile);
+    EXPECT_TRUE(files().empty());
 }

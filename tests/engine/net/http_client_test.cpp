@@ -41,6 +41,14 @@ TEST_F(HttpClientTest, BlockingFetchReturnsTheBodyOrNothing) {
     EXPECT_EQ(HttpClient::httpGetText(server.url("/gone"), 5), std::nullopt);
     EXPECT_EQ(HttpClient::httpGetText(server.url("/hang"), 0.3), std::nullopt);
     EXPECT_EQ(HttpClient::httpGetText("file:///etc/hostname", 1), std::nullopt);
+
+    // A body past the limit is no answer at all, not the start of one.
+    server.route("/huge", HttpResponse::ok(std::string(HttpClient::kMaxTextBytes + 1, 'x')));
+    server.route("/small", HttpResponse::ok(std::string(100, 'x')));
+    EXPECT_EQ(HttpClient::httpGetText(server.url("/huge"), 5), std::nullopt);
+    EXPECT_EQ(HttpClient::httpGetText(server.url("/small"), 5, 99), std::nullopt);
+    EXPECT_EQ(HttpClient::httpGetText(server.url("/small"), 5, 100),
+              std::optional<std::string>(std::string(100, 'x')));
 }
 
 TEST(HttpUrl, OnlyHttpAndHttpsWithAHost) {

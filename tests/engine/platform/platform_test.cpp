@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <vector>
 
 #include <chrono>
 #include <filesystem>
@@ -10,6 +15,7 @@
 
 #include "eng/core/Trace.h"
 #include "eng/platform/Platform.h"
+#include "eng/render/Png.h"
 
 using namespace eng;
 
@@ -127,4 +133,72 @@ TEST_F(OpenerFixture, HeadlessOnlyTraces) {
 TEST_F(OpenerFixture, MissingOpenerIsReportedNotFatal) {
     Platform::setOpenerProgram(dir + "/no-such-opener");
     EXPECT_FALSE(Platform::openUrl("https://example.org"));
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class StaleTempFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("stale_tmp_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "internal");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    void touch(const fs::path& p) { std::ofstream(p) << "x"; }
+    std::vector<std::string> names() {
+        std::vector<std::string> out;
+        for (auto& e : fs::recursive_directory_iterator(dir))
+            if (e.is_regular_file()) out.push_back(fs::relative(e.path(), dir).string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    fs::path dir;
+};
+
+}  // namespace
+
+TEST_F(StaleTempFiles, AWriteKilledHalfWayLeavesNothingAfterTheNextStart) {
+    // A finished card, then a second one whose writer is killed while its temporary file grows.
+    ASSERT_TRUE(eng::writeFileDurably((dir / "Sorelda-1.png").string(),
+                                      reinterpret_cast<const unsigned char*>("card one"), 8));
+    const std::vector<unsigned char> big(256u * 1024 * 1024, 7);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        eng::writeFileDurably((dir / "Sorelda-2.png").string(), big.data(), big.size());
+        _exit(0);
+    }
+    bool sawTemp = false;
+    for (int i = 0; i < 5000 && !sawTemp; ++i) {
+        for (auto& e : fs::directory_iterator(dir))
+            if (e.path().filename().string().find(".tmp") != std::string::npos) sawTemp = true;
+        if (!sawTemp) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(sawTemp);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer was killed mid-write";
+
+    EXPECT_EQ(eng::Platform::removeStaleTempFiles(dir.string()), 1u);
+    EXPECT_EQ(names(), std::vector<std::string>{"Sorelda-1.png"}) << "the finished card is intact";
+    std::ifstream in(dir / "Sorelda-1.png");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "card one");
+}
+
+TEST_F(StaleTempFiles, OnlyLeftoversOfEndedProcessesGo) {
+    touch(dir / "Sorelda-3.png.tmp999999-0");               // no such process
+    touch(dir / "internal" / "ORVAds.json.part-999999-2");  // a download cut short
+    touch(dir / "Sorelda-4.png.tmp1-0");                    // a running process's (pid 1)
+    touch(dir / "notes.tmp");                               // not one of ours
+    touch(dir / "a.tmp12-x");
+    touch(dir / "Sorelda-5.png");
+    EXPECT_EQ(eng::Platform::removeStaleTempFiles(dir.string()), 2u);
+    EXPECT_EQ(names(),
+              (std::vector<std::string>{"Sorelda-4.png.tmp1-0", "Sorelda-5.png", "a.tmp12-x", "notes.tmp"}));
+    EXPECT_EQ(eng::Platform::removeStaleTempFiles((dir / "missing").string()), 0u);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <sstream>
 #include <string>
 
@@ -87,4 +88,70 @@ TEST(WebPage, ResolvesLinksAgainstThePage) {
         {"not a url", "x", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(resolveUrl(c.base, c.ref), c.want) << c.base << " + " << c.ref;
+}
+
+namespace {
+
+std::string repeated(const char* piece, size_t times) {
+    std::string s;
+    s.reserve(std::strlen(piece) * times);
+    for (size_t i = 0; i < times; ++i) s += piece;
+    return s;
+}
+
+size_t textBytes(const WebPage& page) {
+    size_t n = 0;
+    for (const auto& b : page.blocks)
+        for (const auto& r : b.runs) n += r.text.size();
+    return n;
+}
+
+}  // namespace
+
+// Pages a hostile server could send: none may exhaust the stack, and what survives is bounded.
+TEST(WebPage, HostileNestingIsFlattenedNotFatal) {
+    struct Case {
+        const char* name;
+        std::string html;
+        const char* mustKeep;  // text that survives the limits
+    };
+    const Case cases[] = {
+        {"50,000 nested divs", repeated("<div>", 50000) + "deep text" + repeated("</div>", 50000),
+         "deep text"},
+        {"700,000 unclosed divs", repeated("<div>", 700000) + "deepest", "deepest"},
+        {"nested links", repeated("<a href='/x'>", 30000) + "link text", "link text"},
+        {"nested list items", repeated("<ul><li>", 20000) + "item", nullptr},
+        {"nested tables", repeated("<table><tr><td>", 20000) + "cell", nullptr},
+    };
+    for (const auto& c : cases) {
+        WebPage page = parseHtml(c.html);
+        EXPECT_LE(page.blocks.size(), kMaxHtmlBlocks) << c.name;
+        EXPECT_LE(textBytes(page), kMaxHtmlTextBytes + kMaxHtmlBlocks) << c.name;
+        if (c.mustKeep) {
+            EXPECT_NE(flatten(page).find(c.mustKeep), std::string::npos) << c.name;
+        }
+    }
+}
+
+TEST(WebPage, ElementBlockAndTextCountsAreCapped) {
+    WebPage many = parseHtml(repeated("<p>para</p>", 50000));
+    EXPECT_EQ(many.blocks.size(), kMaxHtmlBlocks);
+    EXPECT_EQ(many.blocks.front().runs.front().text, "para");
+
+    WebPage longText = parseHtml("<p>" + repeated("word ", 200000) + "</p>");
+    EXPECT_LE(textBytes(longText), kMaxHtmlTextBytes);
+    EXPECT_GT(textBytes(longText), kMaxHtmlTextBytes / 2);
+
+    WebPage plain = parsePlainText(repeated("line\n\n", 50000));
+    EXPECT_EQ(plain.blocks.size(), kMaxHtmlBlocks);
+}
+
+TEST(WebPage, OrdinaryListsKeepEveryItemUnderTheDepthLimit) {
+    // Unclosed items close their predecessors, so a long list never counts as deep.
+    WebPage page = parseHtml("<ul>" + repeated("<li>item", 500) + "</ul>");
+    ASSERT_EQ(page.blocks.size(), 500u);
+    for (const auto& b : page.blocks) EXPECT_EQ(b.kind, WebBlock::Kind::ListItem);
+    // Script text that looks like markup stays out of the page.
+    EXPECT_EQ(flatten(parseHtml("<p>a</p><script>if (a<b) document.write('<div>')</script><p>b</p>")),
+              "a | b");
 }

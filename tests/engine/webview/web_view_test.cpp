@@ -262,3 +262,87 @@ TEST_F(WebViewTest, PictureLinksArriveAfterThePageAndStayTappable) {
     EventDispatcher::instance().touchEnded(1, p);
     EXPECT_EQ(asked.back(), server.url("/app1"));
 }
+
+namespace {
+
+HttpResponse redirectTo(const std::string& location) {
+    HttpResponse r = HttpResponse::withStatus(302);
+    r.headers.push_back({"Location", location});
+    return r;
+}
+
+}  // namespace
+
+TEST_F(WebViewTest, EveryRedirectHopIsOfferedAndARefusedOneKeepsThePage) {
+    HttpServer elsewhere;
+    elsewhere.route("/foreign", HttpResponse::ok("<p>Foreign</p>", "text/html"));
+    server.route("/hop1", redirectTo("/hop2"));
+    server.route("/hop2", redirectTo(elsewhere.url("/foreign")));
+    const std::string ours = server.url("");
+    allow = [&](const std::string& url) { return url.rfind(ours, 0) == 0; };
+    ASSERT_TRUE(loadHome());
+
+    view->loadURL(server.url("/hop1"));
+    ASSERT_TRUE(pumpUntil([&] { return finished.size() == 2 || !failed.empty(); }));
+    ASSERT_EQ(asked.size(), 4u);
+    EXPECT_EQ(asked[2], server.url("/hop2")) << "a hop inside the site is offered too";
+    EXPECT_EQ(asked[3], elsewhere.url("/foreign"));
+    EXPECT_EQ(elsewhere.requestCount("/foreign"), 0u) << "the refused hop is never fetched";
+    EXPECT_TRUE(failed.empty());
+    EXPECT_EQ(view->getURL(), server.url("/home")) << "the page shown before stays";
+    EXPECT_EQ(finished.back(), server.url("/home"));
+    EXPECT_FALSE(view->isLoading());
+}
+
+TEST_F(WebViewTest, RedirectsEndAfterTheirLimit) {
+    for (int i = 0; i < 10; ++i)
+        server.route("/r" + std::to_string(i), redirectTo("/r" + std::to_string(i + 1)));
+    view->loadURL(server.url("/r0"));
+    ASSERT_TRUE(pumpUntil([&] { return !failed.empty() || !finished.empty(); }));
+    EXPECT_EQ(failed.size(), 1u);
+    EXPECT_EQ(server.requestCount("/r" + std::to_string(WebView::kMaxRedirects)), 1u);
+    EXPECT_EQ(server.requestCount("/r" + std::to_string(WebView::kMaxRedirects + 1)), 0u);
+
+    // Within the limit a redirect lands where it points.
+    server.route("/land", HttpResponse::ok("<p>Landed</p>", "text/html"));
+    server.route("/go", redirectTo("/land"));
+    failed.clear();
+    view->loadURL(server.url("/go"));
+    ASSERT_TRUE(pumpUntil([&] { return !finished.empty() || !failed.empty(); }));
+    EXPECT_EQ(view->getURL(), server.url("/land"));
+}
+
+TEST_F(WebViewTest, DeeplyNestedAndOversizedPagesNeitherCrashNorFlood) {
+    std::string deep;
+    for (int i = 0; i < 50000; ++i) deep += "<div>";
+    deep += "bottom";
+    server.route("/deep", HttpResponse::ok(deep, "text/html"));
+    server.route("/big", HttpResponse::ok(std::string(WebView::kMaxPageBytes + 1, 'x'), "text/plain"));
+    view->loadURL(server.url("/deep"));
+    ASSERT_TRUE(pumpUntil([&] { return !finished.empty() || !failed.empty(); }));
+    ASSERT_EQ(finished.size(), 1u);
+    EXPECT_LE(view->page().blocks.size(), kMaxHtmlBlocks);
+
+    view->loadURL(server.url("/big"));
+    ASSERT_TRUE(pumpUntil([&] { return !failed.empty(); })) << "a page past its limit fails";
+}
+
+TEST_F(WebViewTest, PicturesLargerThanTheLimitAreRefusedFromTheirHeader) {
+    server.route("/pics", HttpResponse::ok("<img src='/ok.png' alt='ok'><img src='/wide.png' alt='wide'>"
+                                           "<img src='/bomb.png' alt='bomb'>",
+                                           "text/html"));
+    server.route("/ok.png", HttpResponse::ok(pngBytes(16, 16), "image/png"));
+    server.route("/wide.png", HttpResponse::ok(pngBytes(int(WebView::kMaxPictureSide) + 1, 1), "image/png"));
+    // A header that claims 20000 x 20000 pixels, followed by nothing worth decoding.
+    std::string bomb = pngBytes(1, 1);
+    const unsigned char side[4] = {0, 0, 0x4e, 0x20};
+    bomb.replace(16, 4, reinterpret_cast<const char*>(side), 4);
+    bomb.replace(20, 4, reinterpret_cast<const char*>(side), 4);
+    server.route("/bomb.png", HttpResponse::ok(bomb, "image/png"));
+    view->loadURL(server.url("/pics"));
+    ASSERT_TRUE(
+        pumpUntil([&] { return server.requestCount("/bomb.png") == 1 && view->loadedPictureCount() == 1; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ActionManager::instance().drainMainThreadQueue();
+    EXPECT_EQ(view->loadedPictureCount(), 1u) << "only the picture within the limits is shown";
+}

@@ -9,6 +9,7 @@
 #include "eng/sprite/RenderTexture.h"
 #include "eng/ui/Label.h"
 #include "scenes/cards/SceneEditKartuLebaran.h"
+#include "support/FullDisk.h"
 
 namespace {
 
@@ -37,6 +38,15 @@ protected:
         return eng::loadPng(bytes);
     }
 };
+
+// The child sees and hears that the card was not saved, in the screen's language.
+void expectToldNotSaved(Editor* editor, const eng::Harness& h, int language) {
+    ASSERT_NE(editor->notSavedLabel, nullptr);
+    EXPECT_TRUE(editor->notSavedLabel->isVisible());
+    EXPECT_EQ(editor->notSavedLabel->getString(), Editor::kNotSavedText[language]);
+    const auto sounds = support::effects(h);
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "sfx/lose.ogg"), sounds.end());
+}
 
 TEST_F(EditorTest, SwatchesTintTheLetteringAndThumbnailsChangeTheBackground) {
     tapOn(editor->swatches[3]);
@@ -159,6 +169,31 @@ TEST_F(EditorTest, ASaveThatCannotBeWrittenAsksNoCopyAndTheNumberIsUsedUp) {
     const auto methods = traced("host", "method");
     EXPECT_EQ(std::count(methods.begin(), methods.end(), "copyFileToSD"), 0);
     EXPECT_FALSE(fs::exists(pictures / "Kelvara"));
+    expectToldNotSaved(editor, *h, GlobalVar::language);
+}
+
+TEST_F(EditorTest, ACardThatDoesNotFitOnTheDiskIsNotKeptNorCopiedAndTheChildIsTold) {
+    for (int language : {0, 1}) {
+        GlobalVar::language = language;
+        editor = start<Editor>();
+        h->clearTrace();
+        const int number = storedCounter() < 0 ? 1 : storedCounter();
+        const fs::path card = data / Editor::cardFileName(number);
+        {
+            support::FullDisk full(20 * 1024);  // less than any card's picture
+            save();
+        }
+        EXPECT_FALSE(fs::exists(card)) << "no empty or cut-off card is kept";
+        for (const auto& entry : fs::directory_iterator(data))
+            EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+        const auto methods = traced("host", "method");
+        EXPECT_EQ(std::count(methods.begin(), methods.end(), "copyFileToSD"), 0) << "nothing handed on";
+        expectToldNotSaved(editor, *h, language);
+        h->advance(0.3);
+        shot(std::string("editor-not-saved-") + (language ? "en" : "id"));
+        h->advance(Editor::kNotSavedSeconds + 1);
+        EXPECT_FALSE(editor->notSavedLabel->isVisible()) << "the message goes by itself";
+    }
 }
 
 TEST_F(EditorTest, BackReturnsToTheChooser) {

@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "CornerFixture.h"
+#include "app/host/MessageDialog.h"
+#include "eng/ui/Label.h"
 #include "scenes/parents/SceneMore.h"
 #include "scenes/parents/SceneTokoOrvik.h"
 #include "scenes/parents/WebPageFrame.h"
@@ -19,6 +21,22 @@ std::string pageWithLinks(const std::vector<std::pair<std::string, std::string>>
     std::string html = "<html><head><title>Apps</title></head><body><h1>Kelvara family</h1>";
     for (const auto& [href, text] : links) html += "<p><a href=\"" + href + "\">" + text + "</a></p>";
     return html + "</body></html>";
+}
+
+// Every label under a node, depth first.
+std::vector<std::string> labelsUnder(eng::Node* node) {
+    std::vector<std::string> out;
+    for (const auto& c : node->getChildren()) {
+        if (auto* l = dynamic_cast<eng::Label*>(c.get())) out.push_back(l->getString());
+        for (auto& s : labelsUnder(c.get())) out.push_back(s);
+    }
+    return out;
+}
+
+void tapNode(eng::Harness& h, eng::Node* n) {
+    const eng::Size s = n->getContentSize();
+    const eng::Vec2 p = n->convertToWorldSpace({s.width / 2, s.height / 2});
+    h.tap(p.x, p.y);
 }
 
 class WebPagesTest : public CornerTest {
@@ -241,6 +259,50 @@ TEST(WebAddressTest, OnlyTheHostDecidesWhetherAnAddressIsTheMakers) {
         EXPECT_EQ(parents::isAddressInDomain(c.url, "orvikstudio.example"), c.inside) << c.url;
     EXPECT_FALSE(parents::isAddressInDomain("https://orvikstudio.example/", ""));
     EXPECT_TRUE(parents::isAddressInDomain("http://[::1]:8080/x", "[::1]"));
+}
+
+// "Connection Failed" in the game's own dialog: the game goes on under it (the spinner turns), it
+// keeps touches from the page until "OK" closes it, and the page's reload then tries again.
+TEST_F(WebPagesTest, ConnectionFailedIsAGameDialogThatNeverStopsTheFrames) {
+    ASSERT_TRUE(Settings::overrideFromJson("{\"store_site_base\": \"" + deadAddress() + "\"}"));
+    h->run(SceneTokoOrvik::scene());
+    ASSERT_TRUE(waitFor("webview_fail"));
+    h->stepFrames(1);
+    eng::Node* dialog = MessageDialog::current();
+    ASSERT_NE(dialog, nullptr);
+    const auto texts = labelsUnder(dialog);
+    EXPECT_EQ(texts, (std::vector<std::string>{WebPageFrame::kFailureTitle,
+                                               "Could not connect to server.\nCheck your internet connection",
+                                               MessageDialog::kButtonText}));
+
+    shot("offline-dialog");
+
+    // The game goes on under it.
+    auto* screen = static_cast<SceneTokoOrvik*>(h->runningScene()->getChildByTag(1));
+    const float before = screen->page.spinner->getRotation();
+    h->advance(0.2);
+    EXPECT_NE(screen->page.spinner->getRotation(), before);
+
+    // A tap beside the button stays on the dialog; the page's reload button is not reached.
+    h->clearTrace();
+    tapNode(*h, screen->page.reloadButton);
+    EXPECT_TRUE(scenesAsked().empty());
+    EXPECT_NE(MessageDialog::current(), nullptr);
+
+    h->tap(20, 20);  // on the shade, beside the panel
+    EXPECT_NE(MessageDialog::current(), nullptr);
+    eng::Node* ok = nullptr;
+    for (const auto& frame : dialog->getChildren())
+        for (const auto& panel : frame->getChildren())
+            if (auto* b = panel->getChildByName("OK")) ok = b;
+    ASSERT_NE(ok, nullptr);
+    tapNode(*h, ok);
+    EXPECT_EQ(MessageDialog::current(), nullptr);
+    h->advance(0.3);
+
+    // With the dialog gone, the reload button works again.
+    tapNode(*h, screen->page.reloadButton);
+    EXPECT_EQ(scenesAsked(), std::vector<std::string>{"SceneTokoOrvik@0"});
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // (through the action manager's main-thread queue). Destroying a downloader cancels its tasks;
 // their handlers never run. Only http and https addresses are accepted.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,6 +32,9 @@ public:
     static constexpr int kErrorNetwork = -1;     // connection, timeout, dropped transfer
     static constexpr int kErrorFile = -2;        // target cannot be written
     static constexpr int kErrorInvalidURL = -3;  // not http/https
+    static constexpr int kErrorTooLarge = -4;    // more bytes than the task allows
+    // Bytes a download may bring when its caller names no limit.
+    static constexpr size_t kDefaultMaxBytes = 8 * 1024 * 1024;
 
     Downloader();
     explicit Downloader(DownloaderSettings settings);
@@ -40,10 +44,12 @@ public:
 
     // Starts a download; the parent folders of the file are created. Trace download {url, file, ok}
     // when it ends. Any thread may call it (the handlers still run on the main thread), as long as
-    // the downloader is not destroyed meanwhile.
+    // the downloader is not destroyed meanwhile. A body of more than maxBytes (counted after
+    // decompression) fails with kErrorTooLarge and leaves no file.
     std::shared_ptr<const DownloadTask> createDownloadFileTask(const std::string& url,
                                                                const std::string& file,
-                                                               const std::string& identifier = "");
+                                                               const std::string& identifier = "",
+                                                               size_t maxBytes = kDefaultMaxBytes);
 
     std::function<void(const DownloadTask& task)> onTaskSuccess;
     // code: the HTTP status (>= 400) or one of the kError values; message: readable text.

@@ -1,6 +1,7 @@
 #pragma once
 // HTTP requests whose answer is not read (reports, impressions), and a blocking text fetch.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -12,8 +13,11 @@ public:
     // Only http and https addresses are sent; others are logged and dropped.
     static void get(const std::string& url);
     // Blocks the calling thread until the body arrives; nullopt on any failure (including HTTP
-    // statuses >= 400 and non-http(s) addresses). Any thread.
-    static std::optional<std::string> httpGetText(const std::string& url, double timeoutSeconds = 10);
+    // statuses >= 400, non-http(s) addresses and bodies of more than maxBytes after
+    // decompression). Any thread but a frame's.
+    static constexpr size_t kMaxTextBytes = 1024 * 1024;
+    static std::optional<std::string> httpGetText(const std::string& url, double timeoutSeconds = 10,
+                                                  size_t maxBytes = kMaxTextBytes);
     // Is the address http:// or https:// (case-insensitive scheme) with a host?
     static bool isHttpUrl(const std::string& url);
     // Blocks until every request started through get() has ended (tests, shutdown).

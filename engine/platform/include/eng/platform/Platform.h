@@ -1,6 +1,7 @@
 #pragma once
 // Services of the operating system: opening links outside the game and the message box.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -20,8 +21,12 @@ public:
     static void setLinkGuard(LinkGuard guard);
     // Is this a link openUrl accepts?
     static bool isOpenableUrl(const std::string& url);
-    // Shows a simple message box (blocks until dismissed). Trace message_box {title, text}.
+    // Shows a message with one button to dismiss it. Trace message_box {title, text}. With a
+    // presenter set (the game's own dialog) the presenter shows it and the call returns at once;
+    // without one a window run falls back to the system's box, which blocks until dismissed.
     static void messageBox(const std::string& title, const std::string& text);
+    using MessagePresenter = std::function<void(const std::string& title, const std::string& text)>;
+    static void setMessagePresenter(MessagePresenter presenter);
     // Headless: only the trace events, no opener and no box.
     static void setHeadless(bool headless);
     static bool isHeadless();
@@ -29,6 +34,12 @@ public:
     static void setOpenerProgram(const std::string& program);
     // Parent window of the message box (an SDL_Window*), or nullptr.
     static void setParentWindow(void* sdlWindow);
+
+    // Removes, under the folder and its subfolders, the temporary files that a write cut short
+    // (a kill, a crash, a power cut) left behind: "<name>.tmp<pid>-<n>" and "<name>.part-<pid>-<n>",
+    // unless the process that made them is still running. Called once at start. Returns how many
+    // went.
+    static size_t removeStaleTempFiles(const std::string& folder);
 
 private:
     // Opens a link accepted by openUrl, past the guard.

@@ -1,6 +1,7 @@
 #pragma once
 // The readable form of a web page: its title and blocks of text runs, some of them links.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,13 @@ struct WebPage {
     std::string title;
     std::vector<WebBlock> blocks;
 };
+
+// Limits on what a page may make of the view, whoever wrote it. Deeper elements are flattened
+// into their text; elements, blocks and text past the others are dropped.
+inline constexpr size_t kMaxHtmlDepth = 128;
+inline constexpr size_t kMaxHtmlElements = 20000;
+inline constexpr size_t kMaxHtmlBlocks = 1500;
+inline constexpr size_t kMaxHtmlTextBytes = 200000;
 
 // Parses HTML (UTF-8) into blocks: scripts, styles and the head are dropped, white space is
 // collapsed, block elements start new blocks, and every picture is a block of its own.

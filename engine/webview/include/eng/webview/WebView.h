@@ -7,9 +7,12 @@
 // pictures (fetched after the page; until then their alt text stands in). A drag
 // scrolls it; a tap on a link resolves it against the page's address and loads it (asking first).
 //
-// Trace: webview_load {url}, webview_refused {url}, webview_finish {url}, webview_fail {url}.
+// Trace: webview_load {url}, webview_refused {url}, webview_finish {url}, webview_fail {url},
+// webview_redirect {url, to}.
 
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -28,6 +31,15 @@ class WebView : public Node {
 public:
     using ShouldStart = std::function<bool(WebView* view, const std::string& url)>;
     using LoadEvent = std::function<void(WebView* view, const std::string& url)>;
+
+    // Limits on what a server can make the view do. A redirect counts as a load of its own: it is
+    // offered to the should-start call-back first; a refused one leaves the page shown before.
+    static constexpr int kMaxRedirects = 5;
+    static constexpr size_t kMaxPageBytes = 4 * 1024 * 1024;  // after decompression
+    static constexpr size_t kMaxPictures = 32;                // per page
+    static constexpr size_t kMaxPictureBytes = 2 * 1024 * 1024;
+    static constexpr uint32_t kMaxPictureSide = 2048;  // from the PNG header, before decoding
+    static constexpr uint64_t kMaxPicturePixelsPerPage = 8u * 1024 * 1024;
 
     // A web view with its anchor at its centre and no size yet.
     static Ref<WebView> create();
@@ -80,10 +92,15 @@ public:
 private:
     WebView();
     void attachInput();
-    void begin(const std::string& url);
-    void finished(uint64_t generation, const std::string& url, bool ok, const std::string& effectiveUrl,
-                  const std::string& contentType, std::string body);
+    bool mayStart(const std::string& url);
+    void begin(const std::string& url, int redirects);
+    void redirected(const std::string& url, const std::string& target, int redirects);
+    void finished(const std::string& url, bool ok, const std::string& effectiveUrl, WebPage page);
+    void failed(const std::string& url);
+    void retireJob();
     void layout();
+    float placePicture(const WebBlock& block, const std::shared_ptr<const Image>& image, float top);
+    float placeText(const WebBlock& block, float top);
     void fetchPictures();
 
     struct Job;
@@ -112,6 +129,7 @@ private:
     };
     std::vector<PlacedLink> placed_;
     float pageHeight_ = 0;
+    float pad_ = 0, avail_ = 0;  // margin and text width of the layout under way
     float scroll_ = 0;
     std::shared_ptr<TouchListener> touch_;
     bool dragging_ = false;

@@ -1,0 +1,14 @@
+#pragma once
+// Texts from servers made fit for a label: at most a number of characters, always valid UTF-8.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace ads {
+
+// Keeps the first maxChars characters (code points) of the text and ends it with "…" when some
+// were cut. Bytes that are not valid UTF-8 become U+FFFD, so a label never sees a broken sequence.
+std::string clipText(std::string_view text, size_t maxChars);
+
+}  // namespace ads

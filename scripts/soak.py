@@ -1,0 +1,222 @@
+#!/usr/bin/env python3
+"""Monkey soak: the headless game driven by a seeded stream of random touches, drags, back presses,
+backgrounding and foregrounding over every screen it reaches (language switches come from its
+taps on the menu's language button). Every server address points at a small loopback server of
+this script that answers badly on purpose: a house-ads list with a picture that never decodes, an
+ad response that is no ad, a location that drips, web pages nested far too deep.
+
+Exit status 0 only when the game ran the whole script and ended by itself. Prints the figures:
+game seconds played, wall seconds, resident memory after the first minute and at the end.
+
+  python3 scripts/soak.py --kelvara build/asan-ubsan/src/kelvara --seed 1 --game-seconds 3600
+"""
+import argparse
+import http.server
+import json
+import os
+import random
+import socketserver
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+from pathlib import Path
+
+W, H = 1366, 768
+
+
+def make_script(seed: int, game_seconds: float) -> str:
+    rng = random.Random(seed)
+    lines = [f"# monkey soak, seed {seed}", "wait 8"]  # past the splash and the title
+    t = 8.0
+    # Places buttons often stand: the corners (back, close, reload, parents), the lower middle
+    # (play, next, replay) and the centre (cards, map entries).
+    hot = [(60, 710), (44, 726), (1306, 710), (683, 120), (683, 384), (400, 300), (966, 300), (200, 120),
+           (1166, 120), (683, 600)]
+    while t < game_seconds:
+        r = rng.random()
+        if r < 0.45:
+            x, y = rng.uniform(0, W), rng.uniform(0, H)
+            lines.append(f"tap {x:.0f} {y:.0f}")
+        elif r < 0.65:
+            x, y = rng.choice(hot)
+            lines.append(f"tap {x + rng.uniform(-30, 30):.0f} {y + rng.uniform(-30, 30):.0f}")
+        elif r < 0.80:
+            d = rng.uniform(0.1, 1.0)
+            lines.append("drag {:.0f} {:.0f} {:.0f} {:.0f} {:.2f}".format(
+                rng.uniform(0, W), rng.uniform(0, H), rng.uniform(0, W), rng.uniform(0, H), d))
+            t += d
+        elif r < 0.84:
+            lines.append("key back")
+        elif r < 0.86:
+            lines.append("background")
+            lines.append("wait 0.5")
+            lines.append("foreground")
+            t += 0.5
+        wait = rng.choice([0.05, 0.1, 0.3, 0.6, 1.0, 2.0])
+        lines.append(f"wait {wait}")
+        t += wait
+    return "\n".join(lines) + "\n"
+
+
+class BadServer(http.server.BaseHTTPRequestHandler):
+    """Answers every path the game asks for, each in its own unhelpful way."""
+
+    def log_message(self, *args):
+        pass
+
+    def send(self, body: bytes, kind="application/json", status=200):
+        self.send_response(status)
+        self.send_header("Content-Type", kind)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        try:
+            self.wfile.write(body)
+        except (BrokenPipeError, ConnectionResetError):
+            pass
+
+    def do_GET(self):
+        base = f"http://127.0.0.1:{self.server.server_address[1]}"
+        p = self.path
+        if p.startswith("/cross/v1/ads_request/"):
+            ads = [{"id_unit": i, "name_unit": "icon_%d" % i, "url_image": f"{base}/p/{i}.png"} for i in range(1, 4)]
+            ads.append({"id_unit": 5, "name_unit": "exit_id", "url_image": f"{base}/p/bomb.png"})
+            self.send(json.dumps({"title_id": "T" * 5000, "ads": ads}).encode())
+        elif p.startswith("/p/bomb.png"):
+            # A header that claims 20000 x 20000 pixels.
+            self.send(b"\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR\x00\x00N \x00\x00N \x08\x06\x00\x00\x00" + b"\0" * 64,
+                      "image/png")
+        elif p.startswith("/p/"):
+            self.send(b"<html>not a picture</html>", "image/png")
+        elif p.startswith("/ad"):
+            self.send(json.dumps({"items": [{"title": "x" * 30000}]}).encode())
+        elif p.startswith("/json/"):
+            self.send_response(200)
+            self.send_header("Content-Length", "100")
+            self.end_headers()
+            try:
+                for _ in range(3):  # drips, then gives up
+                    self.wfile.write(b"{")
+                    self.wfile.flush()
+                    time.sleep(1)
+            except (BrokenPipeError, ConnectionResetError):
+                pass
+        elif p.startswith("/brand/") or p.endswith("/android"):
+            self.send(("<div>" * 30000 + "deep").encode(), "text/html")
+        else:
+            self.send(b"", status=404)
+
+
+class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
+    daemon_threads = True
+
+
+def rss_kb(pid: int) -> int:
+    try:
+        for line in Path(f"/proc/{pid}/status").read_text().splitlines():
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    except OSError:
+        pass
+    return 0
+
+
+def main() -> int:
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--kelvara", required=True)
+    ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--game-seconds", type=float, default=90)
+    ap.add_argument("--timeout", type=float, default=0, help="wall seconds (0: none)")
+    ap.add_argument("--fresh", action="store_true",
+                    help="start as a new install (default: every game open, so taps reach them all)")
+    args = ap.parse_args()
+
+    server = Server(("127.0.0.1", 0), BadServer)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    base = f"http://127.0.0.1:{server.server_address[1]}"
+
+    played, runs, peak_kb, ends_kb, failed = 0.0, 0, 0, [], False
+    longest = {}  # screen -> longest frame's work in ms
+    screens = set()
+    start = time.monotonic()
+    # A tap on the goodbye screen's way out ends the game: the soak then starts it again, from its
+    # stored state, until the game time is played.
+    while played < args.game_seconds - 1 and not failed:
+        if args.timeout and time.monotonic() - start > args.timeout:
+            break
+        run_seed = args.seed * 1000 + runs
+        runs += 1
+        with tempfile.TemporaryDirectory(prefix="kelvara-soak-") as tmp_name:
+            tmp = Path(tmp_name)
+            played_run, kb, failed = run_once(args, tmp, base, run_seed, args.game_seconds - played, longest,
+                                              screens)
+            played += max(played_run, 1.0)
+            peak_kb = max(peak_kb, max(kb, default=0))
+            if kb:
+                ends_kb.append(kb[-1])
+    server.shutdown()
+    wall = time.monotonic() - start
+    print(f"soak seed {args.seed}: {played:.0f} game s in {wall:.0f} wall s over {runs} runs, "
+          f"{'FAILED' if failed else 'clean'}")
+    print(f"resident memory: peak {peak_kb // 1024} MB; at the end of each run (MB): "
+          + " ".join(str(k // 1024) for k in ends_kb[:40]))
+    worst = sorted(longest.items(), key=lambda kv: -kv[1])[:6]
+    print("longest frame's work (ms): " + ", ".join(f"{k} {v:.1f}" for k, v in worst))
+    print(f"screens seen: {len(screens)}: {' '.join(sorted(screens))}")
+    return 1 if failed else 0
+
+
+def run_once(args, tmp: Path, base: str, seed: int, seconds: float, longest: dict, screens: set):
+    (tmp / "script.txt").write_text(make_script(seed, seconds))
+    if not args.fresh:
+        (tmp / "data").mkdir()
+        db = sqlite3.connect(tmp / "data" / "records.sqlite")
+        db.execute("CREATE TABLE IF NOT EXISTS records(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)")
+        rows = [("panelAwal", 0), ("userXp", 30)] + [(f"state{n}", 1) for n in range(1, 17)]
+        db.executemany("INSERT OR REPLACE INTO records VALUES (?, ?)", rows)
+        db.commit()
+        db.close()
+    keys = ["cross_promo_base", "native_ad_base", "geolocation_base", "apps_site_base", "store_site_base",
+            "shop_redirect_base"]
+    settings = {k: base for k in keys}
+    settings["maker_domain"] = "127.0.0.1"
+    settings["host_fetch_timeout_s"] = 2
+    (tmp / "settings.json").write_text(json.dumps(settings))
+    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", HOME=str(tmp))
+    cmd = [args.kelvara, "--headless", "--script", str(tmp / "script.txt"), "--data-dir", str(tmp / "data"),
+           "--settings", str(tmp / "settings.json"), "--seed", str(seed), "--trace", str(tmp / "trace.jsonl")]
+    errfile = open(tmp / "stderr.txt", "w")
+    proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=errfile)
+    kb = []
+    while proc.poll() is None:
+        kb.append(rss_kb(proc.pid))
+        time.sleep(1)
+    errfile.close()
+    kb = [k for k in kb if k > 0]
+    err = (tmp / "stderr.txt").read_text(errors="replace")
+    played = 0.0
+    try:
+        for line in (tmp / "trace.jsonl").read_text().splitlines():
+            ev = json.loads(line)
+            played = max(played, float(ev.get("t", 0)))
+            if ev.get("ev") == "scene" and isinstance(ev.get("name"), str):
+                screens.add(ev["name"])
+            if ev.get("ev") == "frames":
+                name = ev.get("scene", "?")
+                longest[name] = max(longest.get(name, 0.0), float(ev.get("longest_ms", 0)))
+    except (OSError, ValueError):
+        pass
+    reports = [l for l in err.splitlines() if "runtime error" in l or "ERROR: AddressSanitizer" in l
+               or "ERROR: LeakSanitizer" in l or "WARNING: ThreadSanitizer" in l]
+    failed = proc.returncode != 0 or bool(reports)
+    if failed:
+        print(f"run with seed {seed} failed (exit {proc.returncode}):")
+        print("\n".join(reports[:20]))
+        sys.stderr.write(err[-20000:])
+    return played, kb, failed
+
+
+if __name__ == "__main__":
+    sys.exit(main())
