@@ -9,7 +9,7 @@ PACKAGES=(
   libcurl4-openssl-dev rapidjson-dev libpugixml-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libgumbo-dev
   libcairo2-dev libpango1.0-dev libpng-dev libvorbis-dev
-  espeak-ng sox libsox-fmt-all vorbis-tools imagemagick
+  espeak-ng festival festvox-us-slt-hts sox libsox-fmt-all vorbis-tools imagemagick
   fonts-hosny-amiri fonts-comic-neue fonts-dejavu-core fonts-freefont-ttf
   fonts-urw-base35 fonts-liberation2 fonts-cantarell
   xvfb xauth xdg-utils python3

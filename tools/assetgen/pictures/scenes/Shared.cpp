@@ -179,11 +179,16 @@ PICTURE_GROUP(Shared) {
         fillOutline(cr, pal::white, 4, pal::grey);
         ellipse(cr, 44, h - 44, 16, 16);
         fillOutline(cr, pal::white, 4, pal::grey);
-        ellipse(cr, w / 2.0 + 18, h / 2.0 - 14, w / 2.0 - 26, h / 2.0 - 24);
+        // Narrow enough that the boy's bubble in game 3 stays off the girl's fullness bar.
+        ellipse(cr, w / 2.0 + 18, h / 2.0 - 14, w / 2.0 - 42, h / 2.0 - 24);
         fillOutline(cr, pal::white, 5, pal::grey);
     });
 
-    reg.frameText("Title.png", 640, 300, [](cairo_t* cr, int w, int h, Lang l) {
+    // A margin of 30 on each side holds the lanterns' whole glow, which would otherwise end in a
+    // straight edge; the rest is drawn as on a 640-wide picture.
+    reg.frameText("Title.png", 700, 300, [](cairo_t* cr, int pw, int h, Lang l) {
+        cairo_translate(cr, 30, 0);
+        const int w = pw - 60;
         // a lantern on each side, the name in gold, a ribbon underneath
         drawLantern(cr, 60, 10, 150, pal::gold);
         drawLantern(cr, w - 60, 10, 150, pal::orange);
