@@ -90,14 +90,16 @@ void drawMapSection(cairo_t* cr, int w, int h, double centreY) {
         cairo_stroke(cr);
     }
     // stepping stones on the path
-    // houses, trees and lanterns beside the path, placed on a fixed list of map points
+    // houses, trees and lanterns beside the path, placed on a fixed list of map points (the house at
+    // (1060, 1290) keeps its roof under the top piece, whose lower right corner holds the parents'
+    // page's version label)
     struct Prop {
         double x, y;
         int kind;
     };
     const Prop props[] = {{-60, 260, 0},  {780, 40, 1},   {980, 150, 0},   {260, 420, 1},  {1080, 560, 1},
                           {130, 640, 0},  {880, 760, 0},  {640, 900, 1},   {-40, 1020, 1}, {1000, 980, 2},
-                          {240, 1230, 0}, {470, 1250, 2}, {1060, 1400, 0}, {-80, 1380, 1}, {820, 1560, 1},
+                          {240, 1230, 0}, {470, 1250, 2}, {1060, 1290, 0}, {-80, 1380, 1}, {820, 1560, 1},
                           {280, 1760, 2}, {980, 1780, 0}, {-40, 1840, 0},  {600, 1480, 2}, {1140, 1150, 2}};
     for (const Prop& p : props) {
         double x = px(p.x), y = py(p.y);
