@@ -243,8 +243,14 @@ PICTURE_GROUP(SceneBermain10) {
         }
     }
     // Points right; the left one is shown mirrored.
-    reg.frame("SceneBermain10/ButtonArah.png", 120, 100,
-              [](cairo_t* cr, int w, int h) { iconArrow(cr, w / 2.0, h / 2.0, w * 0.42, 0, pal::gold); });
+    // The hint arrows are drawn above the children: see-through, so a child dragged past one still
+    // shows under it.
+    reg.frame("SceneBermain10/ButtonArah.png", 120, 100, [](cairo_t* cr, int w, int h) {
+        cairo_push_group(cr);
+        iconArrow(cr, w / 2.0, h / 2.0, w * 0.42, 0, pal::gold);
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, 0.6);
+    });
 
     reg.preview("SceneBermain10", {{"SceneBermain10/BackgroundBermain10.png", 512, 384},
                                    {"SceneBermain10/AreaPutra.png", 840 + 171, 384},
