@@ -14,9 +14,9 @@ GEN = os.environ["KELVARA_GEN_AUDIO"]
 ROOT = os.environ["KELVARA_SOURCE_DIR"]
 ASSETS = os.environ["KELVARA_ASSET_DIR"]
 
-spec = importlib.util.spec_from_file_location("gen_audio", GEN)
-gen = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(gen)
+_found = importlib.util.spec_from_file_location("gen_audio", GEN)
+gen = importlib.util.module_from_spec(_found)
+_found.loader.exec_module(gen)
 
 # RMS ranges in dBFS, and the highest peak allowed.
 VOICE = (-21.0, -15.0)
