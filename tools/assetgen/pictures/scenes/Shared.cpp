@@ -56,16 +56,19 @@ void drawMapSection(cairo_t* cr, int w, int h, double centreY) {
         drawMosque(cr, px(760), py(skyLine) - 10, 260, pal::cream, pal::green);
         drawMosque(cr, px(140), py(skyLine), 150, hex(0xf0e2c4), pal::teal);
     }
-    // soft fields and ponds scattered over the ground
-    unsigned s2 = static_cast<unsigned>(centreY) + 3;
+    // soft fields scattered over the ground, placed in map coordinates: a field on the join of two
+    // pieces is drawn in both, so it never ends in a straight edge
+    unsigned s2 = 3;
     auto rnd2 = [&]() {
         s2 = s2 * 1103515245u + 12345u;
         return ((s2 >> 8) & 0xffff) / 65535.0;
     };
-    for (int i = 0; i < 14; ++i) {
-        double x = rnd2() * w, y = rnd2() * h;
-        if (y < py(skyLine) + 60) continue;
-        ellipse(cr, x, y, 60 + rnd2() * 90, 20 + rnd2() * 25);
+    for (int i = 0; i < 42; ++i) {
+        const double x = rnd2() * w, mapY = -70 + rnd2() * (skyLine - 130), rx = 60 + rnd2() * 90,
+                     ry = 20 + rnd2() * 25;
+        const double y = py(mapY);
+        if (y < -ry || y > h + ry) continue;
+        ellipse(cr, x, y, rx, ry);
         setColor(cr, hex(0x4e9b45).alpha(0.45));
         cairo_fill(cr);
     }
