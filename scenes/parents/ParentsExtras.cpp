@@ -97,7 +97,7 @@ eng::Ref<Extras> Extras::create(float offset, std::function<bool()> busy) {
     e->addChild(menu, 1);
 
     auto name = heading(Profiles::displayName(me, GlobalVar::language), 26);
-    name->setPosition(512 + offset, 352);
+    name->setPosition(512 + offset, 347);
     name->setOpacity(0);
     e->profileName = e->add(name);
     return e;

@@ -27,6 +27,20 @@ std::string lower(std::string_view s) {
     return out;
 }
 
+// The maker's pages in the game's own letters and colours: round body text in dark brown on cream,
+// headings in the title face in deep orange, links in mosque green, a generous margin.
+constexpr float kPageFontSize = 24;
+eng::WebStyle makerPagesStyle() {
+    eng::WebStyle st;
+    st.headingFont = "fonts/Hobo Std.ttf";
+    st.text = {91, 58, 34, 255};
+    st.heading = {200, 110, 16, 255};
+    st.link = {31, 111, 77, 255};
+    st.background = {255, 248, 230, 255};
+    st.margin = 36;
+    return st;
+}
+
 }  // namespace
 
 void WebPageFrame::build(eng::Layer* layer, const WebPageLook& look, WebPageHandlers handlers) {
@@ -55,6 +69,8 @@ void WebPageFrame::build(eng::Layer* layer, const WebPageLook& look, WebPageHand
     web->setPosition(512 + offset, 321.5f);
     web->setContentSize({visible.width, 643});
     web->setScalesPageToFit(true);
+    web->setFont("fonts/Curse Casual.ttf", kPageFontSize);
+    web->setStyle(makerPagesStyle());
     web->setVisible(false);
     web->setOnShouldStartLoading(std::move(handlers.shouldStart));
     web->setOnDidFinishLoading(std::move(handlers.finished));

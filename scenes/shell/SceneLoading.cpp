@@ -63,12 +63,14 @@ void SceneLoading::playOpening() {
 
     boy_->setOpacity(0);
     girl_->setOpacity(0);
+    // Sunk back, the tall children's heads would still show at the bottom edge (and bob there with
+    // their jumping): they are hidden once down.
     boy_->runAction(seq(delay(0.15f), sound("sfx/whoos"),
                         spawn(backOut(moveBy(0.5f, {0, 400})), fadeIn(0.5f)), sound("sfx/cowok_hai"),
-                        delay(1.35f), sineIn(moveBy(1.5f, {0, -400}))));
+                        delay(1.35f), sineIn(moveBy(1.5f, {0, -400})), hide()));
     girl_->runAction(seq(delay(0.5f), sound("sfx/whoos"),
                          spawn(backOut(moveBy(0.5f, {0, 400})), fadeIn(0.5f)), sound("sfx/cewek_hai"),
-                         delay(1.0f), sound("sfx/down"), sineIn(moveBy(1.5f, {0, -400}))));
+                         delay(1.0f), sound("sfx/down"), sineIn(moveBy(1.5f, {0, -400})), hide()));
 
     title_->runAction(seq(delay(3.0f), sound("sfx/rem"),
                           spawn(fadeIn(0.75f), sineOut(moveBy(0.75f, {500, 0})), sineOut(rotateTo(0.75f, 10)),

@@ -31,8 +31,6 @@ std::string gDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 float gDefaultFontSize = 22;
 
 constexpr float kDragSlop = 8;  // a touch that moves less than this is a tap
-constexpr Color4B kTextColour{40, 40, 40, 255};
-constexpr Color4B kLinkColour{20, 80, 200, 255};
 
 struct Fetched {
     bool ok = false;
@@ -182,6 +180,11 @@ void WebView::setDefaultFont(const std::string& fontFile, float size) {
 void WebView::setFont(const std::string& fontFile, float size) {
     font_ = fontFile;
     fontSize_ = size;
+    layout();
+}
+
+void WebView::setStyle(const WebStyle& style) {
+    style_ = style;
     layout();
 }
 
@@ -396,6 +399,18 @@ float sizeFactor(const WebBlock& b) {
     return factors[std::clamp(b.level, 0, 6)];
 }
 
+// The text with runs of blanks made one and none at the ends.
+std::string squeezed(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        const bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r';
+        if (blank && (out.empty() || out.back() == ' ')) continue;
+        out += blank ? ' ' : c;
+    }
+    if (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
 std::vector<std::string> words(const std::string& s) {
     std::vector<std::string> out;
     size_t pos = 0;
@@ -460,11 +475,17 @@ void WebView::layout() {
     pageHeight_ = 0;
     Size view = getContentSize();
     if (page_.blocks.empty() && page_.title.empty()) return;
-    pad_ = std::max(8.f, fontSize_ * 0.6f);
+    pad_ = style_.margin > 0 ? style_.margin : std::max(8.f, fontSize_ * 0.6f);
     avail_ = std::max(1.f, view.width - 2 * pad_);
     float top = pad_;
 
-    if (!page_.title.empty()) {
+    // The title stands first, unless the page repeats it as one of its headings.
+    const bool titleRepeated = std::any_of(page_.blocks.begin(), page_.blocks.end(), [&](const WebBlock& b) {
+        std::string text;
+        for (const WebRun& r : b.runs) text += r.text;
+        return b.kind == WebBlock::Kind::Heading && squeezed(text) == squeezed(page_.title);
+    });
+    if (!page_.title.empty() && !titleRepeated) {
         WebBlock t;
         t.kind = WebBlock::Kind::Heading;
         t.level = 0;
@@ -512,7 +533,10 @@ float WebView::placePicture(const WebBlock& block, const std::shared_ptr<const I
 
 float WebView::placeText(const WebBlock& block, float top) {
     float size = fontSize_ * sizeFactor(block);
-    auto measure = Label::create("", font_, size);
+    const bool heading = block.kind == WebBlock::Kind::Heading;
+    const std::string& font = heading && !style_.headingFont.empty() ? style_.headingFont : font_;
+    const Color4B ink = heading ? style_.heading : style_.text;
+    auto measure = Label::create("", font, size);
     auto width = [&](const std::string& s) {
         measure->setString(s);
         return measure->getContentSize().width;
@@ -521,8 +545,8 @@ float WebView::placeText(const WebBlock& block, float top) {
     float lineHeight = std::max(measure->getLineHeight(), size);
     float indent = block.kind == WebBlock::Kind::ListItem ? width("\xE2\x80\xA2 ") : 0;
     if (indent > 0) {
-        auto bullet = Label::create("\xE2\x80\xA2", font_, size);
-        bullet->setTextColor(kTextColour);
+        auto bullet = Label::create("\xE2\x80\xA2", font, size);
+        bullet->setTextColor(ink);
         bullet->setAnchorPoint({0, 1});
         bullet->setPosition(pad_, -top);
         content_->addChild(bullet);
@@ -530,14 +554,14 @@ float WebView::placeText(const WebBlock& block, float top) {
     for (const auto& line : breakLines(block, avail_ - indent, width)) {
         for (const Segment& seg : line) {
             float x = pad_ + indent + seg.x;
-            auto label = Label::create(seg.text, font_, size);
-            label->setTextColor(seg.href.empty() ? kTextColour : kLinkColour);
+            auto label = Label::create(seg.text, font, size);
+            label->setTextColor(seg.href.empty() ? ink : style_.link);
             label->setAnchorPoint({0, 1});
             label->setPosition(x, -top);
             content_->addChild(label);
             if (seg.href.empty()) continue;
             float thick = std::max(1.f, size / 14);
-            auto underline = LayerColor::create(kLinkColour, seg.w, thick);
+            auto underline = LayerColor::create(style_.link, seg.w, thick);
             underline->setPosition(x, -top - lineHeight + thick);
             content_->addChild(underline);
             placed_.push_back({seg.href, Rect(x, -top - lineHeight, seg.w, lineHeight)});
@@ -585,8 +609,9 @@ bool WebView::tap(Vec2 point) {
 void WebView::draw(RenderContext& ctx) {
     Size s = getContentSize();
     if (s.width <= 0 || s.height <= 0) return;
-    ctx.renderer.fillRect(Rect(0, 0, s.width, s.height), ctx.transform, Color4B{255, 255, 255, ctx.opacity},
-                          BlendMode::Normal);
+    Color4B paper = style_.background;
+    paper.a = static_cast<uint8_t>(paper.a * ctx.opacity / 255);
+    ctx.renderer.fillRect(Rect(0, 0, s.width, s.height), ctx.transform, paper, BlendMode::Normal);
 }
 
 void WebView::describe(DumpWriter& w) const {

@@ -203,8 +203,9 @@ TEST(SoundAssets, LoopsStartAndEndInSilence) {
         };
         EXPECT_LT(peak(s.begin(), s.begin() + edge), 0.05f);
         EXPECT_LT(peak(s.end() - edge, s.end()), 0.05f);
-        // And there is something in between.
-        EXPECT_GT(peak(s.begin(), s.end()), 0.1f);
+        // And there is something in between (the background tunes sit well under the voices:
+        // their peaks are near -20 dBFS).
+        EXPECT_GT(peak(s.begin(), s.end()), 0.06f);
     }
 }
 

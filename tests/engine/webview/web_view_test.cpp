@@ -14,6 +14,7 @@
 #include "eng/input/EventDispatcher.h"
 #include "eng/render/Png.h"
 #include "eng/scene/ActionManager.h"
+#include "eng/ui/Label.h"
 #include "eng/webview/WebView.h"
 #include "support/HttpServer.h"
 
@@ -271,6 +272,11 @@ HttpResponse redirectTo(const std::string& location) {
     return r;
 }
 
+// Every label of the view's page, depth first.
+void labelsOf(const Node& n, std::vector<const Label*>& out) {
+    if (auto* l = dynamic_cast<const Label*>(&n)) out.push_back(l);
+    for (const auto& c : n.getChildren()) labelsOf(*c, out);
+}
 }  // namespace
 
 TEST_F(WebViewTest, EveryRedirectHopIsOfferedAndARefusedOneKeepsThePage) {
@@ -345,4 +351,41 @@ TEST_F(WebViewTest, PicturesLargerThanTheLimitAreRefusedFromTheirHeader) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     ActionManager::instance().drainMainThreadQueue();
     EXPECT_EQ(view->loadedPictureCount(), 1u) << "only the picture within the limits is shown";
+}
+
+TEST_F(WebViewTest, TheTitleStandsOnceAndTheStyleColoursEveryKindOfText) {
+    server.route("/apps", HttpResponse::ok(R"(<html><head><title>More  Apps</title></head><body>
+      <h1> More Apps </h1><p>Our games <a href="/a">Play</a></p></body></html>)",
+                                           "text/html"));
+    WebStyle style;
+    style.text = {1, 2, 3, 255};
+    style.heading = {4, 5, 6, 255};
+    style.link = {7, 8, 9, 255};
+    view->setStyle(style);
+    struct Case {
+        const char* path;
+        const char* title;
+    };
+    // A page repeating its title as a heading shows it once; a page without one shows its title.
+    for (const Case& c : {Case{"/apps", "More Apps"}, Case{"/home", "Home"}}) {
+        finished.clear();
+        view->loadURL(server.url(c.path));
+        ASSERT_TRUE(pumpUntil([&] { return !finished.empty(); })) << c.path;
+        std::vector<const Label*> labels;
+        labelsOf(*view, labels);
+        int titles = 0;
+        for (const Label* l : labels) {
+            const Color4B col = l->getTextColor();
+            if (l->getString() == c.title) {
+                ++titles;
+                EXPECT_EQ(col, style.heading) << c.path;
+            } else if (l->getString() == "Play" || l->getString() == "Next page" ||
+                       l->getString() == "Away") {
+                EXPECT_EQ(col, style.link) << c.path << " " << l->getString();
+            } else {
+                EXPECT_EQ(col, style.text) << c.path << " " << l->getString();
+            }
+        }
+        EXPECT_EQ(titles, 1) << c.path;
+    }
 }

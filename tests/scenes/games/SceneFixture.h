@@ -33,7 +33,9 @@ protected:
     // The width of the window: 1366 shows the design's full width, so the horizontal offset is 171.
     static constexpr int kWidth = 1366, kHeight = 768;
 
+    // A second launch in one test first closes the first one's world.
     void launch(std::function<eng::Ref<eng::Scene>()> first, int width = kWidth, int height = kHeight) {
+        if (harness_) TearDown();
         data_ = support::freshTestDirectory("scene");
         harness_ = std::make_unique<eng::Harness>(width, height);
         support::openScreenWorld(data_);

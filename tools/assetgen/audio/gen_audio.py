@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Builds every sound of the game: effects and tunes with sox, voices with espeak-ng.
+"""Builds every sound of the game: effects and tunes with sox, voices with Festival and espeak-ng.
 
 Inputs (all text, in the repository):
   assets/text/voices.tsv       spoken lines: name, kind, speaker, Indonesian, English
@@ -36,20 +36,36 @@ FIT_MARGIN = 0.2  # a recording must end this long before its wait runs out
 with open(os.path.abspath(__file__), "rb") as _self:
     GENERATOR_VERSION = hashlib.sha1(_self.read()).hexdigest()
 
-# espeak-ng settings per speaker: voice, pitch (0-99), rate (words per minute), and an extra pitch
-# shift in cents applied by sox (children sound higher than espeak's range allows).
+# espeak-ng settings per speaker (Indonesian lines and the Arabic recitations): voice, pitch (0-99),
+# rate (words per minute; unhurried, for a young listener), and an extra pitch shift in cents
+# applied by sox (children sound higher than espeak's range allows). English lines are spoken by
+# Festival's HTS voice, a woman's, moved by en_shift cents for each speaker.
 SPEAKERS = {
-    "narrator": {"voice": "{lang}+f3", "pitch": 72, "rate": 140, "shift": 0},
-    "boy": {"voice": "{lang}+m3", "pitch": 90, "rate": 150, "shift": 550},
-    "girl": {"voice": "{lang}+f4", "pitch": 92, "rate": 150, "shift": 400},
-    "grandpa": {"voice": "{lang}+m1", "pitch": 28, "rate": 125, "shift": 0},
-    "father": {"voice": "{lang}+m2", "pitch": 40, "rate": 140, "shift": 0},
-    "mother": {"voice": "{lang}+f2", "pitch": 60, "rate": 140, "shift": 0},
-    "man": {"voice": "{lang}+m4", "pitch": 45, "rate": 145, "shift": 0},
-    "woman": {"voice": "{lang}+f1", "pitch": 65, "rate": 145, "shift": 0},
-    "reciter": {"voice": "ar", "pitch": 45, "rate": 125, "shift": 0},
+    "narrator": {"voice": "{lang}+f2", "pitch": 66, "rate": 128, "shift": 0, "en_shift": 0},
+    "boy": {"voice": "{lang}+m3", "pitch": 88, "rate": 136, "shift": 550, "en_shift": 450},
+    "girl": {"voice": "{lang}+f4", "pitch": 90, "rate": 136, "shift": 400, "en_shift": 300},
+    "grandpa": {"voice": "{lang}+m1", "pitch": 28, "rate": 115, "shift": 0, "en_shift": -550},
+    "father": {"voice": "{lang}+m2", "pitch": 40, "rate": 128, "shift": 0, "en_shift": -450},
+    "mother": {"voice": "{lang}+f2", "pitch": 58, "rate": 128, "shift": 0, "en_shift": -50},
+    "man": {"voice": "{lang}+m4", "pitch": 45, "rate": 132, "shift": 0, "en_shift": -400},
+    "woman": {"voice": "{lang}+f1", "pitch": 62, "rate": 132, "shift": 0, "en_shift": 50},
+    "reciter": {"voice": "ar", "pitch": 45, "rate": 125, "shift": 0, "en_shift": 0},
 }
 LANG_VOICE = {"id": "id", "en": "en-us"}
+FESTIVAL_VOICE = "voice_cmu_us_slt_arctic_hts"
+# Festival's voice at its own pace is a little quick for a young child: this much slower at the
+# speaker's base rate (the HTS engine's speed), and faster in proportion when a line must fit.
+FESTIVAL_STRETCH = 1.12
+COMMA_PAUSE_MS = 220  # extra breath after each comma of an Indonesian line
+
+# Loudness (RMS, dBFS) every sound is brought to, and the ceiling no peak may pass. Voices stand
+# well above the music, so no voice is drowned by the tune under it; see tests/assets/audio.
+VOICE_RMS = -17.0
+MUSIC_RMS = -29.0
+EFFECT_RMS_MAX = -12.0  # effects may be quieter than the voices, never much louder
+PEAK_CEILING = -1.5  # before encoding: Vorbis lets a peak overshoot by up to a decibel
+# The tunes that play as background music under the voices.
+MUSIC = {"theme", "gameplay", "gameplaydoa", "bstakbir"}
 
 NOTE_INDEX = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
 
@@ -140,18 +156,65 @@ def encode_ogg(wav, ogg):
 # ---- voices
 
 
+def levels(path):
+    """(RMS, peak) of a sound in dBFS, as sox stats reports them."""
+    res = subprocess.run(["sox", path, "-n", "stats"], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    found = {}
+    for line in res.stderr.splitlines():
+        for key in ("RMS lev dB", "Pk lev dB"):
+            if line.startswith(key):
+                found[key] = float(line.split()[-1])
+    if len(found) != 2:
+        raise BuildError("sox stats cannot measure %s" % path)
+    return found["RMS lev dB"], found["Pk lev dB"]
+
+
+def match_loudness(src, dst, target_rms, only_down=False):
+    """Brings the sound's RMS to target_rms (or only down to it), never letting a peak pass the
+    ceiling."""
+    rms, peak = levels(src)
+    gain = min(target_rms - rms, PEAK_CEILING - peak)
+    if only_down:
+        gain = min(0.0, gain)
+    run(["sox", src, dst, "gain", "%.2f" % gain])
+
+
+def with_comma_pauses(text):
+    """SSML for espeak-ng: the line with a short breath after every comma."""
+    escaped = text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+    return "<speak>%s</speak>" % escaped.replace(",", ',<break time="%dms"/>' % COMMA_PAUSE_MS)
+
+
 def speak(tmp, text, lang, speaker, rate, out_wav):
     sp = SPEAKERS[speaker]
-    voice = sp["voice"].format(lang=LANG_VOICE.get(lang, lang))
     raw = os.path.join(tmp, "raw.wav")
-    run(["espeak-ng", "-v", voice, "-p", str(sp["pitch"]), "-s", str(int(rate)), "-a", "160", "-w", raw, text])
+    shift = sp["shift"]
+    if lang == "en":
+        # Festival reads the line from a file; a rate above the speaker's own shortens every sound.
+        line = os.path.join(tmp, "line.txt")
+        with open(line, "w", encoding="utf-8") as f:
+            f.write(text + "\n")
+        speed = rate / (sp["rate"] * FESTIVAL_STRETCH)
+        run(["text2wave", "-eval", "(%s)" % FESTIVAL_VOICE, "-eval", '(set! hts_engine_params (append hts_engine_params (list (list "-r" %.3f))))' % speed, line, "-o", raw])
+        shift = sp["en_shift"]
+    else:
+        voice = sp["voice"].format(lang=LANG_VOICE.get(lang, lang))
+        cmd = ["espeak-ng", "-v", voice, "-p", str(sp["pitch"]), "-s", str(int(rate)), "-a", "160", "-w", raw]
+        run(cmd + (["-m", with_comma_pauses(text)] if lang == "id" else [text]))
     trimmed = os.path.join(tmp, "trimmed.wav")
     chain = ["sox", raw, "-r", str(RATE), "-c", "1", trimmed]
-    if sp["shift"]:
-        chain += ["pitch", str(sp["shift"])]
-    # Trim espeak's leading and trailing silence, then leave a few milliseconds so nothing clicks.
+    if shift:
+        chain += ["pitch", str(shift)]
+    # Trim the speaker's leading and trailing silence, then leave a few milliseconds so nothing clicks.
     run(chain + ["silence", "1", "0.01", "0.3%", "reverse", "silence", "1", "0.01", "0.3%", "reverse"])
-    run(["sox", trimmed, out_wav, "highpass", "90", "lowpass", "8000", "gain", "-n", "-1", "fade", "q", "0.005", "-0", "0.02", "pad", "0.02", "0.03"])
+    # Gentle equalisation (a little body, the synthetic edge taken off), an even level, the loudest
+    # peaks held back (so a shout can be as loud as a whisper without clipping), then the loudness
+    # every voice shares.
+    shaped = os.path.join(tmp, "shaped.wav")
+    run(["sox", trimmed, "-e", "floating-point", "-b", "32", shaped, "highpass", "90", "lowpass", "8000", "bass", "+2", "180", "treble", "-2", "5000", "gain", "-n", "-6", "compand", "0.01,0.25", "-70,-70,-36,-24,-12,-10,0,-6", "0", "-90", "0", "gain", "-n", "-3", "compand", "0.002,0.08", "-12,-12,0,-6", "0", "-90", "0", "fade", "q", "0.005", "-0", "0.02", "pad", "0.02", "0.03"])
+    shaped16 = os.path.join(tmp, "shaped16.wav")
+    run(["sox", shaped, "-b", "16", shaped16])
+    match_loudness(shaped16, out_wav, VOICE_RMS)
     return duration_of(out_wav)
 
 
@@ -163,12 +226,14 @@ def voice_job(outputs, text, lang, speaker, rate, limit):
         r = rate
         dur = speak(tmp, text, lang, speaker, r, wav)
         tries = 0
-        # Speed the speaker up until the line ends in time; espeak-ng tops out near 450 wpm.
+        # Speed the speaker up until the line ends in time; espeak-ng tops out near 450 wpm, while
+        # Festival's stretch goes further.
+        top = 900 if lang == "en" else 450
         while lim is not None and dur > lim - FIT_MARGIN and tries < 8:
-            r = min(450, math.ceil(r * dur / (lim - FIT_MARGIN) * 1.04))
+            r = min(top, math.ceil(r * dur / (lim - FIT_MARGIN) * 1.04))
             dur = speak(tmp, text, lang, speaker, r, wav)
             tries += 1
-            if r >= 450:
+            if r >= top:
                 break
         encode_ogg(wav, target)
         return {"rate": r}
@@ -290,7 +355,9 @@ def effect_job(name, recipe_entry):
         if recipe_entry["loop"]:
             cmd += ["fade", "q", "0.01", "-0", "0.01"]
         run(cmd)
-        encode_ogg(final, target)
+        capped = os.path.join(tmp, "capped.wav")
+        match_loudness(final, capped, EFFECT_RMS_MAX, only_down=True)
+        encode_ogg(capped, target)
         return {}
 
     return Job(["sfx/%s.ogg" % name], recipe, build, loop=recipe_entry["loop"])
@@ -444,7 +511,13 @@ def tune_job(name, tune):
         # both edges so the seam never clicks (in its own pass, see effect_job).
         final = os.path.join(tmp, "final.wav")
         run(["sox", posted, final, "trim", "0", "%ds" % total, "fade", "q", "0.008", "-0", "0.015"])
-        encode_ogg(final, target)
+        # Background music sits well under the voices; other tunes (jingles) are effects.
+        levelled = os.path.join(tmp, "levelled.wav")
+        if name in MUSIC:
+            match_loudness(final, levelled, MUSIC_RMS)
+        else:
+            match_loudness(final, levelled, EFFECT_RMS_MAX, only_down=True)
+        encode_ogg(levelled, target)
         return {}
 
     return Job(["sfx/%s.ogg" % name], recipe, build, loop=tune["loop"])

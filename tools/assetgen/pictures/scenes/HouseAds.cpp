@@ -100,8 +100,11 @@ PICTURE_GROUP(HouseAds) {
             cairo_fill(cr);
         }
     });
-    reg.file("internal/store/menu/PanelToko.png", 150, 150, [](cairo_t* cr, int w, int h) {
-        drawRoundButton(cr, w / 2.0, h / 2.0, w / 2.0 - 6, pal::orange);
+    // The menu puts the store panel 100 below the star counter's centre and hangs the promotion
+    // character under it: a low panel keeps its ad badge off the counter and its edge off the
+    // character's face.
+    reg.file("internal/store/menu/PanelToko.png", 150, 100, [](cairo_t* cr, int w, int h) {
+        drawRoundButton(cr, w / 2.0, h / 2.0, h / 2.0 - 4, pal::orange);
     });
     reg.fileText("internal/store/menu/PanelTokoDepan.png", 140, 56, [](cairo_t* cr, int w, int h, Lang l) {
         drawRibbon(cr, w, h, tr(l, "Toko", "Shop"), pal::red);

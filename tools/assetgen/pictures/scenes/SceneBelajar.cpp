@@ -3,6 +3,7 @@
 
 #include <rapidjson/document.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -39,6 +40,51 @@ std::vector<Lesson> readLessons() {
         out.push_back(std::move(x));
     }
     return out;
+}
+
+// The arrows stand 96 units from each screen edge; at 4:3 and 5:4 the pages are only 1024 and 960
+// wide, so the Arabic's ink keeps to the middle 760 units.
+constexpr double kArabicInkWidth = 760;
+
+// Draws into a picture shown at 1/k of its height: fn gets the shown height and draws in shown units.
+template <class Fn>
+void stretched(cairo_t* cr, int w, int h, double k, Fn fn) {
+    cairo_save(cr);
+    cairo_scale(cr, 1, k);
+    fn(h / k);
+    cairo_restore(cr);
+}
+
+// A patch of the page's paper behind a meaning, so the footer's border never shows through it.
+void paperPatch(cairo_t* cr, int w, double top, double bottom) {
+    roundRect(cr, 14, top, w - 28, bottom - top, 22);
+    setColor(cr, hex(0xfffaf0, 0.96));
+    cairo_fill(cr);
+}
+
+TextStyle meaningStyle() {
+    TextStyle st;
+    st.size = 28;
+    st.color = pal::brownDeep;
+    st.weight = 400;
+    st.outline = 2;
+    st.outlineColor = hex(0xfff6e0);
+    return st;
+}
+
+// Lesson 2's meaning stands at height 40, low on the page, and the child lifts it by up to 50 to
+// read it. Its picture reaches from the separator above (134) down to below the screen's edge; the
+// text keeps to the part between the separator and 8 units above the screen's edge, on a paper
+// patch that hides the footer's border when it is lifted over it.
+constexpr int kLiftedMeaningH = 2 * (134 - 8 - 40);  // centred at 40: top at 126, bottom at -46
+void drawLiftedMeaning(cairo_t* cr, int w, int h, const std::string& text) {
+    const double top = 4, bottom = h / 2.0 + 40 - 8;  // picture rows of heights 130 and 8
+    paperPatch(cr, w, top, bottom);
+    TextStyle st = meaningStyle();
+    st.size = 26;
+    st.maxW = w - 60;
+    st.maxH = bottom - top - 8;
+    drawText(cr, text, w / 2.0, (top + bottom) / 2.0, st);
 }
 
 }  // namespace
@@ -105,35 +151,52 @@ PICTURE_GROUP(SceneBelajar) {
         reg.frame(base + "Title.png", 760, 90, [t = l.title](cairo_t* cr, int w, int h) {
             drawHeading(cr, w, h, t, pal::goldPale, pal::brownDeep);
         });
+        // Lesson 6's page shows its Arabic at 0.7 and its transliteration and meaning at 0.8 of
+        // their height: those pictures are drawn taller by as much, so the letters are not squashed.
+        const double arabicStretch = l.number == 6 ? 1 / 0.7 : 1, textStretch = l.number == 6 ? 1 / 0.8 : 1;
         std::string arabic;
         for (size_t i = 0; i < l.arabic.size(); ++i) arabic += (i ? " " : "") + l.arabic[i];
-        int ah = 180;
-        reg.frame(base + "Arab.png", 960, ah, [arabic](cairo_t* cr, int w, int h) {
-            TextStyle st = arabicStyle(54, pal::greenDeep);
-            st.maxW = w - 20;
-            st.maxH = h - 30;  // clear of the separator just above the picture
-            drawText(cr, arabic, w / 2.0, h / 2.0, st);
+        const int ah = static_cast<int>(std::lround(180 * arabicStretch));
+        reg.frame(base + "Arab.png", 960, ah, [arabic, arabicStretch](cairo_t* cr, int w, int h) {
+            stretched(cr, w, h, arabicStretch, [&](double sh) {
+                TextStyle st = arabicStyle(54, pal::greenDeep);
+                st.maxW = kArabicInkWidth;
+                st.maxH = sh - 30;  // clear of the separator just above the picture
+                drawText(cr, arabic, w / 2.0, sh / 2.0, st);
+            });
         });
-        reg.frame(base + (l.number == 7 ? "Lafal.png" : "Latin.png"), 920, 150,
-                  [t = l.latin](cairo_t* cr, int w, int h) {
-                      TextStyle st;
-                      st.size = 36;
-                      st.color = hex(0xb5461d);
-                      st.maxW = w - 20;
-                      st.maxH = h - 6;
-                      st.weight = 700;
-                      drawText(cr, t, w / 2.0, h / 2.0, st);
+        const int lh = static_cast<int>(std::lround(150 * textStretch));
+        reg.frame(base + (l.number == 7 ? "Lafal.png" : "Latin.png"), 920, lh,
+                  [t = l.latin, textStretch](cairo_t* cr, int w, int h) {
+                      stretched(cr, w, h, textStretch, [&](double sh) {
+                          TextStyle st;
+                          st.size = 36;
+                          st.color = hex(0xb5461d);
+                          st.maxW = w - 20;
+                          st.maxH = sh - 6;
+                          st.weight = 700;
+                          drawText(cr, t, w / 2.0, sh / 2.0, st);
+                      });
                   });
-        reg.frame(base + "Arti.png", 920, 110, [t = "\"" + l.meaning + "\""](cairo_t* cr, int w, int h) {
-            TextStyle st;
-            st.size = 28;
-            st.color = pal::brownDeep;
-            st.weight = 400;
-            st.outline = 2;
-            st.outlineColor = hex(0xfff6e0);
-            st.maxW = w - 20;
-            st.maxH = h - 6;
-            drawText(cr, t, w / 2.0, h / 2.0, st);
-        });
+        if (l.number == 2) {
+            reg.frame(
+                base + "Arti.png", 920, kLiftedMeaningH,
+                [t = "\"" + l.meaning + "\""](cairo_t* cr, int w, int h) { drawLiftedMeaning(cr, w, h, t); });
+            continue;
+        }
+        // The meanings stand at height 60, lesson 6's at 50: its three lines keep 8 units above the
+        // screen's edge, so they fill the picture from its top.
+        const int mh = static_cast<int>(std::lround(110 * textStretch));
+        const double lowMargin = l.number == 6 ? 13 : 3;
+        reg.frame(base + "Arti.png", 920, mh,
+                  [t = "\"" + l.meaning + "\"", textStretch, lowMargin](cairo_t* cr, int w, int h) {
+                      stretched(cr, w, h, textStretch, [&](double sh) {
+                          paperPatch(cr, w, 1, sh - lowMargin);
+                          TextStyle st = meaningStyle();
+                          st.maxW = w - 40;
+                          st.maxH = sh - 3 - lowMargin;
+                          drawText(cr, t, w / 2.0, (sh + 3 - lowMargin) / 2.0, st);
+                      });
+                  });
     }
 }

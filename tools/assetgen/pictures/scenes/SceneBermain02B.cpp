@@ -29,9 +29,21 @@ constexpr double kMouthL = 56, kMouthR = 766, kMouthT = 40, kMouthB = 354, kBite
 
 constexpr RGB kLip = hex(0xe0606e), kGum = hex(0xf49aa8), kInside = hex(0x7a2335);
 
+// The lower half of a round face seen close: cheeks and chin round the mouth (no corners, so it
+// reads as a face and not as a tray), with a soft shade under the chin.
 void drawCheeks(cairo_t* cr, int w, int h) {
-    roundRect(cr, 6, 6, w - 12, h - 12, 70);
+    ellipse(cr, w / 2.0, h / 2.0 + 14, w / 2.0 - 8, h / 2.0 - 6);
+    setColor(cr, pal::skin.darker(0.85).alpha(0.5));
+    cairo_fill(cr);
+    ellipse(cr, w / 2.0, h / 2.0, w / 2.0 - 8, h / 2.0 - 10);
     fillOutline(cr, pal::skin, 8, pal::skin.darker(0.7));
+    // the chin's little curve under the lower lip
+    cairo_new_path(cr);
+    cairo_arc(cr, w / 2.0, kMouthB + 60, 46, kPi * 0.15, kPi * 0.85);
+    setColor(cr, pal::skin.darker(0.75));
+    cairo_set_line_width(cr, 5);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
     for (int s = -1; s <= 1; s += 2) {
         ellipse(cr, w / 2.0 + s * (w / 2.0 - 50), h * 0.55, 34, 60);
         setColor(cr, pal::blush.alpha(0.45));
@@ -61,7 +73,16 @@ void drawTeethRow(cairo_t* cr, bool upper, RGB tooth, bool shine) {
 void mouthOpening(cairo_t* cr, bool smile) {
     cairo_new_path(cr);
     if (!smile) {
-        roundRect(cr, kMouthL, kMouthT, kMouthR - kMouthL, kMouthB - kMouthT, 110);
+        // wide open: the upper lip with its bow in the middle, the lower lip a deep round curve
+        const double mid = (kMouthL + kMouthR) / 2.0;
+        cairo_move_to(cr, kMouthL, kMouthT + 90);
+        cairo_curve_to(cr, kMouthL + 20, kMouthT + 10, mid - 120, kMouthT - 6, mid - 40, kMouthT + 4);
+        cairo_curve_to(cr, mid - 20, kMouthT + 8, mid - 8, kMouthT + 16, mid, kMouthT + 18);
+        cairo_curve_to(cr, mid + 8, kMouthT + 16, mid + 20, kMouthT + 8, mid + 40, kMouthT + 4);
+        cairo_curve_to(cr, mid + 120, kMouthT - 6, kMouthR - 20, kMouthT + 10, kMouthR, kMouthT + 90);
+        cairo_curve_to(cr, kMouthR + 10, kMouthB - 20, kMouthR - 120, kMouthB + 4, mid, kMouthB + 4);
+        cairo_curve_to(cr, kMouthL + 120, kMouthB + 4, kMouthL - 10, kMouthB - 20, kMouthL, kMouthT + 90);
+        cairo_close_path(cr);
         return;
     }
     // a smile: the corners lifted, the lower edge a wide curve

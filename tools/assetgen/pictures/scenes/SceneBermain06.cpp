@@ -69,8 +69,7 @@ void drawRoom(cairo_t* cr, int w, int h) {
     fillOutline(cr, hex(0xc2507f), 6, hex(0x7a2a4d));
     roundRect(cr, bx(150), by(535), 724, 330, 30);
     fillOutline(cr, hex(0xf27ea9), 4, hex(0x9a3a63));
-    for (int i = 0; i < 6; ++i) drawStarShape(cr, bx(220) + i * 116, by(370), 18, pal::goldPale, 3);
-    for (int i = 0; i < 5; ++i) drawKetupat(cr, bx(278) + i * 116, by(420), 16);
+    // the carpet stays plain inside its border: the first stage's pieces and dust lie on it
     // a low sofa against the wall on the left and a cabinet on the right
     roundRect(cr, bx(-150), by(700), 240, 120, 26);
     fillOutline(cr, hex(0x3aa7e0), 6, hex(0x1f5f8a));
@@ -110,9 +109,16 @@ void drawFront(cairo_t* cr, int w, int h) {
     }
 }
 
-// A dust spot: a grey fluffy patch with specks.
+// A dust spot: a grey fluffy patch with specks. Nineteen of them lie under the pieces of the
+// first stage, so they are soft and small inside their (touch-sized) pictures: the pieces stay
+// what the eye finds first.
 void drawDust(cairo_t* cr, int w, int h, unsigned seed) {
     const double cx = w / 2.0, cy = h / 2.0;
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, 0.72, 0.72);
+    cairo_translate(cr, -cx, -cy);
+    cairo_push_group(cr);
     // one soft outline around the whole patch: a slightly larger dark layer under the fill
     for (int layer = 0; layer < 2; ++layer) {
         const double grow = layer == 0 ? 3 : 0;
@@ -140,6 +146,9 @@ void drawDust(cairo_t* cr, int w, int h, unsigned seed) {
         setColor(cr, hex(0x6b655c));
         cairo_fill(cr);
     }
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, 0.7);
+    cairo_restore(cr);
 }
 
 // A bin seen from the front: back and inside, the lid closed on top or lifted open. The front

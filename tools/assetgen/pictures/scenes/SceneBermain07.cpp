@@ -123,6 +123,8 @@ void drawGrandpaBody(cairo_t* cr, int w, int h) {
     const BodyGeo g = bodyGeometry(p);
     // the arm that hangs, on the left; the other is its own picture
     drawArm(cr, w / 2.0 - (g.topW * 0.5 - 4) * s, kFeetY - (g.shoulderY - 14) * s, s, p, 12, 10, false);
+    // the neck, reaching up under his beard so the head never floats
+    strokeCapsule(cr, w / 2.0, kNeckY - 26, w / 2.0, kNeckY + 14, g.headR * 0.55 * s, p.skin);
     drawBody(cr, w / 2.0, kNeckY, s, p, pose);
     // his walking stick beside him
     cairo_move_to(cr, w / 2.0 - g.topW * 0.62 * s, kFeetY - (g.shoulderY - g.armLen - 6) * s);
@@ -156,11 +158,15 @@ void drawGrandpaHead(cairo_t* cr, int w, int h, bool cross) {
 }
 
 // The arm from his right shoulder, held out toward the basket. The picture's anchor (0.2, 0) lies at
-// design (200, 422); the shoulder at design (262, 458).
+// design (200, 422); the body's picture (200 x 300) is centred at (227, 417), and the arm starts at
+// that body's right shoulder.
 void drawGrandpaArm(cairo_t* cr, int w, int h) {
     const double ox = 200 - 0.2 * w, oy = 422 + h;  // design position of the picture's top left
-    const double sx = 262 - ox, sy = oy - 458;
-    drawArm(cr, sx, sy, grandpaScale(), grandpa(), 98, 6, true);
+    const BodyGeo g = bodyGeometry(grandpa());
+    const double s = grandpaScale();
+    const double shoulderX = 227 + (g.topW * 0.5 - 4) * s;
+    const double shoulderY = 417 + 150 - (kFeetY - (g.shoulderY - 14) * s);
+    drawArm(cr, shoulderX - ox, oy - shoulderY, s, grandpa(), 98, 6, true);
 }
 
 // --- the children ------------------------------------------------------------------------------
@@ -410,7 +416,7 @@ PICTURE_GROUP(SceneBermain07) {
               [](cairo_t* cr, int w, int h) { drawGrandpaHead(cr, w, h, false); });
     reg.frame("SceneBermain07/AniKakekKepalaBermain071.png", 170, 180,
               [](cairo_t* cr, int w, int h) { drawGrandpaHead(cr, w, h, true); });
-    reg.frame("SceneBermain07/KakekTangan.png", 170, 90, drawGrandpaArm);
+    reg.frame("SceneBermain07/KakekTangan.png", 210, 90, drawGrandpaArm);
     reg.frame("SceneBermain07/KarakterAdikCowokBenarBermain07.png", 150, 250,
               [](cairo_t* cr, int w, int h) { drawChild(cr, w, h, brother(), true); });
     reg.frame("SceneBermain07/KarakterAdikCowokBermain07.png", 150, 250,

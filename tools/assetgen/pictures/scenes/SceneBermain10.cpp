@@ -221,7 +221,15 @@ PICTURE_GROUP(SceneBermain10) {
         for (int side = 1; side <= 2; ++side) {
             Mood m = mood;
             reg.frame(std::string("SceneBermain10/Icon") + name + std::to_string(side) + ".png", 130, 130,
-                      [m, side](cairo_t* cr, int w, int h) { drawIcon(cr, w, h, side == 2, m); });
+                      [m, side](cairo_t* cr, int w, int h) {
+                          // The badges stand at height 635 in the top corners: the plate keeps to the
+                          // lower part of its picture, under the ad ribbon's band and the back button.
+                          cairo_save(cr);
+                          cairo_translate(cr, w * 0.18, h * 0.39);
+                          cairo_scale(cr, 0.64, 0.64);
+                          drawIcon(cr, w, h, side == 2, m);
+                          cairo_restore(cr);
+                      });
         }
     }
     for (int n = 0; n < 4; ++n) {
@@ -235,8 +243,14 @@ PICTURE_GROUP(SceneBermain10) {
         }
     }
     // Points right; the left one is shown mirrored.
-    reg.frame("SceneBermain10/ButtonArah.png", 120, 100,
-              [](cairo_t* cr, int w, int h) { iconArrow(cr, w / 2.0, h / 2.0, w * 0.42, 0, pal::gold); });
+    // The hint arrows are drawn above the children: see-through, so a child dragged past one still
+    // shows under it.
+    reg.frame("SceneBermain10/ButtonArah.png", 120, 100, [](cairo_t* cr, int w, int h) {
+        cairo_push_group(cr);
+        iconArrow(cr, w / 2.0, h / 2.0, w * 0.42, 0, pal::gold);
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, 0.6);
+    });
 
     reg.preview("SceneBermain10", {{"SceneBermain10/BackgroundBermain10.png", 512, 384},
                                    {"SceneBermain10/AreaPutra.png", 840 + 171, 384},

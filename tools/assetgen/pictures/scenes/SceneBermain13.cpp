@@ -61,9 +61,11 @@ void drawStreet(cairo_t* cr, int w, int h) {
 }
 
 void drawTable(cairo_t* cr, int w, int h) {
-    // top board seen slightly from above (high enough to hide the feet of the people behind),
-    // a cloth hanging in front, legs behind it
-    for (double x : {60.0, w - 60.0}) {
+    // top board seen slightly from above (high enough to hide the feet of the people behind), a
+    // short cloth hanging in front and the legs below it. The zakat bar stands in front of the
+    // table's lower left: the cloth ends above it and the legs keep to its right.
+    const double hem = 104;
+    for (double x : {210.0, w - 60.0}) {
         roundRect(cr, x - 14, 40, 28, h - 44, 6);
         fillOutline(cr, pal::brown, 4, pal::brownDeep);
     }
@@ -77,22 +79,22 @@ void drawTable(cairo_t* cr, int w, int h) {
     cairo_new_path(cr);
     cairo_move_to(cr, 4, 50);
     cairo_line_to(cr, w - 4, 50);
-    cairo_line_to(cr, w - 14, h - 24);
-    for (int i = 12; i >= 0; --i) {
-        double x = 14 + (w - 28) * i / 12.0;
-        cairo_line_to(cr, x, h - (i % 2 ? 8 : 22));
+    cairo_line_to(cr, w - 10, hem - 14);
+    for (int i = 24; i >= 0; --i) {
+        double x = 10 + (w - 20) * i / 24.0;
+        cairo_line_to(cr, x, hem - (i % 2 ? 0 : 12));
     }
     cairo_close_path(cr);
     fillOutline(cr, pal::green, 5, pal::greenDeep);
-    cairo_rectangle(cr, 6, 54, w - 12, 14);
+    cairo_rectangle(cr, 6, 54, w - 12, 12);
     setColor(cr, pal::gold);
     cairo_fill(cr);
-    for (int i = 0; i < 7; ++i) {
-        double cx = 70 + (w - 140) * i / 6.0;
+    for (int i = 0; i < 9; ++i) {
+        double cx = 60 + (w - 120) * i / 8.0;
         if (i % 2) {
-            drawStarShape(cr, cx, 112, 13, pal::goldPale, 2);
+            drawStarShape(cr, cx, 80, 9, pal::goldPale, 2);
         } else {
-            drawCrescent(cr, cx, 112, 16, 9, pal::goldPale);
+            drawCrescent(cr, cx, 80, 11, 6, pal::goldPale);
         }
     }
 }

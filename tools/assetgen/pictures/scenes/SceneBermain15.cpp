@@ -83,7 +83,9 @@ PICTURE_GROUP(SceneBermain15) {
         pose.elbowL = pose.elbowR = -125;  // forearms across: hands folded before the body
         pose.mouth = Mouth::Smile;
         Person p = imam();
-        double s = (h - 10) / (personHeight(p) + 16);
+        // His head keeps 75 below the picture's top: the top lies at 700 on screen, inside the band
+        // the ad ribbon takes.
+        double s = (h - 85) / (personHeight(p) + 16);
         drawPerson(cr, w / 2.0, h - 6, s, p, pose);
     });
     reg.frame("SceneBermain15/PanelTextBermain.png", 1000, 240, prayer::drawTextPanel);

@@ -174,8 +174,10 @@ PICTURE_GROUP(SceneInfo) {
               [](cairo_t* cr, int w, int h) { socialButton(cr, w, h, pal::green, birdIcon); });
     reg.frame("SceneInfo/ButtonInstagram.png", 110, 110,
               [](cairo_t* cr, int w, int h) { socialButton(cr, w, h, pal::purple, cameraIcon); });
+    // The caption's picture overlaps the mail button's top below it: the words keep to its upper
+    // part, clear of the button.
     reg.frameText("SceneInfo/TextMail.png", 300, 44, [](cairo_t* cr, int w, int h, Lang l) {
-        drawHeading(cr, w, h, tr(l, "Kirim saran lewat email:", "Send us your ideas:"), pal::white,
+        drawHeading(cr, w, h - 16, tr(l, "Kirim saran lewat email:", "Send us your ideas:"), pal::white,
                     pal::brownDeep);
     });
     reg.frame("SceneInfo/ButtonMail.png", 330, 60, [](cairo_t* cr, int w, int h) {

@@ -56,16 +56,19 @@ void drawMapSection(cairo_t* cr, int w, int h, double centreY) {
         drawMosque(cr, px(760), py(skyLine) - 10, 260, pal::cream, pal::green);
         drawMosque(cr, px(140), py(skyLine), 150, hex(0xf0e2c4), pal::teal);
     }
-    // soft fields and ponds scattered over the ground
-    unsigned s2 = static_cast<unsigned>(centreY) + 3;
+    // soft fields scattered over the ground, placed in map coordinates: a field on the join of two
+    // pieces is drawn in both, so it never ends in a straight edge
+    unsigned s2 = 3;
     auto rnd2 = [&]() {
         s2 = s2 * 1103515245u + 12345u;
         return ((s2 >> 8) & 0xffff) / 65535.0;
     };
-    for (int i = 0; i < 14; ++i) {
-        double x = rnd2() * w, y = rnd2() * h;
-        if (y < py(skyLine) + 60) continue;
-        ellipse(cr, x, y, 60 + rnd2() * 90, 20 + rnd2() * 25);
+    for (int i = 0; i < 42; ++i) {
+        const double x = rnd2() * w, mapY = -70 + rnd2() * (skyLine - 130), rx = 60 + rnd2() * 90,
+                     ry = 20 + rnd2() * 25;
+        const double y = py(mapY);
+        if (y < -ry || y > h + ry) continue;
+        ellipse(cr, x, y, rx, ry);
         setColor(cr, hex(0x4e9b45).alpha(0.45));
         cairo_fill(cr);
     }
@@ -90,14 +93,16 @@ void drawMapSection(cairo_t* cr, int w, int h, double centreY) {
         cairo_stroke(cr);
     }
     // stepping stones on the path
-    // houses, trees and lanterns beside the path, placed on a fixed list of map points
+    // houses, trees and lanterns beside the path, placed on a fixed list of map points (the house at
+    // (1060, 1290) keeps its roof under the top piece, whose lower right corner holds the parents'
+    // page's version label)
     struct Prop {
         double x, y;
         int kind;
     };
     const Prop props[] = {{-60, 260, 0},  {780, 40, 1},   {980, 150, 0},   {260, 420, 1},  {1080, 560, 1},
                           {130, 640, 0},  {880, 760, 0},  {640, 900, 1},   {-40, 1020, 1}, {1000, 980, 2},
-                          {240, 1230, 0}, {470, 1250, 2}, {1060, 1400, 0}, {-80, 1380, 1}, {820, 1560, 1},
+                          {240, 1230, 0}, {470, 1250, 2}, {1060, 1290, 0}, {-80, 1380, 1}, {820, 1560, 1},
                           {280, 1760, 2}, {980, 1780, 0}, {-40, 1840, 0},  {600, 1480, 2}, {1140, 1150, 2}};
     for (const Prop& p : props) {
         double x = px(p.x), y = py(p.y);
@@ -179,11 +184,16 @@ PICTURE_GROUP(Shared) {
         fillOutline(cr, pal::white, 4, pal::grey);
         ellipse(cr, 44, h - 44, 16, 16);
         fillOutline(cr, pal::white, 4, pal::grey);
-        ellipse(cr, w / 2.0 + 18, h / 2.0 - 14, w / 2.0 - 26, h / 2.0 - 24);
+        // Narrow enough that the boy's bubble in game 3 stays off the girl's fullness bar.
+        ellipse(cr, w / 2.0 + 18, h / 2.0 - 14, w / 2.0 - 42, h / 2.0 - 24);
         fillOutline(cr, pal::white, 5, pal::grey);
     });
 
-    reg.frameText("Title.png", 640, 300, [](cairo_t* cr, int w, int h, Lang l) {
+    // A margin of 30 on each side holds the lanterns' whole glow, which would otherwise end in a
+    // straight edge; the rest is drawn as on a 640-wide picture.
+    reg.frameText("Title.png", 700, 300, [](cairo_t* cr, int pw, int h, Lang l) {
+        cairo_translate(cr, 30, 0);
+        const int w = pw - 60;
         // a lantern on each side, the name in gold, a ribbon underneath
         drawLantern(cr, 60, 10, 150, pal::gold);
         drawLantern(cr, w - 60, 10, 150, pal::orange);

@@ -100,8 +100,10 @@ enum class SignText { None, Shop };
 
 // Builds the parts and the skeleton text of one character rigged at height `height`. The feet stand
 // at the origin, or `drop` units below it for a character that hangs down from where it is placed.
+// standX moves the figure sideways from the skeleton's origin (the menu's girl stands a little left
+// of hers, clear of the promotion character beside her on narrow screens).
 Skeleton rig(const std::string& base, const Person& p, double height, SignText sign, bool promo,
-             double drop = 0) {
+             double drop = 0, double standX = 0) {
     BodyGeo g = bodyGeometry(p);
     double k = height / personHeight(p);
     double headK = k * g.headR / 62;
@@ -149,7 +151,8 @@ Skeleton rig(const std::string& base, const Person& p, double height, SignText s
     j << "{\n  \"skeleton\": { \"spine\": \"3.8.99\", \"width\": " << num(bw)
       << ", \"height\": " << num(height) << " },\n  \"bones\": [\n"
       << "    { \"name\": \"root\" },\n"
-      << "    { \"name\": \"hip\", \"parent\": \"root\", \"y\": " << num(hip - drop) << " },\n"
+      << "    { \"name\": \"hip\", \"parent\": \"root\", \"x\": " << num(standX)
+      << ", \"y\": " << num(hip - drop) << " },\n"
       << "    { \"name\": \"head\", \"parent\": \"hip\", \"y\": " << num(neck * k - hip) << " },\n"
       << "    { \"name\": \"arm_l\", \"parent\": \"hip\", \"x\": " << num(-shoulderX * k)
       << ", \"y\": " << num(shoulderY * k - hip) << ", \"rotation\": -8 },\n"
@@ -320,11 +323,15 @@ Skeleton rig(const std::string& base, const Person& p, double height, SignText s
 
 PICTURE_GROUP(Skeletons) {
     reg.skeleton(rig("spine/CowokMenu", brother(), 380, SignText::None, false));
-    reg.skeleton(rig("spine/CewekMenu", sister(), 380, SignText::None, false));
-    reg.skeleton(rig("spine/Cowok", brother(), 300, SignText::None, false));
-    reg.skeleton(rig("spine/Cewek", sister(), 300, SignText::None, false));
-    reg.skeleton(rig("spine/Ayah", father(), 470, SignText::None, false));
-    reg.skeleton(rig("spine/Ibu", mother(), 450, SignText::None, false));
+    // At 4:3 and 5:4 the promotion character (beside the star panel) comes within 80 units of the
+    // girl's place; standing 70 to the left keeps her face clear of it.
+    reg.skeleton(rig("spine/CewekMenu", sister(), 380, SignText::None, false, 0, -70));
+    // Game 16 shows the family at 0.8 with their feet at about 300 to 343: the parents' heads keep
+    // below 650, under the band the ad ribbon takes at the top of the screen.
+    reg.skeleton(rig("spine/Cowok", brother(), 270, SignText::None, false));
+    reg.skeleton(rig("spine/Cewek", sister(), 270, SignText::None, false));
+    reg.skeleton(rig("spine/Ayah", father(), 385, SignText::None, false));
+    reg.skeleton(rig("spine/Ibu", mother(), 370, SignText::None, false));
     reg.skeleton(rig("spine/bye", brother(), 420, SignText::None, false));
     // The menu places the promotion character just under the ad strip's store panel, so it hangs
     // down from its origin with only the top of its head above it.

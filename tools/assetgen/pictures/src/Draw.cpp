@@ -1,5 +1,7 @@
 #include "Draw.h"
 
+#include "Output.h"
+
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -398,6 +400,11 @@ void drawText(cairo_t* cr, const std::string& text, double cx, double cy, const 
             oy += cy - st.maxH / 2 - top;
         else if (bottom > cy + st.maxH / 2)
             oy -= bottom - (cy + st.maxH / 2);
+    }
+    {
+        const double m = st.outline, sx = st.shadow ? size * 0.05 : 0, sy = st.shadow ? size * 0.07 : 0;
+        noteInk(cr, InkKind::Text, ox + ink.x - m, oy + ink.y - m, ox + ink.x + ink.width + m + sx,
+                oy + ink.y + ink.height + m + sy);
     }
     cairo_save(cr);
     if (st.shadow) {

@@ -1,7 +1,10 @@
 // assetgen_pictures: draws every picture of the game, packs the frames into the texture packs,
 // writes the loose pictures, skeletons and fonts, and on request the contact sheets.
 //
-//   assetgen_pictures --out DIR [--sheets DIR] [--jobs N] [--list]
+//   assetgen_pictures --out DIR [--sheets DIR] [--inks FILE] [--jobs N] [--list]
+//
+// --inks writes where texts and the cast's faces lie in each picture (name, text|face, x, y, w, h
+// in pixels, origin top-left, one box a line) for the screens' layout check.
 
 #include <cairo.h>
 
@@ -42,13 +45,21 @@ std::vector<Rendered> renderAll(const std::vector<Picture>& pics, int jobs) {
     return out;
 }
 
+// One line of the ink table a box: picture name, kind, box in pixels (origin top-left).
+void addInks(std::string& table, const std::string& name, const Rendered& img) {
+    for (const auto& [kind, f] : img.inks)
+        table += name + "\t" + inkKindName(kind) + "\t" + std::to_string(f.x) + "\t" + std::to_string(f.y) +
+                 "\t" + std::to_string(f.w) + "\t" + std::to_string(f.h) + "\n";
+}
+
 // The skeleton's parts on one page (untrimmed, as the skeleton gives their sizes), its atlas text and
-// its skeleton text.
-bool writeSkeleton(const fs::path& root, const Skeleton& sk) {
+// its skeleton text. Its parts' inks go in the table as "<base>.json#<part>".
+bool writeSkeleton(const fs::path& root, const Skeleton& sk, std::string& inkTable) {
     std::vector<Rendered> imgs;
     std::vector<texpack::FrameInput> in;
     for (const auto& part : sk.parts) {
         imgs.push_back(render({part.name, part.w, part.h, part.draw, "", true, ""}));
+        addInks(inkTable, sk.base + ".json#" + part.name, imgs.back());
         in.push_back({part.name, part.w, part.h, {0, 0, part.w, part.h}});
     }
     texpack::PackResult res = texpack::packFrames(in, 1, kMaxAtlas, kPadding);
@@ -128,7 +139,7 @@ bool writePacks(const fs::path& root, const std::vector<Picture>& pics, const st
 }  // namespace
 
 int main(int argc, char** argv) {
-    fs::path out, sheets;
+    fs::path out, sheets, inks;
     int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     bool list = false;
     for (int i = 1; i < argc; ++i) {
@@ -137,12 +148,16 @@ int main(int argc, char** argv) {
             out = argv[++i];
         else if (a == "--sheets" && i + 1 < argc)
             sheets = argv[++i];
+        else if (a == "--inks" && i + 1 < argc)
+            inks = argv[++i];
         else if (a == "--jobs" && i + 1 < argc)
             jobs = std::max(1, std::atoi(argv[++i]));
         else if (a == "--list")
             list = true;
         else {
-            std::fprintf(stderr, "usage: assetgen_pictures --out DIR [--sheets DIR] [--jobs N] [--list]\n");
+            std::fprintf(
+                stderr,
+                "usage: assetgen_pictures --out DIR [--sheets DIR] [--inks FILE] [--jobs N] [--list]\n");
             return 2;
         }
     }
@@ -179,9 +194,12 @@ int main(int argc, char** argv) {
         loose.push_back({&pics[i], &imgs[i]});
     }
     for (const auto& t : reg.texts()) writeTextFile(out / t.path, t.make());
+    std::string inkTable;
+    for (size_t i = 0; i < pics.size(); ++i) addInks(inkTable, pics[i].name, imgs[i]);
     for (const auto& sk : reg.skeletons())
-        if (!writeSkeleton(out, sk)) return 1;
+        if (!writeSkeleton(out, sk, inkTable)) return 1;
     if (!copyFonts(out)) return 1;
+    if (!inks.empty()) writeTextFile(inks, inkTable);
     if (!sheets.empty()) {
         writeSheets(sheets, summary, loose);
         writeGroupSheets(sheets, pics, imgs);

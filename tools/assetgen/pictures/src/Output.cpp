@@ -1,5 +1,7 @@
 #include "Output.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 
@@ -7,14 +9,39 @@ namespace fs = std::filesystem;
 
 namespace pic {
 
+namespace {
+thread_local std::vector<std::pair<InkKind, texpack::Rect>>* inksOfPicture = nullptr;
+}  // namespace
+
+const char* inkKindName(InkKind k) {
+    return k == InkKind::Text ? "text" : "face";
+}
+
+void noteInk(cairo_t* cr, InkKind kind, double x0, double y0, double x1, double y1) {
+    if (!inksOfPicture) return;
+    // All four corners: the head may be tilted or mirrored.
+    double l = 1e9, t = 1e9, r = -1e9, b = -1e9;
+    for (double x : {x0, x1})
+        for (double y : {y0, y1}) {
+            double dx = x, dy = y;
+            cairo_user_to_device(cr, &dx, &dy);
+            l = std::min(l, dx), t = std::min(t, dy), r = std::max(r, dx), b = std::max(b, dy);
+        }
+    const int x = static_cast<int>(std::floor(l)), y = static_cast<int>(std::floor(t));
+    inksOfPicture->push_back(
+        {kind, {x, y, static_cast<int>(std::ceil(r)) - x, static_cast<int>(std::ceil(b)) - y}});
+}
+
 Rendered render(const Picture& p) {
+    Rendered r;
+    inksOfPicture = &r.inks;
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, p.w, p.h);
     cairo_t* cr = cairo_create(s);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_BEST);
     p.draw(cr, p.w, p.h);
+    inksOfPicture = nullptr;
     cairo_destroy(cr);
     cairo_surface_flush(s);
-    Rendered r;
     r.surface.reset(s, cairo_surface_destroy);
     const auto* px = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s));
     r.trim = texpack::trimAlpha(px, p.w, p.h, cairo_image_surface_get_stride(s) / 4);

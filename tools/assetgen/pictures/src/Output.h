@@ -13,9 +13,19 @@
 
 namespace pic {
 
+enum class InkKind { Text, Face };
+const char* inkKindName(InkKind k);
+
+// Called by the text and head drawing: a box in the current user space, noted for the picture
+// being rendered on this thread (nothing happens outside render()).
+void noteInk(cairo_t* cr, InkKind kind, double x0, double y0, double x1, double y1);
+
 struct Rendered {
     std::shared_ptr<cairo_surface_t> surface;  // ARGB32, premultiplied
     texpack::Rect trim;
+    // Boxes of the texts and faces drawn into the picture (pixels, origin top-left), for the
+    // screens' layout check.
+    std::vector<std::pair<InkKind, texpack::Rect>> inks;
 };
 
 struct PackSummary {

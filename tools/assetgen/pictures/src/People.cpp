@@ -1,5 +1,7 @@
 #include "People.h"
 
+#include "Output.h"
+
 #include <cmath>
 
 namespace pic {
@@ -235,10 +237,13 @@ void drawHead(cairo_t* cr, double x, double y, double scale, const Person& p, co
         }
     }
     // face
-    if (scarf)
+    if (scarf) {
+        noteInk(cr, InkKind::Face, -r * 0.86, r * 0.08 - r * 0.88, r * 0.86, r * 0.08 + r * 0.88);
         ellipse(cr, 0, r * 0.08, r * 0.86, r * 0.88);
-    else
+    } else {
+        noteInk(cr, InkKind::Face, -r, -r * 0.98, r, r * 0.98);
         ellipse(cr, 0, 0, r, r * 0.98);
+    }
     fillOutline(cr, p.skin, lw, skinLine);
     if (scarf) {
         // band of the scarf over the forehead

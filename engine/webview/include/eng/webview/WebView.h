@@ -3,7 +3,8 @@
 // offered to the should-start call-back, which may refuse it. Pages are fetched over HTTP(S) on a
 // worker thread; the result comes back on the main thread as did-finish (the page is shown; an
 // HTTP error page counts as loaded) or did-fail (no answer, bad address, unsupported scheme).
-// The page is drawn in a simple readable form: title, paragraphs, underlined links and its PNG
+// The page is drawn in a simple readable form (WebStyle): its title (unless a heading of the page
+// repeats it), headings, paragraphs, underlined links and its PNG
 // pictures (fetched after the page; until then their alt text stands in). A drag
 // scrolls it; a tap on a link resolves it against the page's address and loads it (asking first).
 //
@@ -26,6 +27,15 @@ namespace eng {
 
 class TouchListener;
 struct Image;
+
+// How a view draws its pages besides the body font (setFont): the headings' font, the colours and
+// the margin round the page. A page's own styles are not read.
+struct WebStyle {
+    std::string headingFont;  // empty: the body font
+    Color4B text{40, 40, 40, 255}, link{20, 80, 200, 255}, heading{40, 40, 40, 255};
+    Color4B background{255, 255, 255, 255};
+    float margin = 0;  // 0: 0.6 x the font size, at least 8
+};
 
 class WebView : public Node {
 public:
@@ -67,6 +77,8 @@ public:
     // Font of the page text (asset path or absolute), for every view created afterwards too.
     static void setDefaultFont(const std::string& fontFile, float size);
     void setFont(const std::string& fontFile, float size);
+    void setStyle(const WebStyle& style);
+    const WebStyle& style() const { return style_; }
 
     // The page as parsed (empty before the first load).
     const WebPage& page() const { return page_; }
@@ -120,6 +132,7 @@ private:
     std::map<std::string, std::shared_ptr<const Image>> pictures_;
     std::string font_;
     float fontSize_ = 0;
+    WebStyle style_;
 
     Ref<Node> clip_;
     Ref<Node> content_;

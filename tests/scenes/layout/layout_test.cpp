@@ -1,0 +1,314 @@
+// Every screen at every screen shape we hold, in both languages: the ink of texts and of the cast's
+// faces stays on screen and clear of buttons, arrows, bars and the ad ribbon. Where a text or a face
+// lies inside a picture comes from the picture generator's ink table (name, kind, box in pixels).
+//
+// KELVARA_LAYOUT_LIST=1 prints every ink and control the check sees. With KELVARA_SCREENSHOT_DIR set, each
+// state checked is also saved there as <shape>/<lang>/<screen>[-<state>].png, for the contact sheets (target
+// `screen_sheets`).
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "SceneFixture.h"
+#include "app/GlobalVar.h"
+#include "eng/harness/NodeDump.h"
+#include "eng/menu/Menu.h"
+#include "eng/skeleton/Atlas.h"
+#include "eng/skeleton/SkeletonAnimation.h"
+#include "eng/sprite/Sprite.h"
+#include "eng/ui/ClippingNode.h"
+#include "eng/ui/Label.h"
+#include "eng/ui/ProgressTimer.h"
+#include "scenes/SceneTable.h"
+
+namespace {
+
+struct Shape {
+    int w, h;
+    const char* name;
+};
+// 4:3, 16:10, 16:9 (two sizes; the larger one shows the whole design area with side bars), 5:4.
+constexpr Shape kShapes[] = {{1024, 768, "1024x768"},
+                             {1280, 800, "1280x800"},
+                             {1366, 768, "1366x768"},
+                             {1920, 1080, "1920x1080"},
+                             {1280, 1024, "1280x1024"}};
+
+// Overlaps we mean, each with why. `screen` and the two frame names match by substring; an empty
+// obstacle matches leaving the screen.
+struct Exception {
+    const char* screen;
+    const char* ink;
+    const char* obstacle;
+    const char* why;
+};
+constexpr Exception kExceptions[] = {
+    // The row of cards scrolls sideways: cards beyond an edge are the ones the edge's arrow offers.
+    {"ScenePilihKartuLebaran", "PilihArab", "", "the scrolling row's cards reach past the edges"},
+    {"ScenePilihKartuLebaran", "label", "", "the scrolling row's cards reach past the edges"},
+};
+
+bool excepted(const std::string& screen, const std::string& ink, const std::string& obstacle) {
+    for (const auto& e : kExceptions) {
+        if (!*e.why) continue;
+        if (screen.find(e.screen) == std::string::npos || ink.find(e.ink) == std::string::npos) continue;
+        if (*e.obstacle ? obstacle.find(e.obstacle) != std::string::npos : obstacle.empty()) return true;
+    }
+    return false;
+}
+
+// Text and face boxes of every picture, in pixels with the origin top-left.
+struct InkBox {
+    bool face;
+    eng::Rect box;
+};
+const std::multimap<std::string, InkBox>& inkTable() {
+    static const auto table = [] {
+        std::multimap<std::string, InkBox> t;
+        std::ifstream in(KELVARA_INK_TABLE);
+        std::string line;
+        while (std::getline(in, line)) {
+            std::istringstream f(line);
+            std::string name, kind;
+            float x, y, w, h;
+            if (std::getline(f, name, '\t') && std::getline(f, kind, '\t') && (f >> x >> y >> w >> h))
+                t.insert({name, {kind == "face", eng::Rect(x, y, w, h)}});
+        }
+        return t;
+    }();
+    return table;
+}
+
+struct Ink {
+    std::string what;  // frame name (or label text) and kind
+    eng::Rect box;     // world units
+    const eng::Node* node;
+};
+struct Obstacle {
+    std::string what;
+    eng::Rect box;
+    const eng::Node* node;
+};
+
+bool within(const eng::Node* n, const eng::Node* ancestor) {
+    for (; n; n = n->getParent())
+        if (n == ancestor) return true;
+    return false;
+}
+
+// Strict overlap, with a little slack for antialiased edges.
+bool overlaps(const eng::Rect& a, const eng::Rect& b, float slack = 2) {
+    return a.minX() + slack < b.maxX() && b.minX() + slack < a.maxX() && a.minY() + slack < b.maxY() &&
+           b.minY() + slack < a.maxY();
+}
+eng::Rect clipped(const eng::Rect& a, const eng::Rect& c) {
+    const float x0 = std::max(a.minX(), c.minX()), y0 = std::max(a.minY(), c.minY());
+    const float x1 = std::min(a.maxX(), c.maxX()), y1 = std::min(a.maxY(), c.maxY());
+    return eng::Rect(x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0));
+}
+
+std::string describe(const eng::Rect& r) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "[%.0f..%.0f x %.0f..%.0f]", r.minX(), r.maxX(), r.minY(), r.maxY());
+    return buf;
+}
+
+// The trimmed picture of a sprite, in world units.
+eng::Rect spriteInk(const eng::Sprite& s) {
+    auto frame = s.getSpriteFrame();
+    eng::Rect local = frame ? frame->trimmedRect() : eng::Rect({0, 0}, s.getContentSize());
+    return s.getNodeToWorldTransform().applyRect(local);
+}
+
+class Collector {
+public:
+    std::vector<Ink> inks;
+    std::vector<Obstacle> obstacles;
+
+    void walk(const eng::Node& n, eng::Rect clip, bool inMenuItem) {
+        if (!n.isVisible() || n.getDisplayedOpacity() < 30) return;
+        if (auto* c = dynamic_cast<const eng::ClippingNode*>(&n))
+            clip = clipped(clip, n.getNodeToWorldTransform().applyRect(c->getStencilRect()));
+        if (auto* item = dynamic_cast<const eng::MenuItemSprite*>(&n)) {
+            if (auto* img = dynamic_cast<const eng::Sprite*>(item->getNormalImage()))
+                obstacles.push_back({"button " + img->frameName(), spriteInk(*img), &n});
+            inMenuItem = true;
+        } else if (dynamic_cast<const eng::ProgressTimer*>(&n)) {
+            obstacles.push_back({"bar", n.getWorldBoundingBox(), &n});
+        }
+        if (auto* s = dynamic_cast<const eng::Sprite*>(&n)) addSpriteInks(*s, clip);
+        if (auto* l = dynamic_cast<const eng::Label*>(&n); l && !l->getString().empty())
+            add({"label \"" + l->getString().substr(0, 24) + "\"", n.getWorldBoundingBox(), &n}, clip);
+        if (auto* sk = dynamic_cast<const eng::SkeletonAnimation*>(&n)) addSkeletonFace(*sk, clip);
+        for (const auto& child : n.getChildren()) walk(*child, clip, inMenuItem);
+    }
+
+private:
+    void add(Ink ink, const eng::Rect& clip) {
+        ink.box = clipped(ink.box, clip);
+        if (ink.box.size.width > 0 && ink.box.size.height > 0) inks.push_back(std::move(ink));
+    }
+    void addSpriteInks(const eng::Sprite& s, const eng::Rect& clip) {
+        const auto range = inkTable().equal_range(s.frameName());
+        const float h = s.getContentSize().height;
+        const auto toWorld = s.getNodeToWorldTransform();
+        for (auto it = range.first; it != range.second; ++it) {
+            const auto& b = it->second.box;
+            const eng::Rect local(b.minX(), h - b.maxY(), b.size.width, b.size.height);
+            add({s.frameName() + (it->second.face ? " face" : " text"), toWorld.applyRect(local), &s}, clip);
+        }
+    }
+    // The face in the picture the head slot shows, placed by the attachment's corners.
+    void addSkeletonFace(const eng::SkeletonAnimation& sk, const eng::Rect& clip) {
+        auto* skel = const_cast<eng::SkeletonAnimation&>(sk).skeleton();
+        if (!skel) return;
+        const int slot = skel->data().findSlot("head");
+        eng::Vec2 c[4];  // lower-left, lower-right, upper-right, upper-left
+        if (slot < 0 || !skel->attachmentCorners(slot, c)) return;
+        const auto& shown = skel->data().attachments[skel->slots()[slot].attachment];
+        const auto* region = skel->data().atlas ? skel->data().atlas->findRegion(shown.region) : nullptr;
+        if (!region || region->width <= 0 || region->height <= 0) return;
+        const auto range = inkTable().equal_range(skeletonFile(sk) + "#" + shown.region);
+        const auto toWorld = sk.getNodeToWorldTransform();
+        for (auto it = range.first; it != range.second; ++it) {
+            if (!it->second.face) continue;
+            const auto& b = it->second.box;
+            float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+            for (float px : {b.minX(), b.maxX()})
+                for (float py : {b.minY(), b.maxY()}) {
+                    const float u = px / region->width, v = 1 - py / region->height;
+                    const eng::Vec2 p =
+                        toWorld.apply({c[0].x + u * (c[1].x - c[0].x) + v * (c[3].x - c[0].x),
+                                       c[0].y + u * (c[1].y - c[0].y) + v * (c[3].y - c[0].y)});
+                    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x),
+                    y1 = std::max(y1, p.y);
+                }
+            add({skeletonFile(sk) + " face", eng::Rect(x0, y0, x1 - x0, y1 - y0), &sk}, clip);
+        }
+    }
+    // The skeleton file a node shows, as the node dump names it.
+    static std::string skeletonFile(const eng::SkeletonAnimation& sk) {
+        const std::string dump = eng::dumpNode(const_cast<eng::SkeletonAnimation&>(sk));
+        const std::string key = "\"skeleton\":\"";
+        const size_t at = dump.find(key);
+        if (at == std::string::npos) return {};
+        const size_t from = at + key.size();
+        return dump.substr(from, dump.find('"', from) - from);
+    }
+};
+
+// The problems of what is on screen now.
+std::vector<std::string> problems(const std::string& screen, eng::Scene& scene) {
+    const eng::Rect screenRect(0, 0, GlobalVar::winSize.width, GlobalVar::winSize.height);
+    Collector c;
+    c.walk(scene, eng::Rect(-1e5f, -1e5f, 2e5f, 2e5f), false);
+    std::vector<std::string> out;
+    if (std::getenv("KELVARA_LAYOUT_LIST")) {  // what the check sees, for a person tuning a screen
+        for (const auto& ink : c.inks)
+            std::printf("ink %s %s\n", ink.what.c_str(), describe(ink.box).c_str());
+        for (const auto& ob : c.obstacles)
+            std::printf("control %s %s\n", ob.what.c_str(), describe(ob.box).c_str());
+    }
+    for (const auto& ink : c.inks) {
+        // Pages lying beside the screen (lessons, scrolling backdrops) are not shown: only ink that
+        // is partly on screen must be wholly on it.
+        if (!overlaps(ink.box, screenRect, 0)) continue;
+        if (!overlaps(ink.box, clipped(ink.box, screenRect), -2) ||
+            clipped(ink.box, screenRect).size.width + 2 < ink.box.size.width ||
+            clipped(ink.box, screenRect).size.height + 2 < ink.box.size.height) {
+            if (!excepted(screen, ink.what, ""))
+                out.push_back(ink.what + " " + describe(ink.box) + " leaves the screen");
+        }
+        for (const auto& ob : c.obstacles) {
+            if (within(ink.node, ob.node) || within(ob.node, ink.node)) continue;
+            if (!overlaps(ink.box, ob.box)) continue;
+            if (excepted(screen, ink.what, ob.what)) continue;
+            out.push_back(ink.what + " " + describe(ink.box) + " under " + ob.what + " " + describe(ob.box));
+        }
+    }
+    return out;
+}
+
+// Lets time pass with nothing drawn (the check reads the node tree; a shot draws afresh), which
+// keeps the check fast in every build. Input must come between waits: hidden nodes take none.
+void wait(eng::Harness& h, double seconds) {
+    eng::Ref<eng::Node> scene = h.runningScene() ? h.runningScene()->shared_from_this() : nullptr;
+    if (scene) scene->setVisible(false);
+    h.advance(seconds);
+    if (scene) scene->setVisible(true);
+}
+
+// A state of a screen to check, reached by `go` from the launch.
+struct State {
+    std::string name;  // "" = the screen at rest after its opening
+    std::function<void(eng::Harness&)> go;
+};
+
+std::vector<State> statesOf(const std::string& screen) {
+    std::vector<State> states{{"", [](eng::Harness& h) { wait(h, 4); }}};
+    if (screen == "SceneBelajar") {
+        // Every lesson's page, turned by the next arrow; lesson 2 also lifted as far as it goes.
+        auto next = [](eng::Harness& h) {
+            h.tap(2 * GlobalVar::relativeSize.width + 980, 354);
+            wait(h, 1.2);
+        };
+        for (int lesson = 2; lesson <= 7; ++lesson)
+            states.push_back({"lesson" + std::to_string(lesson), [next](eng::Harness& h) { next(h); }});
+        states.insert(states.begin() + 2, {"lesson2-lifted", [](eng::Harness& h) {
+                                               const float x = GlobalVar::relativeSize.width + 512;
+                                               h.drag(x, 300, x, 400, 0.5);
+                                               wait(h, 0.5);
+                                           }});
+        // Back on lesson 2 at rest before turning on.
+        states.insert(states.begin() + 3, {"lesson2-rest", [](eng::Harness& h) {
+                                               const float x = GlobalVar::relativeSize.width + 512;
+                                               h.drag(x, 400, x, 300, 0.5);
+                                               wait(h, 0.5);
+                                           }});
+    }
+    return states;
+}
+
+// One screen a case, every shape and language inside it: the texture packs load once a process.
+class Layout : public SceneFixture, public ::testing::WithParamInterface<std::string> {};
+
+}  // namespace
+
+TEST_P(Layout, TextsAndFacesStayOnScreenAndClearOfControls) {
+    const std::string& screen = GetParam();
+    auto make = scenes::factory(screen);
+    ASSERT_NE(make, nullptr);
+    ASSERT_FALSE(inkTable().empty()) << "no ink table at " << KELVARA_INK_TABLE;
+    const char* shots = std::getenv("KELVARA_SCREENSHOT_DIR");
+    for (const Shape& shape : kShapes)
+        for (int language : {0, 1}) {
+            const char* lang = language ? "en" : "id";
+            launch(
+                [make, language] {
+                    GlobalVar::language = language;
+                    return make();
+                },
+                shape.w, shape.h);
+            for (const auto& state : statesOf(screen)) {
+                state.go(h());
+                const std::string label = screen + (state.name.empty() ? "" : "-" + state.name);
+                if (shots) {
+                    const auto dir = std::filesystem::path(shots) / shape.name / lang;
+                    std::filesystem::create_directories(dir);
+                    h().shot((dir / (label + ".png")).string());
+                }
+                ASSERT_NE(h().runningScene(), nullptr);
+                for (const auto& p : problems(screen, *h().runningScene()))
+                    ADD_FAILURE() << label << " " << shape.name << " " << lang << ": " << p;
+            }
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, Layout, ::testing::ValuesIn(scenes::names()),
+                         [](const auto& p) { return p.param; });
