@@ -17,8 +17,8 @@
 #include "eng/core/Clock.h"
 #include "eng/core/Files.h"
 #include "eng/core/Log.h"
+#include "eng/core/MainThread.h"
 #include "eng/core/Trace.h"
-#include "eng/scene/ActionManager.h"
 
 namespace eng {
 
@@ -140,7 +140,7 @@ struct AudioEngine::Impl {
             results.push_back(std::move(sound));
             // Queued before the worker counts as idle, so that waitForWorker's promise holds.
             std::weak_ptr<int> token = alive;
-            ActionManager::instance().runOnMainThread([token, owner] {
+            main_thread::post([token, owner] {
                 if (!token.expired()) owner->poll();
             });
             busy = false;
@@ -328,10 +328,10 @@ AudioEngine& AudioEngine::instance() {
     return engine;
 }
 
-// The worker hands results over through the action manager: making sure it exists first means
-// it is destroyed after this engine at exit, so a decode ending then still finds it.
+// The worker hands results over through the main thread's queue: making sure it exists first
+// means it is destroyed after this engine at exit, so a decode ending then still finds it.
 AudioEngine::AudioEngine() : impl_(std::make_unique<Impl>()) {
-    ActionManager::instance();
+    main_thread::keepAlive();
 }
 AudioEngine::~AudioEngine() {
     shutdown();

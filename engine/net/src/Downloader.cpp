@@ -11,9 +11,9 @@
 #include "NetThread.h"
 #include "eng/core/Files.h"
 #include "eng/core/Log.h"
+#include "eng/core/MainThread.h"
 #include "eng/core/Trace.h"
 #include "eng/net/HttpClient.h"
-#include "eng/scene/ActionManager.h"
 
 namespace eng {
 
@@ -38,7 +38,7 @@ std::string resolve(const std::string& file) {
 // Hands an outcome to the main thread; the handlers run only if the downloader still exists.
 void report(std::weak_ptr<Downloader::State> weak, std::shared_ptr<const DownloadTask> task, bool ok,
             int code, std::string message) {
-    ActionManager::instance().runOnMainThread([weak, task, ok, code, message] {
+    main_thread::post([weak, task, ok, code, message] {
         Trace::event("download", {{"url", task->requestURL}, {"file", task->storagePath}, {"ok", ok}});
         auto state = weak.lock();
         if (!state || state->cancelled->load()) return;

@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "eng/core/Log.h"
+#include "eng/core/MainThread.h"
 #include "eng/core/Program.h"
-#include "eng/scene/ActionManager.h"
 
 namespace eng::net {
 
@@ -37,8 +37,8 @@ size_t writeToSink(char* data, size_t size, size_t count, void* user) {
 
 class Loop {
 public:
-    // Outcomes go through the action manager; constructed first, it outlives this loop at exit.
-    Loop() { ActionManager::instance(); }
+    // Outcomes go through the main thread's queue; constructed first, it outlives this loop at exit.
+    Loop() { main_thread::keepAlive(); }
 
     void submit(std::unique_ptr<Transfer> t) {
         std::lock_guard lock(mutex_);

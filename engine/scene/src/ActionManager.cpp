@@ -1,5 +1,7 @@
 #include "eng/scene/ActionManager.h"
 
+#include "eng/core/MainThread.h"
+
 #include <algorithm>
 #include <mutex>
 #include <unordered_map>
@@ -46,8 +48,6 @@ struct ActionManager::Impl {
     std::vector<Node*> order;
     uint64_t frame = 1;
     int updating = 0;  // > 0 while update() runs: elements are then only marked gone, never erased
-    std::mutex queueMutex;
-    std::vector<std::function<void()>> queue;
 
     Element& element(Node* n) {
         auto [it, inserted] = elements.try_emplace(n);
@@ -176,17 +176,11 @@ void ActionManager::removeTarget(Node* target) {
 }
 
 void ActionManager::runOnMainThread(std::function<void()> fn) {
-    std::lock_guard lock(impl_->queueMutex);
-    impl_->queue.push_back(std::move(fn));
+    main_thread::post(std::move(fn));
 }
 
 void ActionManager::drainMainThreadQueue() {
-    std::vector<std::function<void()>> work;
-    {
-        std::lock_guard lock(impl_->queueMutex);
-        work.swap(impl_->queue);
-    }
-    for (auto& fn : work) fn();
+    main_thread::drain();
 }
 
 // One frame of a timer; the timer may be removed by its own call-back.

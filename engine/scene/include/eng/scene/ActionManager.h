@@ -39,7 +39,7 @@ public:
     // Paused globally (the director's pause): update does nothing.
     void setPaused(bool paused) { paused_ = paused; }
 
-    // Main-thread queue: any thread may post; the function runs at the start of the next update.
+    // The main thread's queue (eng/core/MainThread.h), drained at the start of each update.
     void runOnMainThread(std::function<void()> fn);
     // Runs what is queued now (update calls it; tests may too).
     void drainMainThreadQueue();
