@@ -1,6 +1,5 @@
 #include "eng/core/Log.h"
 
-#include <atomic>
 #include <cstdio>
 #include <mutex>
 
@@ -9,7 +8,7 @@
 namespace eng::log {
 
 namespace {
-std::atomic<Level> gMinimum{Level::Info};
+constexpr Level kMinimum = Level::Info;
 std::mutex gMutex;
 const char* tag(Level l) {
     switch (l) {
@@ -26,12 +25,8 @@ const char* tag(Level l) {
 }
 }  // namespace
 
-void setMinimumLevel(Level level) {
-    gMinimum = level;
-}
-
 void write(Level level, const char* fmt, ...) {
-    if (level < gMinimum.load()) return;
+    if (level < kMinimum) return;
     char buf[2048];
     va_list ap;
     va_start(ap, fmt);

@@ -248,11 +248,6 @@ void Label::setMaxLineWidth(float width) {
     layout();
 }
 
-void Label::setDimensions(float width, float height) {
-    box_ = {std::max(0.f, width), std::max(0.f, height)};
-    layout();
-}
-
 void Label::setAlignment(HAlign h) {
     setAlignment(h, valign_);
 }

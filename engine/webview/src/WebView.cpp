@@ -27,8 +27,8 @@ namespace eng {
 
 namespace {
 
-std::string gDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-float gDefaultFontSize = 22;
+constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr float kDefaultFontSize = 22;
 
 constexpr float kDragSlop = 8;  // a touch that moves less than this is a tap
 
@@ -149,7 +149,7 @@ Ref<WebView> WebView::create() {
     return view;
 }
 
-WebView::WebView() : font_(gDefaultFont), fontSize_(gDefaultFontSize) {
+WebView::WebView() : font_(kDefaultFont), fontSize_(kDefaultFontSize) {
     setAnchorPoint({0.5f, 0.5f});
     auto clip = ClippingNode::create(Rect());
     clip_ = clip;
@@ -170,11 +170,6 @@ WebView::~WebView() {
             j->thread.detach();
         }
     }
-}
-
-void WebView::setDefaultFont(const std::string& fontFile, float size) {
-    gDefaultFont = fontFile;
-    gDefaultFontSize = size;
 }
 
 void WebView::setFont(const std::string& fontFile, float size) {

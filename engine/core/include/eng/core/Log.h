@@ -9,7 +9,6 @@ enum class Level { Debug, Info, Warn, Error };
 
 // printf-style; the line gets a trailing newline.
 void write(Level level, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
-void setMinimumLevel(Level level);
 
 #define ENG_LOGD(...) ::eng::log::write(::eng::log::Level::Debug, __VA_ARGS__)
 #define ENG_LOGI(...) ::eng::log::write(::eng::log::Level::Info, __VA_ARGS__)

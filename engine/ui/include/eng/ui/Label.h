@@ -46,8 +46,7 @@ public:
     // Wraps lines longer than this (0: only explicit newlines break). A box width overrides it.
     void setMaxLineWidth(float width);
     float getMaxLineWidth() const { return maxLineWidth_; }
-    // Fixed box; 0 on an axis means that side follows the text.
-    void setDimensions(float width, float height);
+    // The fixed box; 0 on an axis means that side follows the text.
     Size getDimensions() const { return box_; }
     void setAlignment(HAlign h);
     void setAlignment(HAlign h, VAlign v);

@@ -74,8 +74,7 @@ public:
     // Pages are always laid out to the view's width; kept for the callers that ask for it.
     void setScalesPageToFit(bool on) { scalesPageToFit_ = on; }
 
-    // Font of the page text (asset path or absolute), for every view created afterwards too.
-    static void setDefaultFont(const std::string& fontFile, float size);
+    // Font of the page text (asset path or absolute).
     void setFont(const std::string& fontFile, float size);
     void setStyle(const WebStyle& style);
     const WebStyle& style() const { return style_; }
