@@ -5,6 +5,8 @@ function(kelvara_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   kelvara_warnings(${name})
   target_compile_definitions(${name} PRIVATE KELVARA_TEST_SHOTS="${CMAKE_CURRENT_BINARY_DIR}/shots")
+  # The header-only helpers (scratch folders, shots) for every test.
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/include)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
   # No display and no sound card: the test presets and scripts/test.sh set SDL's dummy drivers.
 endfunction()

@@ -11,6 +11,7 @@
 #include "eng/director/Director.h"
 #include "eng/harness/Launch.h"
 #include "eng/input/EventDispatcher.h"
+#include "support/ScratchDir.h"
 
 using namespace eng;
 
@@ -165,11 +166,6 @@ struct CountingApp : Application {
 
 class LaunchTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("eng_launch_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
     std::string file(const std::string& name, const std::string& text) {
         auto p = (dir / name).string();
         std::ofstream(p) << text;
@@ -186,7 +182,8 @@ protected:
         o.traceFile = (dir / "trace.jsonl").string();
         return o;
     }
-    std::filesystem::path dir;
+    support::ScratchDir scratch{"launch"};
+    const std::filesystem::path dir = scratch.path;
 };
 
 TEST_F(LaunchTest, HeadlessRunEndsWithItsScript) {

@@ -9,22 +9,17 @@
 
 #include "eng/scene/ActionManager.h"
 #include "support/HttpServer.h"
+#include "support/ScratchDir.h"
 
 // A loopback server and a scratch directory; pump() runs the main-thread queue the way the frame
 // loop does, until a condition holds.
 class NetFixture : public ::testing::Test {
 protected:
     support::HttpServer server;
-    std::string dir;
+    support::ScratchDir scratch{"net"};
+    const std::string dir = scratch.path;
 
-    void SetUp() override {
-        char tmpl[] = "/tmp/kelvara-net-XXXXXX";
-        dir = mkdtemp(tmpl);
-    }
-    void TearDown() override {
-        server.stop();
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { server.stop(); }
 
     template <class Pred>
     bool pump(Pred done, double seconds = 10) {

@@ -17,6 +17,7 @@
 #include "eng/scene/ActionManager.h"
 #include "eng/scene/RenderContext.h"
 #include "support/RecordingRenderer.h"
+#include "support/ScratchDir.h"
 
 using namespace eng;
 
@@ -342,8 +343,8 @@ TEST(ParticleDrawing, RotationFollowsTheDirectionOfTravelWhenAsked) {
 
 TEST(ParticleDrawing, TextureFromAFileAndTheSoftDotWhenItIsMissing) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("kelvara-particles-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const support::ScratchDir scratch{"particles"};
+    const fs::path dir = scratch.path;
     Image img = Image::blank(8, 4);
     img.set(1, 1, {255, 0, 0, 255});
     ASSERT_TRUE(savePng(img, (dir / "spark.png").string()));
@@ -368,7 +369,6 @@ TEST(ParticleDrawing, TextureFromAFileAndTheSoftDotWhenItIsMissing) {
     ASSERT_TRUE(p->getTextureImage());
     EXPECT_FALSE(p->getTextureImage()->empty()) << "falls back to the built-in dot";
     EXPECT_EQ(drawOnce(*root).size(), 6u);
-    fs::remove_all(dir);
 }
 
 // The whole path through the software renderer: additive white particles light the frame.

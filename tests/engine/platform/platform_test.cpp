@@ -16,6 +16,7 @@
 #include "eng/core/Trace.h"
 #include "eng/platform/Platform.h"
 #include "eng/render/Png.h"
+#include "support/ScratchDir.h"
 
 using namespace eng;
 
@@ -25,10 +26,9 @@ namespace {
 // so a test can see exactly what reached the program.
 class OpenerFixture : public ::testing::Test {
 protected:
-    std::string dir, script, out;
+    support::ScratchDir scratch{"opener"};
+    std::string dir = scratch.path, script, out;
     void SetUp() override {
-        char tmpl[] = "/tmp/kelvara-opener-XXXXXX";
-        dir = mkdtemp(tmpl);
         script = dir + "/opener";
         out = dir + "/args";
         std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << out
@@ -40,7 +40,6 @@ protected:
     void TearDown() override {
         Platform::setOpenerProgram("xdg-open");
         Platform::setHeadless(false);
-        std::filesystem::remove_all(dir);
     }
     // The lines the opener wrote, or nullopt if it was not started within a few seconds.
     std::optional<std::vector<std::string>> received() const {
@@ -141,12 +140,7 @@ namespace fs = std::filesystem;
 
 class StaleTempFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("stale_tmp_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "internal");
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    void SetUp() override { fs::create_directories(dir / "internal"); }
     void touch(const fs::path& p) { std::ofstream(p) << "x"; }
     std::vector<std::string> names() {
         std::vector<std::string> out;
@@ -155,7 +149,8 @@ protected:
         std::sort(out.begin(), out.end());
         return out;
     }
-    fs::path dir;
+    support::ScratchDir scratch{"stale"};
+    const fs::path dir = scratch.path;
 };
 
 }  // namespace

@@ -64,12 +64,4 @@ inline Color4B pixelAt(const Image& frame, Vec2 p) {
     return frame.at(int(std::floor(p.x)), frame.height - 1 - int(std::floor(p.y)));
 }
 
-// A fresh empty directory under the system's temporary directory, unique to this process and
-// call (tests run in parallel processes).
-inline std::string scratchDir(const std::string& name) {
-    std::string pattern = (std::filesystem::temp_directory_path() / ("kelvara-" + name + "-XXXXXX")).string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a scratch directory");
-    return pattern;
-}
-
 }  // namespace eng::testing

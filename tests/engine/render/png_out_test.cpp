@@ -12,6 +12,7 @@
 #include "eng/render/Png.h"
 #include "eng/render/PngHeader.h"
 #include "support/FullDisk.h"
+#include "support/ScratchDir.h"
 
 namespace eng {
 namespace {
@@ -32,13 +33,8 @@ size_t filesIn(const fs::path& dir) {
 
 class PngOut : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("png_out_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
+    support::ScratchDir scratch{"png-out"};
+    const fs::path dir = scratch.path;
 };
 
 TEST_F(PngOut, FullDiskLeavesNoFileAndReportsFailure) {

@@ -10,6 +10,7 @@
 #include "eng/core/Files.h"
 #include "eng/render/Png.h"
 #include "eng/render/RenderDevice.h"
+#include "support/ScratchDir.h"
 
 namespace eng {
 namespace {
@@ -94,7 +95,8 @@ TEST(Png, RoundTripKeepsEveryChannel) {
         img.set(x, 0, px[x]);
         img.set(x, 1, px[4 - x]);
     }
-    const std::string dir = scratchDir("png");
+    const support::ScratchDir scratch{"png"};
+    const std::string dir = scratch.path;
     const std::string path = dir + "/round.png";
     ASSERT_TRUE(savePng(img, path));
     auto back = loadPngFile(path);
@@ -105,11 +107,11 @@ TEST(Png, RoundTripKeepsEveryChannel) {
         EXPECT_EQ(back->at(x, 0), px[x]) << x;
         EXPECT_EQ(back->at(x, 1), px[4 - x]) << x;
     }
-    fs::remove_all(dir);
 }
 
 TEST(Png, OverwritesInPlaceAndLeavesNoTemporaryFile) {
-    const std::string dir = scratchDir("png");
+    const support::ScratchDir scratch{"png"};
+    const std::string dir = scratch.path;
     const std::string path = dir + "/card.png";
     ASSERT_TRUE(savePng(solid(3, 3, kRed), path));
     ASSERT_TRUE(savePng(solid(2, 1, kGreen), path));
@@ -118,11 +120,11 @@ TEST(Png, OverwritesInPlaceAndLeavesNoTemporaryFile) {
     EXPECT_EQ(back->width, 2);
     EXPECT_EQ(back->at(1, 0), kGreen);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
-    fs::remove_all(dir);
 }
 
 TEST(Png, FailuresAreReportedNotThrown) {
-    const std::string dir = scratchDir("png");
+    const support::ScratchDir scratch{"png"};
+    const std::string dir = scratch.path;
     EXPECT_FALSE(savePng(solid(2, 2, kRed), dir + "/missing/dir/x.png"));
     EXPECT_FALSE(savePng(Image{}, dir + "/empty.png"));
     EXPECT_TRUE(fs::is_empty(dir));
@@ -135,7 +137,6 @@ TEST(Png, FailuresAreReportedNotThrown) {
     }
     EXPECT_FALSE(loadPngFile(dir + "/cut.png"));
     EXPECT_FALSE(loadPngFile(dir + "/nothing.png"));
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "eng/scene/RenderContext.h"
 #include "eng/skeleton/SkeletonAnimation.h"
 #include "support/RecordingRenderer.h"
+#include "support/ScratchDir.h"
 
 using namespace eng;
 
@@ -166,9 +167,6 @@ Color4B pagePixel(int x, int y) {
 class SkeletonFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("skeleton_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_ / "spine");
         write("spine/kid.json", fixture::kSkeleton);
         write("spine/kid.atlas", fixture::kAtlas);
@@ -176,14 +174,12 @@ protected:
         Files::setAssetRoots({dir_.string()});
         SkeletonAnimation::purgeCache();
     }
-    void TearDown() override {
-        SkeletonAnimation::purgeCache();
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { SkeletonAnimation::purgeCache(); }
     void write(const std::string& rel, const std::string& bytes) {
         std::ofstream(dir_ / rel, std::ios::binary) << bytes;
     }
-    std::filesystem::path dir_;
+    support::ScratchDir scratch_{"skeleton"};
+    const std::filesystem::path dir_ = scratch_.path;
 };
 
 }  // namespace

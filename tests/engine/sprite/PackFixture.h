@@ -11,6 +11,7 @@
 #include "PixelFixtures.h"
 #include "eng/render/Png.h"
 #include "eng/sprite/SpriteFrameCache.h"
+#include "support/ScratchDir.h"
 
 namespace eng::testing {
 
@@ -42,7 +43,6 @@ inline void writeText(const std::string& path, const std::string& text) {
 class PackFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = scratchDir("pack");
         Image atlas = Image::blank(64, 64);
         putQuadrants(atlas, 1, 1, 20, 10, false);
         putQuadrants(atlas, 1, 20, 20, 10, false);
@@ -65,11 +65,9 @@ protected:
         plist = dir + "/Fixture.plist";
         SpriteFrameCache::instance().removeAll();
     }
-    void TearDown() override {
-        SpriteFrameCache::instance().removeAll();
-        std::filesystem::remove_all(dir);
-    }
-    std::string dir, plist;
+    void TearDown() override { SpriteFrameCache::instance().removeAll(); }
+    support::ScratchDir scratch{"pack"};
+    std::string dir = scratch.path, plist;
 };
 
 }  // namespace eng::testing

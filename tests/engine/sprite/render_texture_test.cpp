@@ -9,6 +9,7 @@
 #include "eng/scene/ActionManager.h"
 #include "eng/sprite/RenderTexture.h"
 #include "eng/sprite/Sprite.h"
+#include "support/ScratchDir.h"
 
 namespace eng {
 namespace {
@@ -61,7 +62,8 @@ bool drainUntil(const bool& flag) {
 }
 
 TEST(RenderTexture, SavesAPngInTheWritableDirectory) {
-    const std::string dir = scratchDir("cards");
+    const support::ScratchDir scratch{"cards"};
+    const std::string dir = scratch.path;
     Files::setWritablePath(dir);
     auto device = RenderDevice::create({.width = 32, .height = 32, .headless = true});
     auto card = halfRedCard();
@@ -87,7 +89,6 @@ TEST(RenderTexture, SavesAPngInTheWritableDirectory) {
     });
     ASSERT_TRUE(drainUntil(called));
     EXPECT_FALSE(ok);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
