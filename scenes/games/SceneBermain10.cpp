@@ -40,7 +40,8 @@ bool SceneBermain10::init() {
     if (!Layer::init()) return false;
     frame::initLayer(this, [this] { ButtonBackCallback(back_); });
     offset_ = GlobalVar::relativeSize.width;
-    frozen = dragging = lastDropRight = false;
+    frozen = lastDropRight = false;
+    drag = {};
     nextScene = 0;
     current = -1;
     for (int& k : kinds) k = -1;
@@ -185,16 +186,17 @@ bool SceneBermain10::onTouchBegan(eng::Touch* touch, eng::Event*) {
     if (frozen) return false;
     if (current >= 0 && current < kChildren &&
         child(current)->getBoundingBox().containsPoint(touch->getLocation()))
-        dragging = true;
+        drag.pickUp(child(current), current, child(current)->getLocalZOrder());
     return true;
 }
 
 void SceneBermain10::onTouchMoved(eng::Touch* touch, eng::Event*) {
-    if (dragging) child(current)->setPosition(touch->getLocation());
+    if (drag.dragging) drag.follow(touch->getLocation());
 }
 
 void SceneBermain10::onTouchEnded(eng::Touch*, eng::Event*) {
-    if (!dragging) return;
+    if (!drag.dragging) return;
+    drag.release();
     eng::Sprite* c = child(current);
     bool hitArea = false;
     for (int place : {kAreaPutra, kAreaPutri}) {
@@ -232,10 +234,8 @@ void SceneBermain10::onTouchEnded(eng::Touch*, eng::Event*) {
     }
     if (!hitArea) {
         frozen = true;
-        OrvikAudio::playEffect("sfx/bendabalik", false);
-        c->runAction(seq(moveTo(0.5f, stop_), call([this] { unfreeze(); })));
+        drag.sendBack(moveTo(0.5f, stop_), [this] { unfreeze(); });
     }
-    dragging = false;
 }
 
 eng::Ref<eng::Animate> SceneBermain10::getAnimateAnak(int kind) {

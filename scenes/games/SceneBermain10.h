@@ -8,7 +8,7 @@
 #include "eng/menu/Menu.h"
 #include "eng/sprite/Animate.h"
 #include "eng/sprite/Sprite.h"
-#include "scenes/games/GameRow.h"
+#include "scenes/games/GameKit.h"
 
 class SceneBermain10 : public eng::Layer {
 public:
@@ -57,7 +57,7 @@ public:
     eng::Vec2 stoppingPoint() const { return stop_; }
 
     bool frozen = false;
-    bool dragging = false;
+    games::Drag drag;  // the current child, while a finger holds it
     bool lastDropRight = false;
     int nextScene = 0;          // 0 the map, 1 the result screen
     int current = -1;           // the child called last, 0 to 19

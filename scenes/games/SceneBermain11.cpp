@@ -28,7 +28,8 @@ bool SceneBermain11::init() {
     if (!Layer::init()) return false;
     frame::initLayer(this, [this] { ButtonBackCallback(nullptr); });
     offset_ = GlobalVar::relativeSize.width;
-    frozen = dragging = false;
+    frozen = false;
+    drag = {};
     nextScene = 0;
     current = -1;
     questVoice2 = OrvikAudio::kNoHandle;
@@ -190,22 +191,21 @@ bool SceneBermain11::onTouchBegan(eng::Touch* touch, eng::Event*) {
     if (current >= 0 && current < kWorshippers &&
         worshipper(current)->getBoundingBox().containsPoint(touch->getLocation())) {
         OrvikAudio::playEffect("sfx/touch", false);
-        dragging = true;
+        drag.pickUp(worshipper(current), current, worshipper(current)->getLocalZOrder());
     }
     return true;
 }
 
 void SceneBermain11::onTouchMoved(eng::Touch* touch, eng::Event*) {
-    if (!dragging) return;
-    eng::Sprite* w = worshipper(current);
-    w->setPosition(touch->getLocation());
-    w->setScale(0.5f);
-    w->setLocalZOrder(5);
+    if (!drag.dragging) return;
+    drag.follow(touch->getLocation());
+    drag.item->setScale(0.5f);
+    drag.item->setLocalZOrder(5);
 }
 
 void SceneBermain11::onTouchEnded(eng::Touch*, eng::Event*) {
-    if (!dragging) return;
-    dragging = false;
+    if (!drag.dragging) return;
+    drag.release();
     eng::Sprite* w = worshipper(current);
     for (int i = 0; i < kWorshippers; ++i) {
         eng::Node* m = mat(i);
@@ -223,6 +223,5 @@ void SceneBermain11::onTouchEnded(eng::Touch*, eng::Event*) {
         return;
     }
     frozen = true;
-    OrvikAudio::playEffect("sfx/bendabalik", false);
-    w->runAction(seq(spawn(moveTo(1.0f, waitingPoint_), scaleTo(1.0f, 1)), call([this] { unfreeze(); })));
+    drag.sendBack(spawn(moveTo(1.0f, waitingPoint_), scaleTo(1.0f, 1)), [this] { unfreeze(); });
 }

@@ -7,7 +7,7 @@
 #include "eng/director/Scene.h"
 #include "eng/menu/Menu.h"
 #include "eng/sprite/Sprite.h"
-#include "scenes/games/GameRow.h"
+#include "scenes/games/GameKit.h"
 
 class SceneBermain11 : public eng::Layer {
 public:
@@ -57,7 +57,7 @@ public:
     eng::Vec2 waitingPoint() const { return waitingPoint_; }
 
     bool frozen = false;
-    bool dragging = false;
+    games::Drag drag;   // the current worshipper, while a finger holds it
     int nextScene = 0;  // 0 the map, 1 the result screen
     int current = -1;   // index into the order of arrival
     // The instruction repeated after the opening; cut off at the first right drop.

@@ -231,7 +231,7 @@ TEST_F(Game10, ADropBetweenTheAreasReturnsTheChildToTheMiddle) {
     EXPECT_TRUE(game()->frozen);
     h().down(c->getPositionX(), c->getPositionY());  // not while it travels back
     h().up(c->getPositionX(), c->getPositionY());
-    EXPECT_FALSE(game()->dragging);
+    EXPECT_FALSE(game()->drag.dragging);
     h().advance(0.55);
     EXPECT_EQ(c->getPosition(), kStop);
     EXPECT_FALSE(game()->frozen);
