@@ -1,7 +1,10 @@
 // The card editor through the harness: choosing the colour and the background, and saving cards
 // as PNG pictures under consecutive numbers that never replace an earlier card.
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "CornerFixture.h"
 #include "app/CustomVar.h"
@@ -26,9 +29,25 @@ protected:
         ASSERT_NE(editor, nullptr);
         h->clearTrace();
     }
+    // Taps the save button and plays frames until the card's writing has ended, copied out or
+    // told as not saved: the file is written on a worker thread, which a busy disk may slow far
+    // past a few frames (bounded by 10 s of real time).
     void save() {
+        const auto copies = [&] {
+            const auto methods = traced("host", "method");
+            return std::count(methods.begin(), methods.end(), "copyFileToSD");
+        };
+        const auto before = copies();
+        const bool toldBefore = editor->notSavedLabel && editor->notSavedLabel->isVisible();
         tapOn(editor->saveButton);
-        h->advance(0.2);  // the file is written on a worker; its completion comes back on a frame
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < until) {
+            h->stepFrames(1);
+            if (copies() > before) break;
+            if (!toldBefore && editor->notSavedLabel && editor->notSavedLabel->isVisible()) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        h->advance(0.1);
     }
     int storedCounter() { return eng::Records::instance().getIntegerForKey("photoCounter", -1); }
     static std::optional<eng::Image> readPng(const fs::path& p) {
