@@ -23,12 +23,16 @@ int profileNamed(const std::string& name, bool make) {
 
 }  // namespace
 
+constexpr const char* kProfile = "--profile";
+constexpr const char* kProgress = "--progress";
+constexpr const char* kCaptions = "--captions";
+
 GameFlags GameFlags::take(int& argc, char** argv) {
     GameFlags f;
     int out = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
-        if (a == "--profile") {
+        if (a == kProfile) {
             if (i + 1 >= argc) {
                 f.error = "--profile needs a name";
             } else {
@@ -37,9 +41,9 @@ GameFlags GameFlags::take(int& argc, char** argv) {
                     f.error = "--profile: '" + f.profile +
                               "' is not a name (1 to 12 letters, digits, spaces, '-', '.' or ''')";
             }
-        } else if (a == "--progress") {
+        } else if (a == kProgress) {
             f.progress = true;
-        } else if (a == "--captions") {
+        } else if (a == kCaptions) {
             f.captions = true;
         } else {
             argv[out++] = argv[i];
@@ -49,6 +53,15 @@ GameFlags GameFlags::take(int& argc, char** argv) {
     argv[argc] = nullptr;
     atLaunch = f;
     return f;
+}
+
+std::vector<eng::ProgramFlag> GameFlags::helpEntries() {
+    const auto taken = [](const std::string&) { return std::string(); };
+    return {
+        {kProfile, "NAME", "plays as this child, made if new (default: the first child)", taken},
+        {kProgress, "", "prints the child's progress and exits", taken},
+        {kCaptions, "", "shows the words of every voice while it plays (default off)", taken},
+    };
 }
 
 std::optional<int> GameFlags::runBeforeLaunch(const eng::LaunchOptions& options) const {

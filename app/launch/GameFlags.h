@@ -6,10 +6,12 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace eng {
 struct LaunchOptions;
-}
+struct ProgramFlag;
+}  // namespace eng
 
 struct GameFlags {
     std::string profile;
@@ -19,6 +21,9 @@ struct GameFlags {
 
     // Removes the flags above from argv (argc shrinks); the last ones read are kept for the launch.
     static GameFlags take(int& argc, char** argv);
+    // The flags above as the help lists them (take has removed them before the engine reads
+    // the command line, so their entries never take anything themselves).
+    static std::vector<eng::ProgramFlag> helpEntries();
     // Before the launch: an exit code when the program is done (--progress, a bad flag), else
     // nullopt and the run goes on.
     std::optional<int> runBeforeLaunch(const eng::LaunchOptions& options) const;

@@ -1,7 +1,5 @@
 #include "scenes/parents/ParentsKit.h"
 
-#include "scenes/shell/SceneMenu.h"
-
 using namespace eng::act;
 
 namespace parents {
@@ -37,10 +35,6 @@ eng::Ref<eng::RepeatForever> pulse(float first, float second, float seconds, boo
 void startLargeAndClear(eng::Node* node) {
     node->setScale(1.3f);
     node->setOpacity(0);
-}
-
-eng::Ref<eng::Scene> menuScene() {
-    return SceneMenu::scene();
 }
 
 }  // namespace parents

@@ -21,7 +21,4 @@ eng::Ref<eng::RepeatForever> pulse(float first, float second, float seconds, boo
 // Starts transparent at 1.3 times its size, ready for fadeInGrowing.
 void startLargeAndClear(eng::Node* node);
 
-// A fresh main menu.
-eng::Ref<eng::Scene> menuScene();
-
 }  // namespace parents

@@ -11,6 +11,7 @@
 #include "eng/ui/Label.h"
 #include "eng/ui/LayerColor.h"
 #include "scenes/parents/ParentsKit.h"
+#include "scenes/shell/SceneMenu.h"
 
 using namespace eng::act;
 
@@ -28,7 +29,7 @@ eng::Ref<eng::Sprite> promoPicture(const char* name, bool localized, eng::Vec2 a
 }
 
 void leaveToMenu() {
-    if (auto menu = parents::menuScene()) eng::Director::instance().replaceScene(menu, 0.25f);
+    if (auto menu = SceneMenu::scene()) eng::Director::instance().replaceScene(menu, 0.25f);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "eng/platform/Platform.h"
 #include "eng/ui/LayerColor.h"
 #include "scenes/parents/ParentsKit.h"
+#include "scenes/shell/SceneMenu.h"
 
 namespace parents {
 
@@ -114,7 +115,7 @@ void WebPageFrame::closeToMenu() {
     menu->setEnabled(false);
     OrvikAudio::playEffect("sfx/touch", false);
     removeView();
-    if (auto next = menuScene()) eng::Director::instance().replaceScene(next, 0.25f);
+    if (auto next = SceneMenu::scene()) eng::Director::instance().replaceScene(next, 0.25f);
 }
 
 void WebPageFrame::removeView() {

@@ -102,14 +102,8 @@ int main(int argc, char** argv) {
              return std::string();
          }},
     };
-    // The children's flags are taken out of the command line before the engine reads it
-    // (GameFlags); they are listed here for the help.
-    const auto taken = [](const std::string&) { return std::string(); };
-    info.flags.push_back(
-        {"--profile", "NAME", "plays as this child, made if new (default: the first child)", taken});
-    info.flags.push_back({"--progress", "", "prints the child's progress and exits", taken});
-    info.flags.push_back(
-        {"--captions", "", "shows the words of every voice while it plays (default off)", taken});
+    // The children's flags are taken out of the command line before the engine reads it.
+    for (auto& flag : GameFlags::helpEntries()) info.flags.push_back(std::move(flag));
     const GameFlags gameFlags = GameFlags::take(argc, argv);
     // The help shows the options in force, so it is written once the command line is read.
     eng::LaunchOptions options = eng::parseCommandLine(argc, argv, info);
