@@ -191,7 +191,7 @@ void Drag::sendBack(float seconds, std::function<void()> then) {
 void Drag::sendBack(eng::Ref<eng::ActionInterval> wayBack, std::function<void()> then, const char* sound) {
     dragging = false;
     if (!item) return;
-    OrvikAudio::playEffect(sound, false);
+    if (sound) OrvikAudio::playEffect(sound, false);
     if (then) {
         item->runAction(seq(std::move(wayBack), call(std::move(then))));
     } else {

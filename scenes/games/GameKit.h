@@ -144,7 +144,7 @@ struct Drag {
     // Dropped beside every target: "sfx/bendabalik" and back to the return point in `seconds`,
     // then `then` (restore the z-order, unfreeze). The finger lets go.
     void sendBack(float seconds, std::function<void()> then);
-    // The same with the game's own way back (see squashBack) and sound.
+    // The same with the game's own way back (see squashBack) and sound (nullptr: silent).
     void sendBack(eng::Ref<eng::ActionInterval> wayBack, std::function<void()> then,
                   const char* sound = "sfx/bendabalik");
     // The finger lets go (the item stays wherever it is).

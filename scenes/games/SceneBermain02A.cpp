@@ -49,7 +49,8 @@ bool SceneBermain02A::init() {
     offset_ = GlobalVar::relativeSize.width;
     frozen = false;
     nextScene = 0;
-    dragging = hit = false;
+    drag = {};
+    hit = false;
     bBebek = bAnak = true;
 
     const games::Placer put{this, offset_};
@@ -103,7 +104,6 @@ bool SceneBermain02A::init() {
 
     tube_ = put("SceneBermain02A/Odol.png", 962, 93);
     tube_->setName("tube");
-    tubeHome_ = tube_->getPosition();
     hand_ = games::addHintHand(this, {992 + offset_, 43});
     hand_->setVisible(false);
     hand_->setName("hand");
@@ -174,8 +174,7 @@ bool SceneBermain02A::onTouchBegan(eng::Touch* touch, eng::Event*) {
             stopNormal(who);
             child_[who].face->setSpriteFrame(getSpriteFrameSentuhOdol(who));
         }
-        dragging = true;
-        tubeHome_ = tube_->getPosition();
+        drag.pickUp(tube_, 0, tube_->getLocalZOrder());
     } else if (bBebek && duck_->getBoundingBox().containsPoint(p)) {
         OrvikAudio::playEffect("sfx/mainan", false);
         bBebek = false;
@@ -198,12 +197,12 @@ bool SceneBermain02A::onTouchBegan(eng::Touch* touch, eng::Event*) {
 }
 
 void SceneBermain02A::onTouchMoved(eng::Touch* touch, eng::Event*) {
-    if (frozen || !dragging) return;
-    tube_->setPosition(touch->getLocation());
+    if (frozen || !drag.dragging) return;
+    drag.follow(touch->getLocation());
 }
 
 void SceneBermain02A::onTouchEnded(eng::Touch*, eng::Event*) {
-    if (frozen || !dragging) return;
+    if (frozen || !drag.dragging) return;
     int chosen = -1;
     for (int who : {kSister, kBrother}) {
         Child& c = child_[who];
@@ -219,9 +218,10 @@ void SceneBermain02A::onTouchEnded(eng::Touch*, eng::Event*) {
         squeezeOnto(chosen);
     } else {
         frozen = true;
-        tube_->runAction(seq(moveTo(0.5f, tubeHome_), call([this] { unfreeze(); })));
+        drag.sendBack(
+            moveTo(0.5f, drag.returnPoint), [this] { unfreeze(); }, nullptr);
     }
-    dragging = false;
+    drag.release();
 }
 
 void SceneBermain02A::squeezeOnto(int who) {
@@ -236,8 +236,8 @@ void SceneBermain02A::squeezeOnto(int who) {
     tube_->setPosition(c.sparePaste->getPosition() + (sister ? eng::Vec2{-35, 50} : eng::Vec2{60, 50}));
     tube_->runAction(seq(rotateTo(0.5f, sister ? 180 : -70), call([this] { soundOdol(); }),
                          moveBy(1, {sister ? -70.f : 70.f, 0}),
-                         spawn(rotateTo(0.5f, 0), moveTo(0.5f, tubeHome_)), call([this] { unfreeze(); }),
-                         call([this] { playClosing(); })));
+                         spawn(rotateTo(0.5f, 0), moveTo(0.5f, drag.returnPoint)),
+                         call([this] { unfreeze(); }), call([this] { playClosing(); })));
     stopNormal(who);
     c.face->setSpriteFrame(getSpriteFrameBenar(who));
     c.paste->runAction(seq(delay(0.5f), scaleTo(1, 1, 1)));

@@ -8,7 +8,7 @@
 #include "eng/menu/Menu.h"
 #include "eng/sprite/Animate.h"
 #include "eng/sprite/Sprite.h"
-#include "scenes/games/GameRow.h"
+#include "scenes/games/GameKit.h"
 
 class SceneBermain02A : public eng::Layer {
 public:
@@ -45,7 +45,7 @@ public:
     bool frozen = false;
     int nextScene = 0;  // 0 the map, 1 the brushing screen
 
-    bool dragging = false;
+    games::Drag drag;  // the tube; its return point is the tube's home
     bool hit = false;  // a brush got the paste
     bool bBebek = true;
     bool bAnak = true;
@@ -72,5 +72,4 @@ private:
     eng::Sprite* duck_ = nullptr;
     eng::Sprite* tube_ = nullptr;
     eng::Sprite* hand_ = nullptr;
-    eng::Vec2 tubeHome_;
 };

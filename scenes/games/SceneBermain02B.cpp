@@ -44,7 +44,8 @@ bool SceneBermain02B::init() {
     offset_ = GlobalVar::relativeSize.width;
     frozen = false;
     nextScene = 0;
-    dragging = brushed = false;
+    drag = {};
+    brushed = false;
     current = -1;
     clean = 0;
     brushSound = -1;
@@ -118,14 +119,14 @@ bool SceneBermain02B::onTouchBegan(eng::Touch* touch, eng::Event*) {
     // Once the teeth are clean the brush has faded out; it cannot be taken up again.
     if (brush_->getOpacity() > 0 && brush_->getBoundingBox().containsPoint(touch->getLocation())) {
         OrvikAudio::playEffect("sfx/touch", false);
-        dragging = true;
+        drag.pickUp(brush_, 0, brush_->getLocalZOrder());
     }
     return true;
 }
 
 void SceneBermain02B::onTouchMoved(eng::Touch* touch, eng::Event*) {
-    if (frozen || !dragging) return;
-    brush_->setPosition(touch->getLocation());
+    if (frozen || !drag.dragging) return;
+    drag.follow(touch->getLocation());
     if (brushSound == -1) brushSound = static_cast<int>(OrvikAudio::playEffect("sfx/sikat", true));
 
     // The bristles: the quarter of the brush above and right of its centre.
@@ -142,14 +143,13 @@ void SceneBermain02B::onTouchMoved(eng::Touch* touch, eng::Event*) {
 }
 
 void SceneBermain02B::onTouchEnded(eng::Touch*, eng::Event*) {
-    if (frozen || !dragging) return;
+    if (frozen || !drag.dragging) return;
     stopBrushSound();
     if (!brushed) {
         frozen = true;
-        OrvikAudio::playEffect("sfx/bendabalik", false);
-        brush_->runAction(seq(moveTo(0.5f, brushHome_), call([this] { unfreeze(); })));
+        drag.sendBack(moveTo(0.5f, brushHome_), [this] { unfreeze(); });
     }
-    dragging = false;
+    drag.release();
 }
 
 void SceneBermain02B::cekKena() {
@@ -165,7 +165,7 @@ void SceneBermain02B::cekKena() {
     // The visit decides: back for the other child after the first, the result after the second
     // (a count outside 1..2 cannot come from the toothpaste screen; it is kept from being stuck).
     nextScene = std::clamp(CustomVar::jumlahGosokGigi, 1, 2);
-    dragging = false;
+    drag.release();
     frozen = true;
     stopBrushSound();
     OrvikAudio::playEffect("sfx/star", false);

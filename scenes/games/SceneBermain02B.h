@@ -6,7 +6,7 @@
 #include "eng/director/Scene.h"
 #include "eng/menu/Menu.h"
 #include "eng/sprite/Sprite.h"
-#include "scenes/games/GameRow.h"
+#include "scenes/games/GameKit.h"
 
 class SceneBermain02B : public eng::Layer {
 public:
@@ -40,7 +40,7 @@ public:
     bool frozen = false;
     int nextScene = 0;  // 0 the map, 1 the toothpaste screen, 2 the result screen
 
-    bool dragging = false;
+    games::Drag drag;      // the brush
     bool brushed = false;  // the brush has touched a spot (it no longer slides home)
     int current = -1;
     int clean = 0;

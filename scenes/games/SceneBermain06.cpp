@@ -54,7 +54,8 @@ bool SceneBermain06::init() {
     frozen = false;
     nextScene = 0;
     stage = 1;
-    dragging = hit = false;
+    drag = {};
+    hit = false;
     current = lastBin = -1;
     counter = 0;
     vacuumSound = -1;
@@ -130,8 +131,8 @@ void SceneBermain06::sSampah() {
 
 void SceneBermain06::STATE1() {
     // A piece still held while the bins come in goes back to its place, so none is left astray.
-    if (dragging && current >= 0 && !hit) pieces[current]->runAction(moveTo(0.5f, returnPoint));
-    dragging = false;
+    if (drag.dragging && current >= 0 && !hit) pieces[current]->runAction(moveTo(0.5f, drag.returnPoint));
+    drag.release();
     frozen = true;
     vQuest2();
     counter = 0;
@@ -183,8 +184,7 @@ bool SceneBermain06::onTouchBegan(eng::Touch* touch, eng::Event*) {
             if (sorted[i] || !pieces[i]->getBoundingBox().containsPoint(p)) continue;
             games::hideHint(hand_);
             current = i;
-            returnPoint = pieces[i]->getPosition();
-            dragging = true;
+            drag.pickUp(pieces[i], i, pieces[i]->getLocalZOrder());
             hit = false;
             return true;
         }
@@ -193,7 +193,7 @@ bool SceneBermain06::onTouchBegan(eng::Touch* touch, eng::Event*) {
     if (vacuum_->getBoundingBox().containsPoint(p)) {
         games::hideHint(hand_);
         vacuum_->setSpriteFrame(games::stillFrame("SceneBermain06/VacuumHidup.png"));
-        dragging = true;
+        drag.pickUp(vacuum_, -1, vacuum_->getLocalZOrder());
         vacuum_->runAction(forever(seq(scaleTo(0.2f, 0.9f), scaleTo(0.2f, 1))));
         cekKena();
     }
@@ -201,16 +201,15 @@ bool SceneBermain06::onTouchBegan(eng::Touch* touch, eng::Event*) {
 }
 
 void SceneBermain06::onTouchMoved(eng::Touch* touch, eng::Event*) {
-    if (!dragging) return;
+    if (!drag.dragging) return;
     const eng::Vec2 p = touch->getLocation();
+    drag.follow(p);
     if (stage == 2) {
-        vacuum_->setPosition(p);
         vacuum_->setLocalZOrder(1);
         cekKena();
         return;
     }
     eng::Sprite* piece = pieces[current];
-    piece->setPosition(p);
     piece->setLocalZOrder(2);
     for (int b = 0; b < 2; ++b) {
         if (!bin_[b]->isVisible() || !dropZone(bin_[b]).intersects(piece->getBoundingBox())) continue;
@@ -220,7 +219,7 @@ void SceneBermain06::onTouchMoved(eng::Touch* touch, eng::Event*) {
         lastBin = b;
         ++counter;
         sorted[current] = true;
-        dragging = false;
+        drag.release();
         piece->setLocalZOrder(0);
         piece->setPosition(bin_[b]->getPosition() + eng::Vec2{0, 155});
         piece->runAction(seq(spawn(scaleTo(0.5f, 0.3f), moveBy(0.5f, {0, -235})),
@@ -233,21 +232,19 @@ void SceneBermain06::onTouchMoved(eng::Touch* touch, eng::Event*) {
 }
 
 void SceneBermain06::onTouchEnded(eng::Touch*, eng::Event*) {
-    if (!dragging) return;
+    if (!drag.dragging) return;
     if (stage == 2) {
         OrvikAudio::stop(vacuumSound);
         vacuumSound = -1;
         vacuum_->stopAllActions();
         vacuum_->setScale(1);  // not left mid-pulse
         vacuum_->setSpriteFrame(games::stillFrame("SceneBermain06/VacuumMati.png"));
-        dragging = false;
+        drag.release();
         return;
     }
     if (hit) return;
-    OrvikAudio::playEffect("sfx/bendabalik", false);
     frozen = true;
-    pieces[current]->runAction(seq(moveTo(0.5f, returnPoint), call([this] { unfreeze(); })));
-    dragging = false;
+    drag.sendBack(0.5f, [this] { unfreeze(); });
 }
 
 void SceneBermain06::cekKena() {
@@ -294,7 +291,7 @@ void SceneBermain06::cekBenar() {
     vacuumSound = -1;
     OrvikAudio::playEffect("sfx/star", false);
     starBurst();
-    dragging = false;
+    drag.release();
     hit = true;
     frozen = true;
     vacuum_->stopAllActions();

@@ -7,7 +7,7 @@
 #include "eng/director/Scene.h"
 #include "eng/menu/Menu.h"
 #include "eng/sprite/Sprite.h"
-#include "scenes/games/GameRow.h"
+#include "scenes/games/GameKit.h"
 
 class SceneBermain06 : public eng::Layer {
 public:
@@ -51,13 +51,12 @@ public:
     int nextScene = 0;  // 0 the map, 1 the result screen
 
     int stage = 1;
-    bool dragging = false;
+    games::Drag drag;      // a piece in stage 1, the vacuum cleaner in stage 2
     bool hit = false;      // the current drag has reached its target
     int current = -1;      // the piece (0 to 16) or dust spot (0 to 18) in hand or under the nozzle
     int lastBin = -1;      // 0 inorganic, 1 organic
     int counter = 0;       // pieces sorted in stage 1, spots cleaned in stage 2
     int vacuumSound = -1;  // the looping motor, -1 while silent
-    eng::Vec2 returnPoint;
 
     eng::Sprite* pieces[kPieces] = {};  // tag 1 inorganic, 2 organic
     eng::Sprite* spots[kSpots] = {};    // tag 1 while dusty, 0 once clean

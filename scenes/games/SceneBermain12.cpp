@@ -43,7 +43,7 @@ bool SceneBermain12::init() {
     frame::initLayer(this, [this] { ButtonBackCallback(back_); });
     offset_ = GlobalVar::relativeSize.width;
     frozen = false;
-    dragging = false;
+    drag = {};
     nextScene = 0;
     servedInWave = servedInAll = 0;
     lastSandal = -1;
@@ -202,40 +202,39 @@ bool SceneBermain12::onTouchBegan(eng::Touch* touch, eng::Event*) {
         if (!sandal->isVisible() || !sandal->getBoundingBox().containsPoint(p)) continue;
         OrvikAudio::playEffect("sfx/touch", false);
         sandal->stopAllActions();
-        dragging = true;
-        dragged_ = sandal;
-        sandal->setLocalZOrder(5);
+        drag.pickUp(sandal, -1, 5);
         break;
     }
     return true;
 }
 
 void SceneBermain12::onTouchMoved(eng::Touch* touch, eng::Event*) {
-    if (dragging && dragged_) dragged_->setPosition(touch->getLocation());
+    if (drag.dragging) drag.follow(touch->getLocation());
 }
 
 void SceneBermain12::onTouchEnded(eng::Touch*, eng::Event*) {
-    if (!dragging || !dragged_) return;
-    const eng::Rect box = dragged_->getBoundingBox();
+    if (!drag.dragging) return;
+    drag.release();
+    // Only sandals are picked up.
+    auto* sandal = static_cast<eng::Sprite*>(drag.item);
+    const eng::Rect box = sandal->getBoundingBox();
     int on = -1;
     for (int i = 0; i < kChildren && on < 0; ++i)
         if (child_[i]->getBoundingBox().intersects(box)) on = i;
-    if (on >= 0 && dragged_->getTag() == child_[on]->getTag() && balloon_[on]->getScale() >= 1.0f) {
-        tryOn(on);
+    if (on >= 0 && sandal->getTag() == child_[on]->getTag() && balloon_[on]->getScale() >= 1.0f) {
+        tryOn(on, sandal);
     } else {
-        dropAway();
+        dropAway(sandal);
     }
-    dragging = false;
-    dragged_ = nullptr;
 }
 
-void SceneBermain12::tryOn(int i) {
+void SceneBermain12::tryOn(int i, eng::Sprite* sandal) {
     ++servedInWave;
     ++servedInAll;
     eng::Sprite* c = child_[i];
-    dragged_->setScale(0.8f);
+    sandal->setScale(0.8f);
     c->setLocalZOrder(0);
-    dragged_->setLocalZOrder(0);
+    sandal->setLocalZOrder(0);
     wanted_[i]->setVisible(false);
     balloon_[i]->setVisible(false);
 
@@ -247,18 +246,18 @@ void SceneBermain12::tryOn(int i) {
     // Off to the left in small hops, the new sandals on the feet.
     auto hopAway = [this] { return jumpBy(2.0f, {-1100 - offset_, 0}, 2, 10); };
     c->runAction(seq(delay(0.5f), call([this] { soundJalan(); }), hopAway()));
-    auto worn = OrvikRes::createSprite(dragged_->frameName().c_str());
+    auto worn = OrvikRes::createSprite(sandal->frameName().c_str());
     worn->setPosition(c->getPosition() - eng::Vec2{0, 100});
     worn->setName("worn");
     add(worn, 0)->runAction(seq(delay(0.5f), hopAway()));
-    dragged_->setVisible(false);
+    sandal->setVisible(false);
 
     if (servedInWave == kChildren) frame::afterDelay(this, 3.0f, [this] { mulai(); });
 }
 
-void SceneBermain12::dropAway() {
+void SceneBermain12::dropAway(eng::Sprite* sandal) {
     OrvikAudio::playEffect("sfx/bendabalik", false);
-    dragged_->runAction(seq(moveBy(0.5f, {0, -800}), hide()));
+    sandal->runAction(seq(moveBy(0.5f, {0, -800}), hide()));
 }
 
 eng::Ref<eng::SpriteFrame> SceneBermain12::getSpriteFrame(int kind) {

@@ -5,7 +5,7 @@
 // drop only lets the sandal fall away, so the game cannot be lost.
 
 #include <vector>
-#include "scenes/games/GameRow.h"
+#include "scenes/games/GameKit.h"
 
 #include "eng/director/Scene.h"
 #include "eng/menu/Menu.h"
@@ -59,15 +59,15 @@ public:
     int kindOf(int i) const { return kinds_[i] + 1; }
 
     bool frozen = false;
-    bool dragging = false;
+    games::Drag drag;   // the sandals in hand
     int nextScene = 0;  // 0 the map, 1 the result screen
     int servedInWave = 0;
     int servedInAll = 0;
     int lastSandal = -1;
 
 private:
-    void tryOn(int i);
-    void dropAway();
+    void tryOn(int i, eng::Sprite* sandal);
+    void dropAway(eng::Sprite* sandal);
 
     float offset_ = 0;
     eng::Sprite* background_ = nullptr;
@@ -75,7 +75,6 @@ private:
     eng::Sprite* child_[kChildren] = {};
     eng::Sprite* balloon_[kChildren] = {};
     eng::Sprite* wanted_[kChildren] = {};
-    eng::Sprite* dragged_ = nullptr;
     eng::MenuItemSprite* back_ = nullptr;
     int kinds_[kKinds] = {};
     unsigned conveyorSound_ = 0xFFFFFFFFu;

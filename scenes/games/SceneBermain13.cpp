@@ -62,9 +62,9 @@ bool SceneBermain13::init() {
     if (!Layer::init()) return false;
     frame::initLayer(this, [this] { ButtonBackCallback(back_); });
     offset_ = GlobalVar::relativeSize.width;
-    frozen = dragging = false;
+    frozen = false;
+    drag = {};
     nextScene = 0;
-    draggedBag = -1;
     lastType = -1;
     gifts = 0;
     walkingSound = OrvikAudio::kNoHandle;
@@ -206,7 +206,7 @@ void SceneBermain13::voices() {
 
 void SceneBermain13::balikinZOrder() {
     for (int i = 0; i < kBags; ++i)
-        if (!(dragging && i == draggedBag)) bags_[i]->setLocalZOrder(kBagZ);
+        if (!(drag.dragging && i == drag.index)) bags_[i]->setLocalZOrder(kBagZ);
 }
 
 void SceneBermain13::playReceivingSound(int type) {
@@ -232,33 +232,29 @@ bool SceneBermain13::onTouchBegan(eng::Touch* touch, eng::Event*) {
     const eng::Vec2 p = touch->getLocation();
     for (int i = 0; i < kBags; ++i) {
         if (!bags_[i]->isVisible() || !games::hitIdle(bags_[i], p)) continue;
-        draggedBag = i;
-        dragging = true;
+        drag.pickUp(bags_[i], i, bags_[i]->getLocalZOrder());
         break;
     }
     return true;
 }
 
 void SceneBermain13::onTouchMoved(eng::Touch* touch, eng::Event*) {
-    if (frozen || !dragging) return;
-    eng::Sprite* bag = bags_[draggedBag];
-    bag->setPosition(touch->getLocation());
-    bag->setLocalZOrder(kBagLiftedZ);
+    if (frozen || !drag.dragging) return;
+    drag.follow(touch->getLocation());
+    drag.item->setLocalZOrder(kBagLiftedZ);
 }
 
 void SceneBermain13::onTouchEnded(eng::Touch*, eng::Event*) {
-    if (frozen || !dragging) return;
-    eng::Sprite* bag = bags_[draggedBag];
+    if (frozen || !drag.dragging) return;
+    eng::Sprite* bag = bags_[drag.index];
     const eng::Rect dropped = bag->getBoundingBox();
     auto receiver = std::find_if(people.begin(), people.end(), [&dropped](eng::Sprite* person) {
         return person->getTag() != 0 && person->getBoundingBox().intersects(dropped);
     });
 
     if (receiver == people.end()) {
-        OrvikAudio::playEffect("sfx/bendaBalik", false);
-        const int i = draggedBag;
-        bag->runAction(seq(moveTo(0.5f, home_[i]), call([this] { balikinZOrder(); })));
-        dragging = false;
+        drag.sendBack(
+            moveTo(0.5f, home_[drag.index]), [this] { balikinZOrder(); }, "sfx/bendaBalik");
         return;
     }
 
@@ -287,5 +283,5 @@ void SceneBermain13::onTouchEnded(eng::Touch*, eng::Event*) {
         playReceivingSound(type);
     }
     if (stock == 0) stokZakat();
-    dragging = false;
+    drag.release();
 }

@@ -6,7 +6,7 @@
 // slide in.
 
 #include <vector>
-#include "scenes/games/GameRow.h"
+#include "scenes/games/GameKit.h"
 
 #include "app/audio/OrvikAudio.h"
 #include "eng/director/Scene.h"
@@ -62,10 +62,9 @@ public:
     void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
 
     bool frozen = false;
-    bool dragging = false;
+    games::Drag drag;   // a bag from the table
     int nextScene = 0;  // 0 the map, 1 the result screen
 
-    int draggedBag = -1;
     int lastType = -1;                              // the last person type generated
     int gifts = 0;                                  // bags given to poor people
     unsigned walkingSound = OrvikAudio::kNoHandle;  // the looping footsteps, once started

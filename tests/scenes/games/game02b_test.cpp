@@ -128,7 +128,7 @@ TEST_F(Game02B, ATouchTakenAwayByTheSystemStopsTheBrushingSound) {
     scrub(spotAt(0), 4);
     eng::EventDispatcher::instance().cancelAllTouches();
     EXPECT_EQ(ids("effect_stop"), ids("effect", "sfx/sikat.ogg"));
-    EXPECT_FALSE(game()->dragging);
+    EXPECT_FALSE(game()->drag.dragging);
 }
 
 TEST_F(Game02B, ABrushLetGoBeforeItTouchedASpotSlidesHomeAfterwardsItStays) {
@@ -191,7 +191,7 @@ TEST_P(Game02BVisit, CleanTeethSmileAndTheGameMovesOn) {
     EXPECT_EQ(game()->clean, SceneBermain02B::kSpots);
     for (int n = 0; n < SceneBermain02B::kSpots; ++n) EXPECT_EQ(spot(n)->getOpacity(), 0) << n;
     EXPECT_TRUE(game()->frozen);
-    EXPECT_FALSE(game()->dragging);
+    EXPECT_FALSE(game()->drag.dragging);
     EXPECT_EQ(count("sfx/star.ogg"), 1);
     EXPECT_EQ(ids("effect_stop"), ids("effect", "sfx/sikat.ogg")) << "the brushing sound stops";
     EXPECT_NE(h().find("sparkle"), nullptr);

@@ -139,7 +139,7 @@ TEST_F(Game06, ASortedPieceCannotBePickedUpAgain) {
     h().down(home.x, home.y);
     h().move(home.x + 50, home.y);
     h().up(home.x + 50, home.y);
-    EXPECT_FALSE(game()->dragging);
+    EXPECT_FALSE(game()->drag.dragging);
     EXPECT_EQ(count("sfx/bendabalik.ogg"), 0);
     EXPECT_EQ(game()->counter, 1);
 }

@@ -176,7 +176,7 @@ TEST_F(Game12, ABalloonStillGrowingRefusesEvenTheRightSandals) {
     ASSERT_NE(s, nullptr);
     h().down(s->getPositionX(), s->getPositionY());
     h().stepFrames(1);
-    ASSERT_TRUE(game()->dragging);
+    ASSERT_TRUE(game()->drag.dragging);
     for (int tries = 0; tries < 1000 && game()->child(0)->getTag() != s->getTag(); ++tries) game()->mulai();
     ASSERT_EQ(game()->child(0)->getTag(), s->getTag());
     // Child 0 arrives 2 s later; its balloon is full size 0.2 s after that.
