@@ -144,6 +144,163 @@ void swapItem(eng::Sprite* item, const char* tag2Picture, const char* tag1Pictur
     item->setTag(toTwo ? 2 : 1);
 }
 
+// Where the side strip's icons go: along the top (layout 1, the menu's), along the bottom
+// (layout 2), or in a column under the more-games button (any other number).
+enum class StripEdge { Top, Bottom, Column };
+
+StripEdge stripEdge(int layout) {
+    if (layout == 1) return StripEdge::Top;
+    if (layout == 2) return StripEdge::Bottom;
+    return StripEdge::Column;
+}
+
+// The pieces of one side strip being built, and what its later pieces are placed from.
+struct SideStrip {
+    StripEdge edge = StripEdge::Top;
+    float e = 1;     // 0.7 on a tablet
+    float winH = 0;  // the window's height
+    eng::Node* more = nullptr;
+    eng::LayerGradient* band = nullptr;
+    eng::Menu* menu = nullptr;
+    eng::Vec2 moreGamesAt;  // the more-games button's centre
+    eng::Size moreGames;    // and its size, unscaled
+};
+
+void addMoreGamesButton(SideStrip& strip, std::function<void()> open) {
+    using namespace eng::act;
+    const bool bottom = strip.edge == StripEdge::Bottom;
+    auto button = OrvikRes::createButton(
+        bottom ? "internal/PanelMoreGamesB.png" : "internal/PanelMoreGames.png",
+        [open = std::move(open)](eng::MenuItem*) { open(); }, 8, true);
+    const float e = strip.e;
+    strip.moreGames = button->getContentSize();
+    strip.moreGamesAt = {strip.moreGames.width / 2 * e, bottom ? strip.moreGames.height / 2 * e
+                                                               : strip.winH - e * strip.moreGames.height / 2};
+    button->setPosition(strip.moreGamesAt);
+    addCornerBadge(button.get());
+
+    auto spinner = OrvikRes::createSprite("SceneMenu/IconMore1.png");
+    GlobalVar::addChildNodeToButton(spinner.get(), button.get(), false, -2, 23);
+    eng::Sprite* s = spinner.get();
+    auto show = [s](const char* frame) { return call([s, frame] { OrvikRes::initSprite(s, frame); }); };
+    spinner->runAction(
+        forever(seq(delay(1), show("SceneMenu/IconMore2.png"), delay(1), show("SceneMenu/IconMore3.png"),
+                    delay(1), show("SceneMenu/IconMore1.png"))));
+    strip.menu->addItem(button);
+    popIn(button.get(), 0.15f, 0.5f, e);
+}
+
+// The two store items take turns rising from behind the front panel, wobbling and sinking again,
+// each changing its picture while it is hidden.
+void cycleStoreItems(eng::Sprite* b, eng::Sprite* a) {
+    using namespace eng::act;
+    b->runAction(forever(
+        seq(backOut(scaleTo(0.5f, 1)), delay(1), rotateBy(0.25f, -5), rotateBy(0.25f, 5), rotateBy(0.25f, -5),
+            rotateBy(0.25f, 5), delay(1), backIn(scaleTo(0.5f, 0)), delay(0.5f), call([b] {
+                swapItem(b, "internal/store/menu/ItemBukuA.png", "internal/store/menu/ItemBajuA.png");
+            }))));
+    a->runAction(forever(
+        seq(delay(0.5f), backOut(scaleTo(0.5f, 1)), delay(0.5f), rotateBy(0.25f, 5), rotateBy(0.25f, -5),
+            rotateBy(0.25f, 5), rotateBy(0.25f, -5), delay(1.5f), backIn(scaleTo(0.5f, 0)), call([a] {
+                swapItem(a, "internal/store/menu/ItemBukuB.png", "internal/store/menu/ItemBajuB.png");
+            }))));
+}
+
+void addStoreButton(SideStrip& strip, eng::Vec2 at, std::function<void()> open) {
+    using namespace eng::act;
+    auto store = OrvikRes::createButton(
+        "internal/store/menu/PanelToko.png", [open = std::move(open)](eng::MenuItem*) { open(); }, 0, true);
+    store->setPosition(at);
+
+    auto itemB = fileSprite("internal/store/menu/ItemBajuB.png");
+    auto itemA = fileSprite("internal/store/menu/ItemBajuA.png");
+    for (auto* item : {itemB.get(), itemA.get()}) {
+        item->setAnchorPoint({0.5f, 0});
+        item->setScale(0);
+        item->setTag(1);
+    }
+    itemB->setRotation(-15);
+    itemA->setRotation(15);
+    // The items rise from behind the front panel.
+    itemB->setPosition(-30, -10);
+    itemA->setPosition(30, -10);
+    GlobalVar::addChildFromParent(itemB.get(), store.get(), 0.0f, 0.0f);
+    GlobalVar::addChildFromParent(itemA.get(), store.get(), 0.0f, 0.0f);
+
+    auto front = fileSprite(OrvikRes::localized("internal/store/menu/PanelTokoDepan.png"));
+    GlobalVar::addChildFromParent(front.get(), store.get(), 0.0f, -25.0f);
+    front->setLocalZOrder(1);
+    front->runAction(forever(seq(scaleTo(0.35f, 1.05f), scaleTo(0.35f, 1))));
+
+    auto badge = fileSprite("internal/data/AdColor.png");
+    badge->setScale(0.75f);
+    GlobalVar::addChildFromParent(
+        badge.get(), store.get(), 0.0f,
+        store->getContentSize().height / 2 - 0.375f * badge->getContentSize().height);
+    badge->setLocalZOrder(2);
+
+    cycleStoreItems(itemB.get(), itemA.get());
+    strip.menu->addItem(store);
+    popIn(store.get(), 0.17f, 0.5f, 1);
+}
+
+// Along the top or the bottom the band becomes as long as the row, with the "game ad" label and a
+// fading edge at its end; a column keeps the band 130 wide.
+void fitBandToRow(const SideStrip& strip, eng::Size icon, int count) {
+    using namespace eng::act;
+    if (strip.edge == StripEdge::Column) {
+        strip.band->setContentSize({130, strip.winH});
+        return;
+    }
+    const float e = strip.e;
+    const float bandW = ((icon.width + 20) * static_cast<float>(count) + strip.moreGames.width) * e;
+    const float bandH = 130 * e;
+    const float bandY = strip.edge == StripEdge::Top ? strip.winH - bandH : 0;
+    strip.band->setContentSize({bandW, bandH});
+    strip.band->setPosition(0, bandY);
+
+    auto label = fileSprite("internal/data/PanelGameAd.png");
+    label->setRotation(-90);
+    label->setPosition(strip.moreGamesAt.x + strip.moreGames.width / 2 * e + 4 * (20 + icon.width) * e - 20,
+                       bandY + bandH / 2);
+    strip.more->addChild(label);
+
+    auto edge = eng::LayerGradient::create({102, 51, 51, 155}, {102, 51, 51, 0}, {40 * e, bandH});
+    edge->setPosition(bandW, bandY);
+    edge->setOpacity(0);
+    edge->runAction(seq(delay(0.15f), fadeTo(0.26f, 255)));
+    strip.more->addChild(edge);
+}
+
+void addIconRow(const SideStrip& strip, const std::vector<int>& iconIds) {
+    const float e = strip.e;
+    eng::Size icon;
+    for (size_t k = 0; k < iconIds.size(); ++k) {
+        const int id = iconIds[k];
+        auto button = OrvikRes::createButton(
+            "internal/PanelIconAds.png",
+            [](eng::MenuItem* item) { OrvikInternalAds::openAd(static_cast<int>(item->getUserValue())); }, 0,
+            true);
+        icon = button->getContentSize();
+        auto picture = OrvikInternalAds::getAdSprite(id);
+        GlobalVar::addChildNodeToButton(picture.get(), button.get(), false, 0, 0);
+        button->setUserValue(id);
+        const float fk = static_cast<float>(k);
+        const eng::Vec2 mg = strip.moreGamesAt;
+        const eng::Size mgSize = strip.moreGames;
+        if (strip.edge == StripEdge::Column) {
+            button->setPosition(
+                mg.x, mg.y - (mgSize.height / 2 + icon.height / 2 + 35) * e - fk * (icon.height + 35) * e);
+        } else {
+            const float x = mg.x + (mgSize.width / 2 + icon.width / 2 + 20) * e + fk * (icon.width + 20) * e;
+            button->setPosition(x, strip.edge == StripEdge::Top ? strip.winH - 65 * e : 65 * e);
+        }
+        strip.menu->addItem(button);
+        popIn(button.get(), 0.18f + 0.1f * fk, 0.5f, e);
+    }
+    fitBandToRow(strip, icon, static_cast<int>(iconIds.size()));
+}
+
 }  // namespace
 
 void OrvikInternalAds::init() {
@@ -336,8 +493,6 @@ void OrvikInternalAds::openScene(const char* screenName, float fade, eng::Node* 
 
 void OrvikInternalAds::addSideAds(eng::Node* layer, eng::Vec2 position, int zOrder, int layout) {
     using namespace eng::act;
-    const float winH = GlobalVar::winSize.height;
-
     // The icon ads themselves, in list order; all are tested so each one on disk reports a view.
     std::vector<int> iconIds;
     bool ready = !adsVector.empty();
@@ -346,142 +501,33 @@ void OrvikInternalAds::addSideAds(eng::Node* layer, eng::Vec2 position, int zOrd
         iconIds.push_back(ad.id);
         if (!isAdLoaded(ad.id)) ready = false;
     }
-    const float e = GlobalVar::jniIsTablet() ? 0.7f : 1.0f;
-    const int j = static_cast<int>(iconIds.size());
+
+    SideStrip strip;
+    strip.edge = stripEdge(layout);
+    strip.e = GlobalVar::jniIsTablet() ? 0.7f : 1.0f;
+    strip.winH = GlobalVar::winSize.height;
 
     auto more = eng::Layer::create();
     more->setName("LAYER_MORE");
     more->setPosition(-layer->getPositionX(), 0);
     layer->addChild(more, zOrder);
+    strip.more = more.get();
 
-    auto band = eng::LayerGradient::create({0, 0, 0, 255}, {102, 51, 51, 255}, {130, winH});
+    auto band = eng::LayerGradient::create({0, 0, 0, 255}, {102, 51, 51, 255}, {130, strip.winH});
     band->setOpacity(0);
-    const int bandOpacity = ready ? 155 : 0;
-    band->runAction(seq(delay(0.15f), fadeTo(0.26f, bandOpacity)));
+    band->runAction(seq(delay(0.15f), fadeTo(0.26f, ready ? 155 : 0)));
     more->addChild(band);
+    strip.band = band.get();
 
     auto menu = eng::Menu::create();
     menu->setPosition(0, 0);
     more->addChild(menu);
+    strip.menu = menu.get();
 
-    // More games.
-    const char* moreGamesPicture =
-        layout == 2 ? "internal/PanelMoreGamesB.png" : "internal/PanelMoreGames.png";
-    auto moreGames = OrvikRes::createButton(
-        moreGamesPicture, [layer](eng::MenuItem*) { openScene("SceneMore", 0.25f, layer, false); }, 8, true);
-    const eng::Size mg = moreGames->getContentSize();
-    const float mgX = mg.width / 2 * e;
-    const float mgY = layout == 2 ? mg.height / 2 * e : winH - e * mg.height / 2;
-    moreGames->setPosition(mgX, mgY);
-    addCornerBadge(moreGames.get());
-    auto spinner = OrvikRes::createSprite("SceneMenu/IconMore1.png");
-    GlobalVar::addChildNodeToButton(spinner.get(), moreGames.get(), false, -2, 23);
-    {
-        eng::Sprite* s = spinner.get();
-        auto show = [s](const char* frame) { return call([s, frame] { OrvikRes::initSprite(s, frame); }); };
-        spinner->runAction(
-            forever(seq(delay(1), show("SceneMenu/IconMore2.png"), delay(1), show("SceneMenu/IconMore3.png"),
-                        delay(1), show("SceneMenu/IconMore1.png"))));
-    }
-    menu->addItem(moreGames);
-    popIn(moreGames.get(), 0.15f, 0.5f, e);
-
-    // Store.
-    auto store = OrvikRes::createButton(
-        "internal/store/menu/PanelToko.png",
-        [layer](eng::MenuItem*) { openScene("SceneTokoOrvik", 0.25f, layer, false); }, 0, true);
-    store->setPosition(position.x - layer->getPositionX(), position.y);
-    {
-        auto itemB = fileSprite("internal/store/menu/ItemBajuB.png");
-        auto itemA = fileSprite("internal/store/menu/ItemBajuA.png");
-        for (auto* item : {itemB.get(), itemA.get()}) {
-            item->setAnchorPoint({0.5f, 0});
-            item->setScale(0);
-            item->setTag(1);
-        }
-        itemB->setRotation(-15);
-        itemA->setRotation(15);
-        // The items rise from behind the front panel.
-        itemB->setPosition(-30, -10);
-        itemA->setPosition(30, -10);
-        GlobalVar::addChildFromParent(itemB.get(), store.get(), 0.0f, 0.0f);
-        GlobalVar::addChildFromParent(itemA.get(), store.get(), 0.0f, 0.0f);
-
-        auto front = fileSprite(OrvikRes::localized("internal/store/menu/PanelTokoDepan.png"));
-        GlobalVar::addChildFromParent(front.get(), store.get(), 0.0f, -25.0f);
-        front->setLocalZOrder(1);
-        front->runAction(forever(seq(scaleTo(0.35f, 1.05f), scaleTo(0.35f, 1))));
-
-        auto badge = fileSprite("internal/data/AdColor.png");
-        badge->setScale(0.75f);
-        GlobalVar::addChildFromParent(
-            badge.get(), store.get(), 0.0f,
-            store->getContentSize().height / 2 - 0.375f * badge->getContentSize().height);
-        badge->setLocalZOrder(2);
-
-        eng::Sprite* b = itemB.get();
-        eng::Sprite* a = itemA.get();
-        itemB->runAction(forever(seq(
-            backOut(scaleTo(0.5f, 1)), delay(1), rotateBy(0.25f, -5), rotateBy(0.25f, 5), rotateBy(0.25f, -5),
-            rotateBy(0.25f, 5), delay(1), backIn(scaleTo(0.5f, 0)), delay(0.5f), call([b] {
-                swapItem(b, "internal/store/menu/ItemBukuA.png", "internal/store/menu/ItemBajuA.png");
-            }))));
-        itemA->runAction(forever(
-            seq(delay(0.5f), backOut(scaleTo(0.5f, 1)), delay(0.5f), rotateBy(0.25f, 5), rotateBy(0.25f, -5),
-                rotateBy(0.25f, 5), rotateBy(0.25f, -5), delay(1.5f), backIn(scaleTo(0.5f, 0)), call([a] {
-                    swapItem(a, "internal/store/menu/ItemBukuB.png", "internal/store/menu/ItemBajuB.png");
-                }))));
-    }
-    menu->addItem(store);
-    popIn(store.get(), 0.17f, 0.5f, 1);
-
-    if (!ready) return;
-
-    // The icon row.
-    float iconW = 0, iconH = 0;
-    for (int k = 0; k < j; ++k) {
-        const int id = iconIds[static_cast<size_t>(k)];
-        auto icon = OrvikRes::createButton(
-            "internal/PanelIconAds.png",
-            [](eng::MenuItem* item) { openAd(static_cast<int>(item->getUserValue())); }, 0, true);
-        iconW = icon->getContentSize().width;
-        iconH = icon->getContentSize().height;
-        auto picture = getAdSprite(id);
-        GlobalVar::addChildNodeToButton(picture.get(), icon.get(), false, 0, 0);
-        icon->setUserValue(id);
-        const float fk = static_cast<float>(k);
-        if (layout == 1 || layout == 2) {
-            const float x = mgX + (mg.width / 2 + iconW / 2 + 20) * e + fk * (iconW + 20) * e;
-            const float y = layout == 1 ? winH - 65 * e : 65 * e;
-            icon->setPosition(x, y);
-        } else {
-            const float y = mgY - (mg.height / 2 + iconH / 2 + 35) * e - fk * (iconH + 35) * e;
-            icon->setPosition(mgX, y);
-        }
-        menu->addItem(icon);
-        popIn(icon.get(), 0.18f + 0.1f * fk, 0.5f, e);
-    }
-
-    if (layout == 1 || layout == 2) {
-        const float bandW = ((iconW + 20) * static_cast<float>(j) + mg.width) * e;
-        const float bandH = 130 * e;
-        const float bandY = layout == 1 ? winH - bandH : 0;
-        band->setContentSize({bandW, bandH});
-        band->setPosition(0, bandY);
-
-        auto label = fileSprite("internal/data/PanelGameAd.png");
-        label->setRotation(-90);
-        label->setPosition(mgX + mg.width / 2 * e + 4 * (20 + iconW) * e - 20, bandY + bandH / 2);
-        more->addChild(label);
-
-        auto edge = eng::LayerGradient::create({102, 51, 51, 155}, {102, 51, 51, 0}, {40 * e, bandH});
-        edge->setPosition(bandW, bandY);
-        edge->setOpacity(0);
-        edge->runAction(seq(delay(0.15f), fadeTo(0.26f, 255)));
-        more->addChild(edge);
-    } else {
-        band->setContentSize({130, winH});
-    }
+    addMoreGamesButton(strip, [layer] { openScene("SceneMore", 0.25f, layer, false); });
+    addStoreButton(strip, {position.x - layer->getPositionX(), position.y},
+                   [layer] { openScene("SceneTokoOrvik", 0.25f, layer, false); });
+    if (ready) addIconRow(strip, iconIds);
 }
 
 void OrvikInternalAds::setSideAdsVisible(eng::Node* layer, bool visible) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ads/InternalAds.h"
 #include "app/CustomVar.h"
 #include "app/GlobalVar.h"
 #include "app/audio/OrvikAudio.h"
@@ -16,7 +17,6 @@
 #include "scenes/learning/SceneBelajar.h"
 #include "scenes/parents/SceneKhususOrangTua.h"
 #include "scenes/parents/ScenePromo.h"
-#include "scenes/shell/HouseAds.h"
 #include "scenes/shell/SceneExit.h"
 #include "scenes/shell/SceneLoading.h"
 #include "scenes/shell/SceneMap.h"
@@ -96,7 +96,7 @@ bool SceneMenu::init() {
               &SceneMenu::ButtonBahasCb, {1024 + 2 * offset_ - 78, 72});
 
     shell::addStarCounter(starPanel_, CustomVar::getUserXp());
-    houseads::addSideAds(this, {947 + 2 * offset_, 600}, 99, 1);
+    OrvikInternalAds::addSideAds(this, {947 + 2 * offset_, 600}, 99, 1);
 
     GlobalVar::getLanguage();
     auto promo = eng::SkeletonAnimation::createWithJsonFile(
@@ -229,18 +229,20 @@ void SceneMenu::onKeyPressed(int code) {
 void SceneMenu::showExit(bool show) {
     if (show) {
         if (exitState != kNoExitAd) return;
-        houseads::setSideAdsVisible(this, false);
+        OrvikInternalAds::setSideAdsVisible(this, false);
         if (promo_) promo_->setVisible(false);
-        if (!houseads::shouldShowExitAds()) {
+        if (!OrvikInternalAds::shouldShowExitAds) {
             // The advert was offered last time: this time the confirmation.
-            houseads::setShouldShowExitAds(true);
+            OrvikInternalAds::shouldShowExitAds = true;
             nextScene = 3;
             playClosing();
-        } else if (houseads::isAdLoaded(GlobalVar::language == 1 ? 6 : 5)) {
+        } else if (OrvikInternalAds::isAdLoaded(GlobalVar::language == 1
+                                                    ? OrvikInternalAds::kExitAdIdEnglish
+                                                    : OrvikInternalAds::kExitAdIdIndonesian)) {
             frozen = true;
             exitState = kExitAdMoving;
             menu_->setEnabled(false);
-            houseads::showExitAds(
+            OrvikInternalAds::showExitAds(
                 this, [this](eng::MenuItem* b) { ButtonCloseCb(b); }, "PanelKecil.png", "ButtonClose.png");
             frame::afterDelay(this, 0.75f, [this] {
                 unfreeze();
@@ -253,12 +255,12 @@ void SceneMenu::showExit(bool show) {
         OrvikAudio::playEffect("sfx/touch", false);
         return;
     }
-    if (exitState != kExitAdShown || !houseads::isShowingExitAds()) return;
+    if (exitState != kExitAdShown || !OrvikInternalAds::isShowingExitAds) return;
     frozen = true;
     exitState = kExitAdMoving;
-    houseads::setSideAdsVisible(this, true);
+    OrvikInternalAds::setSideAdsVisible(this, true);
     if (promo_) promo_->setVisible(true);
-    houseads::hideExitAds(this);
+    OrvikInternalAds::hideExitAds(this);
     frame::afterDelay(this, 0.75f, [this] {
         unfreeze();
         exitState = kNoExitAd;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ads/NativeAds.h"
 #include "app/CustomVar.h"
 #include "app/GlobalVar.h"
 #include "app/ads/OrvikAds.h"
@@ -10,7 +11,6 @@
 #include "app/res/OrvikRes.h"
 #include "eng/action/Actions.h"
 #include "eng/ui/Label.h"
-#include "scenes/shell/HouseAds.h"
 #include "scenes/shell/SceneMap.h"
 #include "scenes/shell/ShellKit.h"
 
@@ -206,7 +206,7 @@ void SceneResult::ButtonReplayCallback(eng::MenuItem*) {
 }
 
 void SceneResult::playClosing() {
-    houseads::removeNativeAd();
+    NativeAds::removeAds();
     frozen = true;
     afterClosing();
 }

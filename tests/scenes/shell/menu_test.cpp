@@ -2,11 +2,11 @@
 // alternation with the exit confirmation, and the title's and the children's reactions.
 
 #include "ShellFixture.h"
+#include "ads/InternalAds.h"
 #include "eng/input/EventListener.h"
 #include "eng/render/Png.h"
 #include "eng/skeleton/SkeletonAnimation.h"
 #include "eng/ui/Label.h"
-#include "scenes/shell/HouseAds.h"
 #include "scenes/shell/SceneMenu.h"
 
 namespace {
@@ -97,10 +97,9 @@ TEST_F(MenuScreen, WithoutAnExitAdvertBackGoesToTheConfirmation) {
 // With the house exit advert on disk, back presses go: advert, closed, confirmation; and after
 // coming back from the confirmation, the advert again.
 TEST_F(MenuScreen, WithAnExitAdvertBackAlternatesAdvertAndConfirmation) {
-    if (!houseads::available()) GTEST_SKIP() << "this build has no house ads";
     std::filesystem::create_directories(data / "internal");
     ASSERT_TRUE(eng::savePng(eng::Image::blank(40, 30), (data / "internal" / "unit5_ads.png").string()));
-    houseads::setShouldShowExitAds(true);
+    OrvikInternalAds::shouldShowExitAds = true;
     openMenu();
 
     h->key(eng::KEY_BACK);
