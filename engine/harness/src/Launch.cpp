@@ -326,7 +326,10 @@ LaunchOptions parseCommandLine(int argc, const char* const* argv, const ProgramI
     return o;
 }
 
-int runApplication(Application& app, const LaunchOptions& o) {
+namespace {
+
+// What the options alone answer (a mistake, --help, --version), without starting anything.
+std::optional<int> answerWithoutStarting(const LaunchOptions& o) {
     const char* name = o.program.identity.name.c_str();
     if (!o.error.empty()) {
         std::fprintf(stderr, "%s: %s (see %s --help)\n", name, o.error.c_str(), name);
@@ -340,34 +343,38 @@ int runApplication(Application& app, const LaunchOptions& o) {
         std::printf("%s %s\n", name, o.program.identity.version.c_str());
         return 0;
     }
-    setProgramIdentity(o.program.identity);
+    return std::nullopt;
+}
 
-    std::unique_ptr<ScriptRunner> script;
+// The script and the trace file the options name; false (having said why) when either cannot be
+// used, so that nothing runs half-scripted or untraced.
+bool openScriptAndTrace(Application& app, const LaunchOptions& o, std::unique_ptr<ScriptRunner>& script) {
+    const char* name = o.program.identity.name.c_str();
     if (!o.scriptFile.empty()) {
         auto text = Files::readText(o.scriptFile);
         if (!text) {
             std::fprintf(stderr, "%s: cannot read the script %s\n", name, o.scriptFile.c_str());
-            return 2;
+            return false;
         }
         ScriptParse p = parseScript(*text);
         if (!p.ok()) {
             for (auto& e : p.errors)
                 std::fprintf(stderr, "%s: %s: %s\n", name, o.scriptFile.c_str(), e.c_str());
-            return 2;
+            return false;
         }
         script = std::make_unique<ScriptRunner>(std::move(p.commands), frame::host(&app));
     }
     if (!o.traceFile.empty() && !Trace::openFile(o.traceFile)) {
         std::fprintf(stderr, "%s: cannot write the trace %s\n", name, o.traceFile.c_str());
-        return 2;
+        return false;
     }
+    return true;
+}
 
-    Clock::useSimulatedTime(o.headless);
-    if (o.seed) seedRandom(*o.seed);
-    AssetCheck::setStrict(o.strictAssets);
-    Files::setAssetRoots({o.assetDir});
-    Files::setWritablePath(o.dataDir);
-
+// The window (or the offscreen surface); null, having said why, when a window was asked for and
+// none could be opened: better than playing unseen.
+std::unique_ptr<RenderDevice> openDevice(const LaunchOptions& o) {
+    const char* name = o.program.identity.name.c_str();
     RenderDeviceOptions ro;
     ro.width = o.width;
     ro.height = o.height;
@@ -376,63 +383,94 @@ int runApplication(Application& app, const LaunchOptions& o) {
     ro.vsync = !o.headless;
     ro.title = o.program.identity.title;
     auto device = RenderDevice::create(ro);
-    // Asked for a window and none could be opened: say so rather than play unseen.
-    if (!device || (!o.headless && device->isHeadless())) {
-        if (device)
-            std::fprintf(stderr,
-                         "%s: no display to open a window on (is DISPLAY or WAYLAND_DISPLAY set?); "
-                         "--headless runs without one\n",
-                         name);
-        else
-            std::fprintf(stderr, "%s: no drawing device\n", name);
-        Trace::closeFile();
-        return 1;
+    if (!device) {
+        std::fprintf(stderr, "%s: no drawing device\n", name);
+        return nullptr;
+    }
+    if (!o.headless && device->isHeadless()) {
+        std::fprintf(stderr,
+                     "%s: no display to open a window on (is DISPLAY or WAYLAND_DISPLAY set?); "
+                     "--headless runs without one\n",
+                     name);
+        return nullptr;
     }
     if (!o.program.iconAsset.empty()) setWindowIcon(device->nativeWindow(), o.program.iconAsset);
-    // Headless (and muted) runs never open a sound device; the silent player keeps the same timing.
-    // Without a sound device the engine warns and the program plays on in silence.
-    AudioEngine::instance().init(o.headless || o.silent);
-    auto& director = Director::instance();
-    director.setHeadless(device->isHeadless());
-    director.setRenderDevice(device.get());
-    director.setFrameSize(device->pixelSize());
+    return device;
+}
+
+void setUpDirector(Director& director, RenderDevice& device, const LaunchOptions& o) {
+    director.setHeadless(device.isHeadless());
+    director.setRenderDevice(&device);
+    director.setFrameSize(device.pixelSize());
     // The program's design size until its application sets its own geometry.
     if (o.program.width > 0 && o.program.height > 0)
         director.setDesignResolutionSize(static_cast<float>(o.program.width),
                                          static_cast<float>(o.program.height), ResolutionPolicy::FixedHeight);
-    Trace::event("launch", {{"width", static_cast<int>(device->pixelSize().width)},
-                            {"height", static_cast<int>(device->pixelSize().height)},
-                            {"headless", device->isHeadless()}});
+    Trace::event("launch", {{"width", static_cast<int>(device.pixelSize().width)},
+                            {"height", static_cast<int>(device.pixelSize().height)},
+                            {"headless", device.isHeadless()}});
+}
+
+// Frames until the director ends: a headless run steps by the fixed interval and lasts as long as
+// its script (without one it stops after a frame rather than spinning unseen for ever); a window
+// run steps by the time that passed, capped at a quarter second.
+void playFrames(Application& app, Director& director, RenderDevice& device, ScriptRunner* script) {
+    const bool headless = device.isHeadless();
+    PlatformEvents events(device.nativeWindow(), &app);
+    FrameStats stats;
+    double last = Clock::now();
+    while (!director.isEnding()) {
+        float dt;
+        if (headless) {
+            dt = static_cast<float>(director.getAnimationInterval());
+        } else {
+            events.poll();
+            if (director.isEnding()) break;
+            double now = Clock::now();
+            dt = static_cast<float>(std::clamp(now - last, 0.0, 0.25));
+            last = now;
+        }
+        const auto started = std::chrono::steady_clock::now();
+        frame::run(dt, script);
+        stats.add(director, std::chrono::steady_clock::now() - started);
+        if (headless && (!script || script->finished())) director.end();
+        if (!headless) events.pace(director.getAnimationInterval(), director.isAnimating());
+    }
+    stats.flush();
+}
+
+}  // namespace
+
+int runApplication(Application& app, const LaunchOptions& o) {
+    if (auto answered = answerWithoutStarting(o)) return *answered;
+    setProgramIdentity(o.program.identity);
+
+    std::unique_ptr<ScriptRunner> script;
+    if (!openScriptAndTrace(app, o, script)) return 2;
+
+    Clock::useSimulatedTime(o.headless);
+    if (o.seed) seedRandom(*o.seed);
+    AssetCheck::setStrict(o.strictAssets);
+    Files::setAssetRoots({o.assetDir});
+    Files::setWritablePath(o.dataDir);
+
+    auto device = openDevice(o);
+    if (!device) {
+        Trace::closeFile();
+        return 1;
+    }
+    // Headless (and muted) runs never open a sound device; the silent player keeps the same timing.
+    // Without a sound device the engine warns and the program plays on in silence.
+    AudioEngine::instance().init(o.headless || o.silent);
+    auto& director = Director::instance();
+    setUpDirector(director, *device, o);
 
     int code = 0;
-    if (!app.applicationDidFinishLaunching()) {
+    if (app.applicationDidFinishLaunching()) {
+        playFrames(app, director, *device, script.get());
+    } else {
         ENG_LOGE("the application did not launch");
         code = 1;
-    } else {
-        const bool headless = device->isHeadless();
-        PlatformEvents events(device->nativeWindow(), &app);
-        FrameStats stats;
-        double last = Clock::now();
-        while (!director.isEnding()) {
-            float dt;
-            if (headless) {
-                dt = static_cast<float>(director.getAnimationInterval());
-            } else {
-                events.poll();
-                if (director.isEnding()) break;
-                double now = Clock::now();
-                dt = static_cast<float>(std::clamp(now - last, 0.0, 0.25));
-                last = now;
-            }
-            const auto started = std::chrono::steady_clock::now();
-            frame::run(dt, script.get());
-            stats.add(director, std::chrono::steady_clock::now() - started);
-            // A headless run lasts as long as its script; without one it stops after a frame
-            // rather than spinning unseen for ever.
-            if (headless && (!script || script->finished())) director.end();
-            if (!headless) events.pace(director.getAnimationInterval(), director.isAnimating());
-        }
-        stats.flush();
     }
 
     director.reset();
