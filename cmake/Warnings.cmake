@@ -37,3 +37,16 @@ function(eng_module name)
   endif()
   kelvara_warnings(eng_${name})
 endfunction()
+
+# Each game library exposes only its own folders and headers, linked (by path from the project
+# root) under an include root of its own in the build tree, so that, as with the engine's modules,
+# a header of a library that is not linked cannot be included.
+function(kelvara_public_headers target)
+  set(root ${CMAKE_BINARY_DIR}/headers/${target})
+  foreach(path ${ARGN})
+    get_filename_component(parent ${root}/${path} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${path} ${root}/${path} SYMBOLIC)
+  endforeach()
+  target_include_directories(${target} PUBLIC ${root})
+endfunction()
