@@ -9,7 +9,7 @@
 
 #include "eng/audio/AudioEngine.h"
 #include "eng/core/Files.h"
-#include "eng/scene/ActionManager.h"
+#include "eng/core/MainThread.h"
 #include "support/OggWriter.h"
 
 using namespace eng;
@@ -100,7 +100,7 @@ void BM_ApplyDecodedEffect(benchmark::State& state) {
         // Wait for the worker without applying: waitForWorker would apply the result itself.
         while (!audio.isCached("sfx/voice3s.ogg")) {
             auto t0 = Clock::now();
-            ActionManager::instance().drainMainThreadQueue();
+            main_thread::drain();
             double s = std::chrono::duration<double>(Clock::now() - t0).count();
             if (audio.isCached("sfx/voice3s.ogg")) {
                 state.SetIterationTime(s);

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <thread>
 
@@ -10,8 +11,9 @@
 #include "eng/core/Clock.h"
 #include "eng/core/Files.h"
 #include "eng/core/Trace.h"
-#include "eng/scene/ActionManager.h"
+#include "eng/core/MainThread.h"
 #include "support/OggWriter.h"
+#include "support/ScratchDir.h"
 
 using namespace eng;
 
@@ -24,21 +26,22 @@ enum class Backend { Silent, Device };
 // under ctest) runs on the wall clock.
 class AudioTest : public ::testing::TestWithParam<Backend> {
 protected:
+    static inline std::unique_ptr<support::ScratchDir> scratch;
     static inline std::string root;
     AudioEngine& audio = AudioEngine::instance();
 
     static void SetUpTestSuite() {
         // Never a real sound card, whatever the environment has.
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        char tmpl[] = "/tmp/kelvara-audio-XXXXXX";
-        root = mkdtemp(tmpl);
+        scratch = std::make_unique<support::ScratchDir>("audio");
+        root = scratch->path;
         std::filesystem::create_directories(root + "/sfx/voices_id");
         ASSERT_TRUE(support::writeToneOgg(root + "/sfx/touch.ogg", 0.25));
         ASSERT_TRUE(support::writeToneOgg(root + "/sfx/theme.ogg", 1.0, 22050, 2));
         ASSERT_TRUE(support::writeToneOgg(root + "/sfx/voices_id/true1.ogg", 0.5, 22050, 1, 660));
         ASSERT_TRUE(support::writeToneOgg(root + "/sfx/long.ogg", 3.0, 44100, 2));
     }
-    static void TearDownTestSuite() { std::filesystem::remove_all(root); }
+    static void TearDownTestSuite() { scratch.reset(); }
 
     void SetUp() override {
         Files::setAssetRoots({root});
@@ -57,7 +60,7 @@ protected:
     // Lets the worker finish and applies its results, as the next frame would.
     void settle() {
         audio.waitForWorker();
-        ActionManager::instance().drainMainThreadQueue();
+        main_thread::drain();
     }
     // Time passes: simulated exactly, or slept on the device.
     void pass(double seconds) {
