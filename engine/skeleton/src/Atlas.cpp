@@ -40,6 +40,47 @@ bool fail(std::string* error, std::string msg) {
     return false;
 }
 
+// One "key: value" line of a region (index, split and pad are not used); empty when it was read,
+// else what was wrong with it. "orig" and "offsets" give the untrimmed size (`origSeen`).
+std::string readRegionProperty(AtlasRegion& region, std::string_view key, std::string_view value,
+                               bool& origSeen) {
+    float v[4] = {};
+    if (key == "rotate") {
+        region.rotated = value == "true" || value == "90";
+    } else if (key == "xy" || key == "size" || key == "orig" || key == "offset") {
+        if (numbers(value, v, 2) != 2) return "expected two numbers";
+        if (key == "xy") {
+            region.x = static_cast<int>(v[0]);
+            region.y = static_cast<int>(v[1]);
+        } else if (key == "size") {
+            region.width = static_cast<int>(v[0]);
+            region.height = static_cast<int>(v[1]);
+        } else if (key == "orig") {
+            region.originalWidth = v[0];
+            region.originalHeight = v[1];
+            origSeen = true;
+        } else {
+            region.offsetX = v[0];
+            region.offsetY = v[1];
+        }
+    } else if (key == "bounds" || key == "offsets") {
+        if (numbers(value, v, 4) != 4) return "expected four numbers";
+        if (key == "bounds") {
+            region.x = static_cast<int>(v[0]);
+            region.y = static_cast<int>(v[1]);
+            region.width = static_cast<int>(v[2]);
+            region.height = static_cast<int>(v[3]);
+        } else {
+            region.offsetX = v[0];
+            region.offsetY = v[1];
+            region.originalWidth = v[2];
+            region.originalHeight = v[3];
+            origSeen = true;
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 std::shared_ptr<Atlas> Atlas::parse(std::string_view text, std::string_view folder, std::string* error) {
@@ -104,46 +145,10 @@ std::shared_ptr<Atlas> Atlas::parse(std::string_view text, std::string_view fold
             }
             continue;  // format, filter, repeat, pma: not needed
         }
-        if (key == "rotate") {
-            region->rotated = value == "true" || value == "90";
-        } else if (key == "xy" || key == "size" || key == "orig" || key == "offset") {
-            if (numbers(value, v, 2) != 2) {
-                fail(error, "line " + std::to_string(lineNo) + ": expected two numbers");
-                return nullptr;
-            }
-            if (key == "xy") {
-                region->x = static_cast<int>(v[0]);
-                region->y = static_cast<int>(v[1]);
-            } else if (key == "size") {
-                region->width = static_cast<int>(v[0]);
-                region->height = static_cast<int>(v[1]);
-            } else if (key == "orig") {
-                region->originalWidth = v[0];
-                region->originalHeight = v[1];
-                origSeen = true;
-            } else {
-                region->offsetX = v[0];
-                region->offsetY = v[1];
-            }
-        } else if (key == "bounds" || key == "offsets") {
-            if (numbers(value, v, 4) != 4) {
-                fail(error, "line " + std::to_string(lineNo) + ": expected four numbers");
-                return nullptr;
-            }
-            if (key == "bounds") {
-                region->x = static_cast<int>(v[0]);
-                region->y = static_cast<int>(v[1]);
-                region->width = static_cast<int>(v[2]);
-                region->height = static_cast<int>(v[3]);
-            } else {
-                region->offsetX = v[0];
-                region->offsetY = v[1];
-                region->originalWidth = v[2];
-                region->originalHeight = v[3];
-                origSeen = true;
-            }
+        if (std::string why = readRegionProperty(*region, key, value, origSeen); !why.empty()) {
+            fail(error, "line " + std::to_string(lineNo) + ": " + why);
+            return nullptr;
         }
-        // index, split, pad: not used
     }
     finishRegion();
     if (atlas->pages_.empty()) {
