@@ -388,9 +388,6 @@ void AudioEngine::shutdown() {
     m.silent = true;
 }
 
-bool AudioEngine::isInitialised() const {
-    return impl_->initialised;
-}
 bool AudioEngine::isSilent() const {
     return impl_->silent;
 }

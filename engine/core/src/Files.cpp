@@ -31,9 +31,6 @@ std::set<std::string> gMissingSeen;
 void Files::setAssetRoots(std::vector<std::string> roots) {
     gRoots = std::move(roots);
 }
-const std::vector<std::string>& Files::assetRoots() {
-    return gRoots;
-}
 
 void Files::setWritablePath(std::string dir) {
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();

@@ -16,10 +16,6 @@ Director& Director::instance() {
     return d;
 }
 
-EventDispatcher& Director::getEventDispatcher() {
-    return EventDispatcher::instance();
-}
-
 void Director::setFrameSize(Size pixels) {
     frameSize_ = pixels;
     applyGeometry();

@@ -53,14 +53,6 @@ void EventDispatcher::removeListener(EventListener* listener) {
     std::erase_if(listeners_, [&](const auto& l) { return l.get() == listener; });
 }
 
-void EventDispatcher::removeListenersForNode(Node* owner) {
-    std::erase_if(listeners_, [&](const auto& l) {
-        if (l->owner_.lock().get() != owner) return false;
-        l->registered_ = false;
-        return true;
-    });
-}
-
 void EventDispatcher::removeAllListeners() {
     for (auto& l : listeners_) l->registered_ = false;
     listeners_.clear();

@@ -95,11 +95,6 @@ bool ParticleSystem::setTexture(std::string_view file) {
     return false;
 }
 
-void ParticleSystem::setTextureImage(std::shared_ptr<const Image> image) {
-    textureFile_.clear();
-    image_ = image ? std::move(image) : softDot();
-}
-
 void ParticleSystem::setTotalParticles(int n) {
     total_ = std::max(0, n);
     if (particles_.size() > static_cast<size_t>(total_)) particles_.resize(static_cast<size_t>(total_));

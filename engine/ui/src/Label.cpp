@@ -224,12 +224,6 @@ void Label::enableOutline(Color4B colour, int px) {
     layout();
 }
 
-void Label::disableOutline() {
-    if (outline_ == 0) return;
-    outline_ = 0;
-    layout();
-}
-
 void Label::enableShadow(Color4B colour, Vec2 offset, int blur) {
     shadow_ = true;
     shadowColor_ = colour;

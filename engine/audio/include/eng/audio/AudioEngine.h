@@ -34,7 +34,6 @@ public:
     bool init(bool silent);
     // Stops everything, frees the cache and the device, joins the worker.
     void shutdown();
-    bool isInitialised() const;
     // True when the silent backend is in use.
     bool isSilent() const;
 

@@ -13,7 +13,6 @@ class Files {
 public:
     // Asset roots are searched in order for relative paths.
     static void setAssetRoots(std::vector<std::string> roots);
-    static const std::vector<std::string>& assetRoots();
     // The writable directory, created if missing; always ends without a slash.
     static void setWritablePath(std::string dir);
     static const std::string& writablePath();

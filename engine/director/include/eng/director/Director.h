@@ -81,7 +81,6 @@ public:
     // The device drawn into (not owned); null draws nothing.
     void setRenderDevice(RenderDevice* device);
     RenderDevice* getRenderDevice() const { return device_; }
-    EventDispatcher& getEventDispatcher();
 
     // One frame of dt seconds: update the actions, apply a pending replacement, advance the fade,
     // draw. Returns false once end() was called.

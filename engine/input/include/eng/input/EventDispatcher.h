@@ -26,7 +26,6 @@ public:
     // Attaches a listener to a node, which must be held by a Ref (not inside its constructor).
     void addListener(std::shared_ptr<EventListener> listener, Node* owner);
     void removeListener(EventListener* listener);
-    void removeListenersForNode(Node* owner);
     void removeAllListeners();
     // Number of live registered listeners (for tests and the dump).
     size_t listenerCount() const;

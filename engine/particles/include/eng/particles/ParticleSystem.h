@@ -37,7 +37,6 @@ public:
     // The particle picture from a PNG asset; a missing file is reported to the asset check and
     // leaves the built-in soft dot. Files are shared between emitters while any uses them.
     bool setTexture(std::string_view file);
-    void setTextureImage(std::shared_ptr<const Image> image);
     const std::shared_ptr<const Image>& getTextureImage() const { return image_; }
     const std::string& getTextureFile() const { return textureFile_; }
 

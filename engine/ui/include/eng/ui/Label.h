@@ -37,7 +37,6 @@ public:
     Color4B getTextColor() const { return textColor_; }
     // An outline of `px` pixels around every glyph, drawn under the fill.
     void enableOutline(Color4B colour, int px);
-    void disableOutline();
     // A copy of the glyphs (with their outline) drawn under them at `offset` (y up), softened by a
     // box blur of `blur` pixels.
     void enableShadow(Color4B colour = {0, 0, 0, 255}, Vec2 offset = {2, -2}, int blur = 0);
