@@ -10,8 +10,8 @@
 #include "eng/audio/AudioEngine.h"
 #include "eng/core/Clock.h"
 #include "eng/core/Files.h"
-#include "eng/core/Trace.h"
 #include "eng/core/MainThread.h"
+#include "eng/core/Trace.h"
 #include "support/OggWriter.h"
 #include "support/ScratchDir.h"
 
