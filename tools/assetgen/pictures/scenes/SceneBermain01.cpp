@@ -377,29 +377,4 @@ PICTURE_GROUP(SceneBermain01) {
             }
         }
     }
-
-    const char* boy = "SceneBermain01/AniKarakterAdikCowokTidur1.png";
-    const char* girl = "SceneBermain01/AniKarakterKakakCewekBangun1.png";
-    reg.preview("SceneBermain01", {{"SceneBermain01/BackgroundBermain01.png", 512, 384},
-                                   {"SceneBermain01/BolaBayangan.png", 52, 19},
-                                   {"SceneBermain01/Bola.png", 56, 55},
-                                   {"SceneBermain01/BonekaBayangan.png", 914, 16},
-                                   {"SceneBermain01/Boneka.png", 914, 75},
-                                   {"SceneBermain01/Jam.png", 512, 641, 0.5, 1},
-                                   {"SceneBermain01/JamWakerBayangan.png", 90, 398},
-                                   {"SceneBermain01/JamWaker.png", 90, 444},
-                                   {boy, 338, 404},
-                                   {"SceneBermain01/Selimut.png", 334, 221},
-                                   {"SceneBermain01/JamWakerBayangan.png", 933, 400},
-                                   {"SceneBermain01/JamWaker.png", 932, 446},
-                                   {girl, 686, 407},
-                                   {"SceneBermain01/Selimut.png", 684, 222},
-                                   {"SceneBermain01/KasurCewek.png", 688, 80},
-                                   {"SceneBermain01/KasurCowok.png", 339, 80},
-                                   {"SceneBermain01/SandalCewek.png", 908, 218},
-                                   {"SceneBermain01/SandalCewek.png", 910, 171},
-                                   {"SceneBermain01/SandalCowok.png", 115, 215},
-                                   {"SceneBermain01/SandalCowok.png", 117, 171},
-                                   {"ButtonBack.png", 60 - 171, 710},
-                                   {"Tangan.png", 90, 564}});
 }

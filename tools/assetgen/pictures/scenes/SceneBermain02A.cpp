@@ -430,20 +430,4 @@ PICTURE_GROUP(SceneBermain02A) {
     reg.frame("SceneBermain02A/OdolSikat.png", 70, 30, drawPaste);
     reg.frame("SceneBermain02A/Odol.png", 180, 120, drawTube);
     reg.frame("SceneBermain02A/Bebek.png", 100, 90, drawDuck);
-
-    reg.preview("SceneBermain02A", {{"SceneBermain02A/BackgroundBermain02.png", 512, 384},
-                                    {"SceneBermain02A/KarakterAdikCowokBermain02Badan.png", 257, 146},
-                                    {"SceneBermain02A/KarakterAdikCowokBermain02Kepala.png", 257, 472},
-                                    {"SceneBermain02A/KarakterKakakCewekBermain02Badan.png", 758, 144},
-                                    {"SceneBermain02A/KarakterKakakCewekBermain02Kepala.png", 758, 399},
-                                    {"SceneBermain02A/AniKarakterKakakCewekBermain023.png", 757, 397},
-                                    {"SceneBermain02A/AniKarakterAdikCowokBermain024.png", 257, 398},
-                                    {"SceneBermain02A/ForegroundBermain02.png", 512, 62},
-                                    {"SceneBermain02A/Bebek.png", 57, 106},
-                                    {"SceneBermain02A/SikatCewek.png", 722, 119},
-                                    {"SceneBermain02A/SikatCowok.png", 305, 119},
-                                    {"SceneBermain02A/OdolSikat.png", 343, 149, 0, 0.5},
-                                    {"SceneBermain02A/Odol.png", 962, 93},
-                                    {"Tangan.png", 992, 43},
-                                    {"ButtonBack.png", 60 - 171, 710}});
 }

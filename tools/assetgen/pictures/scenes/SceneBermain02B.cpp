@@ -212,23 +212,4 @@ PICTURE_GROUP(SceneBermain02B) {
               [](cairo_t* cr, int w, int h) { drawHeldBrush(cr, w, h, pal::pink, true); });
     reg.frame("SceneBermain02B/SikatGosokCowok.png", 200, 200,
               [](cairo_t* cr, int w, int h) { drawHeldBrush(cr, w, h, hex(0x3aa7e0), false); });
-
-    const double spots[25][2] = {{453, 502}, {644, 396}, {507, 309}, {332, 336}, {531, 342},
-                                 {719, 486}, {415, 320}, {759, 355}, {290, 284}, {212, 503},
-                                 {294, 488}, {613, 277}, {323, 403}, {195, 393}, {527, 460},
-                                 {380, 476}, {641, 485}, {824, 495}, {823, 369}, {502, 408},
-                                 {710, 317}, {443, 270}, {666, 335}, {252, 317}, {587, 412}};
-    std::vector<PreviewItem> items = {{"SceneBermain02A/BackgroundBermain02.png", 512, 384},
-                                      {"SceneBermain02A/ForegroundBermain02.png", 512, 62},
-                                      {"SceneBermain02B/PanelGigiBuka.png", 534, 344}};
-    for (int n = 0; n < 25; ++n)
-        items.push_back(
-            {"SceneBermain02B/Kotor" + std::to_string(n % 4 + 1) + ".png", spots[n][0], spots[n][1]});
-    items.push_back({"SceneBermain02B/SikatGosokCewek.png", 150, 157});
-    items.push_back({"ButtonBack.png", 60 - 171, 710});
-    reg.preview("SceneBermain02B", items);
-    reg.preview("SceneBermain02B-clean", {{"SceneBermain02A/BackgroundBermain02.png", 512, 384},
-                                          {"SceneBermain02A/ForegroundBermain02.png", 512, 62},
-                                          {"SceneBermain02B/PanelGigiSenyum.png", 534, 344},
-                                          {"SceneBermain02B/SikatGosokCowok.png", 150, 157}});
 }

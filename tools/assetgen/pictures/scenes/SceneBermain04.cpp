@@ -127,15 +127,4 @@ PICTURE_GROUP(SceneBermain04) {
     reg.frame("SceneBermain04/PanelTextBermain.png", 1000, 240, prayer::drawTextPanel);
     prayer::addArabic(reg, "SceneBermain04/TextArabBermain04.png", "NiatPuasa", 920, 88);
     prayer::addMeaning(reg, "SceneBermain04/TextArtiBermain04.png", "NiatPuasa", 900, 84);
-
-    reg.preview("SceneBermain04", {{"SceneBermain04/BackgroundBermain04.png", 512, 384},
-                                   {"SceneBermain04/KarakterAdikCowokBermain04Badan.png", 279, 314},
-                                   {"SceneBermain04/KarakterKakakCewekBermain04Badan.png", 727, 314},
-                                   {"SceneBermain04/PanelTextBermain.png", 512, 125},
-                                   {"SceneBermain04/TextArabBermain04.png", 512, 174},
-                                   {"SceneBermain04/TextArtiBermain04.png", 512, 73},
-                                   {"SceneBermain04/AniKarakterAdikCowokBermain043.png", 279, 460},
-                                   {"SceneBermain04/AniKarakterKakakCewekBermain041.png", 726, 459},
-                                   {"ButtonBack.png", 60 - 171, 710},
-                                   {"ButtonSound1.png", 965 + 171, 710}});
 }

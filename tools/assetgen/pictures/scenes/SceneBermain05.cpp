@@ -488,20 +488,4 @@ PICTURE_GROUP(SceneBermain05) {
     const auto all = things();
     for (size_t i = 0; i < all.size(); ++i)
         reg.frame("SceneBermain05/Benda" + std::to_string(i + 1) + ".png", all[i].w, all[i].h, all[i].draw);
-
-    const double at[16][2] = {{846, 568}, {458, 538}, {149, 489}, {325, 415}, {264, 558}, {647, 555},
-                              {275, 282}, {111, 189}, {887, 440}, {590, 279}, {621, 431}, {459, 374},
-                              {725, 243}, {774, 367}, {126, 332}, {927, 225}};
-    std::vector<PreviewItem> items = {{"SceneBermain05/BackgroundBermain05.png", 512, 384},
-                                      {"SceneBermain05/TasSekolah.png", 402, 142},
-                                      {"SceneBermain05/Ember.png", 677, 90}};
-    for (int i = 0; i < 16; ++i)
-        items.push_back({"SceneBermain05/Benda" + std::to_string(i + 1) + ".png", at[i][0], at[i][1]});
-    items.push_back({"SceneBermain05/Benda2.png", 402, 162, 0.5, 0.5, 0.8});
-    items.push_back({"SceneBermain05/Benda1.png", 697, 110, 0.5, 0.5, 0.8});
-    items.push_back({"SceneBermain05/EmberDepan.png", 677, 90});
-    items.push_back({"SceneBermain05/TasSekolahDepan.png", 402, 142});
-    items.push_back({"ButtonBack.png", 60 - 171, 710});
-    items.push_back({"Tangan.png", 189, 439});
-    reg.preview("SceneBermain05", items);
 }

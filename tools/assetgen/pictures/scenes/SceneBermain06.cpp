@@ -542,27 +542,4 @@ PICTURE_GROUP(SceneBermain06) {
                                 pieceJar,    pieceBox,    pieceToy, pieceOrange, pieceCorn};
     for (int i = 0; i < 17; ++i)
         reg.frame("SceneBermain06/Sampah" + std::to_string(i + 1) + ".png", 90, 90, pieces[i]);
-
-    const double spotsAt[19][2] = {{172, 580}, {452, 591}, {826, 584}, {444, 475}, {357, 533},
-                                   {595, 499}, {778, 478}, {930, 527}, {158, 433}, {233, 315},
-                                   {398, 368}, {388, 256}, {618, 369}, {917, 254}, {896, 388},
-                                   {585, 250}, {787, 302}, {162, 231}, {915, 145}};
-    const double piecesAt[17][2] = {{739, 512}, {92, 125},  {329, 561}, {386, 410}, {750, 370}, {236, 464},
-                                    {148, 627}, {869, 595}, {554, 412}, {922, 221}, {75, 502},  {475, 579},
-                                    {106, 380}, {626, 586}, {564, 275}, {908, 421}, {113, 280}};
-    std::vector<PreviewItem> items = {{"SceneBermain06/BackgroundBermain06.png", 512, 384},
-                                      {"SceneBermain06/ForegroundBermain06.png", 512, 46},
-                                      {"SceneBermain06/VacuumMati.png", 513, 94}};
-    for (int i = 0; i < 19; ++i)
-        items.push_back({i % 2 == 1 && i <= 13 ? "SceneBermain06/Debu2.png" : "SceneBermain06/Debu1.png",
-                         spotsAt[i][0], spotsAt[i][1]});
-    items.push_back({"SceneBermain06/AniSampahAnorganik2.png", 726, 148});
-    items.push_back({"SceneBermain06/AniSampahOrganik1.png", 300, 151});
-    for (int i = 0; i < 17; ++i)
-        items.push_back(
-            {"SceneBermain06/Sampah" + std::to_string(i + 1) + ".png", piecesAt[i][0], piecesAt[i][1]});
-    items.push_back({"SceneBermain06/SampahAnorganikDepan.png", 726, 118});
-    items.push_back({"SceneBermain06/SampahOrganikDepan.png", 300, 121});
-    items.push_back({"ButtonBack.png", 60 - 171, 710});
-    reg.preview("SceneBermain06", items);
 }

@@ -439,32 +439,4 @@ PICTURE_GROUP(SceneBermain07) {
     reg.frame("SceneBermain07/Jeruk.png", 90, 95,
               [](cairo_t* cr, int w, int h) { drawRoundFruit(cr, w, h, pal::orange, true); });
     reg.frame("SceneBermain07/Mangga.png", 95, 105, drawMango);
-
-    reg.preview("SceneBermain07", {{"SceneBermain07/BackgroundBermain07Langit.png", 512, 640, 0.5, 0.5, 1.05},
-                                   {"SceneBermain07/BackgroundBermain07.png", 512, 384},
-                                   {"SceneBermain07/Awan.png", 132, 627},
-                                   {"SceneBermain07/Awan.png", 407, 627},
-                                   {"SceneBermain07/Awan.png", 606, 719},
-                                   {"SceneBermain07/Awan.png", 813, 642},
-                                   {"SceneBermain07/KakekBadan.png", 227, 417},
-                                   {"SceneBermain07/AniKakekKepalaBermain072.png", 269, 455, 0.7, 0},
-                                   {"SceneBermain07/KakekTangan.png", 200, 422, 0.2, 0},
-                                   {"SceneBermain07/KarakterAdikCowokBenarBermain07.png", 602, 502},
-                                   {"SceneBermain07/KarakterKakakCewekBenarBermain07.png", 708, 493},
-                                   {"SceneBermain07/AniTempatSampah1.png", 945, 405},
-                                   {"SceneBermain07/Keranjang.png", 410, 376},
-                                   {"SceneBermain07/RumputTempatSampah.png", 982, 323},
-                                   {"SceneBermain07/Anggur.png", 260, 79},
-                                   {"SceneBermain07/Anggur.png", 667, 172},
-                                   {"SceneBermain07/Apel.png", 114, 205},
-                                   {"SceneBermain07/Apel.png", 506, 96},
-                                   {"SceneBermain07/Apel.png", 827, 98},
-                                   {"SceneBermain07/Jeruk.png", 447, 243},
-                                   {"SceneBermain07/Jeruk.png", 871, 252},
-                                   {"SceneBermain07/Mangga.png", 613, 295},
-                                   {"SceneBermain07/Mangga.png", 252, 295},
-                                   {"SceneBermain07/TempatSampahDepan.png", 945, 385},
-                                   {"SceneBermain07/KeranjangDepan.png", 410, 376},
-                                   {"ButtonBack.png", 60 - 171, 710},
-                                   {"Tangan.png", 477, 203}});
 }

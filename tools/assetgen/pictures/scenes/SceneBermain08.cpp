@@ -276,44 +276,4 @@ PICTURE_GROUP(SceneBermain08) {
         reg.frame(stem + "2.png", 200, 330,
                   [look](cairo_t* cr, int w, int h) { drawWalker(cr, w, h, look, true); });
     }
-
-    // A child on the path at y 420 wanting a drink and a pudding, one at the check with its tray full.
-    const double cx = 328, cy = 420;  // child centre; its sub-pictures sit from its bottom-left corner
-    auto sub = [&](double x, double y) { return std::pair<double, double>{cx - 100 + x, cy - 165 + y}; };
-    auto [bx0, by0] = sub(-30, 337);
-    auto [w1x, w1y] = sub(-60, 337);
-    auto [w2x, w2y] = sub(5, 337);
-    auto [tx, ty] = sub(100, 100);
-    auto [dx, dy] = sub(80, 110);
-    auto [px, py] = sub(130, 100);
-    reg.preview("SceneBermain08", {{"SceneBermain08/BackgroundBermain08.png", 512, 384},
-                                   {"SceneBermain08/KarakterKakakCewekBermain08.png", 895, 499},
-                                   {"SceneBermain08/KarakterAdikCowokBermain08.png", 903, 191},
-                                   {"SceneBermain08/WadahBesar.png", 618, 568},
-                                   {"SceneBermain08/WadahBesar.png", 618, 374},
-                                   {"SceneBermain08/WadahBesar.png", 618, 180},
-                                   {"SceneBermain08/KotakNasi.png", 572, 612},
-                                   {"SceneBermain08/KotakNasi.png", 665, 612},
-                                   {"SceneBermain08/KotakNasi.png", 570, 534},
-                                   {"SceneBermain08/KotakNasi.png", 665, 534},
-                                   {"SceneBermain08/Minuman.png", 560, 413},
-                                   {"SceneBermain08/Minuman.png", 630, 413},
-                                   {"SceneBermain08/Minuman.png", 694, 413},
-                                   {"SceneBermain08/Minuman.png", 560, 338},
-                                   {"SceneBermain08/Minuman.png", 624, 338},
-                                   {"SceneBermain08/Minuman.png", 688, 338},
-                                   {"SceneBermain08/Puding.png", 555, 214},
-                                   {"SceneBermain08/Puding.png", 619, 214},
-                                   {"SceneBermain08/Puding.png", 683, 214},
-                                   {"SceneBermain08/Puding.png", 555, 150},
-                                   {"SceneBermain08/Puding.png", 619, 150},
-                                   {"SceneBermain08/Puding.png", 683, 150},
-                                   {"SceneBermain03/BalonPermintaanSahur.png", bx0, by0},
-                                   {"SceneBermain08/Minuman.png", w1x, w1y},
-                                   {"SceneBermain08/Puding.png", w2x, w2y},
-                                   {"SceneBermain08/AniAnakCBermain082.png", cx, cy},
-                                   {"SceneBermain08/Nampan.png", tx, ty},
-                                   {"SceneBermain08/Minuman.png", dx, dy},
-                                   {"SceneBermain08/Puding.png", px, py},
-                                   {"ButtonBack.png", 60 - 171, 710}});
 }

@@ -186,7 +186,6 @@ const Child kChildren[] = {
 PICTURE_GROUP(SceneBermain09) {
     reg.frame("SceneBermain09/BackgroundBermain09.png", 1366, 768, drawDiningRoom);
     reg.frame("SceneBermain09/ForegroundBermain09.png", 1100, 190, drawTable);
-    std::vector<PreviewItem> preview = {{"SceneBermain09/BackgroundBermain09.png", 512, 384}};
     for (const Child& c : kChildren) {
         const std::string base = std::string("SceneBermain09/Anak") + c.letter + "Bermain09";
         const std::string head = std::string("SceneBermain09/AniAnak") + c.letter + "Bermain09Kepala";
@@ -203,19 +202,8 @@ PICTURE_GROUP(SceneBermain09) {
         reg.frame(head + "2.png", 240, 260, [c](cairo_t* cr, int w, int h) {
             prayer::drawFigureHead(cr, w, h, c.figure, Eyes::Closed, Mouth::Smile);
         });
-        preview.push_back({base + "Badan.png", c.bodyX, c.bodyY});
-        preview.push_back({head + "2.png", c.figure.headX, c.figure.headY});
-        preview.push_back({base + "Tangan.png", c.handX, c.handY});
     }
     reg.frame("SceneBermain09/PanelTextBermain.png", 1000, 240, prayer::drawTextPanel);
     prayer::addArabic(reg, "SceneBermain09/TextArabBermain09.png", "DoaBerbukaPuasa", 920, 88);
     prayer::addMeaning(reg, "SceneBermain09/TextArtiBermain09.png", "DoaBerbukaPuasa", 900, 84);
-
-    preview.push_back({"SceneBermain09/ForegroundBermain09.png", 512, 303});
-    preview.push_back({"SceneBermain09/PanelTextBermain.png", 511, 127});
-    preview.push_back({"SceneBermain09/TextArabBermain09.png", 512, 174});
-    preview.push_back({"SceneBermain09/TextArtiBermain09.png", 512, 74});
-    preview.push_back({"ButtonBack.png", 60 - 171, 710});
-    preview.push_back({"ButtonSound1.png", 965 + 171, 710});
-    reg.preview("SceneBermain09", preview);
 }

@@ -251,15 +251,4 @@ PICTURE_GROUP(SceneBermain10) {
         cairo_pop_group_to_source(cr);
         cairo_paint_with_alpha(cr, 0.6);
     });
-
-    reg.preview("SceneBermain10", {{"SceneBermain10/BackgroundBermain10.png", 512, 384},
-                                   {"SceneBermain10/AreaPutra.png", 840 + 171, 384},
-                                   {"SceneBermain10/IconKedip1.png", 952, 635},
-                                   {"SceneBermain10/AreaPutri.png", 184 - 171, 384},
-                                   {"SceneBermain10/IconNormal2.png", 75, 634},
-                                   {"SceneBermain10/AniAnakPutra23.png", 530, 376},
-                                   {"SceneBermain10/AniAnakPutri31.png", 530, 700},
-                                   {"SceneBermain10/ButtonArah.png", 730, 376},
-                                   {"SceneBermain10/ButtonArah.png", 330, 376},
-                                   {"ButtonBack.png", 60 - 171, 710}});
 }

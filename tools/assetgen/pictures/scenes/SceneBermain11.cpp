@@ -229,25 +229,4 @@ PICTURE_GROUP(SceneBermain11) {
             st.maxH = h - 6;
             drawText(cr, "\"" + tr(l, intention.meaningId, intention.meaningEn) + "\"", w / 2.0, h / 2.0, st);
         });
-
-    reg.preview("SceneBermain11", {{"SceneBermain11/BackgroundBermain11.png", 512, 384},
-                                   {"SceneBermain11/Imam.png", 366, 587},
-                                   {"SceneBermain11/PanelJamaah.png", 900 + 171, 380},
-                                   {"SceneBermain11/Sajadah.png", 66, 383},
-                                   {"SceneBermain11/Jamaah1.png", 66, 368, 0.5, 0.5, 0.5},
-                                   {"SceneBermain11/Sajadah.png", 186, 383},
-                                   {"SceneBermain11/Sajadah.png", 306, 383},
-                                   {"SceneBermain11/Sajadah.png", 426, 383},
-                                   {"SceneBermain11/Sajadah.png", 546, 383},
-                                   {"SceneBermain11/Sajadah.png", 666, 383},
-                                   {"SceneBermain11/Sajadah.png", 66, 143},
-                                   {"SceneBermain11/Jamaah8.png", 66, 128, 0.5, 0.5, 0.5},
-                                   {"SceneBermain11/Sajadah.png", 186, 143},
-                                   {"SceneBermain11/Sajadah.png", 306, 143},
-                                   {"SceneBermain11/Sajadah.png", 426, 143},
-                                   {"SceneBermain11/Sajadah.png", 546, 143},
-                                   {"SceneBermain11/Sajadah.png", 666, 143},
-                                   {"SceneBermain11/Pembatas.png", 371, 265},
-                                   {"SceneBermain11/Jamaah3.png", 923 + 171, 355},
-                                   {"ButtonBack.png", 60 - 171, 710}});
 }

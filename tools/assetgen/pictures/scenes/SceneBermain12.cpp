@@ -317,20 +317,4 @@ PICTURE_GROUP(SceneBermain12) {
             });
         }
     }
-
-    std::vector<PreviewItem> items{{"SceneBermain12/BackgroundBermain12.png", 512, 384}};
-    const double xs[4] = {133, 390, 647, 904};
-    for (int i = 0; i < 4; ++i) {
-        items.push_back(
-            {"SceneBermain12/AniAnak" + std::to_string(i * 2 + 1) + "Bermain121.png", xs[i], 384});
-        items.push_back({"SceneBermain12/BalonPermintaan.png", xs[i] - 125 + 150, 384 - 150 + 367});
-        items.push_back({"SceneBermain12/Sandal" + std::to_string(i * 3 + 1) + ".png", xs[i] - 125 + 150,
-                         384 - 150 + 367, 0.5, 0.5, 0.7});
-    }
-    items.push_back({"SceneBermain12/Sandal5.png", 390, 384 - 100});
-    items.push_back({"SceneBermain12/ForegroundBermain12.png", 512, 126});
-    for (int i = 0; i < 6; ++i)
-        items.push_back({"SceneBermain12/Sandal" + std::to_string(i + 6) + ".png", -120.0 + i * 250, 178});
-    items.push_back({"ButtonBack.png", 60 - 171, 710});
-    reg.preview("SceneBermain12", std::move(items));
 }

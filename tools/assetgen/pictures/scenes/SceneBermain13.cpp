@@ -206,18 +206,4 @@ PICTURE_GROUP(SceneBermain13) {
         reg.frame(m + "2.png", kPersonW, kPersonH,
                   [poor](cairo_t* cr, int w, int h) { drawPasserBy(cr, w, h, poor, true); });
     }
-
-    reg.preview("SceneBermain13", {{"SceneBermain13/BackgroundBermain14.png", 512, 384},
-                                   {"SceneBermain13/AniKaya21.png", 120, 345},
-                                   {"SceneBermain13/AniMiskin12.png", 420, 345},
-                                   {"SceneBermain13/Zakat.png", 420 - 120 + 140, 345 - 200 + 130},
-                                   {"SceneBermain13/AniMiskin31.png", 720, 345},
-                                   {"SceneBermain13/AniKaya42.png", 1000, 345},
-                                   {"SceneBermain13/Meja.png", 513, 88},
-                                   {"SceneBermain13/Zakat.png", 234, 181},
-                                   {"SceneBermain13/Zakat.png", 411, 181},
-                                   {"SceneBermain13/Zakat.png", 765, 181},
-                                   {"SceneBermain03/KeyangPanel.png", 164, 71},
-                                   {"SceneBermain03/KeyangBar.png", 164, 71},
-                                   {"ButtonBack.png", 60 - 171, 710}});
 }

@@ -313,27 +313,4 @@ PICTURE_GROUP(SceneBermain14) {
                   ellipse(cr, a.x(852), a.y(264), 17, 17);
                   fillOutline(cr, girl.skin, 3, girl.skin.darker(0.62));
               });
-
-    reg.preview("SceneBermain14", {{"SceneBermain14/BackgroundBermain14.png", 512, 384},
-                                   {"SceneBermain14/Anak1Bermain14TanganBelakang.png", 342, 213, 0, 0.5},
-                                   {"SceneBermain14/Anak1Bermain14Badan.png", 339, 148},
-                                   {"SceneBermain14/Anak1Bermain14Kepala.png", 322, 222, 0.5, 0},
-                                   {"SceneBermain14/Anak1Bermain14TanganDepan.png", 318, 203, 0, 0.5},
-                                   {"SceneBermain14/Anak2Bermain14Badan.png", 494, 275},
-                                   {"SceneBermain14/Anak2Bermain14Kepala.png", 489, 344, 0.5, 0},
-                                   {"SceneBermain14/Anak2Bermain14TanganKanan.png", 482, 324, 1, 0},
-                                   {"SceneBermain14/Anak2Bermain14TanganKiri.png", 504, 324, 0, 0},
-                                   {"SceneBermain14/Anak3Bermain14Badan.png", 632, 128},
-                                   {"SceneBermain14/Anak3Bermain14Kepala.png", 643, 261},
-                                   {"SceneBermain14/Anak3Bermain14TanganKanan.png", 566, 176, 0, 0.5},
-                                   {"SceneBermain14/Anak3Bermain14TanganKiri.png", 683, 119, 1, 0},
-                                   {"SceneBermain14/KarakterAdikCowokBermain13Badan.png", 109, 221},
-                                   {"SceneBermain14/KarakterAdikCowokBermain13Gendang.png", 156, 191},
-                                   {"SceneBermain14/KarakterAdikCowokBermain13Kepala.png", 115, 312, 0.5, 0},
-                                   {"SceneBermain14/KarakterAdikCowokBermain13Tangan.png", 47, 253, 0, 1},
-                                   {"SceneBermain14/KarakterKakakCewekBermain14Badan.png", 890, 215},
-                                   {"SceneBermain14/KarakterKakakCewekBermain14Kepala.png", 889, 378},
-                                   {"SceneBermain14/KarakterKakakCewekBermain14Rebana.png", 792, 278},
-                                   {"SceneBermain14/KarakterKakakCewekBermain14Tangan.png", 919, 179, 1, 0},
-                                   {"ButtonBack.png", 60 - 171, 710}});
 }

@@ -91,12 +91,4 @@ PICTURE_GROUP(SceneBermain15) {
     reg.frame("SceneBermain15/PanelTextBermain.png", 1000, 240, prayer::drawTextPanel);
     prayer::addArabic(reg, "SceneBermain15/TextArabBermain15.png", "NiatShalatIdulFitri", 920, 88);
     prayer::addLatin(reg, "SceneBermain15/TextLatinBermain15.png", "NiatShalatIdulFitri", 900, 84);
-
-    reg.preview("SceneBermain15", {{"SceneBermain15/BackgroundBermain15.png", 512, 384},
-                                   {"SceneBermain15/ImamShalatEid.png", 513, 420},
-                                   {"SceneBermain15/PanelTextBermain.png", 512, 125},
-                                   {"SceneBermain15/TextArabBermain15.png", 512, 170},
-                                   {"SceneBermain15/TextLatinBermain15.png", 512, 71},
-                                   {"ButtonBack.png", 60 - 171, 710},
-                                   {"ButtonSound1.png", 965 + 171, 710}});
 }

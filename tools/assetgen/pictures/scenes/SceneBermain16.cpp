@@ -197,23 +197,4 @@ PICTURE_GROUP(SceneBermain16) {
     reg.frameText("SceneBermain16/Text2Berman16.png", 620, 54, drawSecondLine);
     reg.frame("SceneBermain16/KetupatBermain16.png", 110, 190, drawHangingKetupat);
     reg.frame("SceneBermain16/PartikelKilapBermain16.png", 64, 64, drawGlint);
-
-    reg.preview("SceneBermain16", {{"SceneBermain16/BackgroundBermain16.png", 512, 384},
-                                   {"SceneBermain16/Masjid.png", 512, 354},
-                                   {"SceneBermain16/AwanBermain16.png", 294, 628},
-                                   {"SceneBermain16/AwanBermain16.png", 694, 633},
-                                   {"SceneBermain16/MatahariBermain16Glow.png", 875, 600},
-                                   {"SceneBermain16/MatahariBermain16Putar.png", 875, 600},
-                                   {"SceneBermain16/MatahariBermain16Kepala.png", 875, 600},
-                                   {"SceneBermain16/PanelBermain16.png", 512, 125},
-                                   {"SceneBermain16/Text2Berman16.png", 512, 97},
-                                   {"SceneBermain16/KetupatBermain16.png", 89 - 171, 462},
-                                   {"SceneBermain16/KetupatBermain16.png", 934 + 171, 457},
-                                   {"SceneBermain16/PartikelKilapBermain16.png", 135, 399},
-                                   {"SceneBermain16/PartikelKilapBermain16.png", 49, 568},
-                                   {"SceneBermain16/PartikelKilapBermain16.png", 119, 630},
-                                   {"SceneBermain16/PartikelKilapBermain16.png", 977, 666},
-                                   {"SceneBermain16/PartikelKilapBermain16.png", 907, 601},
-                                   {"SceneBermain16/PartikelKilapBermain16.png", 894, 401},
-                                   {"ButtonBack.png", 60 - 171, 710}});
 }

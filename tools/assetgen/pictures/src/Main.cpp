@@ -203,7 +203,6 @@ int main(int argc, char** argv) {
     if (!sheets.empty()) {
         writeSheets(sheets, summary, loose);
         writeGroupSheets(sheets, pics, imgs);
-        writePreviews(sheets, reg.previews(), pics, imgs);
         for (const auto& sk : reg.skeletons()) {
             if (!sk.preview) continue;
             Rendered r = render({sk.base, sk.previewW, sk.previewH, sk.preview, "", true, ""});

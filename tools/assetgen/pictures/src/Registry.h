@@ -35,18 +35,6 @@ struct TextFile {
 // "SceneMenu/ButtonX.png" -> "SceneMenu/EN_ButtonX.png".
 std::string englishName(const std::string& name);
 
-// A screen put together from frames at their scene positions, drawn with the contact sheets to
-// check that pictures meet and overlap the way the scene expects.
-struct PreviewItem {
-    std::string frame;
-    double x = 0, y = 0;  // design units, 1024-wide play area, y up
-    double ax = 0.5, ay = 0.5, scale = 1;
-};
-struct Preview {
-    std::string name;
-    std::vector<PreviewItem> items;
-};
-
 // A skeletal animation: parts drawn like pictures onto one atlas page, and the skeleton text that
 // places them on bones. Written as <base>.json, <base>.atlas and <base>.png.
 struct SkeletonPart {
@@ -78,15 +66,10 @@ public:
     // A generated text file (skeleton json, atlas description).
     void text(const std::string& path, std::function<std::string()> make);
 
-    void preview(const std::string& name, std::vector<PreviewItem> items) {
-        previews_.push_back({name, std::move(items)});
-    }
-
     void skeleton(Skeleton s) { skeletons_.push_back(std::move(s)); }
     const std::vector<Skeleton>& skeletons() const { return skeletons_; }
 
     const std::vector<Picture>& pictures() const { return pictures_; }
-    const std::vector<Preview>& previews() const { return previews_; }
     const std::vector<TextFile>& texts() const { return texts_; }
 
     using GroupFn = void (*)(Registry&);
@@ -97,7 +80,6 @@ public:
 private:
     std::vector<Picture> pictures_;
     std::vector<TextFile> texts_;
-    std::vector<Preview> previews_;
     std::vector<Skeleton> skeletons_;
     std::vector<std::pair<std::string, GroupFn>> groups_;
     std::string current_;

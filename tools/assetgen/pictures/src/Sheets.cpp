@@ -75,33 +75,6 @@ void writeSheets(const std::filesystem::path& dir, const std::vector<PackSummary
     sheet(dir / "files.png", "loose files", e);
 }
 
-void writePreviews(const std::filesystem::path& dir, const std::vector<Preview>& previews,
-                   const std::vector<Picture>& pics, const std::vector<Rendered>& imgs) {
-    std::map<std::string, size_t> byName;
-    for (size_t i = 0; i < pics.size(); ++i) byName[pics[i].name] = i;
-    for (const Preview& pv : previews) {
-        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1366, 768);
-        cairo_t* cr = cairo_create(s);
-        setColor(cr, hex(0x202020));
-        cairo_paint(cr);
-        for (const PreviewItem& it : pv.items) {
-            auto f = byName.find(it.frame);
-            if (f == byName.end()) continue;
-            const Picture& p = pics[f->second];
-            cairo_save(cr);
-            cairo_translate(cr, 171 + it.x - it.ax * p.w * it.scale,
-                            768 - it.y - (1 - it.ay) * p.h * it.scale);
-            cairo_scale(cr, it.scale, it.scale);
-            cairo_set_source_surface(cr, imgs[f->second].surface.get(), 0, 0);
-            cairo_paint(cr);
-            cairo_restore(cr);
-        }
-        cairo_destroy(cr);
-        writePng(dir / ("preview-" + pv.name + ".png"), s);
-        cairo_surface_destroy(s);
-    }
-}
-
 void writeGroupSheets(const std::filesystem::path& dir, const std::vector<Picture>& pics,
                       const std::vector<Rendered>& imgs) {
     std::map<std::string, std::vector<Entry>> groups;

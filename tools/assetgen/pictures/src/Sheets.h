@@ -13,6 +13,4 @@ void writeSheets(const std::filesystem::path& dir, const std::vector<PackSummary
 // One sheet per recipe group ("group-SceneMenu.png"), the easiest way to review one screen.
 void writeGroupSheets(const std::filesystem::path& dir, const std::vector<Picture>& pics,
                       const std::vector<Rendered>& imgs);
-void writePreviews(const std::filesystem::path& dir, const std::vector<Preview>& previews,
-                   const std::vector<Picture>& pics, const std::vector<Rendered>& imgs);
 }  // namespace pic
