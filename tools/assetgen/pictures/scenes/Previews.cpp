@@ -83,7 +83,7 @@ PICTURE_GROUP(Previews) {
                               {"SceneInfo/ButtonOrvik.png", 904 + 171, 57},
                               {"ButtonClose.png", 50 - 171, 717}});
     std::vector<PreviewItem> cards = {{"BackgroundAtas.png", 512, 384},
-                                      {"PanelUcapan.png", 512, 337},
+                                      {"ScenePilihKartuLebaran/PanelUcapan.png", 512, 337},
                                       {"ScenePilihKartuLebaran/TitlePilihUcapan.png", 513, 617},
                                       {"ScenePilihKartuLebaran/FGPojok.png", 1013 + 171, 337}};
     for (int i = 0; i < 5; ++i) {
