@@ -259,8 +259,9 @@ TEST_F(Game10, ADraggedChildIsAboveTheHintArrowsOnlyWhileInTheFinger) {
         EXPECT_LT(restZ, arrow->getLocalZOrder());
         const eng::Vec2 to = c.onAnArea ? areaOf(side()) : eng::Vec2{kStop.x + 120, 150};
         h().down(kStop.x, kStop.y);
-        h().move((kStop.x + to.x) / 2, (kStop.y + to.y) / 2);
+        h().move(arrow->getPositionX(), arrow->getPositionY());  // over the arrow
         EXPECT_GT(child->getLocalZOrder(), arrow->getLocalZOrder());
+        if (!c.onAnArea) shot("game10-child-over-the-arrow");
         h().move(to.x, to.y);
         h().up(to.x, to.y);
         EXPECT_EQ(child->getLocalZOrder(), restZ);
