@@ -82,7 +82,9 @@ bool ScenePilihKartuLebaran::init() {
     background->setPosition(512 + offset, 384 + oy);
     addChild(background);
 
-    auto panel = OrvikRes::createSprite("PanelUcapan.png");
+    // The editor's panel is 1000 wide; this screen's row reaches the screen's edges at every shape,
+    // so it has a band of its own under the same name.
+    auto panel = OrvikRes::createSprite("ScenePilihKartuLebaran/PanelUcapan.png");
     auto titleSprite =
         OrvikRes::createSprite(OrvikRes::localized("ScenePilihKartuLebaran/TitlePilihUcapan.png").c_str());
     auto left = OrvikRes::createSprite("ScenePilihKartuLebaran/FGPojok.png");

@@ -30,6 +30,12 @@ std::string iconPicture(const char* state, int side) {
     return "SceneBermain10/Icon" + std::string(state) + std::to_string(side) + ".png";
 }
 
+// The hint arrows stand above the children; a child in the finger is lifted above them while it is
+// dragged and goes back to its resting z when it is let go.
+constexpr int kArrowZ = 10;
+constexpr int kChildZ = 0;
+constexpr int kDraggedChildZ = kArrowZ + 1;
+
 }  // namespace
 
 eng::Ref<eng::Scene> SceneBermain10::scene() {
@@ -63,7 +69,7 @@ bool SceneBermain10::init() {
         auto c = eng::Sprite::create();
         c->setPosition(offset_ + 530, 960);
         c->setName("child" + std::to_string(i));
-        sprites_[kFirstChild + i] = add(c);
+        sprites_[kFirstChild + i] = add(c, kChildZ);
     }
 
     back_ = games::addBackButtonOfTwoPictures(this, [this] { ButtonBackCallback(back_); });
@@ -100,14 +106,15 @@ void SceneBermain10::afterOpening() {
         arrow->setOpacity(0);
         arrow->setName(side == 0 ? "arrowLeft" : "arrowRight");
         const float wobble = side == 0 ? 30.0f : -30.0f;
-        add(arrow, 10)->runAction(
-            seq(delay(1.75f), fadeIn(0.25f), callN([wobble](eng::Node* n) {
-                    n->runAction(forever(seq(moveBy(0.25f, {wobble, 0}), moveBy(0.25f, {-wobble, 0}))));
-                }),
-                delay(3.0f), callN([](eng::Node* n) {
-                    n->stopAllActions();
-                    n->runAction(fadeOut(0.25f));
-                })));
+        add(arrow, kArrowZ)
+            ->runAction(
+                seq(delay(1.75f), fadeIn(0.25f), callN([wobble](eng::Node* n) {
+                        n->runAction(forever(seq(moveBy(0.25f, {wobble, 0}), moveBy(0.25f, {-wobble, 0}))));
+                    }),
+                    delay(3.0f), callN([](eng::Node* n) {
+                        n->stopAllActions();
+                        n->runAction(fadeOut(0.25f));
+                    })));
     }
 }
 
@@ -186,7 +193,7 @@ bool SceneBermain10::onTouchBegan(eng::Touch* touch, eng::Event*) {
     if (frozen) return false;
     if (current >= 0 && current < kChildren &&
         child(current)->getBoundingBox().containsPoint(touch->getLocation()))
-        drag.pickUp(child(current), current, child(current)->getLocalZOrder());
+        drag.pickUp(child(current), current, kDraggedChildZ);
     return true;
 }
 
@@ -198,6 +205,7 @@ void SceneBermain10::onTouchEnded(eng::Touch*, eng::Event*) {
     if (!drag.dragging) return;
     drag.release();
     eng::Sprite* c = child(current);
+    c->setLocalZOrder(kChildZ);
     bool hitArea = false;
     for (int place : {kAreaPutra, kAreaPutri}) {
         eng::Sprite* area = sprites_[place];

@@ -84,7 +84,11 @@ bool SceneKhususOrangTua::init() {
     addChild(menu, 1);
     extras = add(parents::Extras::create(offset, [this] { return frozen; }), 1);
 
-    auto version = eng::Label::create("v" + GlobalVar::jniGetVersion(), "fonts/Curse Casual.ttf", 20);
+    // At size 20 the 3-unit outline closed the letters and the dots of "v1.0.0" into one dark
+    // smudge a parent could hardly read; at 28 the same outline leaves every letter open.
+    constexpr float kVersionFontSize = 28;
+    auto version =
+        eng::Label::create("v" + GlobalVar::jniGetVersion(), "fonts/Curse Casual.ttf", kVersionFontSize);
     version->setAlignment(eng::HAlign::Center, eng::VAlign::Center);
     version->enableOutline({0, 0, 0, 255}, 3);
     const eng::Size size = version->getContentSize();

@@ -29,7 +29,8 @@ std::string lower(std::string_view s) {
 }
 
 // The maker's pages in the game's own letters and colours: round body text in dark brown on cream,
-// headings in the title face in deep orange, links in mosque green, a generous margin.
+// headings in the title face in deep orange, links in mosque green, a generous margin and a
+// column no wider than a 4:3 screen's, so lines stay short enough to follow on a wide one.
 constexpr float kPageFontSize = 24;
 eng::WebStyle makerPagesStyle() {
     eng::WebStyle st;
@@ -39,6 +40,7 @@ eng::WebStyle makerPagesStyle() {
     st.link = {31, 111, 77, 255};
     st.background = {255, 248, 230, 255};
     st.margin = 36;
+    st.maxColumnWidth = 900;
     return st;
 }
 

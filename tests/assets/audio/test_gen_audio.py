@@ -106,6 +106,24 @@ class GeneratorTest(unittest.TestCase):
         self.assertEqual(res.returncode, 0, res.stderr)
         self.assertLessEqual(timed.seconds("sfx/voices_id/long.ogg"), wait - 0.2 + 0.01)
 
+    def test_a_tight_line_gives_up_its_long_comma_pause_before_its_words_are_hurried(self):
+        line = "Yah, kok begitu?"
+        row = "tight\tprompt\tgirl\t%s\t-\n" % line
+        free = self.tree(voices=VOICES + row)
+        self.assertEqual(free.build().returncode, 0)
+        natural = free.seconds("sfx/voices_id/tight.ogg")
+        wait = round(natural * 0.8 + 0.2, 2)
+        timed = self.tree(voices=VOICES + row, waits="tight\t%.2f\tfixture\n" % wait)
+        res = timed.build()
+        self.assertEqual(res.returncode, 0, res.stderr)
+        self.assertLessEqual(timed.seconds("sfx/voices_id/tight.ogg"), wait - 0.2 + 0.01)
+        with open(os.path.join(timed.cache, "sfx__voices_id__tight.ogg.key")) as f:
+            info = json.loads(f.read().splitlines()[1])
+        self.assertTrue(info["tight_commas"])
+        # Speeding up alone would need the whole shortfall in rate.
+        base = load_generator().SPEAKERS["girl"]["rate"]
+        self.assertLess(info["rate"], base * natural / (wait - 0.2))
+
     def test_a_line_that_cannot_fit_fails_the_build(self):
         line = "Ini adalah kalimat yang sangat panjang sekali dan tidak mungkin muat"
         t = self.tree(voices=VOICES + "long\tprompt\tnarrator\t%s\t-\n" % line, waits="long\t0.6\tfixture\n")

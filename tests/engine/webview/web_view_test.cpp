@@ -389,3 +389,34 @@ TEST_F(WebViewTest, TheTitleStandsOnceAndTheStyleColoursEveryKindOfText) {
         EXPECT_EQ(titles, 1) << c.path;
     }
 }
+
+// Text runs in a column no wider than the style's cap, centred in the view; a view narrower than
+// the cap plus its margins keeps the margins.
+TEST_F(WebViewTest, TextStandsInACentredColumnNoWiderThanTheStylesCap) {
+    std::string words;
+    for (int i = 0; i < 60; ++i)
+        words += "<a href=\"/w" + std::to_string(i) + "\">word" + std::to_string(i) + "</a> ";
+    server.route("/long", HttpResponse::ok("<p>" + words + "</p>", "text/html"));
+    WebStyle style;
+    style.margin = 20;
+    style.maxColumnWidth = 600;
+    view->setStyle(style);
+    struct Case {
+        float viewWidth, left, right;
+    };
+    for (const Case& c : {Case{1366, 383, 983}, Case{800, 100, 700}, Case{500, 20, 480}}) {
+        SCOPED_TRACE(c.viewWidth);
+        view->setRect(Rect(0, 0, c.viewWidth, 600));
+        finished.clear();
+        view->loadURL(server.url("/long"));
+        ASSERT_TRUE(pumpUntil([&] { return !finished.empty(); }));
+        float minX = 1e9f, maxX = -1e9f;
+        for (const auto& b : view->links()) {
+            minX = std::min(minX, b.box.minX());
+            maxX = std::max(maxX, b.box.maxX());
+        }
+        EXPECT_NEAR(minX, c.left, 0.5f);
+        EXPECT_LE(maxX, c.right + 0.5f);
+        EXPECT_GT(maxX, c.right - 120) << "the lines fill the column";
+    }
+}

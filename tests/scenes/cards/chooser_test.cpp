@@ -1,6 +1,9 @@
 // The card chooser through the harness: the row's drag, its spring back at both ends, the edge
 // markers, telling a tap from a scroll, and choosing a card for the editor.
 
+#include <algorithm>
+#include <string>
+
 #include "CornerFixture.h"
 #include "ads/NativeAds.h"
 #include "app/CustomVar.h"
@@ -145,6 +148,41 @@ TEST_F(ChooserTest, BackLeavesForTheMenuButNotDuringTheOpening) {
     h->key(eng::KEY_BACK);
     EXPECT_EQ(scenesAsked(), std::vector<std::string>{"SceneMenu@0.15"});
     EXPECT_EQ(touchSounds(), 1);
+}
+
+// Every card a child can see stands on the big panel, at every screen shape, with the row at rest
+// at its left end and at its right end.
+TEST_F(ChooserTest, TheVisibleCardsStandOnThePanelAtEveryScreenShape) {
+    struct Shape {
+        int width, height;
+    };
+    for (const Shape s :
+         {Shape{1024, 768}, Shape{1280, 800}, Shape{1366, 768}, Shape{1920, 1080}, Shape{1280, 1024}}) {
+        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+        open(s.width, s.height);
+        chooser = start<Chooser>();
+        const auto expectOnThePanel = [&](const char* end) {
+            const eng::Rect panel = chooser->listPanel->getBoundingBox();
+            for (const auto& card : chooser->cards) {
+                const eng::Rect box = card.panel->getBoundingBox();
+                if (box.maxX() <= 0 || box.minX() >= width()) continue;  // off screen
+                // Only the part on screen is seen.
+                EXPECT_GE(std::max(box.minX(), 0.f), panel.minX())
+                    << end << ": " << card.phraseLabel->getString();
+                EXPECT_LE(std::min(box.maxX(), width()), panel.maxX())
+                    << end << ": " << card.phraseLabel->getString();
+                EXPECT_GE(box.minY(), panel.minY()) << end;
+                EXPECT_LE(box.maxY(), panel.maxY()) << end;
+            }
+        };
+        expectOnThePanel("left end");
+        for (int i = 0; i < 6; ++i) {
+            h->drag(width() - 100, 337, 100, 337, 0.3);
+            h->advance(0.3);
+        }
+        ASSERT_NEAR(lastX(), width() - 161, 0.01);
+        expectOnThePanel("right end");
+    }
 }
 
 TEST_F(ChooserTest, EnglishChangesOnlyTheTitle) {

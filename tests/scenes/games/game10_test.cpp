@@ -240,6 +240,34 @@ TEST_F(Game10, ADropBetweenTheAreasReturnsTheChildToTheMiddle) {
     EXPECT_EQ(count("sfx/jalan_masjid1.ogg"), 1) << "and can be dragged again";
 }
 
+// The first child is dragged while the hint arrows show: in the finger it is drawn above them, and
+// let go (beside the areas or on one) it is back at its resting z, below them.
+TEST_F(Game10, ADraggedChildIsAboveTheHintArrowsOnlyWhileInTheFinger) {
+    struct Case {
+        const char* name;
+        bool onAnArea;
+    };
+    for (const Case& c : {Case{"between the areas", false}, Case{"on its area", true}}) {
+        SCOPED_TRACE(c.name);
+        launch(&SceneBermain10::scene);
+        h().advance(kFirstChildWaits);
+        eng::Node* arrow = h().find("arrowLeft");
+        ASSERT_NE(arrow, nullptr);
+        ASSERT_GT(arrow->getOpacity(), 0) << "the arrows show while the first child waits";
+        eng::Sprite* child = waiting();
+        const int restZ = child->getLocalZOrder();
+        EXPECT_LT(restZ, arrow->getLocalZOrder());
+        const eng::Vec2 to = c.onAnArea ? areaOf(side()) : eng::Vec2{kStop.x + 120, 150};
+        h().down(kStop.x, kStop.y);
+        h().move(arrow->getPositionX(), arrow->getPositionY());  // over the arrow
+        EXPECT_GT(child->getLocalZOrder(), arrow->getLocalZOrder());
+        if (!c.onAnArea) shot("game10-child-over-the-arrow");
+        h().move(to.x, to.y);
+        h().up(to.x, to.y);
+        EXPECT_EQ(child->getLocalZOrder(), restZ);
+    }
+}
+
 TEST_F(Game10, ATouchBesideTheChildDragsNothing) {
     h().advance(kFirstChildWaits);
     const eng::Rect box = waiting()->getBoundingBox();

@@ -306,3 +306,74 @@ TEST_F(WebPagesTest, ConnectionFailedIsAGameDialogThatNeverStopsTheFrames) {
 }
 
 }  // namespace
+
+namespace {
+
+// A page of the kind the maker serves: a title its first heading repeats, a lead paragraph, a
+// second heading, the apps as links with a line each, and a closing line long enough to wrap.
+std::string makersPage(const std::string& title) {
+    return "<html><head><title>" + title + "</title></head><body><h1>" + title +
+           "</h1><p>Games and stories for young children, made with care by the Kelvara team.</p>"
+           "<h2>Our apps</h2>"
+           "<p><a href=\"/apps/one\">Kelvara: Ramadan</a></p><p>Prayers, games and Eid cards.</p>"
+           "<p><a href=\"/apps/two\">Kelvara: Letters</a></p><p>Tracing the letters with a friend.</p>"
+           "<p>Every app works offline, carries no purchases inside and is checked by teachers before "
+           "it is published, so that a child can play on their own while the grown-ups stay near.</p>"
+           "</body></html>";
+}
+
+class WebPagesLookTest : public WebPagesTest {};
+
+// Both pages at 4:3 and 16:9 in both languages, left as screenshots to look at: the page fills the
+// view in the style's cream, the title stands once, and every line stays inside the margins.
+TEST_F(WebPagesLookTest, TheMakersPagesReadInTheGamesStyleAtEveryShape) {
+    struct Screen {
+        const char* name;
+        eng::Ref<eng::Scene> (*make)();
+        WebPageFrame& (*frame)(eng::Node* layer);
+    };
+    const Screen screens[] = {
+        {"more", &SceneMore::scene,
+         [](eng::Node* l) -> WebPageFrame& { return static_cast<SceneMore*>(l)->page; }},
+        {"store", &SceneTokoOrvik::scene,
+         [](eng::Node* l) -> WebPageFrame& { return static_cast<SceneTokoOrvik*>(l)->page; }},
+    };
+    for (const char* path : {"/brand/kelvara", "/brand/kelvara-family"})
+        server.route(path, support::HttpResponse::ok(makersPage("Kelvara family"), "text/html"));
+    server.route(storePath, support::HttpResponse::ok(makersPage("Kelvara shop"), "text/html"));
+    for (const Screen& s : screens) {
+        for (int width : {1024, 1366}) {
+            for (int language : {0, 1}) {
+                const std::string name =
+                    std::string(s.name) + "-" + std::to_string(width) + "-" + (language ? "en" : "id");
+                SCOPED_TRACE(name);
+                GlobalVar::language = language;
+                open(width, 768);
+                h->clearTrace();
+                h->run(s.make());
+                ASSERT_TRUE(waitFor("webview_finish"));
+                h->stepFrames(2);
+                eng::WebView* view = s.frame(h->runningScene()->getChildByTag(1)).view;
+                shot("look-" + name);
+                // The column: inside the margins and no wider than the style's cap.
+                const eng::WebStyle& style = view->style();
+                const float viewWidth = view->getContentSize().width;
+                const float left = std::max(style.margin, (viewWidth - style.maxColumnWidth) / 2);
+                ASSERT_FALSE(view->links().empty());
+                for (const auto& link : view->links()) {
+                    EXPECT_GE(link.box.minX(), left - 0.5f) << link.href;
+                    EXPECT_LE(link.box.maxX(), viewWidth - left + 0.5f) << link.href;
+                }
+                // The cream of the page under the header's lower corners, not the frame's white.
+                const eng::Image image = h->shot();
+                for (int x : {4, image.width - 5}) {
+                    const int y = image.height - 80;  // 80 px above the bottom edge
+                    const uint8_t* p = &image.pixels[(size_t(y) * image.width + x) * 4];
+                    EXPECT_EQ(eng::Color4B(p[0], p[1], p[2], p[3]), view->style().background) << x;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace

@@ -56,7 +56,10 @@ FESTIVAL_VOICE = "voice_cmu_us_slt_arctic_hts"
 # Festival's voice at its own pace is a little quick for a young child: this much slower at the
 # speaker's base rate (the HTS engine's speed), and faster in proportion when a line must fit.
 FESTIVAL_STRETCH = 1.12
-COMMA_PAUSE_MS = 220  # extra breath after each comma of an Indonesian line
+# espeak-ng pauses about a third of a second at a comma (a break written after it only lengthens
+# that pause when it is longer still). A line that must be hurried to fit its wait first gets this
+# shorter breath in place of each comma, so that its words need less speeding up.
+TIGHT_COMMA_BREAK_MS = 120
 
 # Loudness (RMS, dBFS) every sound is brought to, and the ceiling no peak may pass. Voices stand
 # well above the music, so no voice is drowned by the tune under it; see tests/assets/audio.
@@ -179,13 +182,16 @@ def match_loudness(src, dst, target_rms, only_down=False):
     run(["sox", src, dst, "gain", "%.2f" % gain])
 
 
-def with_comma_pauses(text):
-    """SSML for espeak-ng: the line with a short breath after every comma."""
+def espeak_input(text, tight):
+    """espeak-ng's input for an Indonesian line: as written, or for a tight fit as SSML with a short
+    break in place of each comma."""
+    if not tight or "," not in text:
+        return []
     escaped = text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
-    return "<speak>%s</speak>" % escaped.replace(",", ',<break time="%dms"/>' % COMMA_PAUSE_MS)
+    return ["-m", "<speak>%s</speak>" % escaped.replace(",", '<break time="%dms"/>' % TIGHT_COMMA_BREAK_MS)]
 
 
-def speak(tmp, text, lang, speaker, rate, out_wav):
+def speak(tmp, text, lang, speaker, rate, out_wav, tight=False):
     sp = SPEAKERS[speaker]
     raw = os.path.join(tmp, "raw.wav")
     shift = sp["shift"]
@@ -200,7 +206,8 @@ def speak(tmp, text, lang, speaker, rate, out_wav):
     else:
         voice = sp["voice"].format(lang=LANG_VOICE.get(lang, lang))
         cmd = ["espeak-ng", "-v", voice, "-p", str(sp["pitch"]), "-s", str(int(rate)), "-a", "160", "-w", raw]
-        run(cmd + (["-m", with_comma_pauses(text)] if lang == "id" else [text]))
+        ssml = espeak_input(text, tight) if lang == "id" else []
+        run(cmd + (ssml if ssml else [text]))
     trimmed = os.path.join(tmp, "trimmed.wav")
     chain = ["sox", raw, "-r", str(RATE), "-c", "1", trimmed]
     if shift:
@@ -225,18 +232,22 @@ def voice_job(outputs, text, lang, speaker, rate, limit):
         wav = os.path.join(tmp, "voice.wav")
         r = rate
         dur = speak(tmp, text, lang, speaker, r, wav)
+        too_long = lim is not None and dur > lim - FIT_MARGIN
+        tight = too_long and lang == "id" and "," in text
+        if tight:
+            dur = speak(tmp, text, lang, speaker, r, wav, tight=True)
         tries = 0
         # Speed the speaker up until the line ends in time; espeak-ng tops out near 450 wpm, while
         # Festival's stretch goes further.
         top = 900 if lang == "en" else 450
         while lim is not None and dur > lim - FIT_MARGIN and tries < 8:
             r = min(top, math.ceil(r * dur / (lim - FIT_MARGIN) * 1.04))
-            dur = speak(tmp, text, lang, speaker, r, wav)
+            dur = speak(tmp, text, lang, speaker, r, wav, tight=tight)
             tries += 1
             if r >= top:
                 break
         encode_ogg(wav, target)
-        return {"rate": r}
+        return {"rate": r, "tight_commas": tight}
 
     return Job(outputs, recipe, build, limit=limit)
 

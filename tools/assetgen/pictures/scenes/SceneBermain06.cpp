@@ -13,6 +13,9 @@ using namespace pic;
 
 namespace {
 
+constexpr double kTau = 6.283185307179586;
+constexpr int kPieceDrawing = 90, kPiecePicture = 100;
+
 void drawRoom(cairo_t* cr, int w, int h) {
     // the wall at the top: window, curtains, ketupat garland
     cairo_rectangle(cr, 0, 0, w, by(650));
@@ -109,46 +112,57 @@ void drawFront(cairo_t* cr, int w, int h) {
     }
 }
 
-// A dust spot: a grey fluffy patch with specks. Nineteen of them lie under the pieces of the
-// first stage, so they are soft and small inside their (touch-sized) pictures: the pieces stay
-// what the eye finds first.
+// A dust spot: a soft, flat smudge of grey-brown with a few specks, no outline. Nineteen of them
+// lie under the pieces of the first stage, so they stay quiet (small inside their touch-sized
+// pictures, see-through, edges fading out): the outlined pieces are what the eye finds first, and
+// in the second stage, with the pieces gone, the smudges are plain to see on carpet and floor.
 void drawDust(cairo_t* cr, int w, int h, unsigned seed) {
     const double cx = w / 2.0, cy = h / 2.0;
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
-    cairo_scale(cr, 0.72, 0.72);
-    cairo_translate(cr, -cx, -cy);
-    cairo_push_group(cr);
-    // one soft outline around the whole patch: a slightly larger dark layer under the fill
-    for (int layer = 0; layer < 2; ++layer) {
-        const double grow = layer == 0 ? 3 : 0;
-        cairo_new_path(cr);
-        for (int i = 0; i < 7; ++i) {
-            const double a = i * 0.8976 + seed;
-            ellipse(cr, cx + std::cos(a) * w * 0.22, cy + std::sin(a) * h * 0.18, w * 0.24 + grow,
-                    h * 0.28 + grow);
-        }
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-        setColor(cr, layer == 0 ? hex(0x8a847a, 0.9) : hex(0xb9b4ab, 0.95));
-        cairo_fill(cr);
-    }
-    for (int i = 0; i < 5; ++i) {  // fluff
-        const double a = i * 1.3 + seed;
-        cairo_move_to(cr, cx + std::cos(a) * w * 0.12, cy + std::sin(a) * h * 0.1);
-        cairo_rel_curve_to(cr, 6, -6, 12, 2, 16, -4);
-    }
-    setColor(cr, hex(0x8a847a));
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
-    for (int i = 0; i < 9; ++i) {
-        const double a = i * 2.39 + seed, r = (i % 3 + 1) * 0.12;
-        ellipse(cr, cx + std::cos(a) * w * r, cy + std::sin(a) * h * r, 3, 3);
-        setColor(cr, hex(0x6b655c));
-        cairo_fill(cr);
-    }
-    cairo_pop_group_to_source(cr);
-    cairo_paint_with_alpha(cr, 0.7);
+    cairo_scale(cr, w * 0.34, h * 0.32);
+    cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+    cairo_pattern_add_color_stop_rgba(g, 0, 0.42, 0.37, 0.32, 0.5);
+    cairo_pattern_add_color_stop_rgba(g, 0.6, 0.42, 0.37, 0.32, 0.38);
+    cairo_pattern_add_color_stop_rgba(g, 1, 0.42, 0.37, 0.32, 0);
+    cairo_set_source(cr, g);
+    cairo_arc(cr, 0, 0, 1, 0, kTau);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
     cairo_restore(cr);
+    for (int i = 0; i < 6; ++i) {
+        const double a = i * 2.39 + seed, r = (i % 3 + 1) * 0.09;
+        ellipse(cr, cx + std::cos(a) * w * r, cy + std::sin(a) * h * r, 2.2, 2.2);
+        setColor(cr, hex(0x5a5048, 0.55));
+        cairo_fill(cr);
+    }
+}
+
+// A piece of rubbish as a sticker: the drawing with a white rim all round and a soft shadow under
+// it, so every piece stands out from the carpet, the floor and the dust as something to pick up.
+void drawPiece(cairo_t* cr, int w, int h, void (*piece)(cairo_t*, int, int)) {
+    const double cx = w / 2.0, cy = h / 2.0;
+    cairo_push_group(cr);
+    // The drawing keeps its size from a 90-unit box; the picture is 10 larger for the rim (and a
+    // touch area a child's finger finds more easily).
+    cairo_translate(cr, cx - kPieceDrawing / 2, cy - kPieceDrawing / 2);
+    piece(cr, kPieceDrawing, kPieceDrawing);
+    cairo_pattern_t* drawing = cairo_pop_group(cr);
+    const auto stamp = [&](double dx, double dy, RGB c) {
+        cairo_save(cr);
+        cairo_translate(cr, dx, dy);
+        setColor(cr, c);
+        cairo_mask(cr, drawing);
+        cairo_restore(cr);
+    };
+    stamp(0, 4, pal::ink.alpha(0.28));  // the shadow
+    for (int i = 0; i < 16; ++i) {
+        const double a = i * kTau / 16;
+        stamp(std::cos(a) * 3.5, std::sin(a) * 3.5, pal::white);
+    }
+    cairo_set_source(cr, drawing);
+    cairo_paint(cr);
+    cairo_pattern_destroy(drawing);
 }
 
 // A bin seen from the front: back and inside, the lid closed on top or lifted open. The front
@@ -541,5 +555,6 @@ PICTURE_GROUP(SceneBermain06) {
                                 pieceFish,   pieceLeaves, pieceEgg, pieceCup,    pieceBattery, pieceMelon,
                                 pieceJar,    pieceBox,    pieceToy, pieceOrange, pieceCorn};
     for (int i = 0; i < 17; ++i)
-        reg.frame("SceneBermain06/Sampah" + std::to_string(i + 1) + ".png", 90, 90, pieces[i]);
+        reg.frame("SceneBermain06/Sampah" + std::to_string(i + 1) + ".png", kPiecePicture, kPiecePicture,
+                  [piece = pieces[i]](cairo_t* cr, int w, int h) { drawPiece(cr, w, h, piece); });
 }

@@ -95,6 +95,11 @@ PICTURE_GROUP(ScenePilihKartuLebaran) {
                   [](cairo_t* cr, int w, int h, Lang l) {
                       drawRibbon(cr, w, h, tr(l, "Pilih Ucapan", "Choose a Greeting"), pal::red);
                   });
+    // The row's panel is a band wider than the widest screen (1366), so the scrolling cards always
+    // stand on it; its rounded ends lie beyond both edges and only the top and bottom frame show.
+    reg.frame("ScenePilihKartuLebaran/PanelUcapan.png", 1440, 500, [](cairo_t* cr, int w, int h) {
+        drawPanel(cr, -80, 0, w + 160, h, hex(0xfff8e6), pal::green);
+    });
     // The edge markers are drawn under the cards, which cover all but the top and bottom 40 px of
     // them; those bands carry the marker's shade, the rest is a soft fade.
     reg.frame("ScenePilihKartuLebaran/FGPojok.png", 70, 460, [](cairo_t* cr, int w, int h) {

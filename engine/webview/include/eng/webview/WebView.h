@@ -35,6 +35,9 @@ struct WebStyle {
     Color4B text{40, 40, 40, 255}, link{20, 80, 200, 255}, heading{40, 40, 40, 255};
     Color4B background{255, 255, 255, 255};
     float margin = 0;  // 0: 0.6 x the font size, at least 8
+    // Widest column of text and pictures, centred in the view (0: the view's width less the
+    // margins). Long lines across a wide screen are hard to follow.
+    float maxColumnWidth = 0;
 };
 
 class WebView : public Node {
@@ -142,6 +145,7 @@ private:
     std::vector<PlacedLink> placed_;
     float pageHeight_ = 0;
     float pad_ = 0, avail_ = 0;  // margin and text width of the layout under way
+    float left_ = 0;             // x of the column's left edge
     float scroll_ = 0;
     std::shared_ptr<TouchListener> touch_;
     bool dragging_ = false;
