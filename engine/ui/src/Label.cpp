@@ -168,6 +168,75 @@ void boxBlur(std::vector<uint8_t>& m, int w, int h, int radius, bool horizontal)
     m.swap(out);
 }
 
+// The shadow of a text: the fill and the outline moved by (dx, dy) raster pixels (y down) and
+// blurred by `blur`.
+std::vector<uint8_t> shadowOf(const std::vector<uint8_t>& fill, const std::vector<uint8_t>& outline, int W,
+                              int H, int dx, int dy, int blur) {
+    std::vector<uint8_t> shadow(size_t(W) * H, 0);
+    for (int y = 0; y < H; ++y) {
+        const int sy = y - dy;
+        if (sy < 0 || sy >= H) continue;
+        for (int x = 0; x < W; ++x) {
+            const int sx = x - dx;
+            if (sx < 0 || sx >= W) continue;
+            const size_t s = size_t(sy) * W + sx;
+            shadow[size_t(y) * W + x] = std::max(fill[s], outline.empty() ? uint8_t(0) : outline[s]);
+        }
+    }
+    // Two box passes per axis give a soft, nearly round falloff.
+    for (int pass = 0; pass < 2; ++pass) {
+        boxBlur(shadow, W, H, blur, true);
+        boxBlur(shadow, W, H, blur, false);
+    }
+    return shadow;
+}
+
+// One layer of a text's picture: its colour and its coverage (empty: the layer is absent).
+struct TextLayer {
+    Color4B colour;
+    const std::vector<uint8_t>& mask;
+};
+
+// Shadow, then outline, then fill, each laid over the last (premultiplied, then straightened).
+Image composite(int W, int H, TextLayer fill, TextLayer outline, TextLayer shadow) {
+    Image image;
+    image.width = W;
+    image.height = H;
+    image.pixels.assign(size_t(W) * H * 4, 0);
+    const bool outlined = !outline.mask.empty(), shadowed = !shadow.mask.empty();
+    auto byte = [](float v) { return uint8_t(std::min(255.f, v) + 0.5f); };
+    for (size_t p = 0; p < size_t(W) * H; ++p) {
+        uint8_t* px = &image.pixels[p * 4];
+        const Color4B text = fill.colour;
+        if (!shadowed && !outlined) {  // the common case: the fill alone
+            if (fill.mask[p] == 0) continue;
+            px[0] = text.r, px[1] = text.g, px[2] = text.b;
+            px[3] = uint8_t(unsigned(text.a) * fill.mask[p] / 255);
+            continue;
+        }
+        if (fill.mask[p] == 0 && (!outlined || outline.mask[p] == 0) && (!shadowed || shadow.mask[p] == 0))
+            continue;
+        float r = 0, g = 0, b = 0, a = 0;
+        auto over = [&](Color4B c, uint8_t coverage) {
+            const float la = c.a * coverage * (1.f / 65025.f);
+            if (la <= 0) return;
+            r = c.r * la + r * (1 - la);
+            g = c.g * la + g * (1 - la);
+            b = c.b * la + b * (1 - la);
+            a = la + a * (1 - la);
+        };
+        if (shadowed) over(shadow.colour, shadow.mask[p]);
+        if (outlined) over(outline.colour, outline.mask[p]);
+        over(text, fill.mask[p]);
+        if (a <= 0) continue;
+        px[0] = byte(r / a);
+        px[1] = byte(g / a);
+        px[2] = byte(b / a);
+        px[3] = byte(a * 255.f);
+    }
+    return image;
+}
+
 }  // namespace
 
 Label::Label() {
@@ -380,59 +449,12 @@ void Label::rasterize(float scale) {
     }
 
     std::vector<uint8_t> shadowMask;
-    if (shadow_) {
-        shadowMask.assign(size_t(W) * H, 0);
-        const int dx = int(std::lround(shadowOffset.x)), dy = int(std::lround(-shadowOffset.y));
-        for (int y = 0; y < H; ++y) {
-            const int sy = y - dy;
-            if (sy < 0 || sy >= H) continue;
-            for (int x = 0; x < W; ++x) {
-                const int sx = x - dx;
-                if (sx < 0 || sx >= W) continue;
-                const size_t s = size_t(sy) * W + sx;
-                shadowMask[size_t(y) * W + x] = std::max(fillMask[s], outlined ? outlineMask[s] : uint8_t(0));
-            }
-        }
-        // Two box passes per axis give a soft, nearly round falloff.
-        for (int pass = 0; pass < 2; ++pass) {
-            boxBlur(shadowMask, W, H, blur, true);
-            boxBlur(shadowMask, W, H, blur, false);
-        }
-    }
+    if (shadow_)
+        shadowMask = shadowOf(fillMask, outlineMask, W, H, int(std::lround(shadowOffset.x)),
+                              int(std::lround(-shadowOffset.y)), blur);
 
-    // Shadow, then outline, then fill, each laid over the last (premultiplied, then straightened).
-    image_.width = W;
-    image_.height = H;
-    image_.pixels.assign(size_t(W) * H * 4, 0);
-    auto byte = [](float v) { return uint8_t(std::min(255.f, v) + 0.5f); };
-    for (size_t p = 0; p < size_t(W) * H; ++p) {
-        uint8_t* px = &image_.pixels[p * 4];
-        if (!shadow_ && !outlined) {  // the common case: the fill alone
-            if (fillMask[p] == 0) continue;
-            px[0] = textColor_.r, px[1] = textColor_.g, px[2] = textColor_.b;
-            px[3] = uint8_t(unsigned(textColor_.a) * fillMask[p] / 255);
-            continue;
-        }
-        if (fillMask[p] == 0 && (!outlined || outlineMask[p] == 0) && (!shadow_ || shadowMask[p] == 0))
-            continue;
-        float r = 0, g = 0, b = 0, a = 0;
-        auto over = [&](Color4B c, uint8_t coverage) {
-            const float la = c.a * coverage * (1.f / 65025.f);
-            if (la <= 0) return;
-            r = c.r * la + r * (1 - la);
-            g = c.g * la + g * (1 - la);
-            b = c.b * la + b * (1 - la);
-            a = la + a * (1 - la);
-        };
-        if (shadow_) over(shadowColor_, shadowMask[p]);
-        if (outlined) over(outlineColor_, outlineMask[p]);
-        over(textColor_, fillMask[p]);
-        if (a <= 0) continue;
-        px[0] = byte(r / a);
-        px[1] = byte(g / a);
-        px[2] = byte(b / a);
-        px[3] = byte(a * 255.f);
-    }
+    image_ =
+        composite(W, H, {textColor_, fillMask}, {outlineColor_, outlineMask}, {shadowColor_, shadowMask});
     imageRect_ = Rect(L / scale, B / scale, W / scale, H / scale);
 }
 
