@@ -1,8 +1,8 @@
 #include "eng/render/Png.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <fcntl.h>
+#include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 
 #include "eng/core/Files.h"
 #include "eng/core/Log.h"
@@ -19,59 +18,25 @@ namespace eng {
 
 namespace {
 
-void initImageOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { IMG_Init(IMG_INIT_PNG); });
-}
-
-}  // namespace
-
-namespace {
-
-// An SDL stream that collects what is written to it in memory, so that the encoder's output can
-// be written to disk with every step checked (the encoder itself ignores failed writes).
-size_t memoryWrite(SDL_RWops* rw, const void* data, size_t size, size_t count) {
-    auto* out = static_cast<std::vector<unsigned char>*>(rw->hidden.unknown.data1);
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    out->insert(out->end(), bytes, bytes + size * count);
-    return count;
-}
-
-Sint64 memorySize(SDL_RWops* rw) {
-    return Sint64(static_cast<std::vector<unsigned char>*>(rw->hidden.unknown.data1)->size());
-}
-
-Sint64 memorySeek(SDL_RWops* rw, Sint64 offset, int whence) {
-    // Only asking where the stream stands is meaningful for an append-only stream.
-    if (offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END)) return memorySize(rw);
-    return SDL_SetError("seek not supported");
-}
-
-int memoryClose(SDL_RWops* rw) {
-    SDL_FreeRW(rw);
-    return 0;
-}
-
+// PNGs go through libpng's simplified interface: straight RGBA8 in memory, no shared state between
+// threads (decoders run on workers while the main thread makes surfaces and textures).
 std::optional<std::vector<unsigned char>> encodePng(const Image& image) {
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.pixels.data()), image.width,
-                                           image.height, 32, image.width * 4, SDL_PIXELFORMAT_ABGR8888);
-    if (!surface) return std::nullopt;
-    std::vector<unsigned char> bytes;
-    SDL_RWops* rw = SDL_AllocRW();
-    if (!rw) {
-        SDL_FreeSurface(surface);
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = png_uint_32(image.width);
+    png.height = png_uint_32(image.height);
+    png.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_get_memory_size(png, size, 0, image.pixels.data(), 0, nullptr)) {
+        ENG_LOGW("could not encode a PNG: %s", png.message);
         return std::nullopt;
     }
-    rw->type = SDL_RWOPS_UNKNOWN;
-    rw->hidden.unknown.data1 = &bytes;
-    rw->write = memoryWrite;
-    rw->size = memorySize;
-    rw->seek = memorySeek;
-    rw->close = memoryClose;
-    const bool ok = IMG_SavePNG_RW(surface, rw, 1) == 0;
-    SDL_FreeSurface(surface);
-    if (!ok || bytes.empty()) return std::nullopt;
+    std::vector<unsigned char> bytes(size);
+    if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, image.pixels.data(), 0, nullptr)) {
+        ENG_LOGW("could not encode a PNG: %s", png.message);
+        return std::nullopt;
+    }
+    bytes.resize(size);
     return bytes;
 }
 
@@ -129,34 +94,25 @@ bool writeFileDurably(const std::string& path, const unsigned char* data, size_t
 
 bool savePng(const Image& image, const std::string& path) {
     if (image.empty() || image.pixels.size() < size_t(image.width) * size_t(image.height) * 4) return false;
-    initImageOnce();
     auto bytes = encodePng(image);
-    if (!bytes) {
-        ENG_LOGW("could not encode %s: %s", path.c_str(), SDL_GetError());
-        return false;
-    }
+    if (!bytes) return false;
     return writeFileDurably(path, bytes->data(), bytes->size());
 }
 
 std::optional<Image> loadPng(const std::vector<unsigned char>& bytes) {
     if (bytes.empty()) return std::nullopt;
-    initImageOnce();
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw) return std::nullopt;
-    SDL_Surface* loaded = IMG_LoadPNG_RW(rw);
-    SDL_RWclose(rw);
-    if (!loaded) return std::nullopt;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return std::nullopt;
-    Image image = Image::blank(rgba->w, rgba->h);
-    SDL_LockSurface(rgba);
-    const auto* src = static_cast<const uint8_t*>(rgba->pixels);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(&image.pixels[size_t(y) * size_t(rgba->w) * 4], src + size_t(y) * size_t(rgba->pitch),
-                    size_t(rgba->w) * 4);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    // On failure libpng has already released what it held.
+    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) return std::nullopt;
+    // 16-bit pictures are taken as sRGB like 8-bit ones, not as linear light.
+    png.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
+    png.format = PNG_FORMAT_RGBA;
+    Image image = Image::blank(int(png.width), int(png.height));
+    if (!png_image_finish_read(&png, nullptr, image.pixels.data(), 0, nullptr)) {
+        png_image_free(&png);
+        return std::nullopt;
+    }
     return image;
 }
 
