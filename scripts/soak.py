@@ -226,6 +226,9 @@ def run_once(args, tmp: Path, base: str, seed: int, seconds: float, game: int, l
     settings["host_fetch_timeout_s"] = 2
     (tmp / "settings.json").write_text(json.dumps(settings))
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", HOME=str(tmp))
+    # Under the leak checker, the system libraries' caches are not ours (the suite uses the same file).
+    supp = Path(__file__).resolve().parent.parent / "cmake" / "lsan.supp"
+    env.setdefault("LSAN_OPTIONS", f"suppressions={supp}:print_suppressions=0")
     cmd = [args.kelvara, "--headless", "--script", str(tmp / "script.txt"), "--data-dir", str(tmp / "data"),
            "--settings", str(tmp / "settings.json"), "--seed", str(seed), "--trace", str(tmp / "trace.jsonl")]
     errfile = open(tmp / "stderr.txt", "w")
