@@ -23,6 +23,7 @@
 #include "eng/platform/Platform.h"
 #include "eng/render/PngHeader.h"
 #include "eng/scene/ActionManager.h"
+#include "eng/sprite/PictureDecoder.h"
 #include "eng/ui/LayerColor.h"
 #include "eng/ui/LayerGradient.h"
 
@@ -113,6 +114,14 @@ bool pictureFits(const std::string& path) {
     return eng::checkOutsidePngFile(path, OrvikInternalAds::kMaxPictureBytes,
                                     OrvikInternalAds::kMaxPictureSide, OrvikInternalAds::kMaxPictureSide)
         .has_value();
+}
+
+constexpr eng::PictureLimits kPictureLimits{
+    OrvikInternalAds::kMaxPictureBytes, OrvikInternalAds::kMaxPictureSide, OrvikInternalAds::kMaxPictureSide};
+
+// A downloaded picture's frame: sized at once, its pixels decoded off the main thread.
+eng::Ref<eng::SpriteFrame> downloadedFrame(int id) {
+    return eng::PictureDecoder::frame(OrvikInternalAds::getAdImagePath(id), kPictureLimits);
 }
 
 eng::Ref<eng::Sprite> fileSprite(const std::string& path) {
@@ -351,10 +360,15 @@ void OrvikInternalAds::downloadImage(int id, const std::string& url) {
     const int s = getIdleDownloader();
     const std::string name = pictureName(id);
     const std::string path = getAdImagePath(id);
-    auto& d = takeSlot(s, [path] {
-        // A picture larger than the strip can use is never decoded: it is as good as missing.
-        if (pictureFits(path)) return;
+    auto& d = takeSlot(s, [id, path] {
+        // A picture larger than the strip can use is never decoded: it is as good as missing. One
+        // that fits is decoded now, off the main thread, for the next menu.
+        if (pictureFits(path)) {
+            downloadedFrame(id);
+            return;
+        }
         ENG_LOGW("house ads: picture %s refused", path.c_str());
+        eng::PictureDecoder::forget(path);
         eng::Files::removeFile(path);
         _isFailedDownload = true;
     });
@@ -445,7 +459,7 @@ std::string OrvikInternalAds::getAdImagePath(int id) {
 }
 
 eng::Ref<eng::Sprite> OrvikInternalAds::getAdSprite(int id) {
-    return fileSprite(getAdImagePath(id));
+    return eng::Sprite::createWithSpriteFrame(downloadedFrame(id));
 }
 
 bool OrvikInternalAds::isAdLoaded(int id) {
@@ -570,7 +584,7 @@ void OrvikInternalAds::showExitAds(eng::Node* layer, std::function<void(eng::Men
 
     const int id = GlobalVar::language == 1 ? kExitAdIdEnglish : kExitAdIdIndonesian;
     auto promo = OrvikRes::createButton(
-        getAdImagePath(id).c_str(), [id](eng::MenuItem*) { openAd(id); }, 0, true);
+        downloadedFrame(id), [id](eng::MenuItem*) { openAd(id); }, 0);
     promo->setPosition(winW / 2, 424);
     menu->addItem(promo);
     popIn(promo.get(), 0.25f, 0.25f, 0.8f);
@@ -620,6 +634,8 @@ void OrvikInternalAds::hideExitAds(eng::Node* layer) {
 void OrvikInternalAds::resetForTests() {
     if (gRetryTicker) gRetryTicker->stop();
     gRetryTicker.reset();
+    eng::PictureDecoder::waitIdle();
+    eng::PictureDecoder::clearForTests();
     ++gGeneration;
     adsVector.clear();
     for (int i = 0; i < kSlotCount; ++i) {

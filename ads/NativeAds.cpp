@@ -169,7 +169,8 @@ void NativeAds::onDownloaded(const eng::DownloadTask& task) {
         eng::Files::removeFile(task.storagePath);
         onDownloadFailed(task);
     } else {
-        // The icon picture.
+        // The icon picture: decoded now, off the main thread, so the next ribbon shows it at once.
+        eng::PictureDecoder::frame(task.storagePath, iconLimits());
         _timer = 0;
         _onProgress = false;
         _adsReady = true;
@@ -286,6 +287,10 @@ void NativeAds::fetchHostText() {
                             });
 }
 
+eng::PictureLimits NativeAds::iconLimits() {
+    return {kMaxIconBytes, kMaxIconSide, kMaxIconSide};
+}
+
 bool NativeAds::iconFits(const std::string& path) {
     return eng::checkOutsidePngFile(path, kMaxIconBytes, kMaxIconSide, kMaxIconSide).has_value();
 }
@@ -299,6 +304,7 @@ std::string NativeAds::iconFileName(int n) {
 void NativeAds::downloadIcon() {
     const std::string old = writable(iconFileName(_refreshCounter - 2));
     if (fileExists(old)) eng::Files::removeFile(old);
+    eng::PictureDecoder::forget(old);
     ++_refreshCounter;
     const std::string name = iconFileName(_refreshCounter);
     if (!_downloader) reset();
@@ -380,8 +386,11 @@ std::string NativeAds::getUrl() {
 eng::Ref<eng::Sprite> NativeAds::getAdvertiserIcon() {
     if (!_offlineMode) {
         const std::string icon = writable(iconFileName(_refreshCounter));
-        if (fileExists(icon) && iconFits(icon)) {
-            auto sprite = eng::Sprite::create(icon);
+        // Sized from its header; the pixels come from the decoder's thread when they are ready.
+        auto frame =
+            fileExists(icon) && iconFits(icon) ? eng::PictureDecoder::frame(icon, iconLimits()) : nullptr;
+        if (frame) {
+            auto sprite = eng::Sprite::createWithSpriteFrame(std::move(frame));
             sprite->setScale(0.33f);
             _isShowingOnlineAds = true;
             markImpression();
@@ -559,6 +568,8 @@ void NativeAds::setTimerEnabled(bool enabled, int rate) {
 void NativeAds::resetForTests() {
     if (gTicker) gTicker->stop();
     ads::HostFetch::waitIdle();
+    eng::PictureDecoder::waitIdle();
+    eng::PictureDecoder::clearForTests();
     gTicker.reset();
     ++gGeneration;
     _downloader.reset();

@@ -21,6 +21,7 @@
 #include "eng/core/Math.h"
 #include "eng/menu/Menu.h"
 #include "eng/net/Downloader.h"
+#include "eng/sprite/PictureDecoder.h"
 #include "eng/sprite/Sprite.h"
 
 // The first item of an ad response, as read (labels clipped).
@@ -137,4 +138,5 @@ private:
     static void markImpression();
     static void fetchHostText();
     static bool iconFits(const std::string& path);
+    static eng::PictureLimits iconLimits();
 };

@@ -27,10 +27,40 @@ from pathlib import Path
 W, H = 1366, 768
 
 
-def make_script(seed: int, game_seconds: float) -> str:
+# The way to a game from the menu, in design units (y up) on the 1366-wide headless screen: the
+# menu's play button, then each game's button on the map before it is scrolled.
+SIDE = (W - 1024) / 2
+PLAY_BUTTON = (625 + SIDE, 260)
+MAP_BUTTONS = [(158, 95), (382, 198), (616, 274), (846, 411), (637, 606), (419, 705), (212, 865), (418, 1042),
+               (641, 1108), (859, 1222), (612, 1371), (373, 1429), (167, 1540), (443, 1643), (657, 1712),
+               (432, 1837)]
+MAP_TOP_OFFSET = -1462  # the map scrolls no further
+GAMES = len(MAP_BUTTONS)
+
+
+def steer_to_game(game: int) -> list:
+    """Menu, map, a scroll until the game's button is in view, and a tap on it."""
+    x, y = MAP_BUTTONS[game - 1]
+    lines = [f"# to game {game}", f"tap {PLAY_BUTTON[0]:.0f} {PLAY_BUTTON[1]:.0f}", "wait 3"]
+    dy = max(min(0.0, 400.0 - y), MAP_TOP_OFFSET)
+    left = dy
+    while left < 0:  # drags well to the right of the buttons, 600 units at most each
+        step = max(left, -600.0)
+        lines += [f"drag 1300 700 1300 {700 + step:.0f} 0.5", "wait 0.3"]
+        left -= step
+    lines += [f"tap {x + SIDE:.0f} {y + dy:.0f}", "wait 3"]
+    return lines
+
+
+def make_script(seed: int, game_seconds: float, game: int = 0) -> str:
+    """Random input for game_seconds; with a game, first the way to that game."""
     rng = random.Random(seed)
     lines = [f"# monkey soak, seed {seed}", "wait 8"]  # past the splash and the title
     t = 8.0
+    if game:
+        # The title show ends about 16 s in (later in a slow build): the menu is up by then.
+        lines += ["wait 14"] + steer_to_game(game)
+        t += 14.0 + 8.0
     # Places buttons often stand: the corners (back, close, reload, parents), the lower middle
     # (play, next, replay) and the centre (cards, map entries).
     hot = [(60, 710), (44, 726), (1306, 710), (683, 120), (683, 384), (400, 300), (966, 300), (200, 120),
@@ -130,7 +160,10 @@ def main() -> int:
     ap.add_argument("--game-seconds", type=float, default=90)
     ap.add_argument("--timeout", type=float, default=0, help="wall seconds (0: none)")
     ap.add_argument("--fresh", action="store_true",
-                    help="start as a new install (default: every game open, so taps reach them all)")
+                    help="start as a new install, no steering (default: every game open, each run opens the "
+                         "next game from the map, then taps at random)")
+    ap.add_argument("--per-game", type=float, default=0,
+                    help="game seconds of each run (default: the game time over the sixteen games, at least 30)")
     args = ap.parse_args()
 
     server = Server(("127.0.0.1", 0), BadServer)
@@ -141,8 +174,9 @@ def main() -> int:
     longest = {}  # screen -> longest frame's work in ms
     screens = set()
     start = time.monotonic()
-    # A tap on the goodbye screen's way out ends the game: the soak then starts it again, from its
-    # stored state, until the game time is played.
+    per_run = args.per_game or max(30.0, args.game_seconds / GAMES)
+    # Each run opens the next game from the map and ends after per_run seconds; a tap on the goodbye
+    # screen's way out ends one early. Runs go on, from the stored state, until the game time is played.
     while played < args.game_seconds - 1 and not failed:
         if args.timeout and time.monotonic() - start > args.timeout:
             break
@@ -150,8 +184,9 @@ def main() -> int:
         runs += 1
         with tempfile.TemporaryDirectory(prefix="kelvara-soak-") as tmp_name:
             tmp = Path(tmp_name)
-            played_run, kb, failed = run_once(args, tmp, base, run_seed, args.game_seconds - played, longest,
-                                              screens)
+            game = 0 if args.fresh else 1 + (runs - 1) % GAMES
+            seconds = args.game_seconds - played if args.fresh else min(per_run, args.game_seconds - played)
+            played_run, kb, failed = run_once(args, tmp, base, run_seed, seconds, game, longest, screens)
             played += max(played_run, 1.0)
             peak_kb = max(peak_kb, max(kb, default=0))
             if kb:
@@ -162,14 +197,20 @@ def main() -> int:
           f"{'FAILED' if failed else 'clean'}")
     print(f"resident memory: peak {peak_kb // 1024} MB; at the end of each run (MB): "
           + " ".join(str(k // 1024) for k in ends_kb[:40]))
-    worst = sorted(longest.items(), key=lambda kv: -kv[1])[:6]
-    print("longest frame's work (ms): " + ", ".join(f"{k} {v:.1f}" for k, v in worst))
+    print("longest frame's work (ms): " + ", ".join(f"{k} {v:.1f}" for k, v in
+                                                   sorted(longest.items(), key=lambda kv: -kv[1])))
     print(f"screens seen: {len(screens)}: {' '.join(sorted(screens))}")
+    games = sorted({int(n[len("SceneBermain"):len("SceneBermain") + 2]) for n in screens
+                    if n.startswith("SceneBermain")})
+    print(f"games reached: {len(games)} of {GAMES}: {' '.join(map(str, games))}")
+    if not args.fresh and runs >= GAMES and len(games) < GAMES:
+        print("FAILED: a game was never reached")
+        return 1
     return 1 if failed else 0
 
 
-def run_once(args, tmp: Path, base: str, seed: int, seconds: float, longest: dict, screens: set):
-    (tmp / "script.txt").write_text(make_script(seed, seconds))
+def run_once(args, tmp: Path, base: str, seed: int, seconds: float, game: int, longest: dict, screens: set):
+    (tmp / "script.txt").write_text(make_script(seed, seconds, game))
     if not args.fresh:
         (tmp / "data").mkdir()
         db = sqlite3.connect(tmp / "data" / "records.sqlite")
@@ -185,6 +226,9 @@ def run_once(args, tmp: Path, base: str, seed: int, seconds: float, longest: dic
     settings["host_fetch_timeout_s"] = 2
     (tmp / "settings.json").write_text(json.dumps(settings))
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", HOME=str(tmp))
+    # Under the leak checker, the system libraries' caches are not ours (the suite uses the same file).
+    supp = Path(__file__).resolve().parent.parent / "cmake" / "lsan.supp"
+    env.setdefault("LSAN_OPTIONS", f"suppressions={supp}:print_suppressions=0")
     cmd = [args.kelvara, "--headless", "--script", str(tmp / "script.txt"), "--data-dir", str(tmp / "data"),
            "--settings", str(tmp / "settings.json"), "--seed", str(seed), "--trace", str(tmp / "trace.jsonl")]
     errfile = open(tmp / "stderr.txt", "w")

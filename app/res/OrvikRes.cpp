@@ -21,11 +21,21 @@ eng::Ref<eng::Sprite> picture(const char* image, bool fromFile) {
 }
 
 // The pressed picture: 0.9 scale, grey, lower-left anchor, shrinking toward the code's point.
-eng::Ref<eng::Sprite> pressedPicture(const char* image, bool fromFile) {
-    auto s = picture(image, fromFile);
+eng::Ref<eng::Sprite> pressedLook(eng::Ref<eng::Sprite> s) {
     s->setScale(0.9f);
     s->setColor(eng::Color3B::gray());
     return s;
+}
+
+eng::Ref<eng::Sprite> pressedPicture(const char* image, bool fromFile) {
+    return pressedLook(picture(image, fromFile));
+}
+
+eng::Ref<eng::MenuItemSprite> buttonOf(eng::Ref<eng::Sprite> normal, eng::Ref<eng::Sprite> pressed,
+                                       OrvikRes::ButtonCallback callback, int code) {
+    auto item = eng::MenuItemSprite::create(normal, pressed, std::move(callback));
+    pressed->setPosition(OrvikRes::getButtonPosition(normal.get(), code));
+    return item;
 }
 
 }  // namespace
@@ -96,11 +106,13 @@ eng::Ref<eng::MenuItemSprite> OrvikRes::createButton(const char* image, int code
 
 eng::Ref<eng::MenuItemSprite> OrvikRes::createButton(const char* image, ButtonCallback callback, int code,
                                                      bool fromFile) {
-    auto normal = picture(image, fromFile);
-    auto pressed = pressedPicture(image, fromFile);
-    auto item = eng::MenuItemSprite::create(normal, pressed, std::move(callback));
-    pressed->setPosition(getButtonPosition(normal.get(), code));
-    return item;
+    return buttonOf(picture(image, fromFile), pressedPicture(image, fromFile), std::move(callback), code);
+}
+
+eng::Ref<eng::MenuItemSprite> OrvikRes::createButton(eng::Ref<eng::SpriteFrame> frame,
+                                                     ButtonCallback callback, int code) {
+    return buttonOf(eng::Sprite::createWithSpriteFrame(frame),
+                    pressedLook(eng::Sprite::createWithSpriteFrame(frame)), std::move(callback), code);
 }
 
 void OrvikRes::initButton(eng::MenuItemSprite* item, const char* image, ButtonCallback callback, int code,

@@ -35,6 +35,9 @@ public:
     static eng::Ref<eng::MenuItemSprite> createButton(const char* image, int code = 0, bool fromFile = false);
     static eng::Ref<eng::MenuItemSprite> createButton(const char* image, ButtonCallback callback,
                                                       int code = 0, bool fromFile = false);
+    // A button of a frame made elsewhere (a downloaded picture); an empty frame gives an empty button.
+    static eng::Ref<eng::MenuItemSprite> createButton(eng::Ref<eng::SpriteFrame> frame,
+                                                      ButtonCallback callback, int code = 0);
     // (Re)initialises a button with normal, pressed and plain disabled pictures and the call-back.
     static void initButton(eng::MenuItemSprite* item, const char* image, ButtonCallback callback,
                            int code = 0, bool fromFile = false);

@@ -1,6 +1,7 @@
 #include "app/CustomVar.h"
 
 #include <cstdio>
+#include <string>
 
 #include "app/GlobalVar.h"
 #include "app/audio/OrvikAudio.h"
@@ -14,9 +15,7 @@ constexpr int kInitialThresholds[CustomVar::kGameCount] = {0,  3,  5,  7,  9,  1
                                                            22, 27, 30, 35, 40, 43, 46, 50};
 
 std::string stateKey(int n) {
-    char key[16];
-    std::snprintf(key, sizeof key, "state%d", n);
-    return Profiles::key(key);
+    return Profiles::key("state" + std::to_string(n));
 }
 
 eng::Records& records() {

@@ -28,8 +28,10 @@
 #include "eng/platform/Platform.h"
 #include "eng/render/Png.h"
 #include "eng/scene/ActionManager.h"
+#include "eng/sprite/PictureDecoder.h"
 #include "eng/sprite/SpriteFrameCache.h"
 #include "support/HttpServer.h"
+#include "support/RecordingRenderer.h"
 #include "support/TestData.h"
 
 class AdsFixture : public ::testing::Test {
@@ -146,6 +148,18 @@ protected:
     }
     bool dataExists(const std::string& relative) const {
         return std::filesystem::exists(root / "data" / relative);
+    }
+
+    // Holds the picture decoder for the scope: downloaded pictures are "on their way".
+    struct HeldDecoder {
+        HeldDecoder() { eng::PictureDecoder::holdForTests(true); }
+        ~HeldDecoder() { eng::PictureDecoder::holdForTests(false); }
+    };
+    // Pictures a node and its children draw.
+    static size_t picturesDrawn(eng::Node* node) {
+        support::RecordingRenderer r;
+        r.drawTree(*node);
+        return r.textures.size();
     }
 
     // --- time ----------------------------------------------------------------------------------

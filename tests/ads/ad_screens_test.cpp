@@ -24,6 +24,7 @@
 #include "eng/menu/Menu.h"
 #include "eng/net/HttpClient.h"
 #include "eng/render/Png.h"
+#include "eng/sprite/PictureDecoder.h"
 #include "eng/ui/Label.h"
 #include "scenes/games/SceneBermain01.h"
 #include "scenes/shell/SceneMenu.h"
@@ -166,6 +167,7 @@ protected:
             if (!std::filesystem::exists(OrvikInternalAds::getAdImagePath(id))) return false;
         for (bool busy : OrvikInternalAds::_isDownloading)
             if (busy) return false;
+        eng::PictureDecoder::waitIdle();  // the shots show the pictures, not their empty places
         return true;
     }
     void show(eng::Ref<eng::Scene> scene, double seconds) {
@@ -231,6 +233,7 @@ TEST_F(AdScreens, MenuExitPromotionShowsTheServedPicture) {
 
 TEST_F(AdScreens, GameScreenRibbonShowsTheServedNativeAd) {
     ASSERT_TRUE(stepUntil([] { return !NativeAds::isOfflineMode() && NativeAds::_adsReady; }, 20));
+    eng::PictureDecoder::waitIdle();
     show(SceneBermain01::scene(), 2);
     shot("ads_game_ribbon.png");
 

@@ -658,3 +658,54 @@ TEST_F(InternalAdsTest, PicturesPastTheirLimitsAreNeitherKeptNorDecoded) {
     }
     EXPECT_TRUE(OrvikInternalAds::_isFailedDownload);
 }
+
+// Large pictures (within the limits) from a slow server: the menu built while they are still
+// being decoded lays them out at their size with an empty place, the frame goes on, and each
+// picture appears on the same screen once the decoder's pixels reach the main thread.
+TEST_F(InternalAdsTest, PicturesStillBeingDecodedShowAnEmptyPlaceThenAppear) {
+    const int side = int(OrvikInternalAds::kMaxPictureSide);
+    server.route(kListPath, support::HttpResponse::ok(list(entry(11, "icon_a", "/p/large.png") + "," +
+                                                           entry(12, "icon_b", "/p/slow.png") + "," +
+                                                           entry(5, "exit_id", "/p/exit.png"))));
+    server.route("/p/large.png", support::HttpResponse::ok(pngBytes(side, side)));
+    auto slow = support::HttpResponse::ok(pngBytes(side, side / 2));
+    slow.delaySeconds = 0.3;
+    server.route("/p/slow.png", slow);
+    server.route("/p/exit.png", support::HttpResponse::ok(pngBytes(600, 330)));
+
+    std::vector<eng::Node*> pictures;
+    {
+        HeldDecoder held;
+        OrvikInternalAds::init();
+        ASSERT_TRUE(pumpUntil([] { return OrvikInternalAds::adsVector.size() == 3 && allSlotsIdle(); }));
+        OrvikInternalAds::addSideAds(layer.get(), {947, 600}, 99, 1);
+        const auto items = menuItems(layer->getChildByName("LAYER_MORE"));
+        ASSERT_EQ(items.size(), 4u) << "the row is shown: its pictures are on disk";
+        for (size_t i : {2u, 3u})
+            pictures.push_back(
+                dynamic_cast<eng::MenuItemSprite*>(items[i])->getNormalImage()->getChildren().front().get());
+        OrvikInternalAds::showExitAds(layer.get(), nullptr, "PanelKecil.png", "ButtonClose.png");
+        auto* promo = dynamic_cast<eng::MenuItemSprite*>(
+            layer->getChildByName("LAYER_EXIT")->getChildByName("MENU")->getChildren().front().get());
+        pictures.push_back(promo->getNormalImage());
+        EXPECT_EQ(dynamic_cast<eng::Sprite*>(promo->getSelectedImage())->getSpriteFrame(),
+                  dynamic_cast<eng::Sprite*>(promo->getNormalImage())->getSpriteFrame())
+            << "the pressed picture shares the frame, so it appears with it";
+
+        const float widths[] = {float(side), float(side), 600};
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            EXPECT_FLOAT_EQ(pictures[i]->getContentSize().width, widths[i]) << i << ": sized from the header";
+            EXPECT_EQ(picturesDrawn(pictures[i]), 0u) << i << ": not decoded on the main thread";
+        }
+        EXPECT_FLOAT_EQ(promo->getContentSize().height, 330)
+            << "the promotion's button can be tapped at once";
+        runFrames(0.5f);
+        for (auto* p : pictures) EXPECT_EQ(picturesDrawn(p), 0u) << "frames go on without them";
+    }
+    ASSERT_TRUE(pumpUntil([&] {
+        for (auto* p : pictures)
+            if (picturesDrawn(p) != 1) return false;
+        return true;
+    })) << "each picture appears once decoded";
+    EXPECT_EQ(layer->getChildByName("LAYER_EXIT")->getChildByName("MENU")->getChildren().size(), 4u);
+}

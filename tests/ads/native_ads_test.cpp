@@ -367,6 +367,33 @@ TEST_F(NativeAdsTest, AClickAddressThatIsNoWebAddressIsNeverOpened) {
     EXPECT_TRUE(storePages.empty());
 }
 
+// The icon is decoded off the main thread: a ribbon built before its pixels arrive has the
+// icon's place at its size, and the icon appears on it when they come.
+TEST_F(NativeAdsTest, AnIconStillBeingDecodedAppearsOnTheRibbonWhenReady) {
+    readyService();
+    server.route("/icon.png", support::HttpResponse::ok(pngBytes(int(NativeAds::kMaxIconSide), 300)));
+    server.route("/ad", support::HttpResponse::ok(goodAd()));
+    auto layer = eng::Layer::create();
+    eng::Node* icon = nullptr;
+    {
+        HeldDecoder held;
+        cycle();
+        ASSERT_FALSE(NativeAds::isOfflineMode());
+        buildRibbon(layer.get());
+        for (const auto& c : ribbonOn(layer.get())->getChildren())
+            if (auto* s = dynamic_cast<eng::Sprite*>(c.get());
+                s && s->frameName().find("adicon3.png") != std::string::npos)
+                icon = s;
+        ASSERT_NE(icon, nullptr) << "the online ribbon, with the icon's place";
+        EXPECT_FLOAT_EQ(icon->getContentSize().width, float(NativeAds::kMaxIconSide));
+        runFrames(1.4f);
+        EXPECT_EQ(picturesDrawn(icon), 0u) << "not decoded on the main thread";
+    }
+    ASSERT_TRUE(pumpUntil([&] { return picturesDrawn(icon) == 1; }));
+    EXPECT_EQ(labelTexts(ribbonOn(layer.get())),
+              (std::vector<std::string>{"Toko Mainan", "Mainan edukatif"}));
+}
+
 TEST_F(NativeAdsTest, AnIconFileGoneWhenTheRibbonIsBuiltGivesTheOfflineRibbon) {
     readyService();
     server.route("/ad", support::HttpResponse::ok(goodAd()));

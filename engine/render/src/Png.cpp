@@ -1,8 +1,8 @@
 #include "eng/render/Png.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <fcntl.h>
+#include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 
 #include "eng/core/Files.h"
 #include "eng/core/Log.h"
@@ -19,59 +18,25 @@ namespace eng {
 
 namespace {
 
-void initImageOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { IMG_Init(IMG_INIT_PNG); });
-}
-
-}  // namespace
-
-namespace {
-
-// An SDL stream that collects what is written to it in memory, so that the encoder's output can
-// be written to disk with every step checked (the encoder itself ignores failed writes).
-size_t memoryWrite(SDL_RWops* rw, const void* data, size_t size, size_t count) {
-    auto* out = static_cast<std::vector<unsigned char>*>(rw->hidden.unknown.data1);
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    out->insert(out->end(), bytes, bytes + size * count);
-    return count;
-}
-
-Sint64 memorySize(SDL_RWops* rw) {
-    return Sint64(static_cast<std::vector<unsigned char>*>(rw->hidden.unknown.data1)->size());
-}
-
-Sint64 memorySeek(SDL_RWops* rw, Sint64 offset, int whence) {
-    // Only asking where the stream stands is meaningful for an append-only stream.
-    if (offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END)) return memorySize(rw);
-    return SDL_SetError("seek not supported");
-}
-
-int memoryClose(SDL_RWops* rw) {
-    SDL_FreeRW(rw);
-    return 0;
-}
-
+// PNGs go through libpng's simplified interface: straight RGBA8 in memory, no shared state between
+// threads (decoders run on workers while the main thread makes surfaces and textures).
 std::optional<std::vector<unsigned char>> encodePng(const Image& image) {
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.pixels.data()), image.width,
-                                           image.height, 32, image.width * 4, SDL_PIXELFORMAT_ABGR8888);
-    if (!surface) return std::nullopt;
-    std::vector<unsigned char> bytes;
-    SDL_RWops* rw = SDL_AllocRW();
-    if (!rw) {
-        SDL_FreeSurface(surface);
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = png_uint_32(image.width);
+    png.height = png_uint_32(image.height);
+    png.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_get_memory_size(png, size, 0, image.pixels.data(), 0, nullptr)) {
+        ENG_LOGW("could not encode a PNG: %s", png.message);
         return std::nullopt;
     }
-    rw->type = SDL_RWOPS_UNKNOWN;
-    rw->hidden.unknown.data1 = &bytes;
-    rw->write = memoryWrite;
-    rw->size = memorySize;
-    rw->seek = memorySeek;
-    rw->close = memoryClose;
-    const bool ok = IMG_SavePNG_RW(surface, rw, 1) == 0;
-    SDL_FreeSurface(surface);
-    if (!ok || bytes.empty()) return std::nullopt;
+    std::vector<unsigned char> bytes(size);
+    if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, image.pixels.data(), 0, nullptr)) {
+        ENG_LOGW("could not encode a PNG: %s", png.message);
+        return std::nullopt;
+    }
+    bytes.resize(size);
     return bytes;
 }
 
@@ -129,34 +94,73 @@ bool writeFileDurably(const std::string& path, const unsigned char* data, size_t
 
 bool savePng(const Image& image, const std::string& path) {
     if (image.empty() || image.pixels.size() < size_t(image.width) * size_t(image.height) * 4) return false;
-    initImageOnce();
     auto bytes = encodePng(image);
-    if (!bytes) {
-        ENG_LOGW("could not encode %s: %s", path.c_str(), SDL_GetError());
-        return false;
-    }
+    if (!bytes) return false;
     return writeFileDurably(path, bytes->data(), bytes->size());
 }
 
+namespace {
+
+struct MemoryReader {
+    const unsigned char* data;
+    size_t size, at;
+};
+
+void readFromMemory(png_structp png, png_bytep out, png_size_t n) {
+    auto* r = static_cast<MemoryReader*>(png_get_io_ptr(png));
+    // A short read is an error: libpng never "skips" bytes that are not there.
+    if (n > r->size - r->at) png_error(png, "read past the end");
+    std::memcpy(out, r->data + r->at, n);
+    r->at += n;
+}
+
+void onPngError(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+
+void onPngWarning(png_structp, png_const_charp) {}
+
+}  // namespace
+
 std::optional<Image> loadPng(const std::vector<unsigned char>& bytes) {
-    if (bytes.empty()) return std::nullopt;
-    initImageOnce();
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw) return std::nullopt;
-    SDL_Surface* loaded = IMG_LoadPNG_RW(rw);
-    SDL_RWclose(rw);
-    if (!loaded) return std::nullopt;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return std::nullopt;
-    Image image = Image::blank(rgba->w, rgba->h);
-    SDL_LockSurface(rgba);
-    const auto* src = static_cast<const uint8_t*>(rgba->pixels);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(&image.pixels[size_t(y) * size_t(rgba->w) * 4], src + size_t(y) * size_t(rgba->pitch),
-                    size_t(rgba->w) * 4);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return std::nullopt;
+    // libpng's own reader with the usual expansions into straight RGBA8, rows straight into the
+    // image: one decoder state per call, nothing shared between threads.
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onPngError, onPngWarning);
+    if (!png) return std::nullopt;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return std::nullopt;
+    }
+    MemoryReader reader{bytes.data(), bytes.size(), 0};
+    std::optional<Image> image;
+    std::vector<png_bytep> rows;
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return std::nullopt;
+    }
+    png_set_read_fn(png, &reader, readFromMemory);
+    png_read_info(png, info);
+    const int depth = png_get_bit_depth(png, info);
+    const int colour = png_get_color_type(png, info);
+    if (depth == 16) png_set_strip_16(png);
+    if (colour == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (colour == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    if (!(colour & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS))
+        png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+    if (png_get_rowbytes(png, info) != size_t(w) * 4) png_error(png, "unexpected row size");
+    image = Image::blank(int(w), int(h));
+    rows.resize(h);
+    for (png_uint_32 y = 0; y < h; ++y) rows[y] = &image->pixels[size_t(y) * size_t(w) * 4];
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
     return image;
 }
 

@@ -69,8 +69,10 @@ ActionManager::ActionManager() : impl_(std::make_unique<Impl>()) {}
 ActionManager::~ActionManager() = default;
 
 ActionManager& ActionManager::instance() {
-    static ActionManager manager;
-    return manager;
+    // Never destroyed: nodes leave the manager as they are destroyed, and at exit some are held by
+    // statics that go after it would have (the running scene, a caption's ticking node).
+    static ActionManager* manager = new ActionManager;
+    return *manager;
 }
 
 void ActionManager::addAction(Node* target, std::shared_ptr<Action> action) {

@@ -12,6 +12,16 @@ FramePicture::FramePicture(std::shared_ptr<const Image> image, std::string sourc
     if (image_ && !source_.empty()) opaque_ = image_->isOpaque();
 }
 
+FramePicture::FramePicture(int width, int height) : width_(width), height_(height) {}
+
+bool FramePicture::setPixels(std::shared_ptr<const Image> image) {
+    if (image_ || !image || image->width != width_ || image->height != height_) return false;
+    image_ = std::move(image);
+    texture_.reset();
+    rendererId_ = 0;
+    return true;
+}
+
 const Texture* FramePicture::texture(Renderer& renderer) {
     if (rendererId_ == renderer.id() && texture_) {
         if (!complete_) finish(renderer);

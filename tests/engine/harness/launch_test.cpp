@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "eng/core/Files.h"
@@ -283,14 +283,16 @@ TEST_F(LaunchTest, TheFramesEventGivesEachScreensPercentiles) {
     o.scriptFile = file("s.txt", "wait 1\n");
     EXPECT_EQ(runApplication(app, o), 0);
     const std::string trace = read(o.traceFile);
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(trace, m,
-                                  std::regex("\"ev\":\"frames\",\"scene\":\"BackToQuit\",\"count\":(\\d+),"
-                                             "\"p50_ms\":([0-9.]+),\"p95_ms\":([0-9.]+),\"p99_ms\":([0-9.]+),"
-                                             "\"longest_ms\":([0-9.]+),\"over_budget\":\\d+")))
-        << trace;
-    EXPECT_GE(std::stoi(m[1]), 60);
-    const double p50 = std::stod(m[2]), p95 = std::stod(m[3]), p99 = std::stod(m[4]), top = std::stod(m[5]);
+    // Read with sscanf: std::regex trips GCC's uninitialised-use warning in optimised builds.
+    const char* kShape =
+        "\"ev\":\"frames\",\"scene\":\"BackToQuit\",\"count\":%d,\"p50_ms\":%lf,\"p95_ms\":%lf,"
+        "\"p99_ms\":%lf,\"longest_ms\":%lf,\"over_budget\":%d";
+    const size_t at = trace.find("\"ev\":\"frames\",\"scene\":\"BackToQuit\"");
+    ASSERT_NE(at, std::string::npos) << trace;
+    int count = 0, over = 0;
+    double p50 = 0, p95 = 0, p99 = 0, top = 0;
+    ASSERT_EQ(std::sscanf(trace.c_str() + at, kShape, &count, &p50, &p95, &p99, &top, &over), 6) << trace;
+    EXPECT_GE(count, 60);
     EXPECT_LE(p50, p95);
     EXPECT_LE(p95, p99);
     EXPECT_LE(p99, top);

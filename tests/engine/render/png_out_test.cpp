@@ -103,10 +103,10 @@ TEST(PngHeader, ChunksMustStayInsideTheBytes) {
     EXPECT_FALSE(checkOutsidePng(good.data(), good.size(), 2, 16)) << "wider than allowed";
     EXPECT_FALSE(checkOutsidePng(good.data(), good.size() - 1, 16, 16)) << "cut off in IEND";
 
-    std::vector<unsigned char> reaching(good.begin(), good.begin() + 33);  // signature and IHDR
-    const unsigned char far[8] = {0x6a, 0x6a, 0x6a, 0x6a, 'j', 'j', 'j', 'j'};
-    reaching.insert(reaching.end(), std::begin(far), std::end(far));
-    reaching.resize(reaching.size() + 120, 'j');
+    // The signature and IHDR, then a chunk of 0x6a6a6a6a bytes with 120 of them present.
+    std::vector<unsigned char> reaching(33 + 8 + 120, 'j');
+    std::copy(good.begin(), good.begin() + 33, reaching.begin());
+    std::fill(reaching.begin() + 33, reaching.begin() + 37, 0x6a);
     EXPECT_FALSE(pngChunksWithin(reaching.data(), reaching.size()));
     EXPECT_FALSE(checkOutsidePng(reaching.data(), reaching.size(), 16, 16));
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -110,6 +111,21 @@ private:
 constexpr const char* kLesson1Part1 = "Nawaitu shauma ghadin 'an adaa-i";
 
 }  // namespace
+
+// The program ends (the goodbye screen's way out) while a caption is up: the nodes statics still
+// hold at exit (the running scene, the caption's ticking node) leave the action manager as they
+// are destroyed, so it must still be there. The monkey soak found it as a use after free at exit
+// under the address checker.
+TEST_F(CaptionsTest, TheProgramMayEndWhileACaptionIsUp) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            launch("SceneBelajar", true);
+            until(5.3);
+            std::exit(h().dumpText().find("caption") != std::string::npos ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
 
 TEST_F(CaptionsTest, ALessonsRecitationShowsThePartsTransliterationWithItsMeaningOnlyWithCaptionsOn) {
     for (bool on : {true, false}) {

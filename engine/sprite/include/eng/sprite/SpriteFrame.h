@@ -19,6 +19,12 @@ class FramePicture {
 public:
     // `source`: the file the pixels can be read from again (empty: they are always kept).
     explicit FramePicture(std::shared_ptr<const Image> image, std::string source = {});
+    // A picture of known size whose pixels come later (decoded on another thread): it draws
+    // nothing until setPixels.
+    FramePicture(int width, int height);
+
+    // Main thread: the pixels of a picture made without them; they must have its size.
+    bool setPixels(std::shared_ptr<const Image> image);
 
     int width() const { return width_; }
     int height() const { return height_; }
