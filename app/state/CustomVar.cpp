@@ -14,7 +14,7 @@ constexpr int kInitialThresholds[CustomVar::kGameCount] = {0,  3,  5,  7,  9,  1
                                                            22, 27, 30, 35, 40, 43, 46, 50};
 
 std::string stateKey(int n) {
-    char key[16];
+    char key[24];  // "state" and any int
     std::snprintf(key, sizeof key, "state%d", n);
     return Profiles::key(key);
 }
