@@ -1,9 +1,70 @@
 #include "eng/sprite/SpriteFrame.h"
 
+#include <zstd.h>
+
+#include <cstring>
+
 #include "eng/core/Log.h"
 #include "eng/render/Png.h"
 
 namespace eng {
+
+namespace {
+// The fastest level: atlases of flat drawn colours still shrink some twentyfold, and a screen's
+// pictures come back in milliseconds.
+constexpr int kPackLevel = 1;
+}  // namespace
+
+FramePiece::FramePiece(std::vector<uint8_t> packed, int w, int h, bool opaque)
+    : packed_(std::move(packed)), width_(w), height_(h), opaque_(opaque) {}
+
+std::shared_ptr<FramePiece> FramePiece::cut(const Image& atlas, int x, int y, int w, int h) {
+    if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > atlas.width || y + h > atlas.height) return nullptr;
+    const size_t row = size_t(w) * 4;
+    std::vector<uint8_t> raw(row * size_t(h));
+    bool opaque = true;
+    for (int v = 0; v < h; ++v) {
+        const uint8_t* from = &atlas.pixels[(size_t(y + v) * size_t(atlas.width) + size_t(x)) * 4];
+        uint8_t* to = &raw[row * size_t(v)];
+        std::memcpy(to, from, row);
+        for (size_t i = 3; opaque && i < row; i += 4) opaque = to[i] == 255;
+    }
+    std::vector<uint8_t> packed(ZSTD_compressBound(raw.size()));
+    const size_t n = ZSTD_compress(packed.data(), packed.size(), raw.data(), raw.size(), kPackLevel);
+    if (ZSTD_isError(n)) {
+        ENG_LOGE("picture %dx%d: %s", w, h, ZSTD_getErrorName(n));
+        return nullptr;
+    }
+    packed.resize(n);
+    packed.shrink_to_fit();
+    return std::make_shared<FramePiece>(std::move(packed), w, h, opaque);
+}
+
+Image FramePiece::pixels() const {
+    Image out = Image::blank(width_, height_);
+    const size_t n = ZSTD_decompress(out.pixels.data(), out.pixels.size(), packed_.data(), packed_.size());
+    if (ZSTD_isError(n) || n != out.pixels.size()) {
+        ENG_LOGE("picture %dx%d: cannot unpack its pixels", width_, height_);
+        return {};
+    }
+    return out;
+}
+
+const Texture* FramePiece::texture(Renderer& renderer) {
+    if (hasTexture(renderer)) return texture_.get();
+    texture_.reset();
+    const Image image = pixels();
+    if (image.empty()) return nullptr;
+    auto empty = renderer.createEmptyTexture(width_, height_, opaque_);
+    if (empty) {
+        renderer.uploadRows(*empty, image, 0, height_);
+        texture_ = std::move(empty);
+    } else {
+        texture_ = renderer.createTexture(image);
+    }
+    rendererId_ = renderer.id();
+    return texture_.get();
+}
 
 FramePicture::FramePicture(std::shared_ptr<const Image> image, std::string source)
     : image_(std::move(image)), source_(std::move(source)) {
@@ -79,13 +140,14 @@ std::shared_ptr<const Image> FramePicture::pixels() const {
 }
 
 SpriteFrame::SpriteFrame(std::string name, std::shared_ptr<FramePicture> atlas, Rect rect, bool rotated,
-                         Vec2 offset, Size originalSize)
+                         Vec2 offset, Size originalSize, std::shared_ptr<FramePiece> piece)
     : name_(std::move(name)),
       picture_(std::move(atlas)),
       rect_(rect),
       rotated_(rotated),
       offset_(offset),
-      originalSize_(originalSize) {}
+      originalSize_(originalSize),
+      piece_(std::move(piece)) {}
 
 Ref<SpriteFrame> SpriteFrame::create(std::string name, std::shared_ptr<FramePicture> atlas, Rect rect,
                                      bool rotated, Vec2 offset, Size originalSize) {
@@ -115,6 +177,7 @@ Rect SpriteFrame::trimmedRect() const {
 }
 
 const Texture* SpriteFrame::texture(Renderer& renderer) const {
+    if (piece_) return piece_->texture(renderer);
     return picture_ ? picture_->texture(renderer) : nullptr;
 }
 
