@@ -50,10 +50,34 @@ Image FramePiece::pixels() const {
     return out;
 }
 
+void FramePiece::unpackAhead() {
+    Image image = pixels();
+    std::lock_guard lock(mutex_);
+    if (!image.empty()) unpacked_ = std::move(image);
+}
+
+bool FramePiece::isUnpacked() const {
+    std::lock_guard lock(mutex_);
+    return unpacked_.has_value();
+}
+
+void FramePiece::dropUnpacked() {
+    std::lock_guard lock(mutex_);
+    unpacked_.reset();
+    unpackAsked = false;
+}
+
 const Texture* FramePiece::texture(Renderer& renderer) {
     if (hasTexture(renderer)) return texture_.get();
     texture_.reset();
-    const Image image = pixels();
+    Image image;
+    {
+        std::lock_guard lock(mutex_);
+        if (unpacked_) image = std::move(*unpacked_);
+        unpacked_.reset();
+    }
+    unpackAsked = false;
+    if (image.empty()) image = pixels();
     if (image.empty()) return nullptr;
     auto empty = renderer.createEmptyTexture(width_, height_, opaque_);
     if (empty) {

@@ -258,12 +258,24 @@ struct SpriteFrameCache::Impl {
             for (const auto& f : list) {
                 FramePiece* piece = f->piece().get();
                 if (!piece) continue;
-                if (onStage(f)) {
-                    if (piece->lastUse != passes && renderer && !piece->hasTexture(*renderer) && early) {
+                if (!onStage(f) || piece->lastUse == passes) continue;
+                piece->lastUse = passes;
+                if (!renderer || piece->hasTexture(*renderer)) continue;
+                // Unpacked on the worker; the texture made here once the pixels are ready.
+                if (piece->isUnpacked()) {
+                    if (early) {
                         piece->texture(*renderer);
                         early = std::chrono::steady_clock::now() < deadline;
                     }
-                    piece->lastUse = passes;
+                } else if (!piece->unpackAsked) {
+                    piece->unpackAsked = true;
+                    post([weak = std::weak_ptr<FramePiece>(f->piece())] {
+                        auto p = weak.lock();
+                        if (!p) return;
+                        p->unpackAhead();
+                        // Let go on the main thread: the last hold takes the piece's texture with it.
+                        ActionManager::instance().runOnMainThread([p = std::move(p)] {});
+                    });
                 }
             }
         // Each piece once, aliases included.
@@ -277,7 +289,14 @@ struct SpriteFrameCache::Impl {
         for (FramePiece* piece : seen) {
             bytes += piece->textureBytes();
             if (piece->lastUse != passes) off.push_back(piece);
+            if (piece->isUnpacked()) piece->dropUnpacked();  // drawn before its pixels came
         }
+        // Pixels unpacked for pictures that left the stage before their texture was made.
+        for (auto& [name, list] : packs)
+            for (const auto& f : list)
+                if (FramePiece* piece = f->piece().get();
+                    piece && piece->lastUse != passes && piece->unpackAsked)
+                    piece->dropUnpacked();
         textureBytes = bytes;
         if (bytes <= budget) return;
         std::sort(off.begin(), off.end(), [](auto* a, auto* b) { return a->lastUse < b->lastUse; });

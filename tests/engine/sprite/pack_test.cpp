@@ -263,7 +263,10 @@ TEST_F(PackTest, PictureTexturesFollowTheStageWithinTheBudget) {
 
     auto plain = Sprite::createWithSpriteFrameName("plain.png");
     Ref<SpriteFrame> kept = cache.getSpriteFrameByName("Scene/trim.png");  // as an animation keeps one
-    ActionManager::instance().drainMainThreadQueue();                      // the frame's own pass
+    ActionManager::instance().drainMainThreadQueue();  // this frame's pass asks for their pixels
+    EXPECT_FALSE(piece("plain.png")->holdsTexture()) << "unpacked off the main thread first";
+    cache.waitForAsyncLoads();
+    ActionManager::instance().drainMainThreadQueue();  // the next frame's pass makes them
     EXPECT_TRUE(piece("plain.png")->hasTexture(r)) << "made before its first drawing";
     EXPECT_TRUE(piece("Scene/trim.png")->hasTexture(r));
     EXPECT_FALSE(piece("three.png")->hasTexture(r));
@@ -280,12 +283,23 @@ TEST_F(PackTest, PictureTexturesFollowTheStageWithinTheBudget) {
     auto a = Sprite::createWithSpriteFrameName("plain.png");
     auto b = Sprite::createWithSpriteFrameName("three.png");
     pass();
+    cache.waitForAsyncLoads();
+    pass();
     a.reset();
     pass();
     b.reset();
     pass();
     EXPECT_FALSE(piece("plain.png")->holdsTexture());
     EXPECT_TRUE(piece("three.png")->hasTexture(r));
+
+    // Off stage before its texture was made: its unpacked pixels go too.
+    auto gone = Sprite::createWithSpriteFrameName("Scene/trimrot.png");
+    pass();
+    cache.waitForAsyncLoads();
+    ASSERT_TRUE(piece("Scene/trimrot.png")->isUnpacked());
+    gone.reset();
+    pass();
+    EXPECT_FALSE(piece("Scene/trimrot.png")->isUnpacked());
 
     // A picture drawn before any pass gets its texture there and then; a new renderer makes its
     // own from the kept pixels.

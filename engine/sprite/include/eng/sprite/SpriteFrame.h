@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,8 +64,14 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
-    // The texture on this renderer; made now if there is none (main thread).
+    // The texture on this renderer; made now if there is none (main thread), from the pixels
+    // unpacked ahead if they are ready.
     const Texture* texture(Renderer& renderer);
+    // Any thread: unpacks the pixels now, for the main thread's next texture() to take.
+    void unpackAhead();
+    bool isUnpacked() const;
+    // Main thread: pixels unpacked ahead that are no longer wanted go.
+    void dropUnpacked();
     bool hasTexture(const Renderer& renderer) const { return texture_ && rendererId_ == renderer.id(); }
     bool holdsTexture() const { return texture_ != nullptr; }
     void dropTexture() { texture_.reset(); }
@@ -73,8 +81,10 @@ public:
     // The pixels, decompressed; empty when they cannot be.
     Image pixels() const;
 
-    // The frame cache's bookkeeping: the last of its passes that found the piece on stage.
+    // The frame cache's bookkeeping: the last of its passes that found the piece on stage, and
+    // whether its unpacking ahead was asked for.
     uint64_t lastUse = 0;
+    bool unpackAsked = false;
 
     FramePiece(std::vector<uint8_t> packed, int w, int h, bool opaque);
 
@@ -84,6 +94,8 @@ private:
     bool opaque_;
     uint64_t rendererId_ = 0;
     std::shared_ptr<Texture> texture_;
+    mutable std::mutex mutex_;
+    std::optional<Image> unpacked_;  // guarded by mutex_
 };
 
 class SpriteFrame {
