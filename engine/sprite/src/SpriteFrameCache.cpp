@@ -154,7 +154,9 @@ struct LoadedPack {
 };
 
 // `plist`: the name asked for (messages); `fullPlist`: where it is, empty when it is not there.
-LoadedPack loadPack(const std::string& plist, const std::string& fullPlist, bool& ok) {
+// `pack`: compress the pictures now (off the main thread); otherwise they are kept as cut until
+// the worker packs them, so that a pack wanted at once is not compressed and unpacked again first.
+LoadedPack loadPack(const std::string& plist, const std::string& fullPlist, bool& ok, bool pack) {
     ok = false;
     LoadedPack out;
     auto text = fullPlist.empty() ? std::nullopt : Files::readText(fullPlist);
@@ -198,7 +200,7 @@ LoadedPack loadPack(const std::string& plist, const std::string& fullPlist, bool
         const std::array<int, 4> place{int(e.rect.origin.x), int(e.rect.origin.y), int(w), int(h)};
         auto& piece = pieces[place];
         if (!piece && place[2] > 0 && place[3] > 0) {
-            piece = FramePiece::cut(*decoded, place[0], place[1], place[2], place[3]);
+            piece = FramePiece::cut(*decoded, place[0], place[1], place[2], place[3], pack);
             if (!piece) {
                 out.frames.clear();
                 return out;
@@ -269,13 +271,7 @@ struct SpriteFrameCache::Impl {
                     }
                 } else if (!piece->unpackAsked) {
                     piece->unpackAsked = true;
-                    post([weak = std::weak_ptr<FramePiece>(f->piece())] {
-                        auto p = weak.lock();
-                        if (!p) return;
-                        p->unpackAhead();
-                        // Let go on the main thread: the last hold takes the piece's texture with it.
-                        ActionManager::instance().runOnMainThread([p = std::move(p)] {});
-                    });
+                    onWorker(f->piece(), &FramePiece::unpackAhead);
                 }
             }
         // Each piece once, aliases included.
@@ -291,12 +287,18 @@ struct SpriteFrameCache::Impl {
             if (piece->lastUse != passes) off.push_back(piece);
             if (piece->isUnpacked()) piece->dropUnpacked();  // drawn before its pixels came
         }
-        // Pixels unpacked for pictures that left the stage before their texture was made.
+        // Pictures of a pack read at once are packed on the worker; unpacked pixels of pictures off
+        // stage go once they are packed.
         for (auto& [name, list] : packs)
-            for (const auto& f : list)
-                if (FramePiece* piece = f->piece().get();
-                    piece && piece->lastUse != passes && piece->unpackAsked)
-                    piece->dropUnpacked();
+            for (const auto& f : list) {
+                FramePiece* piece = f->piece().get();
+                if (!piece) continue;
+                if (!piece->packAsked && !piece->isPacked()) {
+                    piece->packAsked = true;
+                    onWorker(f->piece(), &FramePiece::packAhead);
+                }
+                if (piece->lastUse != passes && piece->isUnpacked()) piece->dropUnpacked();
+            }
         textureBytes = bytes;
         if (bytes <= budget) return;
         std::sort(off.begin(), off.end(), [](auto* a, auto* b) { return a->lastUse < b->lastUse; });
@@ -307,6 +309,16 @@ struct SpriteFrameCache::Impl {
         }
     }
     size_t textureBytes = 0;  // as the last pass found
+
+    void onWorker(const std::shared_ptr<FramePiece>& piece, void (FramePiece::*work)()) {
+        post([weak = std::weak_ptr<FramePiece>(piece), work] {
+            auto p = weak.lock();
+            if (!p) return;
+            ((*p).*work)();
+            // Let go on the main thread: the last hold takes the piece's texture with it.
+            ActionManager::instance().runOnMainThread([p = std::move(p)] {});
+        });
+    }
 
     // Once a frame while packs are in: a short pass from the main thread's queue.
     void startPasses() {
@@ -350,7 +362,7 @@ struct SpriteFrameCache::Impl {
         p.started = true;
         lock.unlock();
         bool ok = false;
-        LoadedPack pack = loadPack(plist, p.full, ok);
+        LoadedPack pack = loadPack(plist, p.full, ok, true);
         lock.lock();
         p.pack = std::move(pack);
         p.ok = ok;
@@ -445,7 +457,7 @@ SpriteFrameCache::~SpriteFrameCache() = default;
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     if (finishAsyncLoad(plist)) return isPackLoaded(plist);
     bool ok = false;
-    auto pack = loadPack(plist, Files::fullPath(plist), ok);
+    auto pack = loadPack(plist, Files::fullPath(plist), ok, false);
     if (!pack.missing.empty()) AssetCheck::missing("file", pack.missing);
     if (!ok) return false;
     impl_->add(plist, std::move(pack));

@@ -246,10 +246,11 @@ TEST_F(PackTest, APictureDrawnFromItsPieceMatchesTheAtlas) {
 }
 
 // Textures only for what is on stage, and within the budget for what was lately; a pass once a
-// frame makes them before anything draws.
+// frame makes them before anything draws. (The packs are read ahead, as the splash reads them.)
 TEST_F(PackTest, PictureTexturesFollowTheStageWithinTheBudget) {
     auto& cache = SpriteFrameCache::instance();
-    ASSERT_TRUE(cache.addSpriteFramesWithFile(plist));
+    cache.addSpriteFramesAsync(plist, nullptr);
+    ASSERT_TRUE(cache.finishAsyncLoad(plist));
     auto device = RenderDevice::create({.width = 8, .height = 8, .headless = true});
     Renderer& r = device->renderer();
     const size_t saved = cache.textureBudget();
@@ -309,6 +310,41 @@ TEST_F(PackTest, PictureTexturesFollowTheStageWithinTheBudget) {
     auto second = RenderDevice::create({.width = 8, .height = 8, .headless = true});
     EXPECT_TRUE(c->getSpriteFrame()->texture(second->renderer()));
     cache.setTextureBudget(saved);
+}
+
+// A pack read at once keeps its pictures as cut, for the first drawing, and has the worker pack
+// them; then only the packed pixels stay for pictures off stage.
+TEST_F(PackTest, APackReadAtOnceIsPackedAfterwards) {
+    auto& cache = SpriteFrameCache::instance();
+    ASSERT_TRUE(cache.addSpriteFramesWithFile(plist));
+    auto shown = Sprite::createWithSpriteFrameName("plain.png");
+    auto piece = [&](const char* name) { return cache.getSpriteFrameByName(name)->piece(); };
+    EXPECT_FALSE(piece("three.png")->isPacked());
+    EXPECT_TRUE(piece("three.png")->isUnpacked());
+    auto device = RenderDevice::create({.width = 8, .height = 8, .headless = true});
+    ASSERT_TRUE(shown->getSpriteFrame()->texture(device->renderer()));
+    auto pass = [&] {
+        cache.prepareTexturesAhead(std::chrono::steady_clock::now() + std::chrono::seconds(10));
+    };
+    pass();
+    cache.waitForAsyncLoads();
+    ActionManager::instance().drainMainThreadQueue();
+    pass();
+    for (const char* name : {"plain.png", "three.png", "Scene/trimrot.png"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(piece(name)->isPacked());
+        EXPECT_GT(piece(name)->packedBytes(), 0u);
+        EXPECT_FALSE(piece(name)->isUnpacked()) << "off stage, or its texture made";
+    }
+    // The packed pixels are the atlas's, exactly (the turned picture stored 10 x 20 at (30, 1)).
+    const Image atlas = *loadPngFile(dir + "/Fixture.png");
+    const Image back = piece("Scene/trimrot.png")->pixels();
+    ASSERT_EQ(back.width, 10);
+    ASSERT_EQ(back.height, 20);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 10; ++x) ASSERT_EQ(back.at(x, y), atlas.at(30 + x, 1 + y)) << x << "," << y;
+    auto again = RenderDevice::create({.width = 8, .height = 8, .headless = true});
+    EXPECT_TRUE(shown->getSpriteFrame()->texture(again->renderer()));
 }
 
 TEST_F(PackTest, AsyncLoadsFinishInOrderOfRequest) {

@@ -59,8 +59,10 @@ private:
 class FramePiece {
 public:
     // The part [x, x + w) x [y, y + h) of the atlas, as stored (turned pictures stay turned).
-    // Any thread. Null when the part does not lie inside the atlas.
-    static std::shared_ptr<FramePiece> cut(const Image& atlas, int x, int y, int w, int h);
+    // Any thread. `pack`: compress now; otherwise the pixels are kept as they are until
+    // packAhead (for a pack wanted at once, whose pictures are drawn before anything could pack
+    // them). Null when the part does not lie inside the atlas.
+    static std::shared_ptr<FramePiece> cut(const Image& atlas, int x, int y, int w, int h, bool pack = true);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -70,32 +72,36 @@ public:
     // Any thread: unpacks the pixels now, for the main thread's next texture() to take.
     void unpackAhead();
     bool isUnpacked() const;
-    // Main thread: pixels unpacked ahead that are no longer wanted go.
+    // Main thread: pixels unpacked that are no longer wanted go (unless they are the only copy).
     void dropUnpacked();
+    // Any thread: compresses pixels kept as they were cut.
+    void packAhead();
+    bool isPacked() const;
     bool hasTexture(const Renderer& renderer) const { return texture_ && rendererId_ == renderer.id(); }
     bool holdsTexture() const { return texture_ != nullptr; }
     void dropTexture() { texture_.reset(); }
     // What its texture takes, and what the compressed pixels take.
     size_t textureBytes() const { return size_t(width_) * size_t(height_) * 4; }
-    size_t packedBytes() const { return packed_.size(); }
-    // The pixels, decompressed; empty when they cannot be.
+    size_t packedBytes() const;
+    // The pixels; empty when they cannot be had.
     Image pixels() const;
 
-    // The frame cache's bookkeeping: the last of its passes that found the piece on stage, and
-    // whether its unpacking ahead was asked for.
+    // The frame cache's bookkeeping (main thread): the last of its passes that found the piece on
+    // stage, and whether unpacking or packing was asked of the worker.
     uint64_t lastUse = 0;
-    bool unpackAsked = false;
+    bool unpackAsked = false, packAsked = false;
 
-    FramePiece(std::vector<uint8_t> packed, int w, int h, bool opaque);
+    FramePiece(int w, int h, bool opaque) : width_(w), height_(h), opaque_(opaque) {}
 
 private:
-    std::vector<uint8_t> packed_;
     int width_, height_;
     bool opaque_;
     uint64_t rendererId_ = 0;
     std::shared_ptr<Texture> texture_;
     mutable std::mutex mutex_;
-    std::optional<Image> unpacked_;  // guarded by mutex_
+    // Guarded by mutex_; at least one is set.
+    std::shared_ptr<const std::vector<uint8_t>> packed_;
+    std::shared_ptr<const Image> unpacked_;
 };
 
 class SpriteFrame {
