@@ -285,7 +285,8 @@ struct SpriteFrameCache::Impl {
         for (FramePiece* piece : seen) {
             bytes += piece->textureBytes();
             if (piece->lastUse != passes) off.push_back(piece);
-            if (piece->isUnpacked()) piece->dropUnpacked();  // drawn before its pixels came
+            // Drawn before its pixels came (pixels for another renderer's texture are still wanted).
+            if (renderer && piece->hasTexture(*renderer) && piece->isUnpacked()) piece->dropUnpacked();
         }
         // Pictures of a pack read at once are packed on the worker; unpacked pixels of pictures off
         // stage go once they are packed.
