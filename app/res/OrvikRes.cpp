@@ -1,6 +1,5 @@
 #include "app/res/OrvikRes.h"
 
-#include <chrono>
 #include <cstdio>
 
 #include "app/GlobalVar.h"
@@ -46,18 +45,10 @@ void OrvikRes::loadTexturePack(const char* name) {
     // Asked for ahead by prefetchTexturePack? Then only that pack is waited for (or decoded here
     // when the decoder has not reached it yet).
     if (!cache.finishAsyncLoad(plist) && !cache.isPackLoaded(plist)) cache.addSpriteFramesWithFile(plist);
-    cache.prepareTextures(plist);
 }
 
 void OrvikRes::prefetchTexturePack(const char* name) {
     eng::SpriteFrameCache::instance().addSpriteFramesAsync(packPath(name, "plist"), nullptr);
-}
-
-void OrvikRes::prepareTexturePacksAhead(double milliseconds) {
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                               std::chrono::duration<double, std::milli>(milliseconds));
-    eng::SpriteFrameCache::instance().prepareTexturesAhead(deadline);
 }
 
 void OrvikRes::unloadTexturePack(const char* name) {

@@ -14,14 +14,12 @@ class OrvikRes {
 public:
     using ButtonCallback = std::function<void(eng::MenuItem*)>;
 
-    // Frames of "tpack/<name>.plist" with the atlas "tpack/<name>.png", into the frame cache and
-    // the renderer. A pack prefetched earlier waits only for its own decoding, if it is not done.
+    // Frames of "tpack/<name>.plist" with the atlas "tpack/<name>.png", into the frame cache (their
+    // textures are made when a screen shows them). A pack prefetched earlier waits only for its
+    // own reading, if it is not done.
     static void loadTexturePack(const char* name);
     // Starts decoding a pack off the main thread, so that loading it later is quick.
     static void prefetchTexturePack(const char* name);
-    // Once a frame while prefetched packs are coming: makes their textures and uploads their
-    // pixels in slices, for at most about `milliseconds` of this frame (one texture made at most).
-    static void prepareTexturePacksAhead(double milliseconds);
     static void unloadTexturePack(const char* name);
 
     static eng::Ref<eng::Sprite> createSprite(const char* name);

@@ -36,12 +36,10 @@ bool SceneSplash::init() {
     OrvikRes::loadTexturePack("SceneSplash");
     OrvikAudio::preloadEffect("sfx/orvikstudio");
 
-    // The fifteen packs decode off the main thread while the logo plays; each one's turn on the
-    // bar then only hands its decoded atlas to the frame cache and the renderer.
+    // The fifteen packs are read off the main thread while the logo plays; each one's turn on the
+    // bar then only puts its frames into the frame cache. Their textures wait until a screen
+    // shows their pictures.
     for (int i = 0; i < kPackCount; ++i) OrvikRes::prefetchTexturePack(packName(i).c_str());
-    // Their textures are made and filled a slice a frame while the logo plays, so that no pack's
-    // turn has to make one in its frame.
-    schedule([](float) { OrvikRes::prepareTexturePacksAhead(kAheadBudgetMs); }, "packs ahead");
 
     auto background = OrvikRes::createSprite("SceneSplash/Splash.jpg");
     background->setPosition(512 + offset, 384 + oy);

@@ -21,11 +21,9 @@ public:
     void finish();
 
     static constexpr int kPackCount = 15;
-    // A frame's share of making the coming packs' textures (a frame lasts 16.7 ms).
-    static constexpr double kAheadBudgetMs = 4;
 
 private:
-    // Pack i's turn: it goes into the frame cache and the renderer, and the bar moves on.
+    // Pack i's turn: its frames go into the frame cache, and the bar moves on.
     void packTurn(int i);
 
     eng::ProgressTimer* bar_ = nullptr;

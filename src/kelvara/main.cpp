@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -65,6 +67,10 @@ eng::ProgramFlag option(const char* name, PlayerOptions& o, const char* key, con
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Big passing buffers (a decoded atlas, a screen's pictures on their way to textures) go back
+    // to the system when freed rather than stay in the heap: a fixed threshold, which glibc would
+    // otherwise raise after each such free.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     std::string settingsFile;
     eng::ProgramInfo info;
     info.identity = {Settings::text("program_name"), Settings::text("window_title"),

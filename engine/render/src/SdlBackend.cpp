@@ -190,7 +190,10 @@ public:
             // between texels.
             const double quarter = theta / 90.0;
             const bool square = std::fabs(quarter - std::round(quarter)) < 1e-4;
-            setTextureState(t, tint, blend, !square || scaled(s, srcRotated ? ly : lx, srcRotated ? lx : ly));
+            // A free turn leaves the picture's edges partly covering pixels: even an opaque
+            // picture blends there.
+            setTextureState(t, tint, blend, !square || scaled(s, srcRotated ? ly : lx, srcRotated ? lx : ly),
+                            !square);
             const Vec2 c = p0 + (ex + ey) * 0.5f;
             if (!srcRotated)
                 copy(t, s, {c.x - lx * 0.5f, c.y - ly * 0.5f, lx, ly}, theta, flipX, fy);
@@ -341,10 +344,11 @@ private:
         return std::fabs(w - float(s.w)) > 0.01f || std::fabs(h - float(s.h)) > 0.01f;
     }
 
-    // Per copy: blending only when the picture, its tint or its vertex colours let something
-    // through, and filtering only when texels do not land one to one on pixels.
+    // Per copy: blending only when the picture, its tint, its vertex colours or its edges
+    // (`edgeAlpha`) let something through, and filtering only when texels do not land one to one
+    // on pixels.
     void setTextureState(SdlTexture& t, Color4B tint, BlendMode blend, bool filtered,
-                         bool vertexAlpha = false) {
+                         bool edgeAlpha = false) {
         if (t.mod.r != tint.r || t.mod.g != tint.g || t.mod.b != tint.b) {
             SDL_SetTextureColorMod(t.tex, tint.r, tint.g, tint.b);
             t.mod.r = tint.r, t.mod.g = tint.g, t.mod.b = tint.b;
@@ -353,7 +357,7 @@ private:
             SDL_SetTextureAlphaMod(t.tex, tint.a);
             t.mod.a = tint.a;
         }
-        const SDL_BlendMode b = blend == BlendMode::Normal && t.opaque && tint.a == 255 && !vertexAlpha
+        const SDL_BlendMode b = blend == BlendMode::Normal && t.opaque && tint.a == 255 && !edgeAlpha
                                     ? SDL_BLENDMODE_NONE
                                     : toSdl(blend);
         if (t.blend != b) {

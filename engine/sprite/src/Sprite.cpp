@@ -105,7 +105,7 @@ void Sprite::draw(RenderContext& ctx) {
     // Flipping mirrors the whole original picture, so the trimmed part moves to the other side.
     if (flipX_) dst.origin.x = full.width - dst.maxX();
     if (flipY_) dst.origin.y = full.height - dst.maxY();
-    ctx.renderer.drawTexture(*tex, frame_->rect(), frame_->isRotated(), dst, ctx.transform,
+    ctx.renderer.drawTexture(*tex, frame_->textureRect(), frame_->isRotated(), dst, ctx.transform,
                              {ctx.color.r, ctx.color.g, ctx.color.b, ctx.opacity}, blend_, flipX_, flipY_);
 }
 

@@ -1,9 +1,141 @@
 #include "eng/sprite/SpriteFrame.h"
 
+#include <zstd.h>
+
+#include <cstring>
+
 #include "eng/core/Log.h"
 #include "eng/render/Png.h"
 
 namespace eng {
+
+namespace {
+// The fastest level: atlases of flat drawn colours still shrink some twentyfold, and a screen's
+// pictures come back in milliseconds.
+constexpr int kPackLevel = 1;
+}  // namespace
+
+namespace {
+
+std::shared_ptr<const std::vector<uint8_t>> compress(const Image& image) {
+    std::vector<uint8_t> packed(ZSTD_compressBound(image.pixels.size()));
+    const size_t n =
+        ZSTD_compress(packed.data(), packed.size(), image.pixels.data(), image.pixels.size(), kPackLevel);
+    if (ZSTD_isError(n)) {
+        ENG_LOGE("picture %dx%d: %s", image.width, image.height, ZSTD_getErrorName(n));
+        return nullptr;
+    }
+    packed.resize(n);
+    packed.shrink_to_fit();
+    return std::make_shared<const std::vector<uint8_t>>(std::move(packed));
+}
+
+}  // namespace
+
+std::shared_ptr<FramePiece> FramePiece::cut(const Image& atlas, int x, int y, int w, int h, bool pack) {
+    if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > atlas.width || y + h > atlas.height) return nullptr;
+    const size_t row = size_t(w) * 4;
+    Image raw = Image::blank(w, h);
+    bool opaque = true;
+    for (int v = 0; v < h; ++v) {
+        const uint8_t* from = &atlas.pixels[(size_t(y + v) * size_t(atlas.width) + size_t(x)) * 4];
+        uint8_t* to = &raw.pixels[row * size_t(v)];
+        std::memcpy(to, from, row);
+        for (size_t i = 3; opaque && i < row; i += 4) opaque = to[i] == 255;
+    }
+    auto piece = std::make_shared<FramePiece>(w, h, opaque);
+    if (pack) {
+        piece->packed_ = compress(raw);
+        if (!piece->packed_) return nullptr;
+    } else {
+        piece->unpacked_ = std::make_shared<const Image>(std::move(raw));
+    }
+    return piece;
+}
+
+size_t FramePiece::packedBytes() const {
+    std::lock_guard lock(mutex_);
+    return packed_ ? packed_->size() : 0;
+}
+
+bool FramePiece::isPacked() const {
+    std::lock_guard lock(mutex_);
+    return packed_ != nullptr;
+}
+
+Image FramePiece::pixels() const {
+    std::shared_ptr<const std::vector<uint8_t>> packed;
+    {
+        std::lock_guard lock(mutex_);
+        if (unpacked_) return *unpacked_;
+        packed = packed_;
+    }
+    Image out = Image::blank(width_, height_);
+    const size_t n =
+        packed ? ZSTD_decompress(out.pixels.data(), out.pixels.size(), packed->data(), packed->size()) : 0;
+    if (!packed || ZSTD_isError(n) || n != out.pixels.size()) {
+        ENG_LOGE("picture %dx%d: cannot unpack its pixels", width_, height_);
+        return {};
+    }
+    return out;
+}
+
+void FramePiece::unpackAhead() {
+    if (isUnpacked()) return;
+    Image image = pixels();
+    if (image.empty()) return;
+    std::lock_guard lock(mutex_);
+    unpacked_ = std::make_shared<const Image>(std::move(image));
+}
+
+void FramePiece::packAhead() {
+    std::shared_ptr<const Image> raw;
+    {
+        std::lock_guard lock(mutex_);
+        if (packed_ || !unpacked_) return;
+        raw = unpacked_;
+    }
+    auto packed = compress(*raw);
+    std::lock_guard lock(mutex_);
+    packed_ = std::move(packed);
+}
+
+bool FramePiece::isUnpacked() const {
+    std::lock_guard lock(mutex_);
+    return unpacked_ != nullptr;
+}
+
+void FramePiece::dropUnpacked() {
+    std::lock_guard lock(mutex_);
+    if (packed_) unpacked_.reset();
+    unpackAsked = false;
+}
+
+const Texture* FramePiece::texture(Renderer& renderer) {
+    if (hasTexture(renderer)) return texture_.get();
+    texture_.reset();
+    std::shared_ptr<const Image> image;
+    {
+        std::lock_guard lock(mutex_);
+        image = unpacked_;
+        if (packed_) unpacked_.reset();  // the texture and the packed pixels are enough
+    }
+    unpackAsked = false;
+    if (!image) {
+        Image got = pixels();
+        if (got.empty()) return nullptr;
+        image = std::make_shared<const Image>(std::move(got));
+    }
+    auto empty = renderer.createEmptyTexture(width_, height_, opaque_);
+    if (empty) {
+        renderer.uploadRows(*empty, *image, 0, height_);
+        texture_ = std::move(empty);
+    } else {
+        texture_ = renderer.createTexture(*image);
+    }
+    rendererId_ = renderer.id();
+    return texture_.get();
+}
 
 FramePicture::FramePicture(std::shared_ptr<const Image> image, std::string source)
     : image_(std::move(image)), source_(std::move(source)) {
@@ -89,13 +221,14 @@ std::shared_ptr<const Image> FramePicture::pixels() const {
 }
 
 SpriteFrame::SpriteFrame(std::string name, std::shared_ptr<FramePicture> atlas, Rect rect, bool rotated,
-                         Vec2 offset, Size originalSize)
+                         Vec2 offset, Size originalSize, std::shared_ptr<FramePiece> piece)
     : name_(std::move(name)),
       picture_(std::move(atlas)),
       rect_(rect),
       rotated_(rotated),
       offset_(offset),
-      originalSize_(originalSize) {}
+      originalSize_(originalSize),
+      piece_(std::move(piece)) {}
 
 Ref<SpriteFrame> SpriteFrame::create(std::string name, std::shared_ptr<FramePicture> atlas, Rect rect,
                                      bool rotated, Vec2 offset, Size originalSize) {
@@ -125,6 +258,7 @@ Rect SpriteFrame::trimmedRect() const {
 }
 
 const Texture* SpriteFrame::texture(Renderer& renderer) const {
+    if (piece_) return piece_->texture(renderer);
     return picture_ ? picture_->texture(renderer) : nullptr;
 }
 

@@ -4,9 +4,12 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <array>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -151,7 +154,9 @@ struct LoadedPack {
 };
 
 // `plist`: the name asked for (messages); `fullPlist`: where it is, empty when it is not there.
-LoadedPack loadPack(const std::string& plist, const std::string& fullPlist, bool& ok) {
+// `pack`: compress the pictures now (off the main thread); otherwise they are kept as cut until
+// the worker packs them, so that a pack wanted at once is not compressed and unpacked again first.
+LoadedPack loadPack(const std::string& plist, const std::string& fullPlist, bool& ok, bool pack) {
     ok = false;
     LoadedPack out;
     auto text = fullPlist.empty() ? std::nullopt : Files::readText(fullPlist);
@@ -179,9 +184,10 @@ LoadedPack loadPack(const std::string& plist, const std::string& fullPlist, bool
         ENG_LOGW("%s: atlas is %dx%d, list says %gx%g", plist.c_str(), decoded->width, decoded->height,
                  double(list->declaredSize.width), double(list->declaredSize.height));
     const int aw = decoded->width, ah = decoded->height;
-    // The pixels live until the texture is made; the file is there to read them again.
-    auto atlas =
-        std::make_shared<FramePicture>(std::make_shared<const Image>(std::move(*decoded)), atlasFile);
+    // The atlas itself stays on file; each picture keeps its own pixels, compressed, and gets a
+    // texture only while a screen shows it.
+    auto atlas = std::make_shared<FramePicture>(aw, ah, atlasFile);
+    std::map<std::array<int, 4>, std::shared_ptr<FramePiece>> pieces;  // aliases share one
     for (auto& e : list->frames) {
         const float w = e.rotated ? e.rect.size.height : e.rect.size.width;
         const float h = e.rotated ? e.rect.size.width : e.rect.size.height;
@@ -191,9 +197,18 @@ LoadedPack loadPack(const std::string& plist, const std::string& fullPlist, bool
             out.frames.clear();
             return out;
         }
+        const std::array<int, 4> place{int(e.rect.origin.x), int(e.rect.origin.y), int(w), int(h)};
+        auto& piece = pieces[place];
+        if (!piece && place[2] > 0 && place[3] > 0) {
+            piece = FramePiece::cut(*decoded, place[0], place[1], place[2], place[3], pack);
+            if (!piece) {
+                out.frames.clear();
+                return out;
+            }
+        }
         for (auto& name : e.names)
-            out.frames.push_back(
-                SpriteFrame::create(name, atlas, e.rect, e.rotated, e.offset, e.originalSize));
+            out.frames.push_back(std::make_shared<SpriteFrame>(name, atlas, e.rect, e.rotated, e.offset,
+                                                               e.originalSize, piece));
     }
     ok = true;
     return out;
@@ -210,9 +225,115 @@ struct SpriteFrameCache::Impl {
         removePack(plist);
         auto& mine = packs[plist];
         for (auto& f : pack.frames) {
-            frames[f->name()] = f;
+            put(f);
             mine.push_back(std::move(f));
         }
+        startPasses();
+    }
+
+    // Under its name. Every frame a pack lists is also under its name (a pack frame replaced by
+    // another leaves its pack's list), so the cache holds a listed frame exactly twice.
+    void put(const Ref<SpriteFrame>& f) {
+        auto& slot = frames[f->name()];
+        if (slot && slot != f)
+            for (auto& [name, list] : packs) std::erase(list, slot);
+        slot = f;
+    }
+
+    // --- textures of the packs' pictures ---------------------------------------------------------
+    size_t budget = SpriteFrameCache::kDefaultTextureBudget;
+    uint64_t passes = 0;
+    bool passing = false;  // a pass is queued for the next frame
+
+    // Something outside the cache holds the frame: a sprite shows it, an animation or a screen
+    // keeps it to show.
+    static bool onStage(const Ref<SpriteFrame>& f) { return f.use_count() > 2; }
+
+    // One pass: the pictures on stage get their textures (until `deadline`); then, over the budget,
+    // the textures of pictures off stage longest go.
+    void pass(Renderer* renderer, std::chrono::steady_clock::time_point deadline) {
+        ++passes;
+        std::vector<FramePiece*> off;
+        size_t bytes = 0;
+        bool early = true;  // before the deadline
+        for (auto& [name, list] : packs)
+            for (const auto& f : list) {
+                FramePiece* piece = f->piece().get();
+                if (!piece) continue;
+                if (!onStage(f) || piece->lastUse == passes) continue;
+                piece->lastUse = passes;
+                if (!renderer || piece->hasTexture(*renderer)) continue;
+                // Unpacked on the worker; the texture made here once the pixels are ready.
+                if (piece->isUnpacked()) {
+                    if (early) {
+                        piece->texture(*renderer);
+                        early = std::chrono::steady_clock::now() < deadline;
+                    }
+                } else if (!piece->unpackAsked) {
+                    piece->unpackAsked = true;
+                    onWorker(f->piece(), &FramePiece::unpackAhead);
+                }
+            }
+        // Each piece once, aliases included.
+        std::vector<FramePiece*> seen;
+        for (auto& [name, list] : packs)
+            for (const auto& f : list)
+                if (FramePiece* piece = f->piece().get(); piece && piece->holdsTexture())
+                    seen.push_back(piece);
+        std::sort(seen.begin(), seen.end());
+        seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+        for (FramePiece* piece : seen) {
+            bytes += piece->textureBytes();
+            if (piece->lastUse != passes) off.push_back(piece);
+            // Drawn before its pixels came (pixels for another renderer's texture are still wanted).
+            if (renderer && piece->hasTexture(*renderer) && piece->isUnpacked()) piece->dropUnpacked();
+        }
+        // Pictures of a pack read at once are packed on the worker; unpacked pixels of pictures off
+        // stage go once they are packed.
+        for (auto& [name, list] : packs)
+            for (const auto& f : list) {
+                FramePiece* piece = f->piece().get();
+                if (!piece) continue;
+                if (!piece->packAsked && !piece->isPacked()) {
+                    piece->packAsked = true;
+                    onWorker(f->piece(), &FramePiece::packAhead);
+                }
+                if (piece->lastUse != passes && piece->isUnpacked()) piece->dropUnpacked();
+            }
+        textureBytes = bytes;
+        if (bytes <= budget) return;
+        std::sort(off.begin(), off.end(), [](auto* a, auto* b) { return a->lastUse < b->lastUse; });
+        for (FramePiece* piece : off) {
+            if (textureBytes <= budget) break;
+            piece->dropTexture();
+            textureBytes -= piece->textureBytes();
+        }
+    }
+    size_t textureBytes = 0;  // as the last pass found
+
+    void onWorker(const std::shared_ptr<FramePiece>& piece, void (FramePiece::*work)()) {
+        post([weak = std::weak_ptr<FramePiece>(piece), work] {
+            auto p = weak.lock();
+            if (!p) return;
+            ((*p).*work)();
+            // Let go on the main thread: the last hold takes the piece's texture with it.
+            ActionManager::instance().runOnMainThread([p = std::move(p)] {});
+        });
+    }
+
+    // Once a frame while packs are in: a short pass from the main thread's queue.
+    void startPasses() {
+        if (passing) return;
+        passing = true;
+        ActionManager::instance().runOnMainThread([this] { framePass(); });
+    }
+    void framePass() {
+        passing = false;
+        if (packs.empty()) return;
+        RenderDevice* device = RenderDevice::current();
+        pass(device ? &device->renderer() : nullptr,
+             std::chrono::steady_clock::now() + SpriteFrameCache::kFrameShare);
+        startPasses();
     }
 
     void removePack(const std::string& plist) {
@@ -242,17 +363,13 @@ struct SpriteFrameCache::Impl {
         p.started = true;
         lock.unlock();
         bool ok = false;
-        LoadedPack pack = loadPack(plist, p.full, ok);
+        LoadedPack pack = loadPack(plist, p.full, ok, true);
         lock.lock();
         p.pack = std::move(pack);
         p.ok = ok;
         p.decoded = true;
-        if (ok && !p.pack.frames.empty()) staging.push_back(p.pack.frames.front()->picture());
         decodedOne.notify_all();
     }
-    // Atlases decoded ahead whose textures may be made before their pack's turn, in order of
-    // request; guarded by the mutex.
-    std::deque<std::weak_ptr<FramePicture>> staging;
     // By pack, guarded by the mutex; only the main thread adds or takes entries.
     std::unordered_map<std::string, std::shared_ptr<Pending>> pending;
     std::condition_variable decodedOne;
@@ -341,7 +458,7 @@ SpriteFrameCache::~SpriteFrameCache() = default;
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     if (finishAsyncLoad(plist)) return isPackLoaded(plist);
     bool ok = false;
-    auto pack = loadPack(plist, Files::fullPath(plist), ok);
+    auto pack = loadPack(plist, Files::fullPath(plist), ok, false);
     if (!pack.missing.empty()) AssetCheck::missing("file", pack.missing);
     if (!ok) return false;
     impl_->add(plist, std::move(pack));
@@ -384,38 +501,26 @@ void SpriteFrameCache::prepareTextures(const std::string& plist) {
     RenderDevice* device = RenderDevice::current();
     auto it = impl_->packs.find(plist);
     if (device == nullptr || it == impl_->packs.end()) return;
-    for (const auto& f : it->second) f->texture(device->renderer());
+    // Only what is on stage: the rest waits until a screen shows it.
+    for (const auto& f : it->second)
+        if (Impl::onStage(f)) f->texture(device->renderer());
 }
 
 void SpriteFrameCache::prepareTexturesAhead(std::chrono::steady_clock::time_point deadline) {
     RenderDevice* device = RenderDevice::current();
-    if (device == nullptr) return;
-    Renderer& renderer = device->renderer();
-    auto popFront = [&](const std::shared_ptr<FramePicture>& pic) {
-        std::lock_guard lock(impl_->mutex);
-        if (!impl_->staging.empty() && impl_->staging.front().lock() == pic) impl_->staging.pop_front();
-    };
-    while (std::chrono::steady_clock::now() < deadline) {
-        std::shared_ptr<FramePicture> next;
-        {
-            std::lock_guard lock(impl_->mutex);
-            while (!impl_->staging.empty() && !(next = impl_->staging.front().lock()))
-                impl_->staging.pop_front();
-        }
-        if (!next) return;
-        // Already complete, or its pixels gone: nothing to do ahead (reading them again is not
-        // something to do in a frame's spare time).
-        if (!next->holdsPixels()) {
-            popFront(next);
-            continue;
-        }
-        const bool making = !next->hasTexture(renderer);
-        if (next->prepare(renderer, deadline)) {
-            popFront(next);
-            continue;
-        }
-        if (making) return;  // making a texture is a frame's share on its own
-    }
+    impl_->pass(device ? &device->renderer() : nullptr, deadline);
+}
+
+void SpriteFrameCache::setTextureBudget(size_t bytes) {
+    impl_->budget = bytes;
+}
+
+size_t SpriteFrameCache::textureBudget() const {
+    return impl_->budget;
+}
+
+size_t SpriteFrameCache::textureBytes() const {
+    return impl_->textureBytes;
 }
 
 void SpriteFrameCache::waitForAsyncLoads() {
@@ -433,7 +538,7 @@ void SpriteFrameCache::finishAsyncLoads() {
 }
 
 void SpriteFrameCache::addSpriteFrame(Ref<SpriteFrame> frame) {
-    if (frame) impl_->frames[frame->name()] = std::move(frame);
+    if (frame) impl_->put(frame);
 }
 
 Ref<SpriteFrame> SpriteFrameCache::getSpriteFrameByName(std::string_view name) const {

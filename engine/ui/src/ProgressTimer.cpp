@@ -78,7 +78,7 @@ void ProgressTimer::draw(RenderContext& ctx) {
     const float u0 = fx ? trim.maxX() - x1 : x0 - trim.minX();
     const float v0 = fy ? y0 - trim.minY() : trim.maxY() - y1;
     const float du = x1 - x0, dv = y1 - y0;
-    const Rect& r = frame->rect();
+    const Rect r = frame->textureRect();
     Rect src;
     if (!frame->isRotated()) {
         src = {r.origin.x + u0, r.origin.y + v0, du, dv};

@@ -204,50 +204,147 @@ TEST_F(PackTest, NeedingAPackNowTakesOnlyItsOwnLoadAndAnswersItOnce) {
     EXPECT_TRUE(cache.isPackLoaded(dir + "/Copy.plist"));
 }
 
-TEST_F(PackTest, AnAtlasKeepsItsPixelsOnlyUntilItsTextureExists) {
+// A pack's pictures are drawn from their own pieces; every way a sprite is drawn (upright,
+// mirrored, scaled, turned) gives the pixels the whole atlas gives.
+TEST_F(PackTest, APictureDrawnFromItsPieceMatchesTheAtlas) {
     auto& cache = SpriteFrameCache::instance();
     ASSERT_TRUE(cache.addSpriteFramesWithFile(plist));
-    auto frame = cache.getSpriteFrameByName("plain.png");
-    ASSERT_TRUE(frame->picture()->holdsPixels());
-    auto first = RenderDevice::create({.width = 8, .height = 8, .headless = true});
-    ASSERT_TRUE(frame->texture(first->renderer()));
-    EXPECT_FALSE(frame->picture()->holdsPixels()) << "the texture is the one copy";
-    EXPECT_TRUE(cache.getSpriteFrameByName("three.png")->texture(first->renderer()))
-        << "the pack's other frames share that texture";
-    first.reset();
-    auto second = RenderDevice::create({.width = 8, .height = 8, .headless = true});
-    EXPECT_TRUE(frame->texture(second->renderer())) << "another renderer reads the atlas again";
-    ASSERT_TRUE(frame->image());
-    EXPECT_EQ(frame->image()->width, 64);
+    auto atlas = std::make_shared<const Image>(*loadPngFile(dir + "/Fixture.png"));
+    auto device = RenderDevice::create({.width = 64, .height = 64, .headless = true});
+    auto shot = [&](const Ref<SpriteFrame>& frame, float scale, float rotation, bool flip) {
+        auto s = Sprite::createWithSpriteFrame(frame);
+        s->setPosition(32, 32);
+        s->setScale(scale);
+        s->setRotation(rotation);
+        s->setFlippedX(flip);
+        device->beginFrame({0, 0, 0, 255});
+        RenderContext ctx(device->renderer());
+        s->visit(ctx);
+        device->endFrame();
+        return device->readPixels().pixels;
+    };
+    struct Way {
+        float scale, rotation;
+        bool flip;
+    };
+    const Way ways[] = {{1, 0, false},    {1, 0, true},   {1.7f, 0, false},
+                        {0.6f, 0, false}, {1, 90, false}, {1.3f, 33, true}};
+    for (const char* name : {"plain.png", "Scene/trim.png", "Scene/trimrot.png", "three-alias.png"}) {
+        auto frame = cache.getSpriteFrameByName(name);
+        ASSERT_TRUE(frame && frame->piece()) << name;
+        auto whole = SpriteFrame::create(name, atlas, frame->rect(), frame->isRotated(), frame->offset(),
+                                         frame->originalSize());
+        for (const auto& w : ways) {
+            SCOPED_TRACE(std::string(name) + " scale " + std::to_string(w.scale) + " turned " +
+                         std::to_string(w.rotation) + (w.flip ? " mirrored" : ""));
+            EXPECT_EQ(shot(frame, w.scale, w.rotation, w.flip), shot(whole, w.scale, w.rotation, w.flip));
+        }
+    }
+    EXPECT_EQ(cache.getSpriteFrameByName("three.png")->piece(),
+              cache.getSpriteFrameByName("three-alias.png")->piece())
+        << "an alias shares its picture's piece";
 }
 
-// Made ahead a share at a time: the empty texture first, then the rows; the picture it draws is
-// the one a texture made whole draws.
-TEST_F(PackTest, AnAtlasMadeAheadInSharesDrawsAsOneMadeWhole) {
+// Textures only for what is on stage, and within the budget for what was lately; a pass once a
+// frame makes them before anything draws. (The packs are read ahead, as the splash reads them.)
+TEST_F(PackTest, PictureTexturesFollowTheStageWithinTheBudget) {
+    auto& cache = SpriteFrameCache::instance();
+    cache.addSpriteFramesAsync(plist, nullptr);
+    ASSERT_TRUE(cache.finishAsyncLoad(plist));
+    auto device = RenderDevice::create({.width = 8, .height = 8, .headless = true});
+    Renderer& r = device->renderer();
+    const size_t saved = cache.textureBudget();
+    cache.setTextureBudget(0);
+    auto pass = [&] {
+        cache.prepareTexturesAhead(std::chrono::steady_clock::now() + std::chrono::seconds(10));
+    };
+    auto piece = [&](const char* name) { return cache.getSpriteFrameByName(name)->piece(); };
+    pass();
+    EXPECT_EQ(cache.textureBytes(), 0u) << "nothing on stage, nothing made";
+
+    auto plain = Sprite::createWithSpriteFrameName("plain.png");
+    Ref<SpriteFrame> kept = cache.getSpriteFrameByName("Scene/trim.png");  // as an animation keeps one
+    ActionManager::instance().drainMainThreadQueue();  // this frame's pass asks for their pixels
+    EXPECT_FALSE(piece("plain.png")->holdsTexture()) << "unpacked off the main thread first";
+    cache.waitForAsyncLoads();
+    ActionManager::instance().drainMainThreadQueue();  // the next frame's pass makes them
+    EXPECT_TRUE(piece("plain.png")->hasTexture(r)) << "made before its first drawing";
+    EXPECT_TRUE(piece("Scene/trim.png")->hasTexture(r));
+    EXPECT_FALSE(piece("three.png")->hasTexture(r));
+    EXPECT_EQ(cache.textureBytes(), 2u * 20 * 10 * 4);
+
+    plain.reset();
+    kept.reset();
+    pass();
+    EXPECT_FALSE(piece("plain.png")->holdsTexture()) << "off stage and over the budget";
+    EXPECT_EQ(cache.textureBytes(), 0u);
+
+    // Room for one picture off stage: the one off stage longest goes.
+    cache.setTextureBudget(20 * 10 * 4);
+    auto a = Sprite::createWithSpriteFrameName("plain.png");
+    auto b = Sprite::createWithSpriteFrameName("three.png");
+    pass();
+    cache.waitForAsyncLoads();
+    pass();
+    a.reset();
+    pass();
+    b.reset();
+    pass();
+    EXPECT_FALSE(piece("plain.png")->holdsTexture());
+    EXPECT_TRUE(piece("three.png")->hasTexture(r));
+
+    // Off stage before its texture was made: its unpacked pixels go too.
+    auto gone = Sprite::createWithSpriteFrameName("Scene/trimrot.png");
+    pass();
+    cache.waitForAsyncLoads();
+    ASSERT_TRUE(piece("Scene/trimrot.png")->isUnpacked());
+    gone.reset();
+    pass();
+    EXPECT_FALSE(piece("Scene/trimrot.png")->isUnpacked());
+
+    // A picture drawn before any pass gets its texture there and then; a new renderer makes its
+    // own from the kept pixels.
+    auto c = Sprite::createWithSpriteFrameName("Scene/trimrot.png");
+    EXPECT_TRUE(c->getSpriteFrame()->texture(r));
+    device.reset();
+    auto second = RenderDevice::create({.width = 8, .height = 8, .headless = true});
+    EXPECT_TRUE(c->getSpriteFrame()->texture(second->renderer()));
+    cache.setTextureBudget(saved);
+}
+
+// A pack read at once keeps its pictures as cut, for the first drawing, and has the worker pack
+// them; then only the packed pixels stay for pictures off stage.
+TEST_F(PackTest, APackReadAtOnceIsPackedAfterwards) {
     auto& cache = SpriteFrameCache::instance();
     ASSERT_TRUE(cache.addSpriteFramesWithFile(plist));
-    auto frame = cache.getSpriteFrameByName("Scene/trim.png");
-    auto shot = [&](RenderDevice& device) {
-        auto s = Sprite::createWithSpriteFrame(frame);
-        s->setPosition(16, 16);
-        device.beginFrame({0, 0, 0, 255});
-        RenderContext ctx(device.renderer());
-        s->visit(ctx);
-        device.endFrame();
-        return device.readPixels();
+    auto shown = Sprite::createWithSpriteFrameName("plain.png");
+    auto piece = [&](const char* name) { return cache.getSpriteFrameByName(name)->piece(); };
+    EXPECT_FALSE(piece("three.png")->isPacked());
+    EXPECT_TRUE(piece("three.png")->isUnpacked());
+    auto device = RenderDevice::create({.width = 8, .height = 8, .headless = true});
+    ASSERT_TRUE(shown->getSpriteFrame()->texture(device->renderer()));
+    auto pass = [&] {
+        cache.prepareTexturesAhead(std::chrono::steady_clock::now() + std::chrono::seconds(10));
     };
-    auto device = RenderDevice::create({.width = 32, .height = 32, .headless = true});
-    Renderer& r = device->renderer();
-    const auto past = std::chrono::steady_clock::now();
-    EXPECT_FALSE(frame->picture()->prepare(r, past)) << "making the texture is a share of its own";
-    EXPECT_TRUE(frame->picture()->hasTexture(r));
-    EXPECT_TRUE(frame->picture()->holdsPixels()) << "rows still to upload";
-    EXPECT_TRUE(frame->picture()->prepare(r, past + std::chrono::seconds(10)));
-    EXPECT_FALSE(frame->picture()->holdsPixels());
-    const Image got = shot(*device);
-    device.reset();
-    auto whole = RenderDevice::create({.width = 32, .height = 32, .headless = true});
-    EXPECT_EQ(shot(*whole).pixels, got.pixels);  // its atlas read again and made in one go
+    pass();
+    cache.waitForAsyncLoads();
+    ActionManager::instance().drainMainThreadQueue();
+    pass();
+    for (const char* name : {"plain.png", "three.png", "Scene/trimrot.png"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(piece(name)->isPacked());
+        EXPECT_GT(piece(name)->packedBytes(), 0u);
+        EXPECT_FALSE(piece(name)->isUnpacked()) << "off stage, or its texture made";
+    }
+    // The packed pixels are the atlas's, exactly (the turned picture stored 10 x 20 at (30, 1)).
+    const Image atlas = *loadPngFile(dir + "/Fixture.png");
+    const Image back = piece("Scene/trimrot.png")->pixels();
+    ASSERT_EQ(back.width, 10);
+    ASSERT_EQ(back.height, 20);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 10; ++x) ASSERT_EQ(back.at(x, y), atlas.at(30 + x, 1 + y)) << x << "," << y;
+    auto again = RenderDevice::create({.width = 8, .height = 8, .headless = true});
+    EXPECT_TRUE(shown->getSpriteFrame()->texture(again->renderer()));
 }
 
 TEST_F(PackTest, AsyncLoadsFinishInOrderOfRequest) {

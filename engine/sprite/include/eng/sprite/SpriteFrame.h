@@ -3,8 +3,12 @@
 // whether it is stored turned, and how its trimmed part sits inside the original picture.
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "eng/core/Math.h"
 #include "eng/render/Renderer.h"
@@ -25,6 +29,8 @@ public:
 
     // Main thread: the pixels of a picture made without them; they must have its size.
     bool setPixels(std::shared_ptr<const Image> image);
+    // A w x h picture whose pixels are only on file (its frames are drawn from their pieces).
+    FramePicture(int w, int h, std::string source) : source_(std::move(source)), width_(w), height_(h) {}
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -52,6 +58,58 @@ private:
     void finish(Renderer& renderer);
 };
 
+// One picture of a texture pack, cut out of its atlas when the pack is read and kept compressed
+// in memory (a few percent of its pixels' size). Its own texture is made when a screen needs it
+// and may be dropped again once nothing shows it, so that only the pictures in use take texture
+// memory rather than every atlas whole.
+class FramePiece {
+public:
+    // The part [x, x + w) x [y, y + h) of the atlas, as stored (turned pictures stay turned).
+    // Any thread. `pack`: compress now; otherwise the pixels are kept as they are until
+    // packAhead (for a pack wanted at once, whose pictures are drawn before anything could pack
+    // them). Null when the part does not lie inside the atlas.
+    static std::shared_ptr<FramePiece> cut(const Image& atlas, int x, int y, int w, int h, bool pack = true);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // The texture on this renderer; made now if there is none (main thread), from the pixels
+    // unpacked ahead if they are ready.
+    const Texture* texture(Renderer& renderer);
+    // Any thread: unpacks the pixels now, for the main thread's next texture() to take.
+    void unpackAhead();
+    bool isUnpacked() const;
+    // Main thread: pixels unpacked that are no longer wanted go (unless they are the only copy).
+    void dropUnpacked();
+    // Any thread: compresses pixels kept as they were cut.
+    void packAhead();
+    bool isPacked() const;
+    bool hasTexture(const Renderer& renderer) const { return texture_ && rendererId_ == renderer.id(); }
+    bool holdsTexture() const { return texture_ != nullptr; }
+    void dropTexture() { texture_.reset(); }
+    // What its texture takes, and what the compressed pixels take.
+    size_t textureBytes() const { return size_t(width_) * size_t(height_) * 4; }
+    size_t packedBytes() const;
+    // The pixels; empty when they cannot be had.
+    Image pixels() const;
+
+    // The frame cache's bookkeeping (main thread): the last of its passes that found the piece on
+    // stage, and whether unpacking or packing was asked of the worker.
+    uint64_t lastUse = 0;
+    bool unpackAsked = false, packAsked = false;
+
+    FramePiece(int w, int h, bool opaque) : width_(w), height_(h), opaque_(opaque) {}
+
+private:
+    int width_, height_;
+    bool opaque_;
+    uint64_t rendererId_ = 0;
+    std::shared_ptr<Texture> texture_;
+    mutable std::mutex mutex_;
+    // Guarded by mutex_; at least one is set.
+    std::shared_ptr<const std::vector<uint8_t>> packed_;
+    std::shared_ptr<const Image> unpacked_;
+};
+
 class SpriteFrame {
 public:
     // rect: the picture's place in the atlas (pixels, origin top-left) with its upright trimmed size;
@@ -64,8 +122,10 @@ public:
     static Ref<SpriteFrame> createWithImage(std::string name, std::shared_ptr<FramePicture> image);
     static Ref<SpriteFrame> createWithImage(std::string name, std::shared_ptr<const Image> image);
 
+    // `piece`: the picture's own pixels when it has them (packs); it is then drawn from the
+    // piece's texture instead of the atlas's.
     SpriteFrame(std::string name, std::shared_ptr<FramePicture> atlas, Rect rect, bool rotated, Vec2 offset,
-                Size originalSize);
+                Size originalSize, std::shared_ptr<FramePiece> piece = nullptr);
 
     const std::string& name() const { return name_; }
     // The shared atlas (frames of one pack share one).
@@ -73,12 +133,16 @@ public:
     // The atlas's pixels (see FramePicture::pixels).
     std::shared_ptr<const Image> image() const { return picture_ ? picture_->pixels() : nullptr; }
     const Rect& rect() const { return rect_; }
+    // The picture's place in the texture that texture() gives: rect() in the atlas, or the same
+    // size at the origin of its own piece.
+    Rect textureRect() const { return piece_ ? Rect(0, 0, rect_.size.width, rect_.size.height) : rect_; }
+    const std::shared_ptr<FramePiece>& piece() const { return piece_; }
     bool isRotated() const { return rotated_; }
     Vec2 offset() const { return offset_; }
     Size originalSize() const { return originalSize_; }
     // Where the stored (trimmed) picture goes inside the original picture (origin bottom-left).
     Rect trimmedRect() const;
-    // The atlas texture on this renderer, created at first use.
+    // The texture to draw from on this renderer (the piece's, else the atlas's), made at first use.
     const Texture* texture(Renderer& renderer) const;
 
 private:
@@ -88,6 +152,7 @@ private:
     bool rotated_;
     Vec2 offset_;
     Size originalSize_;
+    std::shared_ptr<FramePiece> piece_;
 };
 
 }  // namespace eng

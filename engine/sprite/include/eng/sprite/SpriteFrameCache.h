@@ -23,13 +23,26 @@ public:
     // Reads and decodes on a worker thread; adds the frames and calls done(ok) on the main thread
     // (from the action manager's main-thread queue).
     void addSpriteFramesAsync(const std::string& plist, std::function<void(bool ok)> done);
-    // Hands a loaded pack's atlas to the current device's renderer now, so that the first frame
-    // showing one of its pictures does not pay for the upload.
+    // Makes the textures of this pack's pictures that something already shows or keeps to show,
+    // on the current device's renderer.
     void prepareTextures(const std::string& plist);
-    // Main thread, once a frame while packs are on their way: makes the textures of atlases
-    // decoded ahead and uploads their pixels a slice at a time until `deadline`, so that a pack's
-    // turn later finds its texture ready. One texture is made per call at most.
+
+    // Textures of the packs' pictures. Each picture of a pack keeps its pixels compressed and has
+    // a texture only while it is on stage (a sprite, an animation or a screen holds its frame) or,
+    // within the budget, was on stage lately. Once a frame (from the main thread's queue, while
+    // packs are in) a pass makes the textures of pictures just put on stage, for at most
+    // kFrameShare of that frame, so that a screen built before its fade is ready when it shows;
+    // then, over the budget, drops the textures of pictures off stage longest. A picture drawn
+    // before its pass gets its texture at once.
+    static constexpr size_t kDefaultTextureBudget = size_t{32} << 20;
+    static constexpr std::chrono::milliseconds kFrameShare{4};
+    // One such pass now, making textures until `deadline` (the splash gives its own share).
     void prepareTexturesAhead(std::chrono::steady_clock::time_point deadline);
+    // Bytes of textures kept for pictures off stage (pictures on stage are never dropped).
+    void setTextureBudget(size_t bytes);
+    size_t textureBudget() const;
+    // The packs' picture textures, as the last pass found them.
+    size_t textureBytes() const;
     // Blocks until every pack asked for asynchronously is decoded; their frames go in (and their
     // call-backs run) when the main-thread queue is next drained. For runs that must not depend on
     // the machine's speed (headless, simulated time).
