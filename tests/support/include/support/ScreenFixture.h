@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/HostFetch.h"
 #include "app/ads/OrvikAds.h"
 #include "app/res/OrvikRes.h"
 #include "app/screen/ScreenGeometry.h"
@@ -48,6 +49,8 @@ inline void adsUnderWay(const std::string& servers = kNoServer) {
 // closed, settings built in again, the test's directory `dir` removed.
 inline void closeScreenWorld(const std::filesystem::path& dir) {
     eng::HttpClient::waitForIdle();
+    // The host's fetch reads the settings on its own thread: it ends before they are built in again.
+    ads::HostFetch::waitIdle();
     // Packs still decoding go in now, before the next test points the asset roots elsewhere.
     eng::SpriteFrameCache::instance().finishAsyncLoads();
     eng::Director::instance().reset();
