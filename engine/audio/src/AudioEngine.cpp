@@ -1,7 +1,5 @@
 #include "eng/audio/AudioEngine.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
@@ -14,6 +12,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "eng/audio/Mixer.h"
 #include "eng/core/Clock.h"
 #include "eng/core/Files.h"
 #include "eng/core/Log.h"
@@ -25,21 +24,14 @@ namespace eng {
 namespace {
 
 constexpr int kInitialChannels = 32;
-constexpr int kFrequency = 44100;
 
 // The decoded data of one file (or the knowledge that it cannot be read).
 struct Sound {
     std::string path;
-    Mix_Chunk* chunk = nullptr;  // device backend only
-    double duration = 0;         // seconds; 0 when unknown
-    size_t bytes = 0;            // decoded size, what the cache bound counts
+    std::shared_ptr<const Pcm> pcm;  // device backend only
+    double duration = 0;             // seconds; 0 when unknown
+    size_t bytes = 0;                // decoded size, what the cache bound counts
     bool readable = false;
-    Sound() = default;
-    Sound(const Sound&) = delete;
-    Sound& operator=(const Sound&) = delete;
-    ~Sound() {
-        if (chunk) Mix_FreeChunk(chunk);
-    }
 };
 
 struct Effect {
@@ -97,7 +89,7 @@ struct AudioEngine::Impl {
     AudioEngine::EffectStartListener onEffectStart;
     std::vector<unsigned> channelOwner;
 
-    Mix_Music* music = nullptr;
+    Mixer mixer;
     std::string musicPath;
     bool musicLoop = false;
     bool musicPaused = false;
@@ -113,13 +105,9 @@ struct AudioEngine::Impl {
         if (full.empty()) return s;
         if (silent) {
             s->readable = probeOgg(full, s->duration, s->bytes);
-        } else if ((s->chunk = Mix_LoadWAV(full.c_str()))) {
-            int freq = 0, channels = 0;
-            Uint16 format = 0;
-            Mix_QuerySpec(&freq, &format, &channels);
-            double bytesPerSecond = double(freq) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
-            s->bytes = s->chunk->alen;
-            s->duration = bytesPerSecond > 0 ? s->chunk->alen / bytesPerSecond : 0;
+        } else if ((s->pcm = decodeOggForMixer(full))) {
+            s->bytes = s->pcm->bytes();
+            s->duration = static_cast<double>(s->pcm->frames()) / Mixer::kFrequency;
             s->readable = true;
         }
         if (!s->readable) ENG_LOGW("sound %s cannot be decoded", path.c_str());
@@ -198,7 +186,7 @@ struct AudioEngine::Impl {
     double position(const Effect& e) const { return e.played + (e.paused ? 0 : Clock::now() - e.since); }
 
     bool alive_(unsigned id, const Effect& e) const {
-        if (e.channel >= 0) return channelOwner[size_t(e.channel)] == id && Mix_Playing(e.channel);
+        if (e.channel >= 0) return channelOwner[size_t(e.channel)] == id && mixer.playing(e.channel);
         if (!e.sound) return true;
         return e.loop || position(e) < e.sound->duration;
     }
@@ -211,37 +199,29 @@ struct AudioEngine::Impl {
     int freeChannel() {
         int n = static_cast<int>(channelOwner.size());
         for (int ch = 0; ch < n; ++ch)
-            if (!Mix_Playing(ch)) return ch;
+            if (!mixer.playing(ch)) return ch;
         // All busy: never drop a sound, make room instead.
-        int grown = Mix_AllocateChannels(n * 2);
+        int grown = mixer.allocateChannels(n * 2);
         channelOwner.resize(size_t(grown), 0);
         return grown > n ? n : -1;
     }
 
     void start(unsigned id, Effect& e) {
-        if (silent || !e.sound->chunk) return;  // keeps its own time
+        if (silent || !e.sound->pcm) return;  // keeps its own time
         int ch = freeChannel();
         if (ch < 0) {
             ENG_LOGE("no mixer channel for %s", e.path.c_str());
             return;
         }
-        Mix_Volume(ch, static_cast<int>(std::clamp(e.gain, 0.f, 1.f) * MIX_MAX_VOLUME));
-        float pan = std::clamp(e.pan, -1.f, 1.f);
-        auto left = static_cast<Uint8>(pan <= 0 ? 255 : 255 * (1 - pan));
-        auto right = static_cast<Uint8>(pan >= 0 ? 255 : 255 * (1 + pan));
-        Mix_SetPanning(ch, left, right);
-        if (Mix_PlayChannel(ch, e.sound->chunk, e.loop ? -1 : 0) < 0) {
-            ENG_LOGE("cannot play %s: %s", e.path.c_str(), Mix_GetError());
-            return;
-        }
-        if (e.paused) Mix_Pause(ch);
+        mixer.play(ch, e.sound->pcm, e.loop, e.gain, e.pan);
+        if (e.paused) mixer.pause(ch);
         channelOwner[size_t(ch)] = id;
         e.channel = ch;
     }
 
     void halt(unsigned id, Effect& e) {
         if (e.channel >= 0 && channelOwner[size_t(e.channel)] == id) {
-            Mix_HaltChannel(e.channel);
+            mixer.halt(e.channel);
             channelOwner[size_t(e.channel)] = 0;
         }
     }
@@ -286,17 +266,11 @@ struct AudioEngine::Impl {
 
     // ---- music ----
 
-    void freeMusic() {
-        if (music) {
-            Mix_HaltMusic();
-            Mix_FreeMusic(music);
-            music = nullptr;
-        }
-    }
+    void freeMusic() { mixer.haltMusic(); }
 
     bool musicPlaying() const {
         if (!musicOn) return false;
-        if (!silent) return musicPaused || Mix_PlayingMusic();
+        if (!silent) return mixer.musicPlaying();
         if (musicLoop) return true;
         return musicPlayed + (musicPaused ? 0 : Clock::now() - musicSince) < musicDuration;
     }
@@ -342,18 +316,12 @@ bool AudioEngine::init(bool silent) {
     Impl& m = *impl_;
     m.silent = true;
     if (!silent) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            ENG_LOGW("no audio (%s); sounds are silent", SDL_GetError());
-        } else if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) {
-            ENG_LOGW("no Ogg Vorbis decoder (%s); sounds are silent", Mix_GetError());
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        } else if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, 1024) != 0) {
-            ENG_LOGW("no audio device (%s); sounds are silent", Mix_GetError());
-            Mix_Quit();
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        std::string why;
+        if (!m.mixer.open(why)) {
+            ENG_LOGW("no audio device (%s); sounds are silent", why.c_str());
         } else {
             m.silent = false;
-            int n = Mix_AllocateChannels(kInitialChannels);
+            int n = m.mixer.allocateChannels(kInitialChannels);
             m.channelOwner.assign(size_t(n), 0);
         }
     }
@@ -378,11 +346,7 @@ void AudioEngine::shutdown() {
     m.freeMusic();
     m.musicOn = false;
     m.musicPath.clear();
-    if (!m.silent) {
-        Mix_CloseAudio();
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
+    m.mixer.close();
     m.channelOwner.clear();
     m.initialised = false;
     m.silent = true;
@@ -415,14 +379,9 @@ void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
         m.musicOn = true;
         return;
     }
-    m.music = Mix_LoadMUS(full.c_str());
-    if (!m.music) {
-        ENG_LOGW("music %s cannot be opened: %s", path.c_str(), Mix_GetError());
-        return;
-    }
-    Mix_ResumeMusic();
-    if (Mix_PlayMusic(m.music, loop ? -1 : 1) != 0) {
-        ENG_LOGW("music %s cannot be played: %s", path.c_str(), Mix_GetError());
+    std::string why;
+    if (!m.mixer.playMusic(full, loop, why)) {
+        ENG_LOGW("music %s cannot be played: %s", path.c_str(), why.c_str());
         return;
     }
     m.musicOn = true;
@@ -445,7 +404,7 @@ void AudioEngine::pauseBackgroundMusic() {
     if (m.silent)
         m.musicPlayed += Clock::now() - m.musicSince;
     else
-        Mix_PauseMusic();
+        m.mixer.pauseMusic();
 }
 
 void AudioEngine::resumeBackgroundMusic() {
@@ -456,7 +415,7 @@ void AudioEngine::resumeBackgroundMusic() {
     if (m.silent)
         m.musicSince = Clock::now();
     else
-        Mix_ResumeMusic();
+        m.mixer.resumeMusic();
 }
 
 bool AudioEngine::isBackgroundMusicPlaying() const {
@@ -520,7 +479,7 @@ void AudioEngine::pauseAllEffects() {
         if (e.paused) continue;
         e.paused = true;
         if (e.channel >= 0)
-            Mix_Pause(e.channel);
+            m.mixer.pause(e.channel);
         else
             e.played += now - e.since;
     }
@@ -535,7 +494,7 @@ void AudioEngine::resumeAllEffects() {
         if (!e.paused) continue;
         e.paused = false;
         if (e.channel >= 0)
-            Mix_Resume(e.channel);
+            m.mixer.resume(e.channel);
         else
             e.since = now;
     }

@@ -5,7 +5,7 @@
 // an effect whose data is not ready yet gets its handle at once and starts as soon as the worker
 // has it; meanwhile it counts as playing and can be stopped.
 //
-// Two backends with the same semantics: SDL_mixer on an audio device, and a silent one (headless
+// Two backends with the same semantics: our Mixer on an SDL audio device, and a silent one (headless
 // runs, or when no device can be opened) that keeps time with eng::Clock, so a non-looping
 // effect ends after the real length of its file (0 if the file cannot be read).
 //
