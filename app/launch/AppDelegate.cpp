@@ -20,6 +20,7 @@
 #include "scenes/SceneTable.h"
 
 std::function<eng::Ref<eng::Scene>()> AppDelegate::firstScene;
+std::function<void()> AppDelegate::prepareFirstScene;
 PlayerOptions AppDelegate::options;
 std::string AppDelegate::rememberIn;
 
@@ -45,6 +46,10 @@ void guardTheWaysOut() {
 }
 
 }  // namespace
+
+void AppDelegate::applicationWillOpenWindow() {
+    if (prepareFirstScene) prepareFirstScene();
+}
 
 bool AppDelegate::applicationDidFinishLaunching() {
     // The engine has made the window and its drawing surface (titled "Kelvara") already.

@@ -15,11 +15,14 @@ class AppDelegate : public eng::Application {
 public:
     // The first scene (the splash); set by the program before it runs the app.
     static std::function<eng::Ref<eng::Scene>()> firstScene;
+    // What the first scene can start before the window exists (reading its pictures); may be empty.
+    static std::function<void()> prepareFirstScene;
     // The player's options (files and command line), set by the program before it runs the app.
     static PlayerOptions options;
     // Where the full-screen choice is remembered (the user's options file); empty: nowhere.
     static std::string rememberIn;
 
+    void applicationWillOpenWindow() override;
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;

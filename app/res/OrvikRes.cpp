@@ -51,6 +51,10 @@ void OrvikRes::prefetchTexturePack(const char* name) {
     eng::SpriteFrameCache::instance().addSpriteFramesAsync(packPath(name, "plist"), nullptr);
 }
 
+void OrvikRes::readTexturePackAhead(const char* name) {
+    eng::SpriteFrameCache::instance().addSpriteFramesAsync(packPath(name, "plist"), nullptr, true);
+}
+
 void OrvikRes::unloadTexturePack(const char* name) {
     eng::SpriteFrameCache::instance().removeSpriteFramesFromFile(packPath(name, "plist"));
 }

@@ -20,6 +20,9 @@ public:
     static void loadTexturePack(const char* name);
     // Starts decoding a pack off the main thread, so that loading it later is quick.
     static void prefetchTexturePack(const char* name);
+    // The same for the pack of a screen that shows its pictures as soon as it is built: they stay
+    // as cut, ready to become textures in its first frame.
+    static void readTexturePackAhead(const char* name);
     static void unloadTexturePack(const char* name);
 
     static eng::Ref<eng::Sprite> createSprite(const char* name);

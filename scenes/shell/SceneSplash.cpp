@@ -16,6 +16,8 @@ using namespace eng::act;
 
 namespace {
 
+constexpr const char* kOwnPack = "SceneSplash";
+
 std::string packName(int i) {
     char name[32];
     std::snprintf(name, sizeof name, "Kelvara-%d", i);
@@ -28,12 +30,16 @@ eng::Ref<eng::Scene> SceneSplash::scene() {
     return frame::makeScene<SceneSplash>();
 }
 
+void SceneSplash::prepare() {
+    OrvikRes::readTexturePackAhead(kOwnPack);
+}
+
 bool SceneSplash::init() {
     if (!Layer::init()) return false;
     frame::initLayerWithoutInput(this);  // logs the screen, hides the banner; no listeners at all
 
     const float offset = GlobalVar::relativeSize.width, oy = GlobalVar::relativeSize.height;
-    OrvikRes::loadTexturePack("SceneSplash");
+    OrvikRes::loadTexturePack(kOwnPack);
     OrvikAudio::preloadEffect("sfx/orvikstudio");
 
     // The fifteen packs are read off the main thread while the logo plays; each one's turn on the
@@ -115,6 +121,6 @@ void SceneSplash::packTurn(int i) {
 
 void SceneSplash::finish() {
     OrvikAudio::unloadEffect("sfx/orvikstudio");
-    OrvikRes::unloadTexturePack("SceneSplash");
+    OrvikRes::unloadTexturePack(kOwnPack);
     eng::Director::instance().replaceScene(SceneLoading::scene(), 0);
 }

@@ -124,6 +124,7 @@ int main(int argc, char** argv) {
     AppDelegate::options = player;
     AppDelegate::rememberIn = userFile;
     AppDelegate::firstScene = &SceneSplash::scene;
+    AppDelegate::prepareFirstScene = &SceneSplash::prepare;
     AppDelegate app;
     const int status = eng::runApplication(app, options);
     eng::shutdownNetwork();

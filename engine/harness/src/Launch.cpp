@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -411,6 +412,14 @@ void setUpDirector(Director& director, RenderDevice& device, const LaunchOptions
                             {"headless", device.isHeadless()}});
 }
 
+// When the first frame was shown, on the system's monotonic clock (CLOCK_MONOTONIC, which the
+// steady clock reads here), so that a launcher that noted the time before starting the program can
+// tell how long the start took.
+void traceFirstFrame() {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    Trace::event("first_frame", {{"monotonic_ms", std::chrono::duration<double, std::milli>(now).count()}});
+}
+
 // Frames until the director ends: a headless run steps by the fixed interval and lasts as long as
 // its script (without one it stops after a frame rather than spinning unseen for ever); a window
 // run steps by the time that passed, capped at a quarter second.
@@ -418,6 +427,7 @@ void playFrames(Application& app, Director& director, RenderDevice& device, Scri
     const bool headless = device.isHeadless();
     PlatformEvents events(device.nativeWindow(), &app);
     FrameStats stats;
+    bool firstFrame = true;
     double last = Clock::now();
     while (!director.isEnding()) {
         float dt;
@@ -433,6 +443,7 @@ void playFrames(Application& app, Director& director, RenderDevice& device, Scri
         const auto started = std::chrono::steady_clock::now();
         frame::run(dt, script);
         stats.add(director, std::chrono::steady_clock::now() - started);
+        if (std::exchange(firstFrame, false)) traceFirstFrame();
         if (headless && (!script || script->finished())) director.end();
         if (!headless) events.pace(director.getAnimationInterval(), director.isAnimating());
     }
@@ -454,6 +465,7 @@ int runApplication(Application& app, const LaunchOptions& o) {
     Files::setAssetRoots({o.assetDir});
     Files::setWritablePath(o.dataDir);
 
+    app.applicationWillOpenWindow();
     auto device = openDevice(o);
     if (!device) {
         Trace::closeFile();

@@ -352,6 +352,7 @@ struct SpriteFrameCache::Impl {
         LoadedPack pack;
         bool ok = false;
         bool started = false, decoded = false;  // guarded by the mutex
+        bool keepCut = false;
         std::vector<std::function<void(bool)>> done;
     };
 
@@ -363,7 +364,7 @@ struct SpriteFrameCache::Impl {
         p.started = true;
         lock.unlock();
         bool ok = false;
-        LoadedPack pack = loadPack(plist, p.full, ok, true);
+        LoadedPack pack = loadPack(plist, p.full, ok, !p.keepCut);
         lock.lock();
         p.pack = std::move(pack);
         p.ok = ok;
@@ -465,7 +466,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     return true;
 }
 
-void SpriteFrameCache::addSpriteFramesAsync(const std::string& plist, std::function<void(bool ok)> done) {
+void SpriteFrameCache::addSpriteFramesAsync(const std::string& plist, std::function<void(bool ok)> done,
+                                            bool keepCut) {
     std::shared_ptr<Impl::Pending> p;
     {
         std::lock_guard lock(impl_->mutex);
@@ -476,6 +478,7 @@ void SpriteFrameCache::addSpriteFramesAsync(const std::string& plist, std::funct
         }
         slot = p = std::make_shared<Impl::Pending>();
         p->full = Files::fullPath(plist);
+        p->keepCut = keepCut;
         p->done.push_back(std::move(done));
     }
     impl_->post([this, plist, p] {

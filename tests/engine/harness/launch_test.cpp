@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "eng/core/Files.h"
 #include "eng/director/Application.h"
 #include "eng/director/Director.h"
 #include "eng/harness/Launch.h"
 #include "eng/input/EventDispatcher.h"
+#include "eng/render/RenderDevice.h"
 #include "support/ScratchDir.h"
 
 using namespace eng;
@@ -151,7 +155,14 @@ public:
 struct CountingApp : Application {
     int launched = 0, background = 0, foreground = 0;
     bool ok = true;
+    // What the program heard, in order, and whether a drawing device existed then.
+    std::vector<std::string> heard;
+    void note(const char* what) {
+        heard.push_back(std::string(what) + (RenderDevice::current() ? "+device" : ""));
+    }
+    void applicationWillOpenWindow() override { note("will open"); }
     bool applicationDidFinishLaunching() override {
+        note("launched");
         ++launched;
         auto s = Scene::create();
         auto l = std::make_shared<BackToQuit>();
@@ -203,6 +214,30 @@ TEST_F(LaunchTest, HeadlessRunEndsWithItsScript) {
     EXPECT_NE(read((dir / "d.json").string()).find("\"scene\":\"BackToQuit\""), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_directory(dir / "data"));
     EXPECT_EQ(Director::instance().getRunningScene(), nullptr);  // everything released
+}
+
+// Work that needs no window starts before it opens; the first frame's time is traced on the
+// monotonic clock, so that a launcher can tell how long the start took.
+TEST_F(LaunchTest, TheProgramHearsBeforeTheWindowOpensAndTheFirstFrameIsTimed) {
+    CountingApp app;
+    LaunchOptions o = headless();
+    o.scriptFile = file("s.txt", "wait 0.2\n");
+    const double before =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    EXPECT_EQ(runApplication(app, o), 0);
+    const double after =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    EXPECT_EQ(app.heard, (std::vector<std::string>{"will open", "launched+device"}));
+    const std::string trace = read(o.traceFile);
+    const size_t at = trace.find("\"ev\":\"first_frame\",\"monotonic_ms\":");
+    ASSERT_NE(at, std::string::npos) << trace;
+    EXPECT_EQ(trace.find("first_frame", at + 12), std::string::npos) << "once";
+    double shown = 0;
+    ASSERT_EQ(std::sscanf(trace.c_str() + at, "\"ev\":\"first_frame\",\"monotonic_ms\":%lf", &shown), 1);
+    EXPECT_GT(shown, before);
+    EXPECT_LT(shown, after);
 }
 
 TEST_F(LaunchTest, TheBackKeyOfTheScriptReachesTheScene) {

@@ -312,11 +312,30 @@ TEST_F(PackTest, PictureTexturesFollowTheStageWithinTheBudget) {
     cache.setTextureBudget(saved);
 }
 
-// A pack read at once keeps its pictures as cut, for the first drawing, and has the worker pack
-// them; then only the packed pixels stay for pictures off stage.
-TEST_F(PackTest, APackReadAtOnceIsPackedAfterwards) {
+// A pack read at once, or read ahead for a screen that shows it as soon as it is built, keeps its
+// pictures as cut, for the first drawing, and has the worker pack them; then only the packed pixels
+// stay for pictures off stage. A pack read ahead otherwise is packed as it is read.
+class PackKeptAsCut : public PackTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_F(PackTest, APackReadAheadIsPackedAsItIsRead) {
     auto& cache = SpriteFrameCache::instance();
-    ASSERT_TRUE(cache.addSpriteFramesWithFile(plist));
+    cache.addSpriteFramesAsync(plist, nullptr);
+    ASSERT_TRUE(cache.finishAsyncLoad(plist));
+    EXPECT_TRUE(cache.getSpriteFrameByName("three.png")->piece()->isPacked());
+    EXPECT_FALSE(cache.getSpriteFrameByName("three.png")->piece()->isUnpacked());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pack, PackKeptAsCut, ::testing::Values(false, true),
+                         [](const auto& p) { return p.param ? "ReadAheadForItsScreen" : "ReadAtOnce"; });
+
+TEST_P(PackKeptAsCut, ThenPackedAfterwards) {
+    auto& cache = SpriteFrameCache::instance();
+    if (GetParam()) {
+        cache.addSpriteFramesAsync(plist, nullptr, true);
+        ASSERT_TRUE(cache.finishAsyncLoad(plist));
+    } else {
+        ASSERT_TRUE(cache.addSpriteFramesWithFile(plist));
+    }
     auto shown = Sprite::createWithSpriteFrameName("plain.png");
     auto piece = [&](const char* name) { return cache.getSpriteFrameByName(name)->piece(); };
     EXPECT_FALSE(piece("three.png")->isPacked());

@@ -1,12 +1,15 @@
 #pragma once
-// The program's application object: the engine calls it once the window exists and when the app
-// goes to the background or comes back.
+// The program's application object: the engine calls it around opening the window, once the
+// window exists, and when the app goes to the background or comes back.
 
 namespace eng {
 
 class Application {
 public:
     virtual ~Application() = default;
+    // Before the window opens (the asset roots and the data folder are set): work that needs no
+    // window, such as reading the first screen's pictures on a worker, runs alongside its opening.
+    virtual void applicationWillOpenWindow() {}
     // Sets up the geometry and runs the first scene; false stops the program.
     virtual bool applicationDidFinishLaunching() = 0;
     // The window was minimised or lost the keyboard focus (or the platform sent the app to the

@@ -21,8 +21,11 @@ public:
     // Reads the pack and adds its frames; false (nothing added) when the list or atlas is missing or bad.
     bool addSpriteFramesWithFile(const std::string& plist);
     // Reads and decodes on a worker thread; adds the frames and calls done(ok) on the main thread
-    // (from the action manager's main-thread queue).
-    void addSpriteFramesAsync(const std::string& plist, std::function<void(bool ok)> done);
+    // (from the action manager's main-thread queue). `keepCut` keeps the pictures as cut from the
+    // atlas (a later pass packs them) for a screen that shows them as soon as it is built: the
+    // way addSpriteFramesWithFile leaves them, without the wait.
+    void addSpriteFramesAsync(const std::string& plist, std::function<void(bool ok)> done,
+                              bool keepCut = false);
     // Makes the textures of this pack's pictures that something already shows or keeps to show,
     // on the current device's renderer.
     void prepareTextures(const std::string& plist);
