@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Cold start to the first presented frame, in a window: the game (one or two builds) against the
-plainest SDL program (bench_startup_raw), run in turn, A B raw A B raw ..., each from a fresh data
-folder. Run it under a display, e.g.
+plainest SDL program (bench_startup_raw), run in turn, A B raw raw+pic A B ..., each game run from a
+fresh data folder. "raw" presents a cleared frame; "raw+pic" the splash's background picture, read
+from the splash's pack with SDL_image (the same first frame as the game's). Run it under a display, e.g.
 
   xvfb-run -a -s "-screen 0 1920x1080x24" python3 bench/startup/first_frame.py \
       --game build/release/src/kelvara --assets build/debug/assets --raw build/release/bench/startup/bench_startup_raw
@@ -35,10 +36,10 @@ def game_run(binary, assets, size):
                     return event["monotonic_ms"] - start
     raise RuntimeError(f"{binary}: no first_frame event")
 
-def raw_run(binary, size):
+def raw_run(binary, size, picture):
     w, h = size.split("x")
     start = time.monotonic_ns() / 1e6
-    out = subprocess.run([binary, w, h], capture_output=True, text=True, check=True, timeout=60).stdout
+    out = subprocess.run([binary, w, h] + picture, capture_output=True, text=True, check=True, timeout=60).stdout
     return float(out.split()[-1]) - start
 
 def main():
@@ -51,19 +52,25 @@ def main():
     a = p.parse_args()
     sides = {f"game {i + 1}" if len(a.game) > 1 else "game": [] for i in range(len(a.game))}
     sides["raw"] = []
+    # The raw side's picture: the splash's background, where the splash's pack keeps it.
+    splash = [os.path.join(a.assets, "tpack", "SceneSplash.png"), "1", "1", "1366", "768"]
+    sides["raw+pic"] = []
     for _ in range(2):  # warm the file cache and the display
         for g in a.game:
             game_run(g, a.assets, a.size)
-        raw_run(a.raw, a.size)
+        raw_run(a.raw, a.size, [])
+        raw_run(a.raw, a.size, splash)
     names = list(sides)
     for _ in range(a.runs):
         for name, g in zip(names, a.game):
             sides[name].append(game_run(g, a.assets, a.size))
-        sides["raw"].append(raw_run(a.raw, a.size))
-    print(f"{'side':8} {'min':>7} {'median':>7} {'max':>7} {'/raw':>6}")
+        sides["raw"].append(raw_run(a.raw, a.size, []))
+        sides["raw+pic"].append(raw_run(a.raw, a.size, splash))
+    print(f"{'side':8} {'min':>7} {'median':>7} {'max':>7} {'/raw':>6} {'/raw+pic':>8}")
     for name, times in sides.items():
-        ratio = statistics.median(t / r for t, r in zip(times, sides["raw"]))
-        print(f"{name:8} {min(times):7.1f} {statistics.median(times):7.1f} {max(times):7.1f} {ratio:6.2f}")
+        ratios = [statistics.median(t / r for t, r in zip(times, sides[base])) for base in ("raw", "raw+pic")]
+        print(f"{name:8} {min(times):7.1f} {statistics.median(times):7.1f} {max(times):7.1f} {ratios[0]:6.2f} "
+              f"{ratios[1]:8.2f}")
 
 if __name__ == "__main__":
     main()
