@@ -17,7 +17,7 @@ const Curl* gReady = nullptr;
 std::string gFailure;
 
 // Fills gCurl, or says in gFailure why not.
-void open() {
+void load() {
     void* lib = dlopen(gFile.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!lib) {
         const char* why = dlerror();
@@ -49,7 +49,7 @@ void open() {
 
 const Curl* curl() {
     std::call_once(gOnce, [] {
-        open();
+        load();
         if (!gReady) ENG_LOGW("network unavailable, every request fails: %s", gFailure.c_str());
     });
     return gReady;
