@@ -1,7 +1,5 @@
 #include "eng/net/HttpClient.h"
 
-#include <curl/curl.h>
-
 #include <cctype>
 #include <condition_variable>
 #include <cstring>
@@ -87,22 +85,26 @@ std::optional<std::string> HttpClient::httpGetText(const std::string& url, doubl
         return std::nullopt;
     }
     if (isOffline()) return std::nullopt;
-    net::ensureCurl();
-    CURL* easy = curl_easy_init();
+    const net::Curl* c = net::curl();
+    if (!c) {
+        ENG_LOGW("fetch of %s failed: %s", url.c_str(), net::curlFailure().c_str());
+        return std::nullopt;
+    }
+    CURL* easy = c->easy_init();
     if (!easy) return std::nullopt;
     long ms = static_cast<long>(timeoutSeconds * 1000);
     Body body{{}, maxBytes};
     char errbuf[CURL_ERROR_SIZE] = {0};
-    net::configure(easy, url, ms, ms);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errbuf);
-    CURLcode rc = curl_easy_perform(easy);
+    net::configure(*c, easy, url, ms, ms);
+    c->easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
+    c->easy_setopt(easy, CURLOPT_WRITEDATA, &body);
+    c->easy_setopt(easy, CURLOPT_ERRORBUFFER, errbuf);
+    CURLcode rc = c->easy_perform(easy);
     long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(easy);
+    c->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    c->easy_cleanup(easy);
     if (rc != CURLE_OK) {
-        ENG_LOGW("fetch of %s failed: %s", url.c_str(), errbuf[0] ? errbuf : curl_easy_strerror(rc));
+        ENG_LOGW("fetch of %s failed: %s", url.c_str(), errbuf[0] ? errbuf : c->easy_strerror(rc));
         return std::nullopt;
     }
     if (status >= 400) {

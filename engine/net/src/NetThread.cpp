@@ -1,7 +1,5 @@
 #include "NetThread.h"
 
-#include <curl/curl.h>
-
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -11,6 +9,7 @@
 #include "eng/core/Log.h"
 #include "eng/core/MainThread.h"
 #include "eng/core/Program.h"
+#include "eng/net/CurlLibrary.h"
 
 namespace eng::net {
 
@@ -44,7 +43,7 @@ public:
         std::lock_guard lock(mutex_);
         if (!running_) start();
         incoming_.push_back(std::move(t));
-        curl_multi_wakeup(multi_);
+        wake();
     }
 
     void stop() {
@@ -53,13 +52,11 @@ public:
             std::lock_guard lock(mutex_);
             if (!running_) return;
             stopping_ = true;
-            curl_multi_wakeup(multi_);
+            wake();
             worker = std::move(thread_);
         }
         worker.join();
         std::lock_guard lock(mutex_);
-        curl_multi_cleanup(multi_);
-        multi_ = nullptr;
         running_ = false;
         stopping_ = false;
     }
@@ -67,11 +64,33 @@ public:
     ~Loop() { stop(); }
 
 private:
+    // The library is opened by this thread when the first transfer that goes online needs it, so
+    // the thread that submits (often the main one) never waits for it, and offline it is never
+    // opened at all.
     void start() {
-        ensureCurl();
-        multi_ = curl_multi_init();
         running_ = true;
         thread_ = std::thread([this] { run(); });
+    }
+
+    // With mutex_ held. Until the multi handle exists the thread sleeps on the condition instead.
+    void wake() {
+        if (multi_) curl_->multi_wakeup(multi_);
+        idle_.notify_all();
+    }
+
+    // On this thread: the library and the multi handle, made once.
+    bool ready() {
+        if (multi_) return true;
+        if (failed_) return false;
+        curl_ = curl();
+        CURLM* multi = curl_ ? curl_->multi_init() : nullptr;
+        if (!multi) {
+            failed_ = true;
+            return false;
+        }
+        std::lock_guard lock(mutex_);
+        multi_ = multi;
+        return true;
     }
 
     void finish(CURL* easy, CURLcode code) {
@@ -82,12 +101,12 @@ private:
         active_.erase(it);
         Outcome o;
         o.transportOk = code == CURLE_OK;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &o.status);
-        if (!o.transportOk) o.error = errbuf[0] ? errbuf.c_str() : curl_easy_strerror(code);
+        curl_->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &o.status);
+        if (!o.transportOk) o.error = errbuf[0] ? errbuf.c_str() : curl_->easy_strerror(code);
         if (t->fileWriteFailed) o.error = "cannot write the file";
         if (t->tooLarge) o.error = "larger than " + std::to_string(t->maxBytes) + " bytes";
-        curl_multi_remove_handle(multi_, easy);
-        curl_easy_cleanup(easy);
+        curl_->multi_remove_handle(multi_, easy);
+        curl_->easy_cleanup(easy);
         if (t->done) t->done(*t, o);
     }
 
@@ -95,9 +114,32 @@ private:
         auto it = active_.find(easy);
         std::unique_ptr<Transfer> t = std::move(it->second.transfer);
         active_.erase(it);
-        curl_multi_remove_handle(multi_, easy);
-        curl_easy_cleanup(easy);
+        curl_->multi_remove_handle(multi_, easy);
+        curl_->easy_cleanup(easy);
         if (t->dropped) t->dropped(*t);
+    }
+
+    static void fail(Transfer& t, std::string why) {
+        Outcome o;
+        o.error = std::move(why);
+        if (t.done) t.done(t, o);
+    }
+
+    void add(std::unique_ptr<Transfer> t) {
+        // Offline, nothing is sent, not even a name lookup: the transfer fails unsent.
+        if (isOffline()) return fail(*t, "offline");
+        if (!ready()) return fail(*t, curl_ ? "cannot start the network" : curlFailure());
+        CURL* easy = curl_->easy_init();
+        if (!easy) return fail(*t, "cannot start a transfer");
+        Active a;
+        a.errbuf.assign(CURL_ERROR_SIZE + 1, '\0');
+        configure(*curl_, easy, t->url, t->connectTimeoutMs, t->totalTimeoutMs);
+        curl_->easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeToSink);
+        curl_->easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
+        a.transfer = std::move(t);
+        auto& slot = active_[easy] = std::move(a);
+        curl_->easy_setopt(easy, CURLOPT_ERRORBUFFER, slot.errbuf.data());
+        curl_->multi_add_handle(multi_, easy);
     }
 
     void run() {
@@ -109,41 +151,31 @@ private:
                 fresh.swap(incoming_);
                 stopping = stopping_;
             }
-            for (auto& t : fresh) {
-                // Offline, nothing is sent, not even a name lookup: the transfer fails unsent.
-                if (isOffline()) {
-                    Outcome o;
-                    o.error = "offline";
-                    if (t->done) t->done(*t, o);
-                    continue;
-                }
-                CURL* easy = curl_easy_init();
-                Active a;
-                a.errbuf.assign(CURL_ERROR_SIZE + 1, '\0');
-                configure(easy, t->url, t->connectTimeoutMs, t->totalTimeoutMs);
-                curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeToSink);
-                curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
-                a.transfer = std::move(t);
-                auto& slot = active_[easy] = std::move(a);
-                curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, slot.errbuf.data());
-                curl_multi_add_handle(multi_, easy);
-            }
+            for (auto& t : fresh) add(std::move(t));
             std::vector<CURL*> cancelled;
             for (auto& [easy, a] : active_)
                 if (stopping || (a.transfer->cancelled && a.transfer->cancelled->load()))
                     cancelled.push_back(easy);
             for (CURL* easy : cancelled) drop(easy);
-            if (stopping) return;
+            if (stopping) break;
 
+            if (!multi_) {
+                std::unique_lock lock(mutex_);
+                idle_.wait(lock, [this] { return stopping_ || !incoming_.empty(); });
+                continue;
+            }
             int running = 0;
-            curl_multi_perform(multi_, &running);
+            curl_->multi_perform(multi_, &running);
             int left = 0;
-            while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+            while (CURLMsg* msg = curl_->multi_info_read(multi_, &left)) {
                 if (msg->msg == CURLMSG_DONE) finish(msg->easy_handle, msg->data.result);
             }
             // Cancellation is polled; 50 ms keeps a cancelled transfer from lingering.
-            curl_multi_poll(multi_, nullptr, 0, active_.empty() ? 1000 : 50, nullptr);
+            curl_->multi_poll(multi_, nullptr, 0, active_.empty() ? 1000 : 50, nullptr);
         }
+        std::lock_guard lock(mutex_);
+        if (multi_) curl_->multi_cleanup(multi_);
+        multi_ = nullptr;
     }
 
     struct Active {
@@ -152,9 +184,12 @@ private:
     };
 
     std::mutex mutex_;
+    std::condition_variable idle_;
     std::deque<std::unique_ptr<Transfer>> incoming_;
     std::map<CURL*, Active> active_;  // network thread only
-    CURLM* multi_ = nullptr;
+    const Curl* curl_ = nullptr;      // set by the network thread before multi_
+    bool failed_ = false;             // network thread only
+    CURLM* multi_ = nullptr;          // written with mutex_ held
     std::thread thread_;
     bool running_ = false;
     bool stopping_ = false;
@@ -167,25 +202,20 @@ Loop& loop() {
 
 }  // namespace
 
-void ensureCurl() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-void configure(void* curlEasy, const std::string& url, long connectTimeoutMs, long totalTimeoutMs) {
-    CURL* easy = static_cast<CURL*>(curlEasy);
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connectTimeoutMs);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, totalTimeoutMs);
+void configure(const Curl& c, CURL* easy, const std::string& url, long connectTimeoutMs,
+               long totalTimeoutMs) {
+    c.easy_setopt(easy, CURLOPT_URL, url.c_str());
+    c.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    c.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    c.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    c.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    c.easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    c.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connectTimeoutMs);
+    c.easy_setopt(easy, CURLOPT_TIMEOUT_MS, totalTimeoutMs);
     const auto& id = programIdentity();
     const std::string agent = id.title + "/" + id.version;
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, agent.c_str());
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    c.easy_setopt(easy, CURLOPT_USERAGENT, agent.c_str());
+    c.easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
 }
 
 void submit(std::unique_ptr<Transfer> t) {

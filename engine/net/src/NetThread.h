@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "eng/net/CurlLibrary.h"
+
 namespace eng::net {
 
 struct Outcome {
@@ -41,8 +43,7 @@ struct Transfer {
 
 void submit(std::unique_ptr<Transfer> t);
 // Applies the common options (timeouts, protocols, redirects) to an easy handle.
-void configure(void* curlEasy, const std::string& url, long connectTimeoutMs, long totalTimeoutMs);
-void ensureCurl();
+void configure(const Curl& c, CURL* easy, const std::string& url, long connectTimeoutMs, long totalTimeoutMs);
 void shutdown();
 
 }  // namespace eng::net

@@ -1,6 +1,5 @@
 #include "eng/webview/WebPage.h"
 
-#include <curl/curl.h>
 #include <gumbo.h>
 
 #include <algorithm>
@@ -11,6 +10,8 @@
 #include <map>
 #include <utility>
 #include <vector>
+
+#include "eng/net/CurlLibrary.h"
 
 namespace eng {
 
@@ -457,16 +458,18 @@ std::string resolveUrl(const std::string& base, const std::string& reference) {
         for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (isScheme && scheme != "http" && scheme != "https") return reference;
     }
-    CURLU* u = curl_url();
+    // Only shown pages have links, and their fetch on a worker has opened the library already.
+    const net::Curl* c = net::curl();
+    CURLU* u = c ? c->url() : nullptr;
     if (!u) return {};
     std::string result;
-    if (curl_url_set(u, CURLUPART_URL, base.c_str(), 0) == CURLUE_OK &&
-        curl_url_set(u, CURLUPART_URL, reference.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
+    if (c->url_set(u, CURLUPART_URL, base.c_str(), 0) == CURLUE_OK &&
+        c->url_set(u, CURLUPART_URL, reference.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
         char* s = nullptr;
-        if (curl_url_get(u, CURLUPART_URL, &s, 0) == CURLUE_OK && s) result = s;
-        curl_free(s);
+        if (c->url_get(u, CURLUPART_URL, &s, 0) == CURLUE_OK && s) result = s;
+        c->free(s);
     }
-    curl_url_cleanup(u);
+    c->url_cleanup(u);
     return result;
 }
 

@@ -1,10 +1,7 @@
 #include "eng/webview/WebView.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -13,6 +10,7 @@
 #include "eng/core/Trace.h"
 #include "eng/input/EventDispatcher.h"
 #include "eng/input/EventListener.h"
+#include "eng/net/CurlLibrary.h"
 #include "eng/render/Png.h"
 #include "eng/render/PngHeader.h"
 #include "eng/render/Renderer.h"
@@ -72,39 +70,43 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 Fetched fetch(const std::string& url, std::atomic<bool>& cancelled, size_t maxBytes, bool followRedirects) {
     Fetched f;
     if (isOffline()) return f;
-    CURL* h = curl_easy_init();
-    if (!h) return f;
+    const net::Curl* c = net::curl();
+    CURL* h = c ? c->easy_init() : nullptr;
+    if (!h) {
+        ENG_LOGI("webview: %s: %s", url.c_str(), c ? "cannot start a transfer" : net::curlFailure().c_str());
+        return f;
+    }
     Sink sink{&f.body, maxBytes};
-    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, followRedirects ? 1L : 0L);
-    curl_easy_setopt(h, CURLOPT_MAXREDIRS, static_cast<long>(WebView::kMaxRedirects));
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, 15L);
-    curl_easy_setopt(h, CURLOPT_TIMEOUT, 30L);
-    curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
+    c->easy_setopt(h, CURLOPT_URL, url.c_str());
+    c->easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    c->easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    c->easy_setopt(h, CURLOPT_FOLLOWLOCATION, followRedirects ? 1L : 0L);
+    c->easy_setopt(h, CURLOPT_MAXREDIRS, static_cast<long>(WebView::kMaxRedirects));
+    c->easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    c->easy_setopt(h, CURLOPT_CONNECTTIMEOUT, 15L);
+    c->easy_setopt(h, CURLOPT_TIMEOUT, 30L);
+    c->easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
     const std::string agent =
         "Mozilla/5.0 (Linux) " + programIdentity().title + "WebView/" + programIdentity().version;
-    curl_easy_setopt(h, CURLOPT_USERAGENT, agent.c_str());
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &cancelled);
-    CURLcode rc = curl_easy_perform(h);
+    c->easy_setopt(h, CURLOPT_USERAGENT, agent.c_str());
+    c->easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
+    c->easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+    c->easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    c->easy_setopt(h, CURLOPT_XFERINFOFUNCTION, onProgress);
+    c->easy_setopt(h, CURLOPT_XFERINFODATA, &cancelled);
+    CURLcode rc = c->easy_perform(h);
     f.ok = rc == CURLE_OK;
-    if (!f.ok) ENG_LOGI("webview: %s: %s", url.c_str(), curl_easy_strerror(rc));
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &f.status);
+    if (!f.ok) ENG_LOGI("webview: %s: %s", url.c_str(), c->easy_strerror(rc));
+    c->easy_getinfo(h, CURLINFO_RESPONSE_CODE, &f.status);
     char* s = nullptr;
-    if (curl_easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &s) == CURLE_OK && s) f.effectiveUrl = s;
+    if (c->easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &s) == CURLE_OK && s) f.effectiveUrl = s;
     s = nullptr;
-    if (curl_easy_getinfo(h, CURLINFO_CONTENT_TYPE, &s) == CURLE_OK && s) f.contentType = s;
+    if (c->easy_getinfo(h, CURLINFO_CONTENT_TYPE, &s) == CURLE_OK && s) f.contentType = s;
     s = nullptr;
     if (!followRedirects && f.status >= 300 && f.status < 400 &&
-        curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &s) == CURLE_OK && s)
+        c->easy_getinfo(h, CURLINFO_REDIRECT_URL, &s) == CURLE_OK && s)
         f.redirectUrl = s;
-    curl_easy_cleanup(h);
+    c->easy_cleanup(h);
     if (f.effectiveUrl.empty()) f.effectiveUrl = url;
     return f;
 }
@@ -258,9 +260,6 @@ void WebView::retireJob() {
 }
 
 void WebView::begin(const std::string& url, int redirects) {
-    static std::once_flag curlReady;
-    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-
     stopLoading();
     // Threads of earlier loads that have ended are joined here rather than left behind.
     std::erase_if(retired_, [](std::shared_ptr<Job>& j) {

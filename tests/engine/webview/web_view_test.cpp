@@ -12,6 +12,7 @@
 
 #include "eng/core/Trace.h"
 #include "eng/input/EventDispatcher.h"
+#include "eng/net/CurlLibrary.h"
 #include "eng/render/Png.h"
 #include "eng/scene/ActionManager.h"
 #include "eng/ui/Label.h"
@@ -186,6 +187,26 @@ TEST_F(WebViewTest, ClosedPortFails) {
     EXPECT_TRUE(finished.empty());
     EXPECT_EQ(trace.events("webview_fail").size(), 1u);
     EXPECT_TRUE(view->page().blocks.empty());
+}
+
+// Without libcurl a page fails the way an unreachable one does, and nothing reaches the server.
+// In a process of its own: the library is opened once per process.
+TEST_F(WebViewTest, WithoutTheNetworkLibraryALoadFails) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            net::setCurlLibraryFile("libcurl-absent.so.4");
+            view->loadURL(server.url("/home"));
+            bool failedOnly = pumpUntil([&] { return !failed.empty(); }) && finished.empty();
+            bool pageEmpty = view->page().blocks.empty();
+            // The view lets its fetch go (joined or detached) and the server ends its threads first:
+            // the exit is checked for leaked threads under the thread checker.
+            root = nullptr;
+            view = nullptr;
+            server.stop();
+            std::exit(failedOnly && server.requests().empty() && pageEmpty ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "cannot open libcurl-absent.so.4");
 }
 
 TEST_F(WebViewTest, UnsupportedSchemeFails) {

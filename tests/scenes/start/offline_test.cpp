@@ -8,6 +8,7 @@
 #include "app/settings/Settings.h"
 #include "eng/core/Program.h"
 #include "eng/director/Director.h"
+#include "eng/net/CurlLibrary.h"
 #include "eng/net/HttpClient.h"
 #include "scenes/SceneTable.h"
 #include "scenes/parents/WebPageFrame.h"
@@ -40,6 +41,25 @@ protected:
         h->tap(512, 384);
         h->advance(2);
     }
+    // From the start through the menu, every kind of screen and every way a link leaves the game,
+    // with time for the native ad's timer to ask again. False if the menu never came or the text
+    // fetch answered.
+    bool walk() {
+        launch(17);
+        h->key(6);  // past the first-run notice to the menu
+        h->advance(6);
+        if (h->runningScene()->screenName() != "SceneMenu") return false;
+        for (const char* name : {"SceneMap", "SceneBermain01", "SceneKhususOrangTua", "SceneInfo",
+                                 "SceneMore", "SceneTokoOrvik", "ScenePromo", "SceneExit"})
+            show(name);
+        GlobalVar::jniShowUrl(server.url("/shop"));
+        GlobalVar::jniShowRate();
+        GlobalVar::jniOpenOtherApps("com.example.other");
+        const bool noText = GlobalVar::jniGetStringFromURL(server.url("/ads")).empty();
+        h->advance(30);
+        eng::HttpClient::waitForIdle();
+        return noText;
+    }
     support::HttpServer server;
 };
 
@@ -47,21 +67,7 @@ protected:
 
 TEST_F(Offline, AWalkThroughTheWholeGameSendsNothing) {
     eng::setOffline(true);
-    launch(17);
-    h->key(6);  // past the first-run notice to the menu
-    h->advance(6);
-    ASSERT_EQ(h->runningScene()->screenName(), "SceneMenu");
-    for (const char* name : {"SceneMap", "SceneBermain01", "SceneKhususOrangTua", "SceneInfo", "SceneMore",
-                             "SceneTokoOrvik", "ScenePromo", "SceneExit"})
-        show(name);
-    // Every way a link leaves the game.
-    GlobalVar::jniShowUrl(server.url("/shop"));
-    GlobalVar::jniShowRate();
-    GlobalVar::jniOpenOtherApps("com.example.other");
-    EXPECT_EQ(GlobalVar::jniGetStringFromURL(server.url("/ads")), "");
-    // The native ad keeps asking on its timer: give it time to try.
-    h->advance(30);
-    eng::HttpClient::waitForIdle();
+    ASSERT_TRUE(walk());
 
     EXPECT_TRUE(server.requests().empty()) << server.requests().front().target;
     EXPECT_TRUE(h->trace("url").empty());
@@ -78,4 +84,20 @@ TEST_F(Offline, TheSameStartOnlineReachesTheServer) {
     h->advance(6);
     eng::HttpClient::waitForIdle();
     EXPECT_TRUE(server.waitForRequests(1, 5));
+}
+
+// Without the network library every request fails where it starts: the same walk goes on as it
+// does offline, and nothing reaches the server. In a process of its own, since the library is
+// opened once per process.
+TEST_F(Offline, WithoutTheNetworkLibraryTheGameGoesOnAsOffline) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            eng::net::setCurlLibraryFile("libcurl-absent.so.4");
+            const bool walked = walk();
+            const bool quiet = server.requests().empty();
+            server.stop();
+            std::exit(walked && quiet ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "cannot open libcurl-absent.so.4");
 }
