@@ -17,6 +17,8 @@ using namespace eng::act;
 namespace {
 
 constexpr const char* kOwnPack = "SceneSplash";
+// Seconds into the logo (long before the first pack's turn).
+constexpr float kPacksReadAfter = 0.1f;
 
 std::string packName(int i) {
     char name[32];
@@ -44,8 +46,11 @@ bool SceneSplash::init() {
 
     // The fifteen packs are read off the main thread while the logo plays; each one's turn on the
     // bar then only puts its frames into the frame cache. Their textures wait until a screen
-    // shows their pictures.
-    for (int i = 0; i < kPackCount; ++i) OrvikRes::prefetchTexturePack(packName(i).c_str());
+    // shows their pictures. Reading starts once the first frames are out: on two cores it would
+    // otherwise take the first frame's time.
+    frame::afterDelay(this, kPacksReadAfter, [] {
+        for (int i = 0; i < kPackCount; ++i) OrvikRes::prefetchTexturePack(packName(i).c_str());
+    });
 
     auto background = OrvikRes::createSprite("SceneSplash/Splash.jpg");
     background->setPosition(512 + offset, 384 + oy);
