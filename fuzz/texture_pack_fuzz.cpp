@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string path = "/tmp/kelvara-fuzz-pack-" + std::to_string(::getpid()) + ".plist";
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return 0;
-    std::fwrite(data, 1, size, f);
+    if (size > 0) std::fwrite(data, 1, size, f);  // an empty input comes with no data at all
     std::fclose(f);
     auto& cache = eng::SpriteFrameCache::instance();
     if (cache.addSpriteFramesWithFile(path)) cache.removeSpriteFramesFromFile(path);

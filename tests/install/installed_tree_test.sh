@@ -2,9 +2,9 @@
 # Installs the build into a fresh prefix and checks what a packager and a parent would: every file
 # in its place, no stamp and no build path in it, the desktop entry and the metainfo valid, and the
 # installed program, started from another folder with relative paths, playing to the menu.
-# Usage: installed_tree_test.sh BUILD_DIR APP_ID WORK_DIR
+# Usage: installed_tree_test.sh BUILD_DIR APP_ID WORK_DIR [BUILD_PATH_CHECK: yes|no]
 set -euo pipefail
-build=$1 app_id=$2 work=$3
+build=$1 app_id=$2 work=$3 build_path_check=${4:-yes}
 rm -rf "$work"
 mkdir -p "$work"
 prefix=$work/prefix
@@ -24,7 +24,9 @@ while IFS= read -r -d '' font; do
 done < <(find "$prefix/share/kelvara/assets" \( -iname '*.ttf' -o -iname '*.otf' \) -print0)
 stamps=$(find "$prefix" -name '*.stamp' -o -name '.*' -type f)
 [ -z "$stamps" ] || fail "stamp files installed: $stamps"
-if grep -q -a -F "$build" "$prefix/bin/kelvara"; then fail "the build folder is compiled into the program"; fi
+if [ "$build_path_check" = yes ] && grep -q -a -F "$build" "$prefix/bin/kelvara"; then
+  fail "the build folder is compiled into the program"
+fi
 
 desktop-file-validate "$prefix/share/applications/$app_id.desktop" || fail "desktop entry"
 grep -q '^Categories=.*Education;.*Game;.*KidsGame;' "$prefix/share/applications/$app_id.desktop" || fail "categories"
