@@ -9,6 +9,10 @@ rm -rf "$work"
 mkdir -p "$work"
 prefix=$work/prefix
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# The installed program runs in a bare environment, but keeps a sanitizer build's leak
+# suppressions (the system libraries' own caches).
+sanitizer_env=()
+[ -z "${LSAN_OPTIONS:-}" ] || sanitizer_env+=("LSAN_OPTIONS=$LSAN_OPTIONS")
 
 cmake --install "$build" --prefix "$prefix" --strip >"$work/install.log"
 
@@ -47,7 +51,7 @@ echo '{"cross_promo_base": "http://127.0.0.1:9", "native_ad_base": "http://127.0
 mkdir -p "$elsewhere/out"
 (
   cd "$elsewhere"
-  env -i PATH=/usr/bin:/bin HOME="$home" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+  env -i "${sanitizer_env[@]}" PATH=/usr/bin:/bin HOME="$home" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
     ../prefix/bin/kelvara --headless --script scripts/menu.txt --trace out/trace.jsonl --data-dir data \
     --settings servers.json --seed 1
 ) >"$work/run.log" 2>&1 || { cat "$work/run.log"; fail "the installed program did not run"; }
@@ -56,7 +60,7 @@ grep -q '"ev":"missing_asset"' "$elsewhere/out/trace.jsonl" && fail "assets miss
 [ -s "$elsewhere/data/records.sqlite" ] || fail "records not kept in the relative data folder"
 
 # The same program without a display and without --headless says so and fails.
-if (cd "$elsewhere" && env -i PATH=/usr/bin:/bin HOME="$home" SDL_VIDEODRIVER=dummy ../prefix/bin/kelvara \
+if (cd "$elsewhere" && env -i "${sanitizer_env[@]}" PATH=/usr/bin:/bin HOME="$home" SDL_VIDEODRIVER=dummy ../prefix/bin/kelvara \
       --data-dir data >"$work/nodisplay.log" 2>&1); then
   fail "ran without a display"
 fi
@@ -75,7 +79,7 @@ echo "lang = en" >"$home/.config/kelvara/kelvara.conf"
 echo "wait 0.1" >"$elsewhere/short.txt"
 language() {  # the LANGUAGE record a fresh install writes, with these extra flags
   rm -rf "$elsewhere/fresh"
-  (cd "$elsewhere" && env -i PATH=/usr/bin:/bin HOME="$home" ../prefix/bin/kelvara --headless --offline \
+  (cd "$elsewhere" && env -i "${sanitizer_env[@]}" PATH=/usr/bin:/bin HOME="$home" ../prefix/bin/kelvara --headless --offline \
      --script short.txt --trace fresh.jsonl --data-dir fresh "$@" >/dev/null 2>&1)
   grep '"ev":"store","key":"LANGUAGE"' "$elsewhere/fresh.jsonl" | head -1 | sed 's/.*"value":\([0-9]*\).*/\1/'
 }
