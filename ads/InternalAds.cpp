@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <unordered_set>
 #include <utility>
 
 #include <rapidjson/document.h>
@@ -54,6 +55,9 @@ constexpr const char* kListId = "ORVAds.json";
 std::shared_ptr<ads::BackgroundTicker> gRetryTicker;
 // Bumped by resetForTests, so that a retry handed over by an old thread is dropped.
 unsigned gGeneration = 0;
+// Promotions whose picture passed its checks when it arrived in this run. A menu build asks this,
+// never the file: the check reads up to a megabyte, too much for every build on the main thread.
+std::unordered_set<int> gCheckedPictures;
 
 std::string writableInternal() {
     return eng::Files::writablePath() + "/internal";
@@ -318,6 +322,7 @@ void OrvikInternalAds::init() {
     _requestURL = listURL();
 
     // Last run's downloads are thrown away.
+    gCheckedPictures.clear();
     const std::string dir = writableInternal();
     std::error_code ec;
     if (std::filesystem::is_directory(std::filesystem::symlink_status(dir, ec)))
@@ -359,20 +364,25 @@ void OrvikInternalAds::retryDownload() {
 void OrvikInternalAds::downloadImage(int id, const std::string& url) {
     const int s = getIdleDownloader();
     const std::string name = pictureName(id);
-    const std::string path = getAdImagePath(id);
-    auto& d = takeSlot(s, [id, path] {
-        // A picture larger than the strip can use is never decoded: it is as good as missing. One
-        // that fits is decoded now, off the main thread, for the next menu.
-        if (pictureFits(path)) {
-            downloadedFrame(id);
-            return;
-        }
-        ENG_LOGW("house ads: picture %s refused", path.c_str());
-        eng::PictureDecoder::forget(path);
-        eng::Files::removeFile(path);
-        _isFailedDownload = true;
-    });
+    // Until it arrives, the picture checked before (if any) stays on disk and counts.
+    auto& d = takeSlot(s, [id] { pictureArrived(id); });
     d.createDownloadFileTask(url, "internal/" + name, name, kMaxPictureBytes);
+}
+
+void OrvikInternalAds::pictureArrived(int id) {
+    const std::string path = getAdImagePath(id);
+    // A picture larger than the strip can use is never decoded: it is as good as missing. One
+    // that fits is decoded now, off the main thread, for the next menu.
+    if (pictureFits(path)) {
+        gCheckedPictures.insert(id);
+        downloadedFrame(id);
+        return;
+    }
+    ENG_LOGW("house ads: picture %s refused", path.c_str());
+    gCheckedPictures.erase(id);
+    eng::PictureDecoder::forget(path);
+    eng::Files::removeFile(path);
+    _isFailedDownload = true;
 }
 
 std::optional<AdsList> OrvikInternalAds::readList(std::string_view text) {
@@ -463,9 +473,7 @@ eng::Ref<eng::Sprite> OrvikInternalAds::getAdSprite(int id) {
 }
 
 bool OrvikInternalAds::isAdLoaded(int id) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(getAdImagePath(id), ec);
-    if (ec || size < 1 || !pictureFits(getAdImagePath(id))) return false;
+    if (!gCheckedPictures.count(id)) return false;
     registerImpression(id);
     return true;
 }
@@ -636,6 +644,7 @@ void OrvikInternalAds::resetForTests() {
     gRetryTicker.reset();
     eng::PictureDecoder::waitIdle();
     eng::PictureDecoder::clearForTests();
+    gCheckedPictures.clear();
     ++gGeneration;
     adsVector.clear();
     for (int i = 0; i < kSlotCount; ++i) {

@@ -83,6 +83,10 @@ public:
     // Downloads the list again if a download failed since the last run.
     static void retryDownload();
     static void downloadImage(int id, const std::string& url);
+    // A picture has just arrived (the download's success handler): its bytes and header are checked
+    // once, here; one that passes is decoded for the next menu, one that fails is removed and the
+    // list is asked for again at the next retry.
+    static void pictureArrived(int id);
     static void parseAds();
     // Reads a list file's text; nullopt when it is not a JSON object.
     static std::optional<AdsList> readList(std::string_view text);
@@ -96,7 +100,7 @@ public:
     static std::string getAdViewURL(int id);
     static std::string getAdImagePath(int id);
     static eng::Ref<eng::Sprite> getAdSprite(int id);
-    // The picture is on disk, not empty and within the size limits; then a view is reported too.
+    // The picture passed its checks when it arrived (no file is read); then a view is reported too.
     static bool isAdLoaded(int id);
     static void registerImpression(int id);
     // Opens the click address outside the game when the promotion is clickable.

@@ -49,7 +49,8 @@ protected:
         return "{\"id_unit\": " + std::to_string(id) + ", \"name_unit\": \"" + name +
                "\", \"url_image\": \"" + server.url(picturePath) + "\"" + extra + "}";
     }
-    // A promotion known without a download, its picture on disk (empty bytes: not loaded).
+    // A promotion known without a list, its picture arrived as a download brings it (empty bytes:
+    // refused, not loaded).
     void knownAd(int id, int kind, bool clickable = true, bool pictureOnDisk = true) {
         AdsStruct ad;
         ad.id = id;
@@ -57,6 +58,7 @@ protected:
         ad.clickable = clickable;
         OrvikInternalAds::adsVector.push_back(ad);
         writeData("internal/unit" + std::to_string(id) + "_ads.png", pictureOnDisk ? pngBytes(64, 64) : "");
+        OrvikInternalAds::pictureArrived(id);
     }
     void startedService() {
         OrvikInternalAds::_packageName = kPackage;
@@ -708,4 +710,47 @@ TEST_F(InternalAdsTest, PicturesStillBeingDecodedShowAnEmptyPlaceThenAppear) {
         return true;
     })) << "each picture appears once decoded";
     EXPECT_EQ(layer->getChildByName("LAYER_EXIT")->getChildByName("MENU")->getChildren().size(), 4u);
+}
+
+// A menu build trusts the checks the pictures passed when they arrived and reads none of them:
+// pictures spoilt on disk afterwards (same size, same time, so the decoded frames stay) are still
+// shown from what was decoded; a picture that was refused stays hidden even once a good file
+// lies in its place.
+TEST_F(InternalAdsTest, AMenuBuildReadsNoPictureFileAndShowsOnlyCheckedOnes) {
+    server.route(kListPath, support::HttpResponse::ok(list(entry(11, "icon_a", "/p/11.png") + "," +
+                                                           entry(12, "icon_b", "/p/12.png") + "," +
+                                                           entry(5, "exit_id", "/p/5.png"))));
+    for (int id : {11, 12, 5})
+        server.route("/p/" + std::to_string(id) + ".png", support::HttpResponse::ok(pngBytes(64, 48)));
+    OrvikInternalAds::init();
+    ASSERT_TRUE(pumpUntil([] { return OrvikInternalAds::adsVector.size() == 3 && allSlotsIdle(); }));
+    eng::PictureDecoder::waitIdle();
+    eng::ActionManager::instance().drainMainThreadQueue();
+
+    for (int id : {11, 12, 5}) {
+        const std::filesystem::path file = OrvikInternalAds::getAdImagePath(id);
+        const auto size = std::filesystem::file_size(file);
+        const auto time = std::filesystem::last_write_time(file);
+        std::ofstream(file, std::ios::binary | std::ios::in) << std::string(size, '\xFF');
+        std::filesystem::last_write_time(file, time);
+    }
+    OrvikInternalAds::addSideAds(layer.get(), {947, 600}, 99, 1);
+    const auto items = menuItems(layer->getChildByName("LAYER_MORE"));
+    ASSERT_EQ(items.size(), 4u) << "the icon row is shown";
+    for (size_t i : {2u, 3u}) EXPECT_EQ(picturesDrawn(items[i]), 2u) << i << ": panel and picture, at once";
+    EXPECT_TRUE(OrvikInternalAds::isAdLoaded(5));
+    for (int id : {11, 12}) EXPECT_EQ(served(viewPath(id)), 1u) << id;
+
+    // A picture refused when it came: a good file put in its place later is not taken for it.
+    const std::string good = pngBytes(64, 48);
+    server.route("/p/12.png", support::HttpResponse::ok(good.substr(0, good.size() / 2)));
+    OrvikInternalAds::downloadImage(12, server.url("/p/12.png"));
+    ASSERT_TRUE(pumpUntil([] { return allSlotsIdle(); }));
+    EXPECT_FALSE(dataExists("internal/unit12_ads.png")) << "refused and removed";
+    writeData("internal/unit12_ads.png", good);
+    auto next = eng::Layer::create();
+    OrvikInternalAds::addSideAds(next.get(), {947, 600}, 99, 1);
+    EXPECT_EQ(menuItems(next->getChildByName("LAYER_MORE")).size(), 2u)
+        << "the row waits for a checked picture";
+    EXPECT_EQ(served(viewPath(12)), 1u) << "no view for a picture not shown";
 }

@@ -6,6 +6,7 @@
 
 #include "AdsFixture.h"
 #include "app/CustomVar.h"
+#include "app/host/DesktopHost.h"
 #include "eng/menu/Menu.h"
 #include "eng/ui/Label.h"
 
@@ -653,6 +654,26 @@ TEST_F(NativeAdsTest, LaunchDoesNotWaitForTheHostsFetch) {
     released->store(true);  // only now: had launch waited, the fetch would have run out its time
     ASSERT_TRUE(pumpUntil([] { return NativeAds::_jsonData == "late text"; }));
     EXPECT_FALSE(waitedOut->load()) << "launch returned while the fetch was still under way";
+}
+
+// The same through the desktop host's own fetch, against a network that drips its answer a byte at
+// a time: launch returns before the answer is in, frames go on while it drips, and it arrives whole.
+TEST_F(NativeAdsTest, ADrippingAnswerToTheHostsFetchNeverHoldsLaunchOrFrames) {
+    DesktopHost::install();
+    auto drip = support::HttpResponse::ok("dripped text");
+    drip.mode = support::HttpResponse::Mode::Drip;
+    drip.dripSeconds = 0.05;
+    server.route("/ad", drip);
+    NativeAds::initWithAdspotID("kv7Q2mRt9Xa");
+    EXPECT_TRUE(NativeAds::_jsonData.empty()) << "launch waited for the answer";
+    int frames = 0;
+    ASSERT_TRUE(pumpUntil([&] {
+        runFrames(1.0f / 60);
+        ++frames;
+        return NativeAds::_jsonData == "dripped text";
+    }));
+    EXPECT_GT(frames, 1) << "frames went on while the answer dripped";
+    EXPECT_EQ(server.requestCount("/ad"), 1u) << "the host's fetch, not yet the ad download";
 }
 
 TEST_F(NativeAdsTest, HugeLabelsAreCutToTheirLimitKeepingValidText) {

@@ -5,9 +5,11 @@
 #include "app/frame/SceneFrame.h"
 #include "app/screen/ScreenGeometry.h"
 #include "eng/audio/AudioEngine.h"
+#include "eng/core/Clock.h"
 #include "eng/core/Trace.h"
 #include "eng/director/Director.h"
 #include "eng/input/EventDispatcher.h"
+#include "support/OggWriter.h"
 
 namespace {
 
@@ -78,10 +80,14 @@ protected:
     }
     void TearDown() override {
         eng::Director::instance().reset();
+        if (eng::Clock::isSimulated()) eng::Clock::useSimulatedTime(false);
         AppFixture::TearDown();
     }
     void step(float seconds = 1.0f / 60) {
-        for (float t = 0; t < seconds; t += 1.0f / 60) eng::Director::instance().step(1.0f / 60);
+        for (float t = 0; t < seconds; t += 1.0f / 60) {
+            eng::Clock::advance(1.0f / 60);  // only when a test asked for simulated time
+            eng::Director::instance().step(1.0f / 60);
+        }
     }
     FrameProbe* probe() {
         return static_cast<FrameProbe*>(eng::Director::instance().getRunningScene()->getChildByTag(1));
@@ -140,17 +146,23 @@ TEST_F(Frame, BackKeyClosesOnceOnPressOnly) {
 }
 
 // Leaving stops the old screen's sounds before the next screen is built, so the voice the next
-// screen starts as it opens is not cut in the same instant.
+// screen starts as it opens is not cut in the same instant. A real one-second voice on the frames'
+// own clock, decoded before it is asked about: whether it plays does not hang on the machine's speed.
 TEST_F(Frame, TheNextScreensOpeningVoiceOutlivesTheLeaving) {
+    ASSERT_TRUE(support::writeToneOgg((root / "assets/sfx/touch.ogg").string(), 1.0));
+    eng::Clock::useSimulatedTime(true);
     step(1.2f);
     FrameProbe::voiceAtInit = true;
     input().keyPressed(eng::KEY_BACK);
     FrameProbe::voiceAtInit = false;
+    eng::AudioEngine::instance().waitForWorker();
     step(1.0f / 30);
     FrameProbe* next = probe();
     ASSERT_NE(next->voice, OrvikAudio::kNoHandle);
     EXPECT_TRUE(eng::AudioEngine::instance().isEffectPlaying(next->voice));
     EXPECT_EQ(trace.events("effects_stop_all").size(), 1u);
+    step(1.0f);  // and it ends by itself, at its own length
+    EXPECT_FALSE(eng::AudioEngine::instance().isEffectPlaying(next->voice));
 }
 
 TEST_F(Frame, ScreenIsLoggedWhenItsLayerIsBuilt) {

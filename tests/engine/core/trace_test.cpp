@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "eng/core/Files.h"
 #include "eng/core/Trace.h"
 
@@ -40,7 +42,11 @@ TEST(AssetCheck, DownloadsNeverStopAStrictRun) {
     eng::Files::setWritablePath(::testing::TempDir() + "kelvara-assetcheck");
     eng::AssetCheck::setStrict(true);
     eng::TraceRecorder rec;
-    eng::AssetCheck::missing("file", eng::Files::writablePath() + "/internal/unit5_ads.png");
+    // Each name is reported once a run, so a repeated test asks about a download not asked before.
+    static int round = 0;
+    const std::string download =
+        eng::Files::writablePath() + "/internal/unit5_ads-" + std::to_string(++round) + ".png";
+    eng::AssetCheck::missing("file", download);
     EXPECT_EQ(rec.events("missing_asset").size(), 1u);  // reported, and the run goes on
     EXPECT_EXIT(eng::AssetCheck::missing("file", "internal/ButtonExit.png"), ::testing::ExitedWithCode(3),
                 "");

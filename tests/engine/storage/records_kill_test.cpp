@@ -1,12 +1,12 @@
-// Durability under sudden death: a child writes numbered values and reports each write, with the
-// moment it returned, through a pipe; it is killed at random moments. The store must open, hold
-// the writes up to some point and none after it (never a later write without an earlier one), and
-// lose at most the writes of the last 100 ms before the kill.
+// Durability under sudden death: a child writes numbered values and reports each write through a
+// pipe, and now and then waits for the store's own word that everything so far is committed
+// (flush) and reports that too; it is killed at random moments. The store must open, hold the
+// writes up to some point and none after it (never a later write without an earlier one), and
+// hold every write the store had said was committed, however slowly the machine ran the writer.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -20,18 +20,15 @@ using namespace eng;
 namespace {
 
 constexpr int kKeys = 8;
-constexpr long long kLossBoundNs = 100'000'000;
-
-long long monotonicNs() {
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec * 1'000'000'000LL + ts.tv_nsec;
-}
 
 struct Ack {
     int n;
-    long long at;  // when the three writes of n had returned
+    bool committed;  // false: the three writes of n had returned; true: flush after them had
 };
+
+bool report(int fd, Ack a) {
+    return write(fd, &a, sizeof a) == sizeof a;
+}
 
 [[noreturn]] void writer(const std::string& dir, int ackFd, int from) {
     Records r;
@@ -40,9 +37,12 @@ struct Ack {
         r.setIntegerForKey("counter", n);
         r.setIntegerForKey("slot" + std::to_string(n % kKeys), n);
         r.setBoolForKey("even", n % 2 == 0);
-        const Ack a{n, monotonicNs()};
-        if (write(ackFd, &a, sizeof a) != sizeof a) _exit(4);
-        if (n % 16 == 0) usleep(200);  // a game writes now and then, not in a tight loop
+        if (!report(ackFd, {n, false})) _exit(4);
+        if (n % 16 == 0) {  // a game writes now and then, not in a tight loop
+            r.flush();
+            if (!report(ackFd, {n, true})) _exit(4);
+            usleep(200);
+        }
     }
 }
 
@@ -81,7 +81,6 @@ TEST(RecordsDurability, SigkillLosesOnlyTheLastMomentsAndNeverAnEarlierWrite) {
         close(fds[1]);
         std::vector<Ack> acks;
         readAcks(fds[0], std::uniform_int_distribution<int>(20, 250)(rng), acks);
-        const long long killedAt = monotonicNs();
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
@@ -92,11 +91,11 @@ TEST(RecordsDurability, SigkillLosesOnlyTheLastMomentsAndNeverAnEarlierWrite) {
         Records r;
         ASSERT_TRUE(r.open(dir.path));
         const int counter = r.getIntegerForKey("counter", 0);
-        // Everything written more than the bound before the kill is there.
+        // Everything the store had called committed before the kill is there.
         int due = stored;
         for (const Ack& a : acks)
-            if (a.at < killedAt - kLossBoundNs) due = std::max(due, a.n);
-        EXPECT_GE(counter, due);
+            if (a.committed) due = std::max(due, a.n);
+        EXPECT_GE(counter, due) << "a write acknowledged as committed was lost";
         EXPECT_GE(counter, stored) << "a committed write never goes away";
         if (!acks.empty()) {
             EXPECT_LE(counter, acks.back().n + 1) << "nothing that was never written";

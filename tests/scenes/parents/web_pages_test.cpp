@@ -170,6 +170,45 @@ TEST_F(WebPagesTest, StoreKeepsItsOwnLinksAndSendsOthersOutside) {
     shot("store-en");
 }
 
+// A maker's server turned hostile: both pages are 50 000 nested elements, and a store link inside
+// the maker's domain redirects out of it. The pages appear (flattened), and the foreign page is
+// neither fetched nor shown inside the store.
+TEST_F(WebPagesTest, HostilePagesAppearFlattenedAndARedirectOutOfTheDomainStaysOutside) {
+    const std::string outside = "http://localhost:" + std::to_string(server.port()) + "/elsewhere";
+    std::string hostile = pageWithLinks({{"/go", "Go"}});
+    std::string nested;
+    for (int i = 0; i < 50000; ++i) nested += "<div>";
+    hostile.insert(hostile.find("</body>"), nested + "bottom");
+    support::HttpResponse away = support::HttpResponse::withStatus(302);
+    away.headers = {{"Location", outside}};
+    server.route("/go", away);
+    server.route("/elsewhere", support::HttpResponse::ok(pageWithLinks({}), "text/html"));
+    server.route("/brand/kelvara", support::HttpResponse::ok(hostile, "text/html"));
+    server.route(storePath, support::HttpResponse::ok(hostile, "text/html"));
+
+    open(1366, 768);
+    h->run(SceneMore::scene());
+    ASSERT_TRUE(waitFor("webview_finish"));
+    EXPECT_TRUE(layer<SceneMore>()->page.view->isVisible());
+
+    open(1366, 768);
+    h->run(SceneTokoOrvik::scene());
+    ASSERT_TRUE(waitFor("webview_finish"));
+    auto* store = layer<SceneTokoOrvik>();
+    const std::string page = store->page.view->getURL();
+    EXPECT_TRUE(store->page.view->isVisible());
+    EXPECT_FALSE(store->page.spinner->isVisible());
+
+    h->clearTrace();
+    tapLink(store->page.view, "/go");
+    ASSERT_TRUE(waitFor("webview_redirect"));
+    h->stepFrames(5);
+    EXPECT_EQ(server.requestCount("/go"), 1u);
+    EXPECT_EQ(server.requestCount("/elsewhere"), 0u) << "the hop out of the domain is never fetched";
+    EXPECT_EQ(store->page.view->getURL(), page) << "the store page stays";
+    EXPECT_TRUE(store->page.view->isVisible());
+}
+
 TEST_F(WebPagesTest, StoreRefreshBuildsTheStorePageAfresh) {
     server.route(storePath, support::HttpResponse::ok(pageWithLinks({}), "text/html"));
     h->run(SceneTokoOrvik::scene());

@@ -99,6 +99,10 @@ TEST_F(MenuScreen, WithoutAnExitAdvertBackGoesToTheConfirmation) {
 TEST_F(MenuScreen, WithAnExitAdvertBackAlternatesAdvertAndConfirmation) {
     std::filesystem::create_directories(data / "internal");
     ASSERT_TRUE(eng::savePng(eng::Image::blank(40, 30), (data / "internal" / "unit5_ads.png").string()));
+    struct Forget {
+        ~Forget() { OrvikInternalAds::resetForTests(); }
+    } forget;  // the arrived picture is not the next test's
+    OrvikInternalAds::pictureArrived(5);
     OrvikInternalAds::shouldShowExitAds = true;
     openMenu();
 

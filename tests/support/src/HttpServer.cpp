@@ -179,6 +179,11 @@ struct HttpServer::Impl {
         for (auto& [k, v] : res.headers) head += k + ": " + v + "\r\n";
         head += "Connection: close\r\n\r\n";
         if (!sendAll(fd, head.data(), head.size())) return;
+        if (res.mode == HttpResponse::Mode::Drip) {
+            for (size_t i = 0; i < res.body.size(); ++i)
+                if (!sendAll(fd, res.body.data() + i, 1) || !pause(res.dripSeconds)) return;
+            return;
+        }
         size_t n = res.mode == HttpResponse::Mode::DropMidBody ? res.body.size() / 2 : res.body.size();
         sendAll(fd, res.body.data(), n);
     }

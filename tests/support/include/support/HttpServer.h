@@ -28,6 +28,7 @@ struct HttpResponse {
         Complete,     // headers and the whole body
         DropMidBody,  // announces the whole body, sends the first half, closes
         NeverAnswer,  // reads the request and then stays silent until the server stops
+        Drip,         // headers at once, then the body one byte every dripSeconds
     };
     int status = 200;
     std::string body;
@@ -35,6 +36,7 @@ struct HttpResponse {
     std::vector<std::pair<std::string, std::string>> headers;
     Mode mode = Mode::Complete;
     double delaySeconds = 0;  // wait before answering (ends early when the server stops)
+    double dripSeconds = 1;   // Drip: between two bytes (ends early when the server stops)
 
     static HttpResponse ok(std::string body, std::string contentType = "application/octet-stream");
     static HttpResponse withStatus(int code, std::string body = {});
