@@ -17,8 +17,16 @@ constexpr int kReadBytes = 8192;
 // A file that gives nothing but errors stops being read rather than spin the device's thread.
 constexpr int kMaxReadErrors = 16;
 
-int bigEndianFlag() {
-    return SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0;
+// The next piece of decoded sound in 16-bit samples: its size in bytes, 0 at the end of the file,
+// or -1 once the file has given too many errors.
+long readPcm(OggVorbis_File& vf, char (&buffer)[kReadBytes], int& errors) {
+    constexpr int bigEndian = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0;
+    int section = 0;
+    for (;;) {
+        const long n = ov_read(&vf, buffer, kReadBytes, bigEndian, 2, 1, &section);
+        if (n >= 0) return n;
+        if (++errors >= kMaxReadErrors) return -1;
+    }
 }
 
 // One decoded file turned into the mixer's rate and channels.
@@ -58,15 +66,11 @@ std::shared_ptr<const Pcm> decodeOggForMixer(const std::string& fullPath) {
         Converter convert(info->channels, info->rate);
         bool ok = static_cast<bool>(convert);
         char buffer[kReadBytes];
-        int section = 0, errors = 0;
+        int errors = 0;
         while (ok) {
-            long n = ov_read(&vf, buffer, sizeof buffer, bigEndianFlag(), 2, 1, &section);
+            const long n = readPcm(vf, buffer, errors);
             if (n == 0) break;
-            if (n < 0) {
-                ok = ++errors < kMaxReadErrors;
-                continue;
-            }
-            ok = SDL_AudioStreamPut(convert.get(), buffer, static_cast<int>(n)) == 0;
+            ok = n > 0 && SDL_AudioStreamPut(convert.get(), buffer, static_cast<int>(n)) == 0;
         }
         if (ok && SDL_AudioStreamFlush(convert.get()) == 0) {
             pcm = std::make_shared<Pcm>();
@@ -100,14 +104,12 @@ struct Mixer::Impl {
         // Fills the converter until `bytes` are ready or the file has ended.
         void fill(int bytes) {
             char buffer[kReadBytes];
-            int section = 0, errors = 0;
+            int errors = 0;
             while (!drained && SDL_AudioStreamAvailable(convert->get()) < bytes) {
-                long n = ov_read(&vf, buffer, sizeof buffer, bigEndianFlag(), 2, 1, &section);
+                const long n = readPcm(vf, buffer, errors);
                 if (n > 0) {
                     SDL_AudioStreamPut(convert->get(), buffer, static_cast<int>(n));
                 } else if (n == 0 && loop && ov_pcm_seek(&vf, 0) == 0 && ov_pcm_total(&vf, -1) > 0) {
-                    continue;
-                } else if (n < 0 && ++errors < kMaxReadErrors) {
                     continue;
                 } else {
                     SDL_AudioStreamFlush(convert->get());

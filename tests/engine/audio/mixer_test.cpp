@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "eng/audio/Mixer.h"
@@ -151,6 +153,37 @@ TEST_F(MixerFiles, WhatIsNotOggVorbisIsRefusedWithoutTouchingTheTrack) {
         EXPECT_FALSE(mixer.playMusic(path(name), true, why)) << name;
         EXPECT_FALSE(why.empty()) << name;
         EXPECT_FALSE(mixer.musicPlaying()) << name << ": a failed track leaves no music on";
+    }
+}
+
+// A file damaged after its headers (cut short, or its middle overwritten) plays what survives and then
+// ends: neither the decoder nor the device's thread keeps reading it forever.
+TEST_F(MixerFiles, ADamagedFilePlaysWhatSurvivesAndEnds) {
+    const double seconds = 20;  // long enough to take several pages after the headers
+    ASSERT_TRUE(support::writeToneOgg(path("tone.ogg"), seconds));
+    std::string whole;
+    {
+        std::ifstream in(path("tone.ogg"), std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(whole.size(), 3000u);
+    std::string garbled = whole;
+    for (size_t i = garbled.size() / 2; i < garbled.size() * 3 / 5; ++i)
+        garbled[i] = static_cast<char>(i * 131);
+    const std::pair<const char*, std::string> damaged[] = {{"cut.ogg", whole.substr(0, whole.size() * 3 / 5)},
+                                                           {"garbled.ogg", garbled}};
+    for (const auto& [name, bytes] : damaged) {
+        std::ofstream(path(name), std::ios::binary) << bytes;
+        auto pcm = decodeOggForMixer(path(name));
+        ASSERT_TRUE(pcm) << name;
+        EXPECT_GT(pcm->frames(), size_t(Mixer::kFrequency)) << name << ": what comes before the damage plays";
+        EXPECT_LT(pcm->frames(), size_t(seconds * Mixer::kFrequency)) << name << ": and not the whole tone";
+        Mixer mixer;
+        std::string why;
+        ASSERT_TRUE(mixer.playMusic(path(name), false, why)) << name << ": " << why;
+        EXPECT_TRUE(mixer.musicPlaying()) << name;
+        for (int i = 0; i < 2000 && mixer.musicPlaying(); ++i) mixFrames(mixer, 1024);
+        EXPECT_FALSE(mixer.musicPlaying()) << name << ": played once, it ends within its length";
     }
 }
 
