@@ -114,6 +114,7 @@ void copyText(const rapidjson::Value& root, const char* name, std::optional<std:
         into = ads::clipText({v->GetString(), v->GetStringLength()}, OrvikInternalAds::kMaxTextChars);
 }
 
+// Reads only the file, so the downloader's thread may run it.
 bool pictureFits(const std::string& path) {
     return eng::checkOutsidePngFile(path, OrvikInternalAds::kMaxPictureBytes,
                                     OrvikInternalAds::kMaxPictureSide, OrvikInternalAds::kMaxPictureSide)
@@ -126,6 +127,13 @@ constexpr eng::PictureLimits kPictureLimits{
 // A downloaded picture's frame: sized at once, its pixels decoded off the main thread.
 eng::Ref<eng::SpriteFrame> downloadedFrame(int id) {
     return eng::PictureDecoder::frame(OrvikInternalAds::getAdImagePath(id), kPictureLimits);
+}
+
+// A picture that passed its check counts for the run and is decoded now, off the main thread, for
+// the next menu.
+void acceptPicture(int id) {
+    gCheckedPictures.insert(id);
+    downloadedFrame(id);
 }
 
 eng::Ref<eng::Sprite> fileSprite(const std::string& path) {
@@ -364,18 +372,19 @@ void OrvikInternalAds::retryDownload() {
 void OrvikInternalAds::downloadImage(int id, const std::string& url) {
     const int s = getIdleDownloader();
     const std::string name = pictureName(id);
-    // Until it arrives, the picture checked before (if any) stays on disk and counts.
-    auto& d = takeSlot(s, [id] { pictureArrived(id); });
+    // Until a new one passes, the picture checked before (if any) stays on disk and counts. A
+    // picture larger than the strip can use is never decoded: it is as good as missing.
+    auto& d = takeSlot(s, [id] { acceptPicture(id); });
+    d.check = [](const std::string& file) {
+        return pictureFits(file) ? std::string() : std::string("not a picture the strip can show");
+    };
     d.createDownloadFileTask(url, "internal/" + name, name, kMaxPictureBytes);
 }
 
 void OrvikInternalAds::pictureArrived(int id) {
     const std::string path = getAdImagePath(id);
-    // A picture larger than the strip can use is never decoded: it is as good as missing. One
-    // that fits is decoded now, off the main thread, for the next menu.
     if (pictureFits(path)) {
-        gCheckedPictures.insert(id);
-        downloadedFrame(id);
+        acceptPicture(id);
         return;
     }
     ENG_LOGW("house ads: picture %s refused", path.c_str());

@@ -83,9 +83,10 @@ public:
     // Downloads the list again if a download failed since the last run.
     static void retryDownload();
     static void downloadImage(int id, const std::string& url);
-    // A picture has just arrived (the download's success handler): its bytes and header are checked
-    // once, here; one that passes is decoded for the next menu, one that fails is removed and the
-    // list is asked for again at the next retry.
+    // A picture put in place other than by downloadImage (whose downloads are checked on the
+    // network thread before they take their place): its bytes and header are checked once, here;
+    // one that passes is decoded for the next menu, one that fails is removed and the list is asked
+    // for again at the next retry.
     static void pictureArrived(int id);
     static void parseAds();
     // Reads a list file's text; nullopt when it is not a JSON object.

@@ -714,8 +714,8 @@ TEST_F(InternalAdsTest, PicturesStillBeingDecodedShowAnEmptyPlaceThenAppear) {
 
 // A menu build trusts the checks the pictures passed when they arrived and reads none of them:
 // pictures spoilt on disk afterwards (same size, same time, so the decoded frames stay) are still
-// shown from what was decoded; a picture that was refused stays hidden even once a good file
-// lies in its place.
+// shown from what was decoded; a new picture refused on its way leaves the one before; a picture
+// that was refused stays hidden even once a good file lies in its place.
 TEST_F(InternalAdsTest, AMenuBuildReadsNoPictureFileAndShowsOnlyCheckedOnes) {
     server.route(kListPath, support::HttpResponse::ok(list(entry(11, "icon_a", "/p/11.png") + "," +
                                                            entry(12, "icon_b", "/p/12.png") + "," +
@@ -741,11 +741,23 @@ TEST_F(InternalAdsTest, AMenuBuildReadsNoPictureFileAndShowsOnlyCheckedOnes) {
     EXPECT_TRUE(OrvikInternalAds::isAdLoaded(5));
     for (int id : {11, 12}) EXPECT_EQ(served(viewPath(id)), 1u) << id;
 
-    // A picture refused when it came: a good file put in its place later is not taken for it.
+    // A new picture refused when it comes goes nowhere: the one checked before keeps its place.
     const std::string good = pngBytes(64, 48);
-    server.route("/p/12.png", support::HttpResponse::ok(good.substr(0, good.size() / 2)));
+    const std::string cut = good.substr(0, good.size() / 2);
+    auto readFile = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string file12 = OrvikInternalAds::getAdImagePath(12);
+    const std::string before = readFile(file12);
+    server.route("/p/12.png", support::HttpResponse::ok(cut));
     OrvikInternalAds::downloadImage(12, server.url("/p/12.png"));
     ASSERT_TRUE(pumpUntil([] { return allSlotsIdle(); }));
+    EXPECT_EQ(readFile(file12), before) << "the picture checked before stays";
+
+    // A picture refused when it came: a good file put in its place later is not taken for it.
+    writeData("internal/unit12_ads.png", cut);
+    OrvikInternalAds::pictureArrived(12);
     EXPECT_FALSE(dataExists("internal/unit12_ads.png")) << "refused and removed";
     writeData("internal/unit12_ads.png", good);
     auto next = eng::Layer::create();

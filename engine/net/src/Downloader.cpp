@@ -99,7 +99,7 @@ std::shared_ptr<const DownloadTask> Downloader::createDownloadFileTask(const std
     t->file = f;
     t->maxBytes = maxBytes;
     t->cancelled = state_->cancelled;
-    t->done = [weak, task, temp](net::Transfer& tr, const net::Outcome& o) {
+    t->done = [weak, task, temp, check = check](net::Transfer& tr, const net::Outcome& o) {
         bool closed = std::fflush(tr.file) == 0 && fsync(fileno(tr.file)) == 0;
         closed = std::fclose(tr.file) == 0 && closed;
         tr.file = nullptr;
@@ -117,6 +117,11 @@ std::shared_ptr<const DownloadTask> Downloader::createDownloadFileTask(const std
         if (o.status >= 400) {
             std::remove(temp.c_str());
             report(weak, task, false, static_cast<int>(o.status), "HTTP status " + std::to_string(o.status));
+            return;
+        }
+        if (std::string why = check ? check(temp) : std::string(); !why.empty()) {
+            std::remove(temp.c_str());
+            report(weak, task, false, Downloader::kErrorRefused, "refused: " + why);
             return;
         }
         if (std::rename(temp.c_str(), task->storagePath.c_str()) != 0) {

@@ -1,4 +1,8 @@
+#include <fstream>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "NetFixture.h"
@@ -107,6 +111,44 @@ TEST_P(DownloadFailures, ReportErrorAndLeaveTheOldFileAlone) {
     auto ev = trace.events("download");
     ASSERT_EQ(ev.size(), 1u);
     EXPECT_NE(ev[0].find("\"ok\":false"), std::string::npos);
+}
+
+// The check sees the whole body off the main thread; a refused body goes nowhere and the file
+// from before stays, an accepted one takes its place.
+TEST_F(DownloaderTest, TheCheckLooksOffTheMainThreadAndARefusedBodyKeepsTheOldFile) {
+    server.route("/bad", HttpResponse::ok("bad picture"));
+    server.route("/good", HttpResponse::ok("good picture"));
+    const std::string target = dir + "/adicon3.png";
+    { std::ofstream(target) << "earlier picture"; }
+    Downloader d;
+    Recorder rec;
+    rec.attach(d);
+    std::mutex seenMutex;
+    std::vector<std::pair<std::thread::id, std::string>> seen;  // thread and body of every check
+    d.check = [&](const std::string& file) {
+        std::string body = read(file);
+        std::lock_guard lock(seenMutex);
+        seen.emplace_back(std::this_thread::get_id(), body);
+        return body.rfind("good", 0) == 0 ? std::string() : std::string("not a picture");
+    };
+    d.createDownloadFileTask(server.url("/bad"), target, "adicon3.png");
+    ASSERT_TRUE(pump([&] { return !rec.outcomes.empty(); }));
+    ASSERT_EQ(rec.outcomes.size(), 1u);
+    EXPECT_EQ(rec.outcomes[0].code, Downloader::kErrorRefused);
+    EXPECT_NE(rec.outcomes[0].message.find("not a picture"), std::string::npos) << rec.outcomes[0].message;
+    EXPECT_EQ(read(target), "earlier picture");
+    EXPECT_EQ(files(), std::vector<std::string>{"adicon3.png"});
+
+    d.createDownloadFileTask(server.url("/good"), target, "adicon3.png");
+    ASSERT_TRUE(pump([&] { return rec.outcomes.size() == 2; }));
+    EXPECT_TRUE(rec.outcomes[1].ok);
+    EXPECT_EQ(read(target), "good picture");
+    EXPECT_EQ(files(), std::vector<std::string>{"adicon3.png"});
+    std::lock_guard lock(seenMutex);
+    ASSERT_EQ(seen.size(), 2u);
+    for (const auto& [thread, body] : seen) EXPECT_NE(thread, std::this_thread::get_id()) << body;
+    EXPECT_EQ(seen[0].second, "bad picture");
+    EXPECT_EQ(seen[1].second, "good picture");
 }
 
 HttpResponse dropped() {

@@ -33,6 +33,7 @@ public:
     static constexpr int kErrorFile = -2;        // target cannot be written
     static constexpr int kErrorInvalidURL = -3;  // not http/https
     static constexpr int kErrorTooLarge = -4;    // more bytes than the task allows
+    static constexpr int kErrorRefused = -5;     // the body failed the downloader's check
     // Bytes a download may bring when its caller names no limit.
     static constexpr size_t kDefaultMaxBytes = 8 * 1024 * 1024;
 
@@ -50,6 +51,12 @@ public:
                                                                const std::string& file,
                                                                const std::string& identifier = "",
                                                                size_t maxBytes = kDefaultMaxBytes);
+
+    // Looks at a complete body (the file it names) before it takes the target's place, on the
+    // network thread, so no frame reads it: an empty answer accepts it, any other is the reason it
+    // is refused (kErrorRefused; the target keeps what it had). Taken when a task is created; it
+    // must touch nothing the main thread owns.
+    std::function<std::string(const std::string& file)> check;
 
     std::function<void(const DownloadTask& task)> onTaskSuccess;
     // code: the HTTP status (>= 400) or one of the kError values; message: readable text.
