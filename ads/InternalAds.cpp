@@ -375,7 +375,7 @@ void OrvikInternalAds::downloadImage(int id, const std::string& url) {
     // Until a new one passes, the picture checked before (if any) stays on disk and counts. A
     // picture larger than the strip can use is never decoded: it is as good as missing.
     auto& d = takeSlot(s, [id] { acceptPicture(id); });
-    d.check = [](const std::string& file) {
+    d.check = [](const eng::DownloadTask&, const std::string& file) {
         return pictureFits(file) ? std::string() : std::string("not a picture the strip can show");
     };
     d.createDownloadFileTask(url, "internal/" + name, name, kMaxPictureBytes);

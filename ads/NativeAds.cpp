@@ -149,6 +149,12 @@ void NativeAds::reset() {
     _downloader->onTaskError = [](const eng::DownloadTask& task, int, const std::string&) {
         onDownloadFailed(task);
     };
+    // An icon larger than an icon may be (or no picture at all) is refused on its way, so no frame
+    // reads it: it fails like any download and the offline ad stands instead.
+    _downloader->check = [](const eng::DownloadTask& task, const std::string& file) {
+        const bool icon = task.identifier != kResponseFile && task.identifier != kLocationFile;
+        return !icon || iconFits(file) ? std::string() : std::string("not an icon the ribbon can show");
+    };
 }
 
 void NativeAds::downloadAds() {
@@ -163,11 +169,6 @@ void NativeAds::onDownloaded(const eng::DownloadTask& task) {
         onResponse();
     } else if (task.identifier == kLocationFile) {
         _location = readLocation(eng::Files::readText(writable(kLocationFile)).value_or(std::string()));
-    } else if (!iconFits(task.storagePath)) {
-        // Larger than an icon may be (or no picture at all): never decoded, the offline ad instead.
-        ENG_LOGW("native ads: icon %s refused", task.requestURL.c_str());
-        eng::Files::removeFile(task.storagePath);
-        onDownloadFailed(task);
     } else {
         // The icon picture: decoded now, off the main thread, so the next ribbon shows it at once.
         eng::PictureDecoder::frame(task.storagePath, iconLimits());

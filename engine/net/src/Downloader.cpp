@@ -119,7 +119,7 @@ std::shared_ptr<const DownloadTask> Downloader::createDownloadFileTask(const std
             report(weak, task, false, static_cast<int>(o.status), "HTTP status " + std::to_string(o.status));
             return;
         }
-        if (std::string why = check ? check(temp) : std::string(); !why.empty()) {
+        if (std::string why = check ? check(*task, temp) : std::string(); !why.empty()) {
             std::remove(temp.c_str());
             report(weak, task, false, Downloader::kErrorRefused, "refused: " + why);
             return;

@@ -125,7 +125,8 @@ TEST_F(DownloaderTest, TheCheckLooksOffTheMainThreadAndARefusedBodyKeepsTheOldFi
     rec.attach(d);
     std::mutex seenMutex;
     std::vector<std::pair<std::thread::id, std::string>> seen;  // thread and body of every check
-    d.check = [&](const std::string& file) {
+    d.check = [&](const DownloadTask& task, const std::string& file) {
+        EXPECT_EQ(task.identifier, "adicon3.png");
         std::string body = read(file);
         std::lock_guard lock(seenMutex);
         seen.emplace_back(std::this_thread::get_id(), body);

@@ -52,11 +52,11 @@ public:
                                                                const std::string& identifier = "",
                                                                size_t maxBytes = kDefaultMaxBytes);
 
-    // Looks at a complete body (the file it names) before it takes the target's place, on the
+    // Looks at a task's complete body (in `file`) before it takes the target's place, on the
     // network thread, so no frame reads it: an empty answer accepts it, any other is the reason it
     // is refused (kErrorRefused; the target keeps what it had). Taken when a task is created; it
     // must touch nothing the main thread owns.
-    std::function<std::string(const std::string& file)> check;
+    std::function<std::string(const DownloadTask& task, const std::string& file)> check;
 
     std::function<void(const DownloadTask& task)> onTaskSuccess;
     // code: the HTTP status (>= 400) or one of the kError values; message: readable text.
