@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <string>
+#include <unordered_set>
 
 #include <rapidjson/document.h>
 
@@ -63,6 +65,9 @@ constexpr size_t kShortResponse = 14;
 std::shared_ptr<ads::BackgroundTicker> gTicker;
 // Bumped by resetForTests, so that a tick handed over by an old thread is dropped.
 unsigned gGeneration = 0;
+// Icon files that passed their check on the way in, during this run: a ribbon shows only these and
+// reads none of them.
+std::unordered_set<std::string> gCheckedIcons;
 
 std::string writable(const std::string& name) {
     return eng::Files::writablePath() + "/" + name;
@@ -171,6 +176,7 @@ void NativeAds::onDownloaded(const eng::DownloadTask& task) {
         _location = readLocation(eng::Files::readText(writable(kLocationFile)).value_or(std::string()));
     } else {
         // The icon picture: decoded now, off the main thread, so the next ribbon shows it at once.
+        gCheckedIcons.insert(task.storagePath);
         eng::PictureDecoder::frame(task.storagePath, iconLimits());
         _timer = 0;
         _onProgress = false;
@@ -306,6 +312,7 @@ void NativeAds::downloadIcon() {
     const std::string old = writable(iconFileName(_refreshCounter - 2));
     if (fileExists(old)) eng::Files::removeFile(old);
     eng::PictureDecoder::forget(old);
+    gCheckedIcons.erase(old);
     ++_refreshCounter;
     const std::string name = iconFileName(_refreshCounter);
     if (!_downloader) reset();
@@ -388,8 +395,9 @@ eng::Ref<eng::Sprite> NativeAds::getAdvertiserIcon() {
     if (!_offlineMode) {
         const std::string icon = writable(iconFileName(_refreshCounter));
         // Sized from its header; the pixels come from the decoder's thread when they are ready.
-        auto frame =
-            fileExists(icon) && iconFits(icon) ? eng::PictureDecoder::frame(icon, iconLimits()) : nullptr;
+        auto frame = gCheckedIcons.count(icon) && fileExists(icon)
+                         ? eng::PictureDecoder::frame(icon, iconLimits())
+                         : nullptr;
         if (frame) {
             auto sprite = eng::Sprite::createWithSpriteFrame(std::move(frame));
             sprite->setScale(0.33f);
@@ -593,6 +601,7 @@ void NativeAds::resetForTests() {
     _refreshTime = 0;
     _timer = 0;
     _refreshCounter = 2;
+    gCheckedIcons.clear();
     _nativeLoaded = false;
     _onProgress = false;
     _adsReady = false;

@@ -395,6 +395,27 @@ TEST_F(NativeAdsTest, AnIconStillBeingDecodedAppearsOnTheRibbonWhenReady) {
               (std::vector<std::string>{"Toko Mainan", "Mainan edukatif"}));
 }
 
+// A ribbon trusts the check the icon passed on its way in and reads no icon file: an icon spoilt
+// on disk afterwards (same size, same time, so its decoded frame stays) is still shown.
+TEST_F(NativeAdsTest, ARibbonBuildReadsNoIconFile) {
+    readyService();
+    server.route("/ad", support::HttpResponse::ok(goodAd()));
+    cycle();
+    ASSERT_FALSE(NativeAds::isOfflineMode());
+    eng::PictureDecoder::waitIdle();
+    eng::ActionManager::instance().drainMainThreadQueue();
+    const std::filesystem::path file = root / "data" / "adicon3.png";
+    const auto size = std::filesystem::file_size(file);
+    const auto time = std::filesystem::last_write_time(file);
+    std::ofstream(file, std::ios::binary | std::ios::in) << std::string(size, '\xFF');
+    std::filesystem::last_write_time(file, time);
+    auto layer = eng::Layer::create();
+    buildRibbon(layer.get());
+    EXPECT_EQ(labelTexts(ribbonOn(layer.get())),
+              (std::vector<std::string>{"Toko Mainan", "Mainan edukatif"}));
+    EXPECT_FALSE(NativeAds::isOfflineMode());
+}
+
 TEST_F(NativeAdsTest, AnIconFileGoneWhenTheRibbonIsBuiltGivesTheOfflineRibbon) {
     readyService();
     server.route("/ad", support::HttpResponse::ok(goodAd()));
