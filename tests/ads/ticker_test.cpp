@@ -12,12 +12,15 @@
 
 namespace {
 
+// Waits for the ticker's thread to have made n calls. The bound is only there to end a broken run:
+// a thread checker on a loaded machine can hold a low-priority thread back for seconds.
 bool waitFor(const std::atomic<int>& calls, int n) {
-    for (int i = 0; i < 2000; ++i) {
-        if (calls.load() >= n) return true;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (calls.load() < n) {
+        if (std::chrono::steady_clock::now() > giveUp) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return false;
+    return true;
 }
 
 class TickerTest : public ::testing::Test {
