@@ -556,6 +556,11 @@ private:
 class WindowDevice final : public SdlDevice {
 public:
     static std::unique_ptr<WindowDevice> make(const RenderDeviceOptions& o) {
+        // Read when the video subsystem starts.
+        if (!o.appId.empty()) {
+            SDL_SetHint("SDL_VIDEO_X11_WMCLASS", o.appId.c_str());
+            SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", o.appId.c_str());
+        }
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             ENG_LOGW("no video: %s", SDL_GetError());
             return nullptr;
