@@ -15,7 +15,7 @@ Xvfb -displayfd "$fd" -screen 0 1600x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1
 pids+=($!)
 read -r -t 20 -u "$fd" display || { echo "FAIL: Xvfb did not start"; exit 1; }
 export DISPLAY=:$display
-env SDL_AUDIODRIVER=dummy HOME="$work/home" "$program" --offline --data-dir "$work/data" >"$work/run.log" 2>&1 &
+env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy HOME="$work/home" "$program" --offline --data-dir "$work/data" >"$work/run.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 1 200); do
   for w in $(xwininfo -root -children 2>/dev/null | grep -o '^ *0x[0-9a-f]*'); do
