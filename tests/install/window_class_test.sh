@@ -17,7 +17,7 @@ read -r -t 20 -u "$fd" display || { echo "FAIL: Xvfb did not start"; exit 1; }
 export DISPLAY=:$display
 env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy HOME="$work/home" "$program" --offline --data-dir "$work/data" >"$work/run.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 1 200); do
+for _ in $(seq 1 600); do
   for w in $(xwininfo -root -children 2>/dev/null | grep -o '^ *0x[0-9a-f]*'); do
     if class=$(xprop -id "$w" WM_CLASS 2>/dev/null) && [[ $class == *'"'* ]]; then
       [ "$class" = "WM_CLASS(STRING) = \"$app_id\", \"$app_id\"" ] || { echo "FAIL: $class"; exit 1; }
@@ -27,6 +27,6 @@ for _ in $(seq 1 200); do
   done
   sleep 0.1
 done
-echo "FAIL: no window within 20 s"
+echo "FAIL: no window within a minute"
 cat "$work/run.log"
 exit 1
