@@ -29,4 +29,5 @@ public:
     bool applicationShouldQuit() override;
     bool applicationMayToggleFullscreen() override;
     void applicationDidToggleFullscreen(bool fullscreen) override;
+    void applicationDidChangeFrameSize() override;
 };
