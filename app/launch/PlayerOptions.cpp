@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <sstream>
+#include <utility>
 
 #include "eng/core/Files.h"
 
@@ -34,6 +35,15 @@ std::string xdgFolder(const char* variable, const char* underHome) {
     const char* home = std::getenv("HOME");
     return std::string(home && *home ? home : ".") + "/" + underHome;
 }
+
+// Every key of the options files: a yes/no switch, or (no member) the language.
+constexpr std::pair<const char*, bool PlayerOptions::*> kKeyTable[] = {
+    {"fullscreen", &PlayerOptions::fullscreen},
+    {"lang", nullptr},
+    {"mute", &PlayerOptions::mute},
+    {"offline", &PlayerOptions::offline},
+    {"kiosk", &PlayerOptions::kiosk},
+};
 
 // The whole text of an options file. A missing file is an empty text; anything but a regular file
 // of at most kMaxFileBytes is refused with the reason (a FIFO would wait for a writer forever, a
@@ -89,11 +99,9 @@ std::string PlayerOptions::set(const std::string& key, const std::string& value)
             return "lang: '" + value + "' is not id or en";
         return {};
     }
-    bool* flag = key == "fullscreen" ? &fullscreen
-                 : key == "mute"     ? &mute
-                 : key == "offline"  ? &offline
-                 : key == "kiosk"    ? &kiosk
-                                     : nullptr;
+    bool* flag = nullptr;
+    for (const auto& [name, member] : kKeyTable)
+        if (member && key == name) flag = &(this->*member);
     if (!flag) return "unknown key '" + key + "'";
     auto v = yesNo(value);
     if (!v) return key + ": '" + value + "' is not yes or no";
@@ -124,6 +132,18 @@ std::vector<std::string> PlayerOptions::readFile(const std::string& path) {
 }
 
 namespace player_options {
+
+std::vector<std::string> keys() {
+    std::vector<std::string> out;
+    for (const auto& entry : kKeyTable) out.emplace_back(entry.first);
+    return out;
+}
+
+std::string keyList() {
+    std::string out;
+    for (const std::string& key : keys()) out += (out.empty() ? "" : ", ") + key;
+    return out;
+}
 
 std::string userFile() {
     return xdgFolder("XDG_CONFIG_HOME", ".config") + "/kelvara/kelvara.conf";

@@ -1,8 +1,8 @@
 #pragma once
 // The options a parent or a school sets, in three layers, each over the one before: the system's
 // file (/etc/kelvara/kelvara.conf), the user's file ($XDG_CONFIG_HOME/kelvara/kelvara.conf), then
-// the command line. A file holds "key = value" lines; '#' starts a comment. Keys: fullscreen,
-// lang (id or en), mute, offline, kiosk; yes/no values also read as true/false, on/off and 1/0.
+// the command line. A file holds "key = value" lines; '#' starts a comment. The keys are
+// player_options::keys(); yes/no values also read as true/false, on/off and 1/0.
 
 #include <cstddef>
 #include <optional>
@@ -26,6 +26,12 @@ struct PlayerOptions {
 };
 
 namespace player_options {
+
+// Every key an options file may hold, each also a flag of the command line ("--" + key, see
+// app/launch/CommandLine.h), in the order the help and the man page list them.
+std::vector<std::string> keys();
+// The keys as the help lists them: "fullscreen, lang, ...".
+std::string keyList();
 
 inline constexpr const char* kSystemFile = "/etc/kelvara/kelvara.conf";
 // An options file is a few lines; anything larger is not one.
