@@ -117,7 +117,7 @@ TEST_F(Flags, TheGamesFlagsAreReadWithTheEnginesInBothForms) {
 }
 
 // The man page lists exactly the flags the help lists (the game's table and the engine's), and
-// the options files' keys, each of which is a flag too.
+// the options files' keys, each of which is a flag too and each in the installed template.
 TEST(FlagsList, TheHelpTheOptionsFilesAndTheManPageShareOneList) {
     const auto p = parse({});
     const std::string help = eng::usageText(p->program);
@@ -140,6 +140,15 @@ TEST(FlagsList, TheHelpTheOptionsFilesAndTheManPageShareOneList) {
     for (std::sregex_iterator m(optionsPart.begin(), optionsPart.end(), manLine), end; m != end; ++m)
         listed.insert(std::regex_replace((*m)[1].str(), std::regex(R"(\\-)"), "-"));
     EXPECT_EQ(listed, helped);
+
+    // The commented template installed in /etc names every key, and only those.
+    std::ifstream conf(KELVARA_OPTIONS_TEMPLATE);
+    ASSERT_TRUE(conf) << KELVARA_OPTIONS_TEMPLATE;
+    std::vector<std::string> templated;
+    for (std::string line; std::getline(conf, line);)
+        if (std::smatch m; std::regex_match(line, m, std::regex(R"(#([a-z]+) = .*)")))
+            templated.push_back(m[1]);
+    EXPECT_EQ(templated, player_options::keys());
 
     const std::string files = man.substr(man.find(".SH FILES"));
     for (const std::string& key : player_options::keys()) {
