@@ -185,6 +185,16 @@ std::optional<int> Files::claimNewFile(const std::string& dir, const std::functi
     return std::nullopt;
 }
 
+std::string Files::writeNewFileDurably(const std::string& dir, const std::function<std::string(int)>& nameFor,
+                                       int first, std::string_view data) {
+    const std::optional<int> n = claimNewFile(dir, nameFor, first);
+    if (!n) return "";
+    const std::string path = dir + "/" + nameFor(*n);
+    if (writeFileDurably(path, data)) return path;
+    ::unlink(path.c_str());  // the empty file claimed above, nobody else's
+    return "";
+}
+
 void AssetCheck::setStrict(bool strict) {
     gStrict = strict;
 }

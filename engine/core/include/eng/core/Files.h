@@ -40,6 +40,11 @@ public:
     // first + 1, ..., that does not exist in dir is created empty with O_EXCL. Returns n, or
     // nullopt when none could be created (the log says why). The caller then fills the file, for
     // example with writeFileDurably, which replaces the empty one it owns.
+    // claimNewFile, then writeFileDurably into the name claimed; the claim goes again if the
+    // write fails. Returns the path written, or "".
+    static std::string writeNewFileDurably(const std::string& dir,
+                                           const std::function<std::string(int)>& nameFor, int first,
+                                           std::string_view data);
     static std::optional<int> claimNewFile(const std::string& dir,
                                            const std::function<std::string(int)>& nameFor, int first);
 };
