@@ -39,8 +39,6 @@ constexpr const char* kUpsert =
 constexpr auto kFirstPause = std::chrono::milliseconds(50);
 constexpr auto kMaxPause = std::chrono::milliseconds(2000);
 constexpr auto kExitGrace = std::chrono::milliseconds(2500);
-// The note beside the store naming what the last run could not write.
-constexpr const char* kUnsavedSuffix = ".unsaved";
 
 enum class OpenResult { Ok, Corrupt, Unwritable };
 
@@ -108,6 +106,8 @@ struct Records::Impl {
     bool stopping = false;
     bool retrying = false;  // the writer's: the last transaction failed
     std::thread writer;
+
+    std::string unsavedPath() const { return path.substr(0, path.rfind('/') + 1) + kUnsavedFileName; }
 
     void startWriter() {
         stopping = false;
@@ -248,7 +248,7 @@ struct Records::Impl {
             ENG_LOGE("records: not written before the end (%s): %s = %lld", why.c_str(), k.c_str(), value);
             lines += k + "=" + std::to_string(value) + "\n";
         }
-        const std::string note = path + kUnsavedSuffix;
+        const std::string note = unsavedPath();
         if (!Files::writeFileDurably(note, lines)) {
             const int fd = ::open(note.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
             if (fd >= 0) ::close(fd);
@@ -401,7 +401,7 @@ struct Records::Impl {
         path = d + "/" + kFileName;
         Files::createDirectories(d);
 
-        unsavedNote = Files::readText(path + kUnsavedSuffix);
+        unsavedNote = Files::readText(unsavedPath());
         std::string why;
         OpenResult r = tryOpen(why);
         // A store file we may not read, in a directory we may write, is as good as damaged.
@@ -492,7 +492,7 @@ std::optional<std::string> Records::unsavedAtLastExit() const {
 void Records::forgetUnsavedAtLastExit() {
     if (!impl_->unsavedNote) return;
     impl_->unsavedNote.reset();
-    Files::removeFile(impl_->path + kUnsavedSuffix);
+    Files::removeFile(impl_->unsavedPath());
 }
 
 int Records::getIntegerForKey(std::string_view key, int defaultValue) {

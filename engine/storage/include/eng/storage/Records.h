@@ -24,6 +24,8 @@ class Records {
 public:
     // Name of the store file inside the data directory.
     static constexpr const char* kFileName = "records.sqlite";
+    // Beside it: what the last run could not write (see unsavedAtLastExit).
+    static constexpr const char* kUnsavedFileName = "records.sqlite.unsaved";
 
     static Records& instance();
 
