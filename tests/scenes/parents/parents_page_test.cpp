@@ -5,9 +5,9 @@
 
 #include "CornerFixture.h"
 #include "app/GlobalVar.h"
-#include "eng/storage/Records.h"
 #include "app/audio/OrvikAudio.h"
 #include "eng/menu/Menu.h"
+#include "eng/storage/Records.h"
 #include "eng/ui/Label.h"
 #include "scenes/parents/SceneKhususOrangTua.h"
 
