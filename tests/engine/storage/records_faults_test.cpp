@@ -72,19 +72,34 @@ OnDisk reopen(const TempDir& dir) {
     return {r.getIntegerForKey("photoCounter", -1), r.getIntegerForKey("cardsSaved", -1)};
 }
 
+// A store on which a first card was saved: photoCounter 2, cardsSaved 1, on disk.
+class RecordsFaults : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(r.open(dir.path));
+        r.setIntegerForKey("photoCounter", 2);
+        r.setIntegerForKey("cardsSaved", 1);
+        r.flush();
+    }
+    // flush returns after a failed attempt too: waits (bounded) until the disk holds `expected`.
+    OnDisk landed(OnDisk expected) {
+        OnDisk now = reopen(dir);
+        for (int i = 0; i < 20 && !(now == expected); ++i) {
+            r.flush();
+            now = reopen(dir);
+        }
+        return now;
+    }
+    TempDir dir;
+    Records r;
+};
+
 }  // namespace
 
 // Two cards saved, the second while another program holds the store's lock for 4 s (longer than
 // SQLite's own wait): the store keeps the writes and lands them once the lock is let go, and the
 // log names the step that failed.
-TEST(RecordsFaults, WritesMadeWhileAnotherProgramHoldsTheLockLandOnceItLetsGo) {
-    TempDir dir;
-    Records r;
-    ASSERT_TRUE(r.open(dir.path));
-    r.setIntegerForKey("photoCounter", 2);
-    r.setIntegerForKey("cardsSaved", 1);
-    r.flush();
-
+TEST_F(RecordsFaults, WritesMadeWhileAnotherProgramHoldsTheLockLandOnceItLetsGo) {
     testing::internal::CaptureStderr();
     LockHolder holder(r.path(), 4.0);
     ASSERT_TRUE(holder.locked());
@@ -94,10 +109,9 @@ TEST(RecordsFaults, WritesMadeWhileAnotherProgramHoldsTheLockLandOnceItLetsGo) {
     r.setIntegerForKey("cardsSaved", 2);
     EXPECT_TRUE(r.isPersistent());
     holder.release();
-    r.flush();
+    EXPECT_EQ(landed({4, 2}), (OnDisk{4, 2})) << "while the first copy still runs";
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("begin failed (database is locked)"), std::string::npos) << log;
-    EXPECT_EQ(reopen(dir), (OnDisk{4, 2})) << "while the first copy still runs";
     r.setIntegerForKey("cardsSaved", 3);  // and the store goes on as before
     r.close();
     EXPECT_EQ(reopen(dir), (OnDisk{4, 3}));
@@ -108,13 +122,7 @@ TEST(RecordsFaults, WritesMadeWhileAnotherProgramHoldsTheLockLandOnceItLetsGo) {
 
 // A disk with no room for a while (every write of the process fails, as on a full disk): the
 // writes wait and reach the disk once there is room again, without a restart.
-TEST(RecordsFaults, WritesMadeWhileTheDiskIsFullLandWhenThereIsRoomAgain) {
-    TempDir dir;
-    Records r;
-    ASSERT_TRUE(r.open(dir.path));
-    r.setIntegerForKey("photoCounter", 2);
-    r.setIntegerForKey("cardsSaved", 1);
-    r.flush();
+TEST_F(RecordsFaults, WritesMadeWhileTheDiskIsFullLandWhenThereIsRoomAgain) {
     {
         support::FullDisk full(0);
         r.setIntegerForKey("photoCounter", 3);
@@ -124,7 +132,7 @@ TEST(RecordsFaults, WritesMadeWhileTheDiskIsFullLandWhenThereIsRoomAgain) {
         r.flush();
         EXPECT_EQ(r.getIntegerForKey("photoCounter", 0), 4) << "the run has its values meanwhile";
     }
-    r.flush();
+    EXPECT_EQ(landed({4, 2}), (OnDisk{4, 2}));
     r.setIntegerForKey("userXp", 5);
     r.close();
     EXPECT_EQ(reopen(dir), (OnDisk{4, 2}));
@@ -135,13 +143,8 @@ TEST(RecordsFaults, WritesMadeWhileTheDiskIsFullLandWhenThereIsRoomAgain) {
 
 // The program ends while the store still refuses: close waits a little, then names every value
 // it could not write in the log and in a note the next run finds (once: forgetting removes it).
-TEST(RecordsFaults, WhatTheEndCouldNotWriteIsNamedForTheNextRun) {
-    TempDir dir;
+TEST_F(RecordsFaults, WhatTheEndCouldNotWriteIsNamedForTheNextRun) {
     {
-        Records r;
-        ASSERT_TRUE(r.open(dir.path));
-        r.setIntegerForKey("photoCounter", 2);
-        r.flush();
         LockHolder holder(r.path(), 60.0);
         ASSERT_TRUE(holder.locked());
         r.setIntegerForKey("photoCounter", 3);
@@ -172,7 +175,7 @@ TEST(RecordsFaults, WhatTheEndCouldNotWriteIsNamedForTheNextRun) {
 // Store files another program made: the records table without its primary key, NULL keys, an
 // extra column, "records" that is a view. Each is kept aside like a damaged store and the game
 // starts from defaults on a store that saves again.
-TEST(RecordsFaults, StoresThisProgramDidNotWriteAreMovedAside) {
+TEST(RecordsForeign, StoresThisProgramDidNotWriteAreMovedAside) {
     struct Case {
         const char* what;
         const char* sql;
