@@ -175,7 +175,7 @@ bool remember(const std::string& path, const std::string& key, const std::string
     if (!replaced) out << key << " = " << value << '\n';
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    return eng::Files::writeFileAtomically(path, out.str());
+    return eng::Files::writeFileDurably(path, out.str());
 }
 
 }  // namespace player_options
