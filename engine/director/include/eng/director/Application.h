@@ -27,6 +27,8 @@ public:
     // frame size. The screen on show stays as it was built, fitted into the new frame; the program
     // sets its geometry here for the screens built from now on.
     virtual void applicationDidChangeFrameSize() {}
+    // The process's exit code once the frame loop has ended after a launch that succeeded.
+    virtual int applicationExitCode() { return 0; }
 };
 
 }  // namespace eng
