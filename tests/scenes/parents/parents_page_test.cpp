@@ -98,7 +98,7 @@ TEST_F(ParentsPageTest, EachLanguageHasItsPictures) {
                         "SceneKhususOrangTua/TextMusik.png"},
                    Case{1, "EN_TitleHaloAyahdanBunda.png", "SceneKhususOrangTua/EN_TextKhususOrangTua.png",
                         "SceneKhususOrangTua/EN_TextMusik.png"}}) {
-        GlobalVar::language = c.language;
+        GlobalVar::language = static_cast<Language>(c.language);
         open(1366, 768);
         auto* page = start<Parents>();
         EXPECT_EQ(page->title->frameName(), c.title);

@@ -35,7 +35,7 @@ TEST_F(MenuScreen, LanguageButtonStoresTheOtherLanguageAndReopensTheTitle) {
     for (int language : {0, 1}) {
         SCOPED_TRACE(language);
         eng::Records::instance().setIntegerForKey("LANGUAGE", language);
-        GlobalVar::language = language;
+        GlobalVar::language = static_cast<Language>(language);
         openMenu();
         EXPECT_TRUE(shown(language == 0 ? "SceneMenu/ButtonID.png" : "SceneMenu/ButtonEN.png"));
         h->tap(kLanguage.x, kLanguage.y);

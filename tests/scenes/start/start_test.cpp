@@ -31,7 +31,7 @@ TEST_F(Start, TitleShowLeadsToTheMenuOnceTheNoticeWasConfirmed) {
 
 TEST_F(Start, StoredLanguageTakesEffectOnTheTitle) {
     launch(12, [] { eng::Records::instance().setIntegerForKey("LANGUAGE", 1); });
-    EXPECT_EQ(GlobalVar::language, 1);
+    EXPECT_EQ(GlobalVar::language, Language::English);
     EXPECT_NE(h->dumpText().find("\"EN_Title.png\""), std::string::npos);
 }
 
