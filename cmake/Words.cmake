@@ -4,34 +4,32 @@
 set(KELVARA_WORDS_TABLE ${PROJECT_SOURCE_DIR}/assets/text/words.tsv)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KELVARA_WORDS_TABLE})
 
-# A cell as a C++ string literal ("\n" in a cell is a line break); CMake's list separators were
-# hidden as \x01 (;) \x02 ([) \x03 (]).
+# CMake's list separators in the table are hidden while its lines are split, "\n" in a cell while
+# backslashes are escaped.
+string(ASCII 1 _words_semi)
+string(ASCII 2 _words_open)
+string(ASCII 3 _words_close)
+string(ASCII 4 _words_newline)
+
+# A cell as a C++ string literal ("\n" in a cell is a line break).
 function(_words_literal cell out)
-  string(ASCII 4 newline)
-  string(REPLACE "\\n" "${newline}" cell "${cell}")
+  string(REPLACE "\\n" "${_words_newline}" cell "${cell}")
   string(REPLACE "\\" "\\\\" cell "${cell}")
-  string(REPLACE "${newline}" "\\n" cell "${cell}")
+  string(REPLACE "${_words_newline}" "\\n" cell "${cell}")
   string(REPLACE "\"" "\\\"" cell "${cell}")
-  string(ASCII 1 semi)
-  string(ASCII 2 open)
-  string(ASCII 3 close)
-  string(REPLACE "${semi}" ";" cell "${cell}")
-  string(REPLACE "${open}" "[" cell "${cell}")
-  string(REPLACE "${close}" "]" cell "${cell}")
+  string(REPLACE "${_words_semi}" ";" cell "${cell}")
+  string(REPLACE "${_words_open}" "[" cell "${cell}")
+  string(REPLACE "${_words_close}" "]" cell "${cell}")
   set(${out} "\"${cell}\"" PARENT_SCOPE)
 endfunction()
 
 file(READ ${KELVARA_WORDS_TABLE} _words_text)
-string(ASCII 1 _semi)
-string(ASCII 2 _open)
-string(ASCII 3 _close)
-string(REPLACE ";" "${_semi}" _words_text "${_words_text}")
-string(REPLACE "[" "${_open}" _words_text "${_words_text}")
-string(REPLACE "]" "${_close}" _words_text "${_words_text}")
+string(REPLACE ";" "${_words_semi}" _words_text "${_words_text}")
+string(REPLACE "[" "${_words_open}" _words_text "${_words_text}")
+string(REPLACE "]" "${_words_close}" _words_text "${_words_text}")
 string(REPLACE "\n" ";" _words_lines "${_words_text}")
 
 set(_words_languages "")
-set(_words_facts_code "")
 set(_words_rows "")
 set(_words_lineno 0)
 foreach(line IN LISTS _words_lines)
