@@ -50,9 +50,12 @@ public:
     eng::MenuItemSprite* closeButton = nullptr;
     eng::MenuItemToggle* musicSwitch = nullptr;
     eng::Label* versionLabel = nullptr;
+    // What the parents read when the last run ended with progress it could not store; shown once.
+    eng::Label* unsavedNotice = nullptr;  // only when there is something to tell
     // The child in use, progress and captions.
     parents::Extras* extras = nullptr;
 
 private:
+    void showUnsavedNotice();
     float offset_ = 0;
 };

@@ -31,6 +31,7 @@
 #include "app/settings/Settings.h"
 #include "app/words/Words.h"
 #include "eng/core/Files.h"
+#include "eng/core/Random.h"
 #include "eng/harness/NodeDump.h"
 #include "eng/menu/Menu.h"
 #include "eng/skeleton/Atlas.h"
@@ -401,8 +402,13 @@ TEST_P(Layout, TextsAndFacesStayOnScreenAndClearOfControls) {
         for (int language : {0, 1}) {
             const char* lang = language ? "en" : "id";
             launch(
-                [make, language] {
+                [make, language, shots] {
                     GlobalVar::language = static_cast<Language>(language);
+                    // Pictures to compare between two builds start from the same draws.
+                    if (shots) {
+                        eng::seedRandom(1);
+                        std::srand(1);
+                    }
                     return make();
                 },
                 shape.w, shape.h);
