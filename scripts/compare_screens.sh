@@ -3,8 +3,11 @@
 # both languages, with two builds, and compares the pictures pixel by pixel: for a change that must
 # not change what a child sees.
 #   scripts/compare_screens.sh BUILD_BEFORE BUILD_AFTER OUT_DIR
-# Each build is a configured and built tree (build/debug); OUT_DIR gets before/, after/ and the
-# list of differing pictures (diff.txt). Exits 1 when any picture differs or is missing.
+# Each build is a configured and built tree (build/debug) whose layout test seeds every launch
+# when it shoots; OUT_DIR gets before/, after/ and the list of differing pictures (diff.txt).
+# The native ad arrives from threads on the wall clock, so on a loaded machine its ribbon may be
+# in one shot and not the other: the screens of differing pictures are shot once more with both
+# builds, one screen at a time, before they count. Exits 1 when any picture differs or is missing.
 set -euo pipefail
 [ $# -eq 3 ] || { echo "usage: $0 BUILD_BEFORE BUILD_AFTER OUT_DIR" >&2; exit 2; }
 before=$1 after=$2 out=$3
@@ -23,6 +26,20 @@ shoot() {  # build dir, picture dir
 }
 shoot "$before" "$out/before"
 shoot "$after" "$out/after"
+# Screens with a differing picture, shot again.
+again=$(cd "$out/before" && find . -name '*.png' | while IFS= read -r rel; do
+    cmp -s "$rel" "$out/after/$rel" || basename "$rel" .png | sed 's/-.*//'
+done | sort -u)
+for screen in $again; do
+    for side in before after; do
+        build=$before
+        [ "$side" = after ] && build=$after
+        KELVARA_SCREENSHOT_DIR=$out/$side SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+            "$build/tests/scenes/layout/test_scenes_layout" \
+            --gtest_filter="Screens/Layout.TextsAndFacesStayOnScreenAndClearOfControls/$screen" >/dev/null 2>&1 || true
+    done
+done
+echo "shot again: $(echo $again | wc -w) screens"
 : >"$out/diff.txt"
 same=0 differ=0 missing=0
 while IFS= read -r rel; do

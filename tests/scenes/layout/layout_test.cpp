@@ -7,7 +7,8 @@
 //
 // KELVARA_LAYOUT_LIST=1 prints every ink and control the check sees. With KELVARA_SCREENSHOT_DIR set, each
 // state checked is also saved there as <shape>/<lang>/<screen>[-<state>].png, for the contact sheets (target
-// `screen_sheets`).
+// `screen_sheets`), with every launch's random draws seeded alike so two builds' pictures compare
+// (scripts/compare_screens.sh).
 
 #include <algorithm>
 #include <cctype>
