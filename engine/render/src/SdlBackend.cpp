@@ -155,6 +155,16 @@ public:
         if (upload_.size() > (size_t{4} << 20)) std::vector<uint8_t>().swap(upload_);  // no big scratch kept
     }
 
+    PixelOrder textureOrder() const override { return nativeRgba_ ? PixelOrder::Rgba : PixelOrder::Bgra; }
+
+    bool updateTexture(Texture& texture, int x, int y, int w, int h, const uint8_t* pixels,
+                       int pitch) override {
+        auto& t = static_cast<SdlTexture&>(texture);
+        if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > t.width() || y + h > t.height()) return false;
+        const SDL_Rect area{x, y, w, h};
+        return SDL_UpdateTexture(t.tex, &area, pixels, pitch) == 0;
+    }
+
     void drawTexture(const Texture& texture, const Rect& src, bool srcRotated, const Rect& dst,
                      const Affine& transform, Color4B tint, BlendMode blend, bool flipX,
                      bool flipY) override {

@@ -14,6 +14,9 @@
 namespace eng {
 
 enum class BlendMode : uint8_t { Normal, Additive };
+// Bytes of a pixel in memory: red, green, blue, alpha (as an Image keeps them), or blue, green,
+// red, alpha.
+enum class PixelOrder : uint8_t { Rgba, Bgra };
 
 // Straight-alpha RGBA8 pixels, row 0 at the top.
 struct Image {
@@ -75,6 +78,17 @@ public:
     // Rows [y, y + rows) of `image` (as wide as the texture) into that texture.
     virtual void uploadRows(Texture& texture, const Image& image, int y, int rows) {
         (void)texture, (void)image, (void)y, (void)rows;
+    }
+    // The byte order of the pixels this renderer's textures keep. Pixels made in it go into a
+    // texture as they are (updateTexture); an Image is always RGBA.
+    virtual PixelOrder textureOrder() const { return PixelOrder::Rgba; }
+    // Writes the area (x, y, w, h) of a texture from createEmptyTexture with `pixels`, rows of
+    // `pitch` bytes in textureOrder(); the texture keeps its size. False when the area does not lie
+    // inside the texture or the backend cannot do this.
+    virtual bool updateTexture(Texture& texture, int x, int y, int w, int h, const uint8_t* pixels,
+                               int pitch) {
+        (void)texture, (void)x, (void)y, (void)w, (void)h, (void)pixels, (void)pitch;
+        return false;
     }
     // The texture of a shared image, created at the first call and cached while the image lives.
     std::shared_ptr<Texture> textureFor(const std::shared_ptr<const Image>& image);
