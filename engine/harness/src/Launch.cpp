@@ -33,12 +33,13 @@ namespace eng {
 namespace {
 
 // How long each frame's work took (events, actions, drawing; not the wait for the next frame),
-// per screen: trace "frames" {scene, count, p50_ms, p95_ms, p99_ms, longest_ms, over_budget} when
-// the screen changes and at the end, and "slow_frame" {scene, frame, ms} for each frame over
-// budget, so a run shows which screen dropped frames and when.
+// per screen: trace "frames" {scene, count, p50_ms, p95_ms, p99_ms, longest_ms, over_budget,
+// overdraw, overdraw_max} when the screen changes and at the end, and "slow_frame" {scene, frame,
+// ms} for each frame over budget, so a run shows which screen dropped frames and when. Overdraw is
+// the pixels the frame's draws covered over the frame's pixels (mean and largest).
 class FrameStats {
 public:
-    void add(Director& director, std::chrono::steady_clock::duration work) {
+    void add(Director& director, const RenderDevice& device, std::chrono::steady_clock::duration work) {
         // The screen's name is worked out only when the running scene changes, not every frame.
         Scene* running = director.getRunningScene();
         if (running != running_.lock().get()) {
@@ -48,6 +49,11 @@ public:
         }
         const double ms = std::chrono::duration<double, std::milli>(work).count();
         times_.push_back(ms);
+        const Size px = device.pixelSize();
+        const double fill =
+            px.width > 0 && px.height > 0 ? device.pixelsFilled() / (px.width * px.height) : 0;
+        fill_ += fill;
+        fillMax_ = std::max(fillMax_, fill);
         if (ms > kBudgetMs) {
             ++over_;
             Trace::event(
@@ -64,10 +70,13 @@ public:
                                     {"p95_ms", rounded(percentile(0.95))},
                                     {"p99_ms", rounded(percentile(0.99))},
                                     {"longest_ms", rounded(times_.back())},
-                                    {"over_budget", over_}});
+                                    {"over_budget", over_},
+                                    {"overdraw", rounded(fill_ / double(times_.size()))},
+                                    {"overdraw_max", rounded(fillMax_)}});
         }
         times_.clear();
         over_ = 0;
+        fill_ = fillMax_ = 0;
     }
 
 private:
@@ -82,6 +91,7 @@ private:
     std::string scene_;
     std::vector<double> times_;
     int over_ = 0;
+    double fill_ = 0, fillMax_ = 0;
 };
 
 }  // namespace
@@ -442,7 +452,7 @@ void playFrames(Application& app, Director& director, RenderDevice& device, Scri
         }
         const auto started = std::chrono::steady_clock::now();
         frame::run(dt, script);
-        stats.add(director, std::chrono::steady_clock::now() - started);
+        stats.add(director, device, std::chrono::steady_clock::now() - started);
         if (std::exchange(firstFrame, false)) traceFirstFrame();
         if (headless && (!script || script->finished())) director.end();
         if (!headless) events.pace(director.getAnimationInterval(), director.isAnimating());

@@ -105,6 +105,12 @@ public:
     virtual void drawTexture(const Texture& texture, const Rect& src, bool srcRotated, const Rect& dst,
                              const Affine& transform, Color4B tint, BlendMode blend, bool flipX = false,
                              bool flipY = false) = 0;
+    // Whether `transform` puts a node's units on the frame's pixels one to one (upright, unscaled,
+    // whole pixels): parts of a picture drawn so land on exactly the pixels the whole does.
+    virtual bool isOneToOne(const Affine& transform) const {
+        (void)transform;
+        return false;
+    }
     // Solid rectangle in node space.
     virtual void fillRect(const Rect& dst, const Affine& transform, Color4B colour, BlendMode blend) = 0;
     // Horizontal gradient: `left` at minX to `right` at maxX.
