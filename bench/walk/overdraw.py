@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Overdraw per screen: how many times over the frame's pixels each screen's draws cover (the
-trace's `frames` events, mean and largest frame), from headless runs of the walk scripts on a
+trace's `frames` events: the median frame and the largest), from headless runs of the walk scripts on a
 fresh data directory each.
 
     python3 bench/walk/overdraw.py --game build/release/src/kelvara --assets build/release/assets
@@ -33,7 +33,7 @@ def main():
     p.add_argument("--goal", type=float, default=1.5)
     a = p.parse_args()
     over = 0
-    print("| walk | screen | frames | overdraw (mean) | largest frame |")
+    print("| walk | screen | frames | overdraw (median frame) | largest frame |")
     print("|---|---|---|---|---|")
     for name in ("shell-walk.txt", "game-walk.txt"):
         for e in walk(a.game, a.assets, os.path.join(HERE, name), a.size):
