@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "eng/render/RenderDevice.h"
 
@@ -82,6 +83,48 @@ double timedFrame(SDL_Renderer* r, Draw draw, double& submit) {
     sync(r);
     SDL_RenderPresent(r);
     return seconds(t0, Clock::now());
+}
+
+// How many pixels differ between the frame `ours` draws and the one `raw` draws (software
+// renderer: both frames are still in the surface after presenting).
+template <typename Ours, typename Raw>
+size_t differingPixels(SDL_Renderer* r, Ours ours, Raw raw) {
+    auto front = [r] {
+        std::vector<uint8_t> px(size_t(kW) * kH * 4);
+        SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), kW * 4);
+        return px;
+    };
+    ours();
+    const auto a = front();
+    raw();
+    const auto b = front();
+    size_t differing = 0;
+    for (size_t i = 0; i < a.size(); i += 4) differing += std::memcmp(&a[i], &b[i], 4) != 0;
+    return differing;
+}
+
+// Ours and raw frames interleaved, so that both see the same machine state, after three of each
+// to warm up; `next` runs after each pair. Reports ours_ms, raw_ms, ratio (ours/raw per frame)
+// and submit_ratio (the CPU time of issuing the draws, where our own cost shows).
+template <typename Ours, typename Raw, typename Next>
+void interleave(benchmark::State& state, SDL_Renderer* r, Ours ours, Raw raw, Next next) {
+    double oursT = 0, rawT = 0, oursSubmit = 0, rawSubmit = 0;
+    for (int i = 0; i < 3; ++i, next()) {
+        timedFrame(r, ours, oursSubmit);
+        timedFrame(r, raw, rawSubmit);
+    }
+    oursSubmit = rawSubmit = 0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        oursT += timedFrame(r, ours, oursSubmit);
+        rawT += timedFrame(r, raw, rawSubmit);
+        next();
+        ++frames;
+    }
+    state.counters["ours_ms"] = oursT / double(frames) * 1e3;
+    state.counters["raw_ms"] = rawT / double(frames) * 1e3;
+    state.counters["ratio"] = oursT / rawT;
+    state.counters["submit_ratio"] = oursSubmit / rawSubmit;
 }
 
 }  // namespace bench

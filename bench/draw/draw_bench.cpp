@@ -13,7 +13,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -169,12 +168,6 @@ void drawRaw(SDL_Renderer* r, RawTextures& t, const std::vector<RawQuad>& quads)
     SDL_RenderFlush(r);
 }
 
-std::vector<uint8_t> frontPixels(SDL_Renderer* r) {
-    std::vector<uint8_t> px(size_t(kW) * kH * 4);
-    SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), kW * 4);
-    return px;
-}
-
 // Ours and raw frames interleaved, so that both see the same machine state.
 void drawBench(benchmark::State& state, bool window, Kind kind) {
     const int n = int(state.range(0));
@@ -192,34 +185,10 @@ void drawBench(benchmark::State& state, bool window, Kind kind) {
 
     auto ours = [&] { drawOurs(*device, *scene.root); };
     auto raw = [&] { drawRaw(r, tex, scene.raw); };
-    if (!window) {  // both frames are still in the surface after presenting
-        ours();
-        const auto a = frontPixels(r);
-        raw();
-        const auto b = frontPixels(r);
-        size_t differing = 0;
-        for (size_t i = 0; i < a.size(); i += 4) differing += std::memcmp(&a[i], &b[i], 4) != 0;
-        state.counters["differing_px"] = double(differing);
-    }
-    double oursT = 0, rawT = 0, oursSubmit = 0, rawSubmit = 0;
-    for (int i = 0; i < 3; ++i) {  // warm up: textures created, caches filled
-        timedFrame(r, ours, oursSubmit);
-        timedFrame(r, raw, rawSubmit);
-    }
-    oursSubmit = rawSubmit = 0;
-    int64_t frames = 0;
-    for (auto _ : state) {
-        oursT += timedFrame(r, ours, oursSubmit);
-        rawT += timedFrame(r, raw, rawSubmit);
-        ++frames;
-    }
+    if (!window) state.counters["differing_px"] = double(differingPixels(r, ours, raw));
+    interleave(state, r, ours, raw, [] {});
     SDL_DestroyTexture(tex.background);
     SDL_DestroyTexture(tex.atlas);
-    state.counters["ours_ms"] = oursT / double(frames) * 1e3;
-    state.counters["raw_ms"] = rawT / double(frames) * 1e3;
-    state.counters["ratio"] = oursT / rawT;
-    // Issuing the draws alone (CPU): where the node tree's own cost shows.
-    state.counters["submit_ratio"] = oursSubmit / rawSubmit;
     state.SetLabel(info.name ? info.name : "");
 }
 

@@ -9,7 +9,6 @@
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -99,41 +98,14 @@ void labelBench(benchmark::State& state, bool window) {
     auto drawOurs = [&] { drawOurLabels(*device, *root, ours, frame); };
     auto drawTheRaw = [&] { drawRaw(r, font, raw, frame); };
 
-    if (!window) {  // both frames of the same texts are still in the surface after presenting
-        auto front = [&] {
-            std::vector<uint8_t> px(size_t(kW) * kH * 4);
-            SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), kW * 4);
-            return px;
-        };
+    if (!window) {  // both frames of the same texts
         frame = 7;
-        drawOurs();
-        const auto a = front();
-        drawTheRaw();
-        const auto b = front();
-        size_t differing = 0;
-        for (size_t i = 0; i < a.size(); i += 4) differing += std::memcmp(&a[i], &b[i], 4) != 0;
-        state.counters["differing_px"] = double(differing);
+        state.counters["differing_px"] = double(differingPixels(r, drawOurs, drawTheRaw));
     }
-    double oursT = 0, rawT = 0, oursSubmit = 0, rawSubmit = 0;
-    for (int i = 0; i < 3; ++i, ++frame) {  // warm up: fonts, glyphs and textures made
-        timedFrame(r, drawOurs, oursSubmit);
-        timedFrame(r, drawTheRaw, rawSubmit);
-    }
-    oursSubmit = rawSubmit = 0;
-    int64_t frames = 0;
-    for (auto _ : state) {
-        oursT += timedFrame(r, drawOurs, oursSubmit);
-        rawT += timedFrame(r, drawTheRaw, rawSubmit);
-        ++frame;
-        ++frames;
-    }
+    interleave(state, r, drawOurs, drawTheRaw, [&] { ++frame; });
     for (auto& l : raw)
         if (l.tex) SDL_DestroyTexture(l.tex);
     TTF_CloseFont(font);
-    state.counters["ours_ms"] = oursT / double(frames) * 1e3;
-    state.counters["raw_ms"] = rawT / double(frames) * 1e3;
-    state.counters["ratio"] = oursT / rawT;
-    state.counters["submit_ratio"] = oursSubmit / rawSubmit;
     state.SetLabel(rendererName(*device));
 }
 
