@@ -556,14 +556,16 @@ void Label::rasterize(float scale, PixelOrder order) {
               order);
 }
 
-bool Label::upload(Renderer& renderer) {
+bool Label::upload(Renderer& renderer, bool exact) {
     const int W = image_.width, H = image_.height;
-    const bool again = textureRenderer_ == renderer.id();  // the picture changed after a first texture
-    if (!again) texture_.reset();
+    // The picture changed after a first texture (one that is copied one to one).
+    const bool again = textureRenderer_ == renderer.id() && !exact;
+    if (textureRenderer_ != renderer.id()) texture_.reset();
     textureRenderer_ = renderer.id();
     // A texture much larger than the picture gives its memory back.
     const bool fits = texture_ && texture_->width() >= W && texture_->height() >= H &&
-                      size_t(texture_->width()) * texture_->height() <= 4 * size_t(W) * H + 4096;
+                      size_t(texture_->width()) * texture_->height() <= 4 * size_t(W) * H + 4096 &&
+                      (!exact || (texture_->width() == W && texture_->height() == H));
     if (!fits || !renderer.updateTexture(*texture_, 0, 0, W, H, image_.pixels.data(), W * 4)) {
         // A label that changes gets room to grow, so that its next pictures fit.
         const int tw = again ? (W + W / 8 + 15) / 16 * 16 : W, th = again ? (H + 3) / 4 * 4 : H;
@@ -613,10 +615,15 @@ void Label::draw(RenderContext& ctx) {
     if (rasterDirty_ || scale != rasterScale_) rasterize(scale, order);
     drawnSinceLayout_ = true;
     if (image_.width == 0 || ctx.opacity == 0) return;
+    // Scaled or turned, the copy is filtered: then only a texture of the picture's own size.
+    const Affine& t = ctx.transform;
+    const bool exact = !(t.a == 1 && t.d == 1 && t.b == 0 && t.c == 0);
+    if (exact && texture_ && (texture_->width() != image_.width || texture_->height() != image_.height))
+        textureCurrent_ = false;
     if (!textureCurrent_ || textureRenderer_ != renderer.id()) {
         // Released after an earlier texture took them, or made for another renderer.
         if (image_.pixels.empty() || imageOrder_ != order) rasterize(scale, order);
-        if (!upload(renderer)) return;
+        if (!upload(renderer, exact)) return;
         // The texture is the one copy of the picture: the size stays, the pixels go (to the next
         // picture, unless one is already waiting or they are too many to keep), with their
         // values, which the next picture writes over.

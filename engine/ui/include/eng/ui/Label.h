@@ -83,8 +83,10 @@ private:
     // Rasterizes at `scale` pixels per design unit, the pixels in `order`.
     void rasterize(float scale, PixelOrder order);
     // Puts the picture into the label's texture for `renderer`, made again only when the picture
-    // outgrows it (or is much smaller). False when there is no texture.
-    bool upload(Renderer& renderer);
+    // outgrows it (or is much smaller). `exact`: the texture must be the picture's size (a
+    // filtered copy then reads the texels it read in a texture of its own). False when there is
+    // no texture.
+    bool upload(Renderer& renderer, bool exact);
 
     std::string text_;
     std::string fontFile_;
