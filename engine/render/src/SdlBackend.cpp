@@ -83,8 +83,9 @@ public:
 
     SDL_Renderer* sdl() const { return r_; }
 
-    void setMapping(float scale, Vec2 offset, int pixelHeight) {
+    void setMapping(float scale, Vec2 offset, int pixelWidth, int pixelHeight) {
         toPixels_ = {scale, 0, 0, -scale, offset.x, float(pixelHeight) - offset.y};
+        bounds_ = {0, 0, pixelWidth, pixelHeight};
     }
     const Affine& mapping() const { return toPixels_; }
 
@@ -93,16 +94,19 @@ public:
         clipEmpty_ = false;
         SDL_RenderSetClipRect(r_, nullptr);
         drawCalls_ = 0;
+        filled_ = 0;
     }
     // Saved around a render target.
     struct State {
         Affine toPixels;
+        SDL_Rect bounds;
         std::vector<SDL_Rect> clips;
         bool clipEmpty;
     };
-    State saveState() const { return {toPixels_, clips_, clipEmpty_}; }
+    State saveState() const { return {toPixels_, bounds_, clips_, clipEmpty_}; }
     void restoreState(const State& s) {
         toPixels_ = s.toPixels;
+        bounds_ = s.bounds;
         clips_ = s.clips;
         clipEmpty_ = s.clipEmpty;
         applyClip();
@@ -113,6 +117,7 @@ public:
         applyClip();
     }
     size_t drawCalls() const { return drawCalls_; }
+    double pixelsFilled() const { return filled_; }
 
     std::shared_ptr<Texture> createTexture(const Image& image) override {
         if (image.empty()) return nullptr;
@@ -153,6 +158,22 @@ public:
                           SDL_PIXELFORMAT_ARGB8888, upload_.data(), image.width * 4);
         SDL_UpdateTexture(t.tex, &area, upload_.data(), image.width * 4);
         if (upload_.size() > (size_t{4} << 20)) std::vector<uint8_t>().swap(upload_);  // no big scratch kept
+    }
+
+    bool isOneToOne(const Affine& transform) const override {
+        const Affine p = toPixels_ * transform;
+        auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-3f; };
+        return p.a == 1 && p.b == 0 && p.c == 0 && p.d == -1 && whole(p.tx) && whole(p.ty);
+    }
+
+    PixelOrder textureOrder() const override { return nativeRgba_ ? PixelOrder::Rgba : PixelOrder::Bgra; }
+
+    bool updateTexture(Texture& texture, int x, int y, int w, int h, const uint8_t* pixels,
+                       int pitch) override {
+        auto& t = static_cast<SdlTexture&>(texture);
+        if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > t.width() || y + h > t.height()) return false;
+        const SDL_Rect area{x, y, w, h};
+        return SDL_UpdateTexture(t.tex, &area, pixels, pitch) == 0;
     }
 
     void drawTexture(const Texture& texture, const Rect& src, bool srcRotated, const Rect& dst,
@@ -219,6 +240,7 @@ public:
                            {{p3.x, p3.y}, col, uvOf(w, 0)}};
         static const int idx[6] = {0, 1, 2, 1, 3, 2};
         ++drawCalls_;
+        filled_ += std::fabs(double(ex.x) * ey.y - double(ex.y) * ey.x);
         SDL_RenderGeometry(r_, t.tex, v, 4, idx, 6);
     }
 
@@ -235,7 +257,10 @@ public:
             const SDL_FRect d{std::min(p0.x, p0.x + ex.x), std::min(p0.y, p0.y + ey.y), std::fabs(ex.x),
                               std::fabs(ey.y)};
             const SDL_FRect e = snap_ ? snapped(d) : d;
-            if (e.w > 0 && e.h > 0) SDL_RenderFillRectF(r_, &e);
+            if (e.w > 0 && e.h > 0) {
+                countBox(e.x, e.y, e.x + e.w, e.y + e.h);
+                SDL_RenderFillRectF(r_, &e);
+            }
             return;
         }
         quad(p0, ex, ey, colour, colour);
@@ -270,6 +295,11 @@ public:
             const Vec2 q = toPixels_.apply(in.position);
             scratch_[i] = {
                 {q.x, q.y}, {in.color.r, in.color.g, in.color.b, in.color.a}, {in.uv.x * iw, in.uv.y * ih}};
+        }
+        for (size_t i = 0; i + 2 < scratch_.size(); i += 3) {
+            const SDL_FPoint a = scratch_[i].position, b = scratch_[i + 1].position,
+                             c = scratch_[i + 2].position;
+            filled_ += 0.5 * std::fabs(double(b.x - a.x) * (c.y - a.y) - double(b.y - a.y) * (c.x - a.x));
         }
         ++drawCalls_;
         SDL_RenderGeometry(r_, tex, scratch_.data(), int(scratch_.size()), nullptr, 0);
@@ -324,6 +354,10 @@ private:
             }
         }
         if (d.w <= 0 || d.h <= 0) return;  // covers no pixel centre
+        if (angle == 0)
+            countBox(d.x, d.y, d.x + d.w, d.y + d.h);
+        else
+            filled_ += double(d.w) * d.h;
         if (angle == 0 && !fx && !fy)
             SDL_RenderCopyF(r_, t.tex, &s, &d);
         else
@@ -394,7 +428,16 @@ private:
                            {{p2.x, p2.y}, l, {0, 0}},
                            {{p3.x, p3.y}, r, {0, 0}}};
         static const int idx[6] = {0, 1, 2, 1, 3, 2};
+        filled_ += std::fabs(double(ex.x) * ey.y - double(ex.y) * ey.x);
         SDL_RenderGeometry(r_, nullptr, v, 4, idx, 6);
+    }
+
+    // Pixels of the box (x0, y0)-(x1, y1) inside the clip (or the target), for pixelsFilled.
+    void countBox(float x0, float y0, float x1, float y1) {
+        const SDL_Rect& c = clips_.empty() ? bounds_ : clips_.back();
+        const double w = std::min(x1, float(c.x + c.w)) - std::max(x0, float(c.x));
+        const double h = std::min(y1, float(c.y + c.h)) - std::max(y0, float(c.y));
+        if (w > 0 && h > 0) filled_ += w * h;
     }
 
     void applyClip() {
@@ -431,6 +474,8 @@ private:
     std::vector<SDL_Vertex> scratch_;
     std::vector<uint8_t> upload_;  // converted rows on their way to a texture
     size_t drawCalls_ = 0;
+    double filled_ = 0;  // pixels covered by draws since the frame began
+    SDL_Rect bounds_{};  // the target's pixels
     bool snap_ = false;
 };
 
@@ -442,7 +487,7 @@ public:
     void setDesignToPixels(float scale, Vec2 offset) override {
         scale_ = scale;
         offset_ = offset;
-        if (targets_.empty()) renderer_->setMapping(scale_, offset_, ph_);
+        if (targets_.empty()) renderer_->setMapping(scale_, offset_, pw_, ph_);
     }
     float designScale() const override { return scale_; }
     Vec2 designOffset() const override { return offset_; }
@@ -451,7 +496,7 @@ public:
         SDL_Renderer* r = renderer_->sdl();
         targets_.clear();
         SDL_SetRenderTarget(r, nullptr);
-        renderer_->setMapping(scale_, offset_, ph_);
+        renderer_->setMapping(scale_, offset_, pw_, ph_);
         renderer_->resetFrameState();
         const Color4B c = premultiplied(clear);
         SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
@@ -463,6 +508,7 @@ public:
     void setCaptureFrames(bool on) override { capture_ = on; }
     void* nativeRenderer() override { return renderer_->sdl(); }
     size_t drawCallCount() const override { return renderer_->drawCalls(); }
+    double pixelsFilled() const override { return renderer_->pixelsFilled(); }
 
     void beginTarget(int w, int h, Color4B clear) override {
         SDL_Renderer* r = renderer_->sdl();
@@ -471,7 +517,7 @@ public:
         if (!tex) ENG_LOGE("render target %dx%d: %s", w, h, SDL_GetError());
         targets_.push_back({tex, w, h, renderer_->saveState()});
         SDL_SetRenderTarget(r, tex);
-        renderer_->setMapping(1.f, {0, 0}, h);
+        renderer_->setMapping(1.f, {0, 0}, w, h);
         renderer_->clearClips();
         const Color4B c = premultiplied(clear);
         SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
@@ -535,7 +581,7 @@ public:
         d->renderer_ = std::make_unique<SdlRenderer>(r);
         d->pw_ = s->w;
         d->ph_ = s->h;
-        d->renderer_->setMapping(1, {0, 0}, d->ph_);
+        d->renderer_->setMapping(1, {0, 0}, d->pw_, d->ph_);
         return d;
     }
     ~OffscreenDevice() override {
@@ -634,7 +680,7 @@ public:
         d->window_ = win;
         d->renderer_ = std::make_unique<SdlRenderer>(r);
         SDL_GetRendererOutputSize(r, &d->pw_, &d->ph_);
-        d->renderer_->setMapping(1, {0, 0}, d->ph_);
+        d->renderer_->setMapping(1, {0, 0}, d->pw_, d->ph_);
         return d;
     }
     ~WindowDevice() override {
