@@ -22,7 +22,8 @@ std::vector<eng::ProgramFlag> programFlags(const CommandLine& into) {
     std::vector<eng::ProgramFlag> flags = {
         keyFlag("--fullscreen", player, "fullscreen", "yes", "starts in full screen"),
         keyFlag("--windowed", player, "fullscreen", "no", "starts in a window (the default)"),
-        {"--lang", "id|en", "the language a fresh install starts in (default id, Indonesian)",
+        {"--lang", "id|en",
+         "the language a fresh install starts in (default: the desktop's, when it is id or en; else id)",
          [&player](const std::string& v) { return player.set("lang", v); }},
         keyFlag("--mute", player, "mute", "yes", "no sound at all (default off)"),
         keyFlag(
