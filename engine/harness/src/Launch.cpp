@@ -437,6 +437,7 @@ void playFrames(Application& app, Director& director, RenderDevice& device, Scri
         } else {
             events.poll();
             if (director.isEnding()) break;
+            frame::followFrameSize(&app);
             double now = Clock::now();
             dt = static_cast<float>(std::clamp(now - last, 0.0, 0.25));
             last = now;

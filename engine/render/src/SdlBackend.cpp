@@ -553,6 +553,42 @@ private:
     SDL_Surface* surface_ = nullptr;
 };
 
+// Smaller than this a child's buttons get too small to hit; the window can't be made smaller.
+constexpr int kMinWindowWidth = 640, kMinWindowHeight = 480;
+
+struct WindowPlace {
+    int x, y, w, h;
+};
+
+// The asked size, in the desktop's points: on an X11 screen of high density (which SDL does not
+// scale) grown by the screen's whole scale factor, then shrunk, keeping its shape, to fit the
+// display's usable area with room for a title bar, and centred there (never at negative
+// coordinates, as a window larger than the display would be).
+WindowPlace placeWindow(int w, int h, const char* driver) {
+    constexpr int kTitleBar = 40;
+    WindowPlace p{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED), w, h};
+    float ddpi = 0;
+    if (driver && std::strcmp(driver, "x11") == 0 && SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 &&
+        ddpi >= 144) {
+        const int factor = std::clamp(static_cast<int>(ddpi / 96 + 0.5f), 1, 4);
+        p.w *= factor;
+        p.h *= factor;
+    }
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= kTitleBar) return p;
+    const double fit = std::min({1.0, usable.w / static_cast<double>(p.w),
+                                 (usable.h - kTitleBar) / static_cast<double>(p.h)});
+    if (fit < 1) {
+        p.w = std::max(1, static_cast<int>(p.w * fit));
+        p.h = std::max(1, static_cast<int>(p.h * fit));
+        ENG_LOGI("window %dx%d fits the display's %dx%d", p.w, p.h, usable.w, usable.h);
+    }
+    p.x = usable.x + (usable.w - p.w) / 2;
+    p.y = usable.y + std::max(kTitleBar, (usable.h - p.h) / 2);
+    if (p.y + p.h > usable.y + usable.h) p.y = usable.y + usable.h - p.h;
+    return p;
+}
+
 class WindowDevice final : public SdlDevice {
 public:
     static std::unique_ptr<WindowDevice> make(const RenderDeviceOptions& o) {
@@ -571,15 +607,16 @@ public:
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return nullptr;  // nothing would be shown; the offscreen device is cheaper and exact
         }
-        Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
+        Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
         if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        SDL_Window* win = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                           o.width, o.height, flags);
+        const WindowPlace place = placeWindow(o.width, o.height, driver);
+        SDL_Window* win = SDL_CreateWindow(o.title.c_str(), place.x, place.y, place.w, place.h, flags);
         if (!win) {
             ENG_LOGW("no window: %s", SDL_GetError());
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return nullptr;
         }
+        SDL_SetWindowMinimumSize(win, std::min(place.w, kMinWindowWidth), std::min(place.h, kMinWindowHeight));
         const Uint32 vsync = o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
         SDL_Renderer* r =
             SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
@@ -607,7 +644,11 @@ public:
     }
     bool isHeadless() const override { return false; }
     void beginFrame(Color4B clear) override {
+        const int oldW = pw_, oldH = ph_;
         SDL_GetRendererOutputSize(renderer_->sdl(), &pw_, &ph_);
+        // SDL keeps the viewport of the old size when the size changes without the event it
+        // watches for (full screen on a display without a window manager): the whole window again.
+        if (pw_ != oldW || ph_ != oldH) SDL_RenderSetViewport(renderer_->sdl(), nullptr);
         SdlDevice::beginFrame(clear);
     }
     void endFrame() override {

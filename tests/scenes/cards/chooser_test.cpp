@@ -186,7 +186,7 @@ TEST_F(ChooserTest, TheVisibleCardsStandOnThePanelAtEveryScreenShape) {
 }
 
 TEST_F(ChooserTest, EnglishChangesOnlyTheTitle) {
-    GlobalVar::language = 1;
+    GlobalVar::language = Language::English;
     open(1366, 768);
     chooser = start<Chooser>();
     EXPECT_EQ(chooser->title->frameName(), "ScenePilihKartuLebaran/EN_TitlePilihUcapan.png");
