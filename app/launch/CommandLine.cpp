@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "eng/core/Log.h"
 #include "eng/harness/Launch.h"
 
 namespace launch {
@@ -32,6 +33,13 @@ std::vector<eng::ProgramFlag> programFlags(const CommandLine& into) {
         keyFlag("--kiosk", player, "kiosk", "yes",
                 "for schools and shared computers: leaving, links, the shop and the store need an adult's "
                 "answer; F11 and the window's close button are ignored (default off)"),
+        {"--log-level", "debug|info|warn|error", "the least a message must be to be written (default info)",
+         [](const std::string& v) {
+             const auto level = eng::log::levelNamed(v);
+             if (!level) return "'" + v + "' is not debug, info, warn or error";
+             eng::log::setMinimumLevel(*level);
+             return std::string();
+         }},
         {"--settings", "FILE", "a JSON object over the build settings (tests point the servers at it)",
          [&settingsFile](const std::string& v) {
              std::error_code ec;

@@ -102,4 +102,10 @@ mkdir -p "$home/.config/kelvara"
 echo "lang = id" >"$home/.config/kelvara/kelvara.conf"
 [ "$(language)" = 0 ] || fail "the user's options file does not come over the locale"
 [ "$(language --lang en)" = 1 ] || fail "the command line does not override the user's file"
+# An offline run to the menu and the map warns of nothing: the requests it never makes are no fault.
+printf 'wait 17\nkey back\nwait 3\ntap 796 260\nwait 6\n' >"$elsewhere/offline.txt"
+rm -rf "$elsewhere/quiet"
+(cd "$elsewhere" && env -i "${sanitizer_env[@]}" PATH=/usr/bin:/bin HOME="$home" ../prefix/bin/kelvara --headless \
+   --offline --script offline.txt --data-dir quiet >/dev/null 2>"$work/offline.log")
+! grep -E '^\[kelvara [WE]\]' "$work/offline.log" || fail "an offline run warns"
 echo "installed tree OK"
