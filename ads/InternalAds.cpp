@@ -100,7 +100,8 @@ eng::Downloader& takeSlot(int s, std::function<void()> onSuccess) {
     slot->onTaskError = [s](const eng::DownloadTask& task, int code, const std::string& message) {
         OrvikInternalAds::_isDownloading[s] = false;
         OrvikInternalAds::_isFailedDownload = true;
-        ENG_LOGW("house ads: %s failed (%d %s)", task.identifier.c_str(), code, message.c_str());
+        eng::log::write(message == eng::kOfflineFailure ? eng::log::Level::Debug : eng::log::Level::Warn,
+                        "house ads: %s failed (%d %s)", task.identifier.c_str(), code, message.c_str());
     };
     OrvikInternalAds::_isDownloading[s] = true;
     return *slot;

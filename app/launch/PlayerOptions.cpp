@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <sstream>
+#include <string_view>
 #include <utility>
 
 #include "eng/core/Files.h"
@@ -88,6 +89,43 @@ FileText readOptionsFile(const std::string& path) {
 }
 
 }  // namespace
+
+namespace {
+
+// "en_US.UTF-8" -> 0/1 by its language part; none for anything else.
+std::optional<int> languageOfLocale(std::string_view name) {
+    const std::string_view lang = name.substr(0, name.find_first_of("_.@"));
+    if (lang == "id" || lang == "in") return 0;
+    if (lang == "en") return 1;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<int> player_options::localeLanguage(const std::function<const char*(const char*)>& get) {
+    // Whichever of these is set first decides the locale; "C" and "POSIX" name no language.
+    const char* locale = nullptr;
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = get(var);
+        if (v && *v) {
+            locale = v;
+            break;
+        }
+    }
+    const std::string_view named = locale ? locale : "";
+    const bool plain = named.empty() || named == "C" || named == "POSIX" || named.substr(0, 2) == "C.";
+    // LANGUAGE is a priority list, but gettext ignores it in the C locale.
+    if (const char* list = get("LANGUAGE"); list && *list && !plain) {
+        std::string_view rest = list;
+        while (!rest.empty()) {
+            const size_t colon = rest.find(':');
+            if (auto l = languageOfLocale(rest.substr(0, colon))) return l;
+            if (colon == std::string_view::npos) break;
+            rest.remove_prefix(colon + 1);
+        }
+    }
+    return plain ? std::nullopt : languageOfLocale(named);
+}
 
 std::string PlayerOptions::set(const std::string& key, const std::string& value) {
     if (key == "lang") {

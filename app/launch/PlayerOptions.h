@@ -5,6 +5,7 @@
 // player_options::keys(); yes/no values also read as true/false, on/off and 1/0.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +33,12 @@ namespace player_options {
 std::vector<std::string> keys();
 // The keys as the help lists them: "fullscreen, lang, ...".
 std::string keyList();
+
+// The language of a fresh install as the desktop's locale names it, read as gettext reads it:
+// LANGUAGE (a list, first usable entry), then LC_ALL, LC_MESSAGES, LANG (the first one set). 0
+// Indonesian ("id", or its old code "in"), 1 English; none for another language or the C locale.
+// get reads one variable (getenv, or a test's table).
+std::optional<int> localeLanguage(const std::function<const char*(const char*)>& get);
 
 inline constexpr const char* kSystemFile = "/etc/kelvara/kelvara.conf";
 // An options file is a few lines; anything larger is not one.

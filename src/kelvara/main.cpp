@@ -72,8 +72,10 @@ int main(int argc, char** argv) {
     info.identity = {Settings::text("program_name"), Settings::text("window_title"),
                      Settings::text("version"), Settings::text("package_name")};
     eng::setProgramIdentity(info.identity);  // the log names the program from its first line on
-    // Options in layers: the system's file, the user's file, then the command line.
+    // Options in layers over the desktop's locale: the system's file, the user's file, then the
+    // command line.
     PlayerOptions player;
+    player.language = player_options::localeLanguage(std::getenv).value_or(player.language);
     const std::string userFile = player_options::userFile();
     for (const std::string& file : {std::string(player_options::kSystemFile), userFile})
         for (const auto& warning : player.readFile(file)) ENG_LOGW("%s", warning.c_str());

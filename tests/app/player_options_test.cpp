@@ -132,3 +132,41 @@ TEST_F(Options, WhatIsNoRegularFileOrTooLargeIsRefusedAtOnceWithOneLine) {
         ::testing::ExitedWithCode(0), "");
     EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
+
+// The desktop's locale picks the language of a fresh install, read as gettext reads it.
+TEST(LocaleLanguage, ReadAsGettextReadsIt) {
+    struct Case {
+        const char* language;
+        const char* lcAll;
+        const char* lcMessages;
+        const char* lang;
+        std::optional<int> want;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, nullptr, "en_US.UTF-8", 1},
+        {nullptr, nullptr, nullptr, "id_ID.UTF-8", 0},
+        {nullptr, nullptr, nullptr, "in_ID", 0},        // Indonesian's old code
+        {"en", nullptr, nullptr, "en_US.UTF-8", 1},     // the desktop
+        {"fr:en_GB:id", nullptr, nullptr, "fr_FR", 1},  // the first usable entry of the list
+        {"en", nullptr, nullptr, "C", std::nullopt},    // the C locale ignores LANGUAGE
+        {"en", nullptr, nullptr, nullptr, std::nullopt},
+        {nullptr, "id_ID", nullptr, "en_US", 0},       // LC_ALL over LANG
+        {nullptr, nullptr, "en_AU@euro", "id_ID", 1},  // LC_MESSAGES over LANG
+        {nullptr, "", "", "en_US", 1},                 // empty counts as unset
+        {nullptr, nullptr, nullptr, "fr_FR.UTF-8", std::nullopt},
+        {nullptr, nullptr, nullptr, "POSIX", std::nullopt},
+        {nullptr, nullptr, nullptr, "english", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        auto get = [&c](const char* var) -> const char* {
+            const std::string_view v = var;
+            if (v == "LANGUAGE") return c.language;
+            if (v == "LC_ALL") return c.lcAll;
+            if (v == "LC_MESSAGES") return c.lcMessages;
+            if (v == "LANG") return c.lang;
+            return nullptr;
+        };
+        EXPECT_EQ(player_options::localeLanguage(get), c.want)
+            << "LANGUAGE=" << (c.language ? c.language : "-") << " LANG=" << (c.lang ? c.lang : "-");
+    }
+}

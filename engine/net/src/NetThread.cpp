@@ -10,6 +10,7 @@
 #include "eng/core/MainThread.h"
 #include "eng/core/Program.h"
 #include "eng/net/CurlLibrary.h"
+#include "eng/net/Downloader.h"
 
 namespace eng::net {
 
@@ -129,7 +130,7 @@ private:
 
     void add(std::unique_ptr<Transfer> t) {
         // Offline, nothing is sent, not even a name lookup: the transfer fails unsent.
-        if (isOffline()) return fail(*t, "offline");
+        if (isOffline()) return fail(*t, kOfflineFailure);
         if (!ready()) return fail(*t, curl_ ? "cannot start the network" : curlFailure());
         CURL* easy = curl_->easy_init();
         if (!easy) return fail(*t, "cannot start a transfer");

@@ -22,6 +22,9 @@ struct DownloadTask {
     std::string storagePath;
 };
 
+// The failure message of a transfer that offline mode never started: expected, so not a warning.
+inline constexpr const char* kOfflineFailure = "offline";
+
 struct DownloaderSettings {
     long connectTimeoutSeconds = net::kDownloadTimeouts.connectMs / 1000;
     // Whole transfer; 0 means none.
