@@ -15,6 +15,7 @@
 #include "app/GlobalVar.h"
 #include "app/res/OrvikRes.h"
 #include "app/settings/Settings.h"
+#include "eng/core/MainThread.h"
 #include "eng/action/Actions.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/core/Files.h"
@@ -339,7 +340,7 @@ void OrvikInternalAds::init() {
     const unsigned generation = gGeneration;
     downloadFailScheduler(
         [generation] {
-            eng::ActionManager::instance().runOnMainThread([generation] {
+            eng::main_thread::post([generation] {
                 if (generation == gGeneration) retryDownload();
             });
         },

@@ -15,6 +15,7 @@
 #include "app/GlobalVar.h"
 #include "app/ads/OrvikAds.h"
 #include "app/settings/Settings.h"
+#include "eng/core/MainThread.h"
 #include "eng/action/Actions.h"
 #include "eng/core/Files.h"
 #include "eng/core/Log.h"
@@ -101,7 +102,7 @@ void NativeAds::initWithAdspotID(const char* adspotId) {
     const unsigned generation = gGeneration;
     adsScheduler(
         [generation] {
-            eng::ActionManager::instance().runOnMainThread([generation] {
+            eng::main_thread::post([generation] {
                 if (generation == gGeneration) timer();
             });
         },

@@ -19,6 +19,7 @@
 #include "app/GlobalVar.h"
 #include "app/host/HostBridge.h"
 #include "app/settings/Settings.h"
+#include "eng/core/MainThread.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/core/Clock.h"
 #include "eng/core/Files.h"
@@ -57,7 +58,7 @@ protected:
         OrvikInternalAds::resetForTests();
         NativeAds::resetForTests();
         eng::HttpClient::waitForIdle();
-        eng::ActionManager::instance().drainMainThreadQueue();
+        eng::main_thread::drain();
         eng::Director::instance().reset();
         eng::SpriteFrameCache::instance().removeAll();
         HostBridge::removeAllMethods();
@@ -167,7 +168,7 @@ protected:
     bool pumpUntil(const std::function<bool()>& pred, double seconds = 5) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (true) {
-            eng::ActionManager::instance().drainMainThreadQueue();
+            eng::main_thread::drain();
             if (pred()) return true;
             if (std::chrono::steady_clock::now() > end) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
