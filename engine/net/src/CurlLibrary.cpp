@@ -2,9 +2,12 @@
 
 #include <dlfcn.h>
 
+#include <cstdlib>
 #include <mutex>
+#include <utility>
 
 #include "eng/core/Log.h"
+#include "eng/core/Threads.h"
 
 namespace eng::net {
 
@@ -63,6 +66,11 @@ const Curl* ready() {
     }
     gInitialised = true;
     gReady = &gCurl;
+    // The TLS library registered its own cleanup with atexit during that init. A program that
+    // calls exit() without ending its threads first (a test's child process, a fatal path) has
+    // them ended by this handler, registered later and so run before that cleanup.
+    static bool registered = false;
+    if (!std::exchange(registered, true)) std::atexit([] { threads::endAll(); });
     return gReady;
 }
 

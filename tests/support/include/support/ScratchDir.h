@@ -5,11 +5,26 @@
 
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace support {
+
+// The test folders this process made and has not removed yet. A death test's child ends in exit()
+// without its fixture's tear-down or its folders' destructors: what it made goes when it exits.
+inline std::vector<std::filesystem::path>& madeFolders() {
+    static auto* made = [] {
+        std::atexit([] {
+            std::error_code ec;
+            for (const auto& dir : madeFolders()) std::filesystem::remove_all(dir, ec);
+        });
+        return new std::vector<std::filesystem::path>;
+    }();
+    return *made;
+}
 
 class ScratchDir {
 public:
@@ -23,6 +38,7 @@ public:
             if (it->is_directory(ec))
                 fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
         fs::remove_all(path, ec);
+        std::erase(madeFolders(), fs::path(path));
     }
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
@@ -36,6 +52,7 @@ private:
         std::string pattern =
             (std::filesystem::temp_directory_path() / ("kelvara-" + kind + "-XXXXXX")).string();
         if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a scratch folder");
+        madeFolders().push_back(pattern);
         return pattern;
     }
 };
