@@ -67,7 +67,8 @@ TEST_F(TickerTest, AProcessWithATickerAsleepStillExits) {
     EXPECT_EXIT(
         {
             eng::Clock::useSimulatedTime(true);
-            ads::BackgroundTicker::start([] {}, 1);
+            // Held: exit() ends the process with the ticker's thread still asleep on the clock.
+            auto held = ads::BackgroundTicker::start([] {}, 1);
             std::this_thread::sleep_for(std::chrono::milliseconds(30));
             std::exit(7);
         },
