@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     std::string settingsFile;
     eng::ProgramInfo info;
     info.identity = {Settings::text("program_name"), Settings::text("window_title"),
-                     Settings::text("version")};
+                     Settings::text("version"), Settings::text("package_name")};
     eng::setProgramIdentity(info.identity);  // the log names the program from its first line on
     // Options in layers: the system's file, the user's file, then the command line.
     PlayerOptions player;

@@ -386,6 +386,7 @@ std::unique_ptr<RenderDevice> openDevice(const LaunchOptions& o) {
     ro.fullscreen = o.fullscreen;
     ro.vsync = !o.headless;
     ro.title = o.program.identity.title;
+    ro.appId = o.program.identity.desktopId;
     auto device = RenderDevice::create(ro);
     if (!device) {
         std::fprintf(stderr, "%s: no drawing device\n", name);
