@@ -34,7 +34,8 @@ std::shared_ptr<BackgroundTicker> BackgroundTicker::start(std::function<void()> 
     eng::threads::endInStage(eng::threads::Stage::Game, "ad tickers", &BackgroundTicker::stopAll);
     // The thread uses only the ticker, which waits for it in stop().
     BackgroundTicker* self = ticker.get();
-    ticker->thread_ = std::thread([self, fn = std::move(fn), intervalSeconds] { self->run(fn, intervalSeconds); });
+    ticker->thread_ =
+        std::thread([self, fn = std::move(fn), intervalSeconds] { self->run(fn, intervalSeconds); });
     return ticker;
 }
 

@@ -67,8 +67,9 @@ private:
             std::string answer = r.fetch();
             lock.lock();
             if (stopping_) return;
-            eng::main_thread::post(
-                [done = std::move(r.done), answer = std::move(answer)]() mutable { done(std::move(answer)); });
+            eng::main_thread::post([done = std::move(r.done), answer = std::move(answer)]() mutable {
+                done(std::move(answer));
+            });
             busy_ = false;
             idle_.notify_all();
         }

@@ -1,5 +1,12 @@
-# Seconds a single test case may take before ctest stops it and fails it by name.
-set(KELVARA_TEST_TIMEOUT 180 CACHE STRING "seconds before a hanging test case fails")
+# Seconds a single test case may take before ctest stops it and fails it by name: minutes, so a
+# hang fails the run instead of holding it. The thread checker runs the longest screens about ten
+# times slower.
+if(CMAKE_CXX_FLAGS MATCHES "sanitize=thread")
+  set(_kelvara_timeout 900)
+else()
+  set(_kelvara_timeout 240)
+endif()
+set(KELVARA_TEST_TIMEOUT ${_kelvara_timeout} CACHE STRING "seconds before a hanging test case fails")
 
 # kelvara_test(name SOURCES ... LIBS ...): one GoogleTest executable registered with ctest.
 function(kelvara_test name)

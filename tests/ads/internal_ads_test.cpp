@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "AdsFixture.h"
-#include "eng/core/MainThread.h"
 #include "eng/action/Actions.h"
+#include "eng/core/MainThread.h"
 #include "eng/menu/Menu.h"
 #include "eng/ui/LayerGradient.h"
 

@@ -19,7 +19,8 @@ void JobThreads::start(std::function<void()> job, std::function<void()> cancel) 
         job();
         over->store(true);
     });
-    adopt(std::move(t), [over] { return over->load(); }, std::move(cancel));
+    adopt(
+        std::move(t), [over] { return over->load(); }, std::move(cancel));
 }
 
 void JobThreads::adopt(std::thread thread, std::function<bool()> finished, std::function<void()> cancel) {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <csignal>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -458,7 +458,7 @@ public:
 
 private:
     static constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
-    struct sigaction before_[std::size(kSignals)] {};
+    struct sigaction before_[std::size(kSignals)]{};
 };
 
 void playFrames(Application& app, Director& director, RenderDevice& device, ScriptRunner* script) {

@@ -299,15 +299,14 @@ void WebView::begin(const std::string& url, int redirects) {
             *page = plain ? parsePlainText(f.body) : parseHtml(f.body);
         }
         if (!job->cancelled) {
-            main_thread::post(
-                [self, generation, url, redirects, page, f = std::move(f)]() mutable {
-                    auto view = self.lock();
-                    if (!view || generation != view->generation_) return;  // superseded or stopped
-                    if (!f.redirectUrl.empty())
-                        view->redirected(url, f.redirectUrl, redirects);
-                    else
-                        view->finished(url, f.ok, f.effectiveUrl, std::move(*page));
-                });
+            main_thread::post([self, generation, url, redirects, page, f = std::move(f)]() mutable {
+                auto view = self.lock();
+                if (!view || generation != view->generation_) return;  // superseded or stopped
+                if (!f.redirectUrl.empty())
+                    view->redirected(url, f.redirectUrl, redirects);
+                else
+                    view->finished(url, f.ok, f.effectiveUrl, std::move(*page));
+            });
         }
         job->done = true;
     });

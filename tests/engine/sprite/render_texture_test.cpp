@@ -4,8 +4,8 @@
 #include <thread>
 
 #include "PackFixture.h"
-#include "eng/core/MainThread.h"
 #include "eng/core/Files.h"
+#include "eng/core/MainThread.h"
 #include "eng/render/RenderDevice.h"
 #include "eng/scene/ActionManager.h"
 #include "eng/sprite/RenderTexture.h"

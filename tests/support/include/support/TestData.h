@@ -25,8 +25,8 @@ namespace support {
 inline std::filesystem::path freshTestDirectory(const std::string& kind) {
     std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::replace(name.begin(), name.end(), '/', '_');
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("kelvara-" + kind + "-" + std::to_string(::getpid()) + "-" + name);
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("kelvara-" + kind + "-" + std::to_string(::getpid()) + "-" + name);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     auto& made = madeFolders();
