@@ -36,7 +36,10 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/kelvara-quit-XXXXXX")
 xvfb=""
 cleanup() {
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-    rm -rf "$work"
+    # The runs that failed keep their folder (the program's output is in "out").
+    rmdir "$work"/* 2>/dev/null
+    rm -f "$work/results"
+    rmdir "$work" 2>/dev/null || echo "failed runs kept in $work"
 }
 trap cleanup EXIT
 
