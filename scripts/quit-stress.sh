@@ -66,13 +66,13 @@ one() {
     case $kind in
     quit)
         printf 'wait %s\nquit\n' "$mode" >"$dir/script"
-        SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 120 "$program" --headless "${common[@]}" \
+        SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -k 10 120 "$program" --headless "${common[@]}" \
             --script "$dir/script" >"$dir/out" 2>&1
         rc=$?
         ;;
     close)
         t=$mode
-        SDL_AUDIODRIVER=dummy timeout 120 "$program" --mute "${common[@]}" >"$dir/out" 2>&1 &
+        SDL_AUDIODRIVER=dummy timeout -k 10 120 "$program" --mute "${common[@]}" >"$dir/out" 2>&1 &
         local pid=$!
         sleep "$t"
         python3 scripts/close-window.py Kelvara >/dev/null 2>&1 ||
@@ -87,7 +87,7 @@ one() {
         headless) printf 'wait 3600\n' >"$dir/script"; extra=(--headless --script "$dir/script") ;;
         kiosk) extra+=(--kiosk) ;;
         esac
-        SDL_AUDIODRIVER=dummy timeout 120 "$program" "${extra[@]}" "${common[@]}" >"$dir/out" 2>&1 &
+        SDL_AUDIODRIVER=dummy timeout -k 10 120 "$program" "${extra[@]}" "${common[@]}" >"$dir/out" 2>&1 &
         local pid=$!
         sleep "$t"
         kill -s "$sig" $pid
