@@ -4,6 +4,7 @@
 // (also when the test made parts of it read-only).
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,16 +15,22 @@
 namespace support {
 
 // The test folders this process made and has not removed yet. A death test's child ends in exit()
-// without its fixture's tear-down or its folders' destructors: what it made goes when it exits.
+// without its fixture's tear-down or its folders' destructors: what it made goes when it exits. A
+// forked child inherits the list; it removes only the folders it made itself (its own process id).
+struct MadeFolders {
+    pid_t by = ::getpid();
+    std::vector<std::filesystem::path> paths;
+};
 inline std::vector<std::filesystem::path>& madeFolders() {
     static auto* made = [] {
         std::atexit([] {
             std::error_code ec;
             for (const auto& dir : madeFolders()) std::filesystem::remove_all(dir, ec);
         });
-        return new std::vector<std::filesystem::path>;
+        return new MadeFolders;
     }();
-    return *made;
+    if (made->by != ::getpid()) *made = MadeFolders{};
+    return made->paths;
 }
 
 class ScratchDir {
