@@ -7,6 +7,7 @@
 #include "app/CustomVar.h"
 #include "app/captions/VoiceScripts.h"
 #include "app/profiles/Profiles.h"
+#include "app/words/Words.h"
 #include "eng/storage/Records.h"
 
 namespace {
@@ -15,33 +16,11 @@ eng::Records& records() {
     return eng::Records::instance();
 }
 
-struct Names {
-    const char* id;
-    const char* en;
+constexpr words::Key kGames[CustomVar::kGameCount] = {
+    "game01.name", "game02.name", "game03.name", "game04.name", "game05.name", "game06.name",
+    "game07.name", "game08.name", "game09.name", "game10.name", "game11.name", "game12.name",
+    "game13.name", "game14.name", "game15.name", "game16.name",
 };
-
-constexpr Names kGames[CustomVar::kGameCount] = {
-    {"Bangun sahur", "Waking up for sahur"},
-    {"Gosok gigi", "Brushing teeth"},
-    {"Makan sahur", "The sahur meal"},
-    {"Niat puasa", "Intention to fast"},
-    {"Merapikan barang", "Putting things away"},
-    {"Memilah sampah", "Sorting rubbish"},
-    {"Memetik buah", "Picking fruit"},
-    {"Berbagi makanan", "Sharing food"},
-    {"Doa berbuka", "Breaking-fast prayer"},
-    {"Area masjid", "Mosque areas"},
-    {"Saf tarawih", "Tarawih rows"},
-    {"Sandal", "Sandals"},
-    {"Zakat", "Zakat"},
-    {"Band takbir", "Takbir band"},
-    {"Niat salat Id", "Eid prayer intention"},
-    {"Pagi Lebaran", "Eid morning"},
-};
-
-const char* pick(const Names& n, int language) {
-    return language == 1 ? n.en : n.id;
-}
 
 std::string stateKey(int n) {
     char key[16];
@@ -63,16 +42,16 @@ int Progress::Report::lessonCount() const {
     return std::popcount(static_cast<unsigned>(lessonsSeen) & ((1u << kLessonCount) - 1));
 }
 
-const char* Progress::gameName(int game, int language) {
-    return game >= 1 && game <= CustomVar::kGameCount ? pick(kGames[game - 1], language) : "";
+const char* Progress::gameName(int game, Language language) {
+    return game >= 1 && game <= CustomVar::kGameCount ? Words::text(kGames[game - 1], language).c_str() : "";
 }
 
-const char* Progress::lessonName(int lesson, int language) {
+const char* Progress::lessonName(int lesson, Language language) {
     const auto* l = VoiceScripts::instance().lesson(lesson);
-    return l ? (language == 1 ? l->titleEn.c_str() : l->titleId.c_str()) : "";
+    return l ? l->title.in(language).c_str() : "";
 }
 
-Progress::Report Progress::read(int profile, int language) {
+Progress::Report Progress::read(int profile, Language language) {
     Report r;
     r.name = Profiles::displayName(profile, language);
     for (int n = 1; n <= CustomVar::kGameCount; ++n)
@@ -89,35 +68,36 @@ Progress::Report Progress::read(int profile, int language) {
     return r;
 }
 
-std::string Progress::text(const Report& r, int language) {
-    const bool en = language == 1;
+const char* Progress::stateName(int state, Language language) {
+    static constexpr words::Key kStates[3] = {"progress.locked", "progress.opened", "progress.won"};
+    return Words::text(kStates[std::clamp(state, 0, 2)], language).c_str();
+}
+
+std::string Progress::text(const Report& r, Language language) {
+    const auto say = [language](words::Key key) { return Words::text(key, language).c_str(); };
     std::string out;
     char line[160];
-    std::snprintf(line, sizeof line, en ? "Progress of %s\n" : "Kemajuan %s\n", r.name.c_str());
-    out += line;
-    std::snprintf(line, sizeof line, en ? "Stars: %d\n" : "Bintang: %d\n", r.stars);
-    out += line;
-    std::snprintf(line, sizeof line,
-                  en ? "Games: %d of 16 opened, %d won\n" : "Permainan: %d dari 16 terbuka, %d menang\n",
-                  r.gamesOpened(), r.gamesWon());
-    out += line;
-    static constexpr Names kStates[3] = {{"terkunci", "locked"}, {"terbuka", "opened"}, {"menang", "won"}};
+    const auto add = [&out, &line] { out.append(line).append("\n"); };
+    std::snprintf(line, sizeof line, say("progress.title"), r.name.c_str());
+    add();
+    std::snprintf(line, sizeof line, say("progress.stars"), r.stars);
+    add();
+    std::snprintf(line, sizeof line, say("progress.games"), r.gamesOpened(), r.gamesWon());
+    add();
     for (int n = 1; n <= CustomVar::kGameCount; ++n) {
-        std::snprintf(line, sizeof line, "  %2d. %-22s %s\n", n, gameName(n, language),
-                      pick(kStates[r.games[size_t(n - 1)]], language));
-        out += line;
+        std::snprintf(line, sizeof line, "  %2d. %-22s %s", n, gameName(n, language),
+                      stateName(r.games[size_t(n - 1)], language));
+        add();
     }
-    std::snprintf(line, sizeof line,
-                  en ? "Lessons visited: %d of %d\n" : "Pelajaran dikunjungi: %d dari %d\n", r.lessonCount(),
-                  kLessonCount);
-    out += line;
+    std::snprintf(line, sizeof line, say("progress.lessons_of"), r.lessonCount(), kLessonCount);
+    add();
     for (int n = 1; n <= kLessonCount; ++n) {
-        std::snprintf(line, sizeof line, "  %d. %-36s %s\n", n, lessonName(n, language),
-                      r.lessonsSeen & (1 << (n - 1)) ? (en ? "visited" : "dikunjungi") : "-");
-        out += line;
+        std::snprintf(line, sizeof line, "  %d. %-36s %s", n, lessonName(n, language),
+                      r.lessonsSeen & (1 << (n - 1)) ? say("progress.visited") : "-");
+        add();
     }
-    std::snprintf(line, sizeof line, en ? "Cards made: %d\n" : "Kartu dibuat: %d\n", r.cards);
-    out += line;
+    std::snprintf(line, sizeof line, say("progress.cards"), r.cards);
+    add();
     return out;
 }
 
