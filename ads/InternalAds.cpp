@@ -22,6 +22,7 @@
 #include "eng/audio/AudioEngine.h"
 #include "eng/core/Files.h"
 #include "eng/core/Log.h"
+#include "eng/core/MainThread.h"
 #include "eng/director/Director.h"
 #include "eng/net/HttpClient.h"
 #include "eng/platform/Platform.h"
@@ -343,7 +344,7 @@ void OrvikInternalAds::init() {
     const unsigned generation = gGeneration;
     downloadFailScheduler(
         [generation] {
-            eng::ActionManager::instance().runOnMainThread([generation] {
+            eng::main_thread::post([generation] {
                 if (generation == gGeneration) retryDownload();
             });
         },

@@ -18,6 +18,7 @@
 #include "eng/action/Actions.h"
 #include "eng/core/Files.h"
 #include "eng/core/Log.h"
+#include "eng/core/MainThread.h"
 #include "eng/net/HttpClient.h"
 #include "eng/platform/Platform.h"
 #include "eng/render/PngHeader.h"
@@ -110,7 +111,7 @@ void NativeAds::initWithAdspotID(const char* adspotId) {
     const unsigned generation = gGeneration;
     adsScheduler(
         [generation] {
-            eng::ActionManager::instance().runOnMainThread([generation] {
+            eng::main_thread::post([generation] {
                 if (generation == gGeneration) timer();
             });
         },

@@ -12,7 +12,6 @@
 #include "eng/core/Log.h"
 #include "eng/core/Program.h"
 #include "eng/harness/Launch.h"
-#include "eng/net/HttpClient.h"
 #include "eng/platform/Platform.h"
 #include "eng/storage/Records.h"
 #include "scenes/shell/SceneSplash.h"
@@ -103,7 +102,6 @@ int main(int argc, char** argv) {
     AppDelegate::firstScene = &SceneSplash::scene;
     AppDelegate::prepareFirstScene = &SceneSplash::prepare;
     AppDelegate app;
-    const int status = eng::runApplication(app, options);
-    eng::shutdownNetwork();
-    return status;
+    // Every thread has ended by the time it returns (eng/core/Threads.h).
+    return eng::runApplication(app, options);
 }

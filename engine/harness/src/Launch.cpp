@@ -4,8 +4,10 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -21,6 +23,7 @@
 #include "eng/core/Files.h"
 #include "eng/core/Log.h"
 #include "eng/core/Random.h"
+#include "eng/core/Threads.h"
 #include "eng/core/Trace.h"
 #include "eng/director/Application.h"
 #include "eng/director/Director.h"
@@ -438,6 +441,40 @@ void traceFirstFrame() {
 // Frames until the director ends: a headless run steps by the fixed interval and lasts as long as
 // its script (without one it stops after a frame rather than spinning unseen for ever); a window
 // run steps by the time that passed, capped at a quarter second.
+// The signals that ask a program to end (a terminal's interrupt, a stop from the system, the
+// terminal or session going away) end it at the next frame through the same way out as the last
+// frame of a script or the window's close button, so the records are flushed. They are not the
+// child's ways out: no adult check stands before them.
+volatile std::sig_atomic_t gEndSignal = 0;
+
+extern "C" void onEndSignal(int signal) {
+    gEndSignal = signal;
+}
+
+class EndSignals {
+public:
+    EndSignals() {
+        gEndSignal = 0;
+        struct sigaction sa {};
+        sa.sa_handler = &onEndSignal;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESTART;
+        for (size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &sa, &before_[i]);
+    }
+    ~EndSignals() {
+        for (size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &before_[i], nullptr);
+    }
+    EndSignals(const EndSignals&) = delete;
+    EndSignals& operator=(const EndSignals&) = delete;
+
+    // The signal that asked for the end, said once in the log; 0 when none came.
+    static int received() { return gEndSignal; }
+
+private:
+    static constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+    struct sigaction before_[std::size(kSignals)]{};
+};
+
 void playFrames(Application& app, Director& director, RenderDevice& device, ScriptRunner* script) {
     const bool headless = device.isHeadless();
     PlatformEvents events(device.nativeWindow(), &app);
@@ -445,6 +482,12 @@ void playFrames(Application& app, Director& director, RenderDevice& device, Scri
     bool firstFrame = true;
     double last = Clock::now();
     while (!director.isEnding()) {
+        if (const int signal = EndSignals::received()) {
+            ENG_LOGI("%s: ending", strsignal(signal));
+            Trace::event("app", {{"state", "signal"}, {"signal", signal}});
+            director.end();
+            break;
+        }
         float dt;
         if (headless) {
             dt = static_cast<float>(director.getAnimationInterval());
@@ -482,6 +525,10 @@ int runApplication(Application& app, const LaunchOptions& o) {
     Files::setWritablePath(o.dataDir);
 
     app.applicationWillOpenWindow();
+    // Our own handlers, not the video library's (which would turn them into a close button that
+    // kiosk mode ignores), from before the window opens until the threads have ended.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    EndSignals signals;
     auto device = openDevice(o);
     if (!device) {
         Trace::closeFile();
@@ -503,9 +550,11 @@ int runApplication(Application& app, const LaunchOptions& o) {
     }
 
     director.reset();
-    AudioEngine::instance().shutdown();
-    device.reset();
+    // Every thread ends now, in its stage, before the drawing device goes: work they handed over
+    // and never got run (pictures among it) is let go while the renderer still exists.
     Clock::wakeAll();
+    threads::endAll();
+    device.reset();
     Trace::closeFile();
     return code;
 }

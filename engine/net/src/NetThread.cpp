@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "eng/core/Log.h"
-#include "eng/core/MainThread.h"
 #include "eng/core/Program.h"
+#include "eng/core/Threads.h"
 #include "eng/net/CurlLibrary.h"
 #include "eng/net/Downloader.h"
 
@@ -37,9 +37,6 @@ size_t writeToSink(char* data, size_t size, size_t count, void* user) {
 
 class Loop {
 public:
-    // Outcomes go through the main thread's queue; constructed first, it outlives this loop at exit.
-    Loop() { main_thread::keepAlive(); }
-
     void submit(std::unique_ptr<Transfer> t) {
         std::lock_guard lock(mutex_);
         if (!running_) start();
@@ -62,8 +59,6 @@ public:
         stopping_ = false;
     }
 
-    ~Loop() { stop(); }
-
 private:
     // The library is opened by this thread when the first transfer that goes online needs it, so
     // the thread that submits (often the main one) never waits for it, and offline it is never
@@ -71,6 +66,12 @@ private:
     void start() {
         running_ = true;
         thread_ = std::thread([this] { run(); });
+        // Once the thread has ended, nothing uses the library: its global cleanup follows here,
+        // on the main thread, long before libcrypto's own cleanup runs at exit.
+        threads::endInStage(threads::Stage::Network, "network thread", [this] {
+            stop();
+            endCurl();
+        });
     }
 
     // With mutex_ held. Until the multi handle exists the thread sleeps on the condition instead.
@@ -198,9 +199,11 @@ private:
     bool stopping_ = false;
 };
 
+// Never destroyed: the thread is ended by its stage at exit (eng/core/Threads.h), not by a
+// static destructor.
 Loop& loop() {
-    static Loop l;
-    return l;
+    static Loop* l = new Loop;
+    return *l;
 }
 
 }  // namespace

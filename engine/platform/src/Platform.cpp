@@ -9,12 +9,15 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <thread>
 
+#include "eng/core/JobThreads.h"
 #include "eng/core/Log.h"
 #include "eng/core/Program.h"
 #include "eng/core/Trace.h"
@@ -93,11 +96,17 @@ bool Platform::openUrlNow(const std::string& url) {
         ENG_LOGE("cannot start %s: %s", program.c_str(), std::strerror(rc));
         return false;
     }
-    // Reap the opener when it ends so that it leaves no zombie.
-    std::thread([pid] {
-        int status = 0;
-        waitpid(pid, &status, 0);
-    }).detach();
+    // Reap the opener when it ends so that it leaves no zombie. At exit the wait is given up:
+    // an opener still running then is the system's to reap once this program is gone.
+    static JobThreads* openers = new JobThreads(threads::Stage::Jobs, "link openers");
+    auto givenUp = std::make_shared<std::atomic<bool>>(false);
+    openers->start(
+        [pid, givenUp] {
+            int status = 0;
+            while (!givenUp->load() && waitpid(pid, &status, WNOHANG) == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        },
+        [givenUp] { givenUp->store(true); });
     return true;
 }
 
