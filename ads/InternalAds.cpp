@@ -64,7 +64,7 @@ unsigned gGeneration = 0;
 std::unordered_set<int> gCheckedPictures;
 
 std::string writableInternal() {
-    return eng::Files::writablePath() + "/internal";
+    return eng::Files::cachePath() + "/internal";
 }
 
 std::string pictureName(int id) {
@@ -361,7 +361,7 @@ int OrvikInternalAds::getIdleDownloader() {
 void OrvikInternalAds::downloadAds() {
     const int s = getIdleDownloader();
     auto& d = takeSlot(s, [] {
-        auto text = eng::Files::readText(eng::Files::writablePath() + "/" + kListFile);
+        auto text = eng::Files::readText(eng::Files::cachePath() + "/" + kListFile);
         _jsonData = text.value_or(std::string());
         parseAds();
     });

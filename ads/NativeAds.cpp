@@ -71,7 +71,7 @@ unsigned gGeneration = 0;
 std::unordered_set<std::string> gCheckedIcons;
 
 std::string writable(const std::string& name) {
-    return eng::Files::writablePath() + "/" + name;
+    return eng::Files::cachePath() + "/" + name;
 }
 
 bool fileExists(const std::string& path) {

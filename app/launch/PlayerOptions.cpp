@@ -12,7 +12,10 @@
 #include <string_view>
 #include <utility>
 
+#include "app/settings/Settings.h"
 #include "eng/core/Files.h"
+#include "eng/core/Log.h"
+#include "eng/storage/Records.h"
 
 namespace {
 
@@ -188,7 +191,46 @@ std::string userFile() {
 }
 
 std::string dataFolder() {
+    return xdgFolder("XDG_DATA_HOME", ".local/share") + "/" + Settings::text("package_name");
+}
+
+std::string oldDataFolder() {
     return xdgFolder("XDG_DATA_HOME", ".local/share") + "/kelvara";
+}
+
+std::string cacheFolder() {
+    return xdgFolder("XDG_CACHE_HOME", ".cache") + "/kelvara";
+}
+
+std::string stateFolder() {
+    return xdgFolder("XDG_STATE_HOME", ".local/state") + "/kelvara";
+}
+
+bool moveRecordsFrom(const std::string& oldFolder, const std::string& newFolder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const std::string records = eng::Records::kFileName;
+    if (fs::exists(fs::path(newFolder) / records, ec) ||
+        !fs::is_regular_file(fs::symlink_status(fs::path(oldFolder) / records, ec)))
+        return true;
+    fs::create_directories(newFolder, ec);
+    bool ok = true;
+    // The store with its journal and its note of writes not saved, and card pictures not yet
+    // copied out; nothing else of the old folder is the records'.
+    for (const auto& entry : fs::directory_iterator(oldFolder, ec)) {
+        const std::string name = entry.path().filename().string();
+        const bool ours =
+            name.rfind(records, 0) == 0 || (name.size() > 4 && name.substr(name.size() - 4) == ".png");
+        if (!ours || !entry.is_regular_file(ec)) continue;
+        fs::rename(entry.path(), fs::path(newFolder) / name, ec);
+        if (ec) {
+            ENG_LOGW("cannot move %s to %s: %s", entry.path().c_str(), newFolder.c_str(),
+                     ec.message().c_str());
+            ok = false;
+        }
+    }
+    if (ok) ENG_LOGI("the records moved from %s to %s", oldFolder.c_str(), newFolder.c_str());
+    return ok;
 }
 
 bool remember(const std::string& path, const std::string& key, const std::string& value) {

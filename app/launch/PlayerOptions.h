@@ -45,8 +45,20 @@ inline constexpr const char* kSystemFile = "/etc/kelvara/kelvara.conf";
 inline constexpr size_t kMaxFileBytes = 64 * 1024;
 // $XDG_CONFIG_HOME/kelvara/kelvara.conf, or ~/.config/kelvara/kelvara.conf.
 std::string userFile();
-// $XDG_DATA_HOME/kelvara, or ~/.local/share/kelvara.
+// The records' folder: $XDG_DATA_HOME/<the desktop id>, or ~/.local/share/<the desktop id>. Not
+// "kelvara": an install with the prefix ~/.local puts its asset tree in ~/.local/share/kelvara, and
+// removing one must never remove the other.
 std::string dataFolder();
+// Where the records were kept before: $XDG_DATA_HOME/kelvara.
+std::string oldDataFolder();
+// Downloads, which can be fetched again: $XDG_CACHE_HOME/kelvara, or ~/.cache/kelvara.
+std::string cacheFolder();
+// The record of play: $XDG_STATE_HOME/kelvara, or ~/.local/state/kelvara.
+std::string stateFolder();
+// Moves the records (and the cards not yet copied out) from the old folder into the new one, once:
+// when the new folder has no records and the old one has. The old folder's other contents (an
+// installed asset tree, downloads) stay. False, having said why, when a move failed.
+bool moveRecordsFrom(const std::string& oldFolder, const std::string& newFolder);
 // Writes key = value into a file, replacing that key's line and keeping every other line (the
 // folder is made if needed). False when it cannot be written, or when the path holds something
 // other than a regular options file (left untouched).

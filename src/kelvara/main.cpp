@@ -51,8 +51,12 @@ std::string helpFooter(const PlayerOptions& o) {
            "\n"
            "  log: standard error; screens and events of play, kept on this machine:\n"
            "      " +
-           data +
+           player_options::stateFolder() +
            "/analytics.jsonl (none offline)\n"
+           "  downloads (the ads' lists and pictures)\n"
+           "      " +
+           player_options::cacheFolder() +
+           "\n"
            "\n"
            "In force now: fullscreen " +
            yes(o.fullscreen) + ", lang " + Words::code(Words::of(o.language)) + ", mute " + yes(o.mute) +
@@ -83,6 +87,8 @@ int main(int argc, char** argv) {
     info.height = 768;
     info.assetDirs = {KELVARA_INSTALLED_ASSETS, KELVARA_BUILT_ASSETS};
     info.dataDir = player_options::dataFolder();
+    info.cacheDir = player_options::cacheFolder();
+    info.stateDir = player_options::stateFolder();
     info.iconAsset = "icon/app-128.png";
     info.summary =
         "A learning game for young children about Ramadan and Eid al-Fitr, in Indonesian and English.";
@@ -90,6 +96,9 @@ int main(int argc, char** argv) {
     // The help shows the options in force, so it is written once the command line is read.
     eng::LaunchOptions options = eng::parseCommandLine(argc, argv, info);
     options.program.helpFooter = helpFooter(player);
+    // Records of an older version move once into the folder they now have (not for --data-dir).
+    if (options.dataDir == info.dataDir && !options.help && !options.version)
+        player_options::moveRecordsFrom(player_options::oldDataFolder(), options.dataDir);
     if (auto done = GameFlags::forLaunch().runBeforeLaunch(options)) return *done;
     if (!settingsFile.empty() && !Settings::overrideFromFile(settingsFile)) return 2;
 

@@ -83,13 +83,22 @@ TEST_F(Options, FoldersFollowTheXdgVariablesAndIgnoreRelativeOnes) {
     ::setenv("HOME", "/home/kid", 1);
     ::setenv("XDG_CONFIG_HOME", "/cfg", 1);
     ::setenv("XDG_DATA_HOME", "relative/data", 1);
+    ::setenv("XDG_STATE_HOME", "relative/state", 1);
     EXPECT_EQ(player_options::userFile(), "/cfg/kelvara/kelvara.conf");
-    EXPECT_EQ(player_options::dataFolder(), "/home/kid/.local/share/kelvara");
+    // The records' folder is never the one an install under ~/.local gives its asset tree.
+    EXPECT_EQ(player_options::dataFolder(), "/home/kid/.local/share/com.orvikstudio.kelvara");
+    EXPECT_EQ(player_options::oldDataFolder(), "/home/kid/.local/share/kelvara");
+    EXPECT_EQ(player_options::cacheFolder(), "/home/kid/.cache/kelvara");
+    EXPECT_EQ(player_options::stateFolder(), "/home/kid/.local/state/kelvara");
     ::unsetenv("XDG_CONFIG_HOME");
     ::setenv("XDG_DATA_HOME", "/data", 1);
+    ::setenv("XDG_CACHE_HOME", "/cache", 1);
+    ::setenv("XDG_STATE_HOME", "/state", 1);
     EXPECT_EQ(player_options::userFile(), "/home/kid/.config/kelvara/kelvara.conf");
-    EXPECT_EQ(player_options::dataFolder(), "/data/kelvara");
-    ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(player_options::dataFolder(), "/data/com.orvikstudio.kelvara");
+    EXPECT_EQ(player_options::cacheFolder(), "/cache/kelvara");
+    EXPECT_EQ(player_options::stateFolder(), "/state/kelvara");
+    for (const char* v : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) ::unsetenv(v);
     ::setenv("HOME", oldHome.c_str(), 1);
 }
 
@@ -169,4 +178,35 @@ TEST(LocaleLanguage, ReadAsGettextReadsIt) {
         EXPECT_EQ(player_options::localeLanguage(get), c.want)
             << "LANGUAGE=" << (c.language ? c.language : "-") << " LANG=" << (c.lang ? c.lang : "-");
     }
+}
+
+// Records of an older version move once from the old folder into the records' own, and nothing
+// else of the old folder moves with them (there may be an installed asset tree beside them).
+TEST_F(Options, RecordsMoveOnceFromTheOldFolder) {
+    const std::string old = (dir / "share/kelvara").string(), now = (dir / "share/records").string();
+    file("share/kelvara/records.sqlite", "stars");
+    file("share/kelvara/records.sqlite-wal", "journal");
+    file("share/kelvara/Sorelda-3.png", "card");
+    file("share/kelvara/assets/fonts/a.ttf", "font");
+    file("share/kelvara/internal/ORVAds.json", "{}");
+    ASSERT_TRUE(player_options::moveRecordsFrom(old, now));
+    EXPECT_EQ(read(now + "/records.sqlite"), "stars");
+    EXPECT_EQ(read(now + "/records.sqlite-wal"), "journal");
+    EXPECT_EQ(read(now + "/Sorelda-3.png"), "card");
+    EXPECT_FALSE(std::filesystem::exists(old + "/records.sqlite"));
+    EXPECT_TRUE(std::filesystem::exists(old + "/assets/fonts/a.ttf"));
+    EXPECT_TRUE(std::filesystem::exists(old + "/internal/ORVAds.json"));
+    EXPECT_FALSE(std::filesystem::exists(now + "/assets"));
+
+    // Once the new folder has records, an old folder's never replace them.
+    file("share/kelvara/records.sqlite", "older");
+    ASSERT_TRUE(player_options::moveRecordsFrom(old, now));
+    EXPECT_EQ(read(now + "/records.sqlite"), "stars");
+    EXPECT_EQ(read(old + "/records.sqlite"), "older");
+}
+
+TEST_F(Options, NoOldRecordsMovesNothing) {
+    const std::string old = (dir / "nothing-here").string(), now = (dir / "records").string();
+    EXPECT_TRUE(player_options::moveRecordsFrom(old, now));
+    EXPECT_FALSE(std::filesystem::exists(now));
 }

@@ -102,6 +102,25 @@ mkdir -p "$home/.config/kelvara"
 echo "lang = id" >"$home/.config/kelvara/kelvara.conf"
 [ "$(language)" = 0 ] || fail "the user's options file does not come over the locale"
 [ "$(language --lang en)" = 1 ] || fail "the command line does not override the user's file"
+# Folders of its own: installed with a ~/.local-like prefix (XDG_DATA_HOME is the prefix's share/),
+# the records go beside the asset tree, never into it, and removing the records' folder leaves the
+# game whole. Records of an older version (in share/kelvara) move over once; the record of play is
+# state and the downloads cache.
+xdg_env=(XDG_DATA_HOME="$prefix/share" XDG_STATE_HOME="$work/state" XDG_CACHE_HOME="$work/cache")
+cp "$elsewhere/data/records.sqlite" "$prefix/share/kelvara/records.sqlite"
+(cd "$elsewhere" && env -i "${sanitizer_env[@]}" "${xdg_env[@]}" PATH=/usr/bin:/bin HOME="$home" \
+   ../prefix/bin/kelvara --headless --script scripts/menu.txt --settings servers.json --seed 1 >/dev/null 2>&1)
+records_dir="$prefix/share/$app_id"
+[ -s "$records_dir/records.sqlite" ] || fail "the records are not in $records_dir"
+[ ! -e "$prefix/share/kelvara/records.sqlite" ] || fail "the old records were not moved"
+[ -s "$work/state/kelvara/analytics.jsonl" ] || fail "the record of play is not in XDG_STATE_HOME"
+[ ! -e "$records_dir/analytics.jsonl" ] || fail "the record of play is among the records"
+rm -rf "$records_dir"
+rm -f "$elsewhere/out/menu.json"
+(cd "$elsewhere" && env -i "${sanitizer_env[@]}" "${xdg_env[@]}" PATH=/usr/bin:/bin HOME="$home" \
+   ../prefix/bin/kelvara --headless --offline --script scripts/menu.txt --seed 1 >/dev/null 2>&1)
+grep -q '"scene":"SceneMenu"' "$elsewhere/out/menu.json" || fail "removing the records' folder broke the game"
+
 # An offline run to the menu and the map warns of nothing: the requests it never makes are no fault.
 printf 'wait 17\nkey back\nwait 3\ntap 796 260\nwait 6\n' >"$elsewhere/offline.txt"
 rm -rf "$elsewhere/quiet"

@@ -190,8 +190,8 @@ const std::vector<EngineFlag>& engineFlags() {
          }},
         {"--data-dir", "DIR",
          [](const ProgramInfo& p) {
-             return "records, card pictures before they are copied out, the local record of play (default " +
-                    p.dataDir + ")";
+             return "records and card pictures before they are copied out (default " + p.dataDir +
+                    "); given, it also holds the downloads and the local record of play";
          },
          path(&LaunchOptions::dataDir)},
         {"--assets", "DIR",
@@ -330,7 +330,11 @@ LaunchOptions parseCommandLine(int argc, const char* const* argv, const ProgramI
         if (!known) return fail("unknown option '" + arg + "'");
         if (!error.empty()) return fail(error);
     }
-    if (o.dataDir.empty()) o.dataDir = program.dataDir;
+    if (o.dataDir.empty()) {
+        o.dataDir = program.dataDir;
+        o.cacheDir = program.cacheDir;
+        o.stateDir = program.stateDir;
+    }
     if (o.assetDir.empty() && !program.assetDirs.empty()) {
         const fs::path here = programDir(argc > 0 ? argv[0] : nullptr);
         std::error_code ec;
@@ -523,6 +527,8 @@ int runApplication(Application& app, const LaunchOptions& o) {
     AssetCheck::setStrict(o.strictAssets);
     Files::setAssetRoots({o.assetDir});
     Files::setWritablePath(o.dataDir);
+    Files::setCachePath(o.cacheDir);
+    Files::setStatePath(o.stateDir);
 
     app.applicationWillOpenWindow();
     // Our own handlers, not the video library's (which would turn them into a close button that

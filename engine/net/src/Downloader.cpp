@@ -32,7 +32,7 @@ std::atomic<unsigned> gTempCounter{0};
 
 std::string resolve(const std::string& file) {
     if (!file.empty() && file.front() == '/') return file;
-    return Files::writablePath() + "/" + file;
+    return Files::cachePath() + "/" + file;
 }
 
 // Hands an outcome to the main thread; the handlers run only if the downloader still exists.

@@ -18,7 +18,7 @@ struct DownloadTask {
     std::string identifier;
     std::string requestURL;
     // Absolute path of the target file (a relative one given to createDownloadFileTask is taken
-    // inside Files::writablePath()).
+    // inside Files::cachePath(): whatever is downloaded can be fetched again).
     std::string storagePath;
 };
 
