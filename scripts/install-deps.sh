@@ -2,7 +2,7 @@
 # Installs every Debian 12 package the build, the asset generator and the tests need: the
 # Build-Depends of debian/control (the one list of them), and the tools a developer works with.
 # Safe to run repeatedly: it only calls apt-get when something is missing. With --fuzz it also
-# installs what the fuzz preset needs.
+# installs what the fuzz preset needs; with --web, what the web build and its browser tests need.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,6 +19,13 @@ PACKAGES+=(build-essential git clang-format)
 # The fuzz preset only (scripts/fuzz.sh): clang and its libFuzzer runtime.
 if [ "${1:-}" = "--fuzz" ]; then
   PACKAGES+=(clang libclang-rt-14-dev)
+fi
+# The web build (scripts/web.sh) and its browser tests: emscripten, the tools that unpack and
+# prepare the libraries' Debian sources, and Chromium; node and npm unless some node is there.
+if [ "${1:-}" = "--web" ]; then
+  PACKAGES+=(emscripten chromium dpkg-dev tcl pkg-config)
+  command -v node > /dev/null || PACKAGES+=(nodejs)
+  command -v npm > /dev/null || PACKAGES+=(npm)
 fi
 
 missing=()

@@ -15,6 +15,7 @@
 #include <SDL.h>
 
 #include "Frame.h"
+#include "FrameLoop.h"
 #include "PlatformEvents.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/core/Clock.h"
@@ -429,13 +430,14 @@ void playFrames(Application& app, Director& director, RenderDevice& device, Scri
     FrameStats stats;
     bool firstFrame = true;
     double last = Clock::now();
-    while (!director.isEnding()) {
+    auto oneFrame = [&] {
+        if (director.isEnding()) return false;
         float dt;
         if (headless) {
             dt = static_cast<float>(director.getAnimationInterval());
         } else {
             events.poll();
-            if (director.isEnding()) break;
+            if (director.isEnding()) return false;
             double now = Clock::now();
             dt = static_cast<float>(std::clamp(now - last, 0.0, 0.25));
             last = now;
@@ -445,8 +447,11 @@ void playFrames(Application& app, Director& director, RenderDevice& device, Scri
         stats.add(director, std::chrono::steady_clock::now() - started);
         if (std::exchange(firstFrame, false)) traceFirstFrame();
         if (headless && (!script || script->finished())) director.end();
+        return true;
+    };
+    repeatFrames(oneFrame, [&] {
         if (!headless) events.pace(director.getAnimationInterval(), director.isAnimating());
-    }
+    });
     stats.flush();
 }
 

@@ -1,9 +1,8 @@
 #include "eng/net/CurlLibrary.h"
 
-#include <dlfcn.h>
-
 #include <mutex>
 
+#include "SharedLibrary.h"
 #include "eng/core/Log.h"
 
 namespace eng::net {
@@ -18,26 +17,26 @@ std::string gFailure;
 
 // Fills gCurl, or says in gFailure why not.
 void load() {
-    void* lib = dlopen(gFile.c_str(), RTLD_NOW | RTLD_LOCAL);
+    std::string why;
+    void* lib = openSharedLibrary(gFile, why);
     if (!lib) {
-        const char* why = dlerror();
-        gFailure = "cannot open " + gFile + ": " + (why ? why : "unknown error");
+        gFailure = "cannot open " + gFile + ": " + why;
         return;
     }
     Curl c;
-    // The cast from dlsym's object pointer to a function pointer is what POSIX promises works.
-#define ENG_CURL_FIND(name)                                                 \
-    c.name = reinterpret_cast<decltype(c.name)>(dlsym(lib, "curl_" #name)); \
-    if (!c.name) {                                                          \
-        gFailure = gFile + " has no curl_" #name;                           \
-        dlclose(lib);                                                       \
-        return;                                                             \
+    // The cast from the library's object pointer to a function pointer is what POSIX promises works.
+#define ENG_CURL_FIND(name)                                                               \
+    c.name = reinterpret_cast<decltype(c.name)>(findInSharedLibrary(lib, "curl_" #name)); \
+    if (!c.name) {                                                                        \
+        gFailure = gFile + " has no curl_" #name;                                         \
+        closeSharedLibrary(lib);                                                          \
+        return;                                                                           \
     }
     ENG_CURL_FUNCTIONS(ENG_CURL_FIND)
 #undef ENG_CURL_FIND
     if (CURLcode rc = c.global_init(CURL_GLOBAL_DEFAULT); rc != CURLE_OK) {
         gFailure = gFile + " does not initialise: " + c.easy_strerror(rc);
-        dlclose(lib);
+        closeSharedLibrary(lib);
         return;
     }
     // Never closed: handles and the library's own threads may outlive any owner we could name.
