@@ -4,7 +4,7 @@
   // The workers load this script too: the folder and the page's events are the page's alone.
   if (typeof window === 'undefined' || Module['ENVIRONMENT_IS_PTHREAD']) return;
   var HOME = '/home/web_user';
-  var syncing = false, again = false, timer = 0;
+  var syncing = false, again = false, timer = 0, failures = 0;
 
   // Copies the folder to IndexedDB; a write that comes while a copy runs is copied next.
   function syncOut() {
@@ -13,7 +13,14 @@
     syncing = true;
     FS.syncfs(false, function (err) {
       syncing = false;
-      if (err) console.warn('records not saved to the browser:', err);
+      // A file renamed or removed while the copy ran fails it: the copy is tried again, a few
+      // times, after the writer has moved on.
+      if (err) {
+        console.warn('records not saved to the browser yet:', err.message || err.name || err.errno || err);
+        if (failures++ < 3) { changed(); return; }
+      } else {
+        failures = 0;
+      }
       if (Module.onSaved) Module.onSaved(err);
       if (again) { again = false; syncOut(); }
     });

@@ -200,6 +200,7 @@ void DesktopHost::install() {
         });
 
     add(kCreative, "copyFileToSD", {std::string(), std::string()}, HostResult::Void, [](const HostArgs& a) {
+        if (eng::Platform::offerDownload(arg(a, 0), arg(a, 1))) return HostValue{};
         const std::string written = copyToPictures(arg(a, 0), arg(a, 1));
         if (!written.empty()) ENG_LOGI("card copied to %s", written.c_str());
         return HostValue{};

@@ -1,0 +1,9 @@
+#include "eng/platform/Platform.h"
+
+namespace eng {
+
+bool Platform::offerDownload(const std::string&, const std::string&) {
+    return false;
+}
+
+}  // namespace eng
