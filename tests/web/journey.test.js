@@ -1,6 +1,7 @@
 // A child's first evening in the browser, from a fresh profile: the splash, the notice, the menu,
 // the map, game 1 won by its real taps, the result screen and on; then a reload keeps the star
-// and skips the notice, and the game still starts with the network gone (the service worker).
+// and skips the notice, the browser's back button goes back, and the game still starts with the
+// network gone (the service worker).
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
@@ -71,6 +72,10 @@ for (const how of ['mouse', 'touch']) {
       await sleep(2500);
       await tap(page, ...MENU_PLAY, how);
       await waitForScreen(page, 'SceneMap');
+      // The browser's back button is the back key: the map goes back to the menu.
+      await sleep(2500);
+      await page.goBack();
+      await waitForScreen(page, 'SceneMenu');
       assert.deepStrictEqual(errors, []);
       // Offline after the first visit: the kept copy starts the game, with its records.
       await page.evaluate(async () => {

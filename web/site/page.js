@@ -56,12 +56,24 @@
       canvas.focus();
       window.kelvaraFirstFrame = performance.now();
     },
+    // The program ended (the goodbye): the browser's back button leaves the page again.
+    onProgramEnd: function () {
+      removeEventListener('popstate', back);
+      stop(say('Sampai jumpa!', 'Goodbye!'));
+    },
     onAbort: function () {
       stop(say('Permainan berhenti karena kesalahan. Muat ulang halaman.', 'The game stopped on an error. Reload the page.'));
     },
     print: function (t) { console.log(t); },
     printErr: function (t) { console.warn(t); },
   };
+  // The browser's back button is the game's back key: each press comes back to this page.
+  function back() {
+    if (Module._eng_web_back) Module._eng_web_back();
+    history.pushState({ kelvara: true }, '');
+  }
+  history.pushState({ kelvara: true }, '');
+  addEventListener('popstate', back);
   var s = document.createElement('script');
   s.src = 'kelvara.js';
   s.onerror = function () { stop(say('Permainan tidak dapat dimuat.', 'The game could not be loaded.')); };
