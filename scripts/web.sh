@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 JOBS=${JOBS:-6}
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh --play
 bash scripts/install-deps.sh --web
 # The asset tree is made by the native generator, once, in the release build.
 cmake --preset release > /dev/null

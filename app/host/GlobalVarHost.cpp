@@ -11,8 +11,9 @@ namespace {
 const std::string kCreative = std::string(HostBridge::kPackagePath) + "wrapper/CreativeWrapper";
 }  // namespace
 
-void GlobalVar::jniCopyScreenshot(const std::string& fileName, const std::string& name) {
-    HostBridge::callVoid(kCreative, "copyFileToSD", {eng::Files::writablePath() + "/" + fileName, name});
+bool GlobalVar::jniCopyScreenshot(const std::string& fileName, const std::string& name) {
+    return HostBridge::callBool(kCreative, "copyFileToSD",
+                                {eng::Files::writablePath() + "/" + fileName, name});
 }
 
 void GlobalVar::jniShowRate() {

@@ -5,12 +5,7 @@ const assert = require('node:assert');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { serve, launch, waitForScreen, sleep, tap } = require('./lib');
-
-const NOTICE_OK = [529, 259];
-const MENU_CARDS = [683, 61];
-const CHOOSER_FIRST = [160, 340];
-const EDITOR_SAVE = [1071, 125];
+const { POINTS, serve, launch, waitForScreen, sleep, tap } = require('./lib');
 
 // A PNG's signature, then chunks whose lengths add up to the file and end with IEND.
 function isWholePng(bytes) {
@@ -39,16 +34,16 @@ test('a saved card is a download of a whole PNG', { timeout: 180000 }, async () 
     await page.waitForFunction('window.kelvaraFirstFrame', { timeout: 60000 });
     await waitForScreen(page, 'SceneInfoAwal');
     await sleep(1500);
-    await tap(page, ...NOTICE_OK);
+    await tap(page, ...POINTS.noticeOk);
     await waitForScreen(page, 'SceneMenu');
     await sleep(2500);
-    await tap(page, ...MENU_CARDS);
+    await tap(page, ...POINTS.menuCards);
     await waitForScreen(page, 'ScenePilihKartuLebaran');
     await sleep(2500);
-    await tap(page, ...CHOOSER_FIRST);
+    await tap(page, ...POINTS.chooserFirst);
     await waitForScreen(page, 'SceneEditKartuLebaran');
     await sleep(2500);
-    await tap(page, ...EDITOR_SAVE);
+    await tap(page, ...POINTS.editorSave);
     let files = [];
     for (let i = 0; i < 150 && files.length === 0; ++i) {
       await sleep(200);

@@ -5,14 +5,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { serve, launch, screens, stored, waitForScreen, sleep, tap } = require('./lib');
-
-// Design points of a 1366 x 768 screen, from the screens' own layout.
-const NOTICE_OK = [529, 259];
-const MENU_PLAY = [796, 260];
-const MAP_GAME1 = [329, 95];
-const GAME1_CLOCKS = [[261, 444], [1103, 446]];
-const RESULT_ONWARD = [766, 200];
+const { POINTS, serve, launch, screens, stored, waitForScreen, sleep, tap } = require('./lib');
 
 async function open(browser, url, how) {
   const page = await browser.newPage();
@@ -27,7 +20,7 @@ async function open(browser, url, how) {
 async function winGame1(page, how) {
   await sleep(2000);  // the opening refuses input
   for (let round = 0; round < 4; ++round) {
-    for (const [x, y] of GAME1_CLOCKS) await tap(page, x, y, how);
+    for (const [x, y] of POINTS.game1Clocks) await tap(page, x, y, how);
     await sleep(1800);  // a clock's bounce
   }
 }
@@ -41,13 +34,13 @@ for (const how of ['mouse', 'touch']) {
       assert.ok(await page.evaluate('crossOriginIsolated'), 'the page is isolated');
       await waitForScreen(page, 'SceneInfoAwal');
       await sleep(1500);
-      await tap(page, ...NOTICE_OK, how);
+      await tap(page, ...POINTS.noticeOk, how);
       await waitForScreen(page, 'SceneMenu');
       await sleep(2500);
-      await tap(page, ...MENU_PLAY, how);
+      await tap(page, ...POINTS.menuPlay, how);
       await waitForScreen(page, 'SceneMap');
       await sleep(2500);
-      await tap(page, ...MAP_GAME1, how);
+      await tap(page, ...POINTS.mapGame1, how);
       await waitForScreen(page, 'SceneBermain01');
       await winGame1(page, how);
       await waitForScreen(page, 'SceneResult');
@@ -58,7 +51,7 @@ for (const how of ['mouse', 'touch']) {
       // star has come; a child taps again when nothing happens.
       await sleep(3000);
       for (let i = 0; i < 5 && (await screens(page)).slice(-1)[0] === 'SceneResult'; ++i) {
-        await tap(page, ...RESULT_ONWARD, how);
+        await tap(page, ...POINTS.resultOnward, how);
         await sleep(1500);
       }
       await waitForScreen(page, 'SceneBermain01');
@@ -70,7 +63,7 @@ for (const how of ['mouse', 'touch']) {
       const after = await waitForScreen(page, 'SceneMenu', 40);
       assert.ok(!after.includes('SceneInfoAwal'), 'the notice is not shown again: ' + after.join(' > '));
       await sleep(2500);
-      await tap(page, ...MENU_PLAY, how);
+      await tap(page, ...POINTS.menuPlay, how);
       await waitForScreen(page, 'SceneMap');
       // The browser's back button is the back key: the map goes back to the menu.
       await sleep(2500);

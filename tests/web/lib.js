@@ -94,6 +94,19 @@ async function tap(page, x, y, how = 'mouse') {
   else await page.mouse.click(p.x, p.y, { delay: 40 });
 }
 
+// Design points of the screens' buttons on a 1366 x 768 screen, from their own layout.
+const POINTS = {
+  noticeOk: [529, 259],
+  menuPlay: [796, 260],
+  menuCards: [683, 61],
+  mapGame1: [329, 95],
+  game1Clocks: [[261, 444], [1103, 446]],
+  resultOnward: [766, 200],
+  chooserFirst: [160, 340],
+  editorSave: [1071, 125],
+};
+
+module.exports.POINTS = POINTS;
 module.exports.screens = screens;
 module.exports.stored = stored;
 module.exports.waitForScreen = waitForScreen;

@@ -2,6 +2,10 @@
 
 namespace eng {
 
+bool Platform::offersDownloads() {
+    return false;
+}
+
 bool Platform::offerDownload(const std::string&, const std::string&) {
     return false;
 }

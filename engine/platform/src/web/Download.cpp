@@ -13,13 +13,17 @@
 
 namespace eng {
 
+bool Platform::offersDownloads() {
+    return true;
+}
+
 bool Platform::offerDownload(const std::string& path, const std::string& name) {
     const std::string base = std::filesystem::path(name).filename().string();
     std::ifstream in(path, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in.is_open() || bytes.empty() || base.empty()) {
         ENG_LOGE("download of %s refused: nothing to offer", path.c_str());
-        return true;  // the browser has nowhere else to put it
+        return false;
     }
     // A copy out of the shared memory into a blob, saved through a link the page clicks.
     MAIN_THREAD_EM_ASM(
