@@ -15,6 +15,10 @@ function serve(options = {}) {
   const args = [path.join(ROOT, 'scripts/web-serve.py'), SITE, '--port', '0', '--quiet'];
   if (options.noIsolation) args.push('--no-isolation');
   const child = spawn('python3', args, { stdio: ['ignore', 'pipe', 'inherit'] });
+  // A test run cut short (a timeout, Ctrl-C) leaves no server behind.
+  const end = () => child.kill('SIGTERM');
+  process.once('exit', end);
+  for (const signal of ['SIGINT', 'SIGTERM']) process.once(signal, () => process.exit(1));
   return new Promise((resolve, reject) => {
     let out = '';
     const timer = setTimeout(() => reject(new Error('the server did not start')), 10000);
