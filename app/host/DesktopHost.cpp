@@ -207,6 +207,8 @@ void DesktopHost::install() {
         });
 
     add(kCreative, "copyFileToSD", {std::string(), std::string()}, HostResult::Bool, [](const HostArgs& a) {
+        if (eng::Platform::offersDownloads())
+            return HostValue{eng::Platform::offerDownload(arg(a, 0), arg(a, 1))};
         const std::string written = copyToPictures(arg(a, 0), arg(a, 1));
         if (!written.empty()) ENG_LOGI("card copied to %s", written.c_str());
         return HostValue{!written.empty()};

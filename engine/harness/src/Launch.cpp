@@ -17,6 +17,7 @@
 #include <SDL.h>
 
 #include "Frame.h"
+#include "FrameLoop.h"
 #include "PlatformEvents.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/core/Clock.h"
@@ -485,19 +486,20 @@ void playFrames(Application& app, Director& director, RenderDevice& device, Scri
     FrameStats stats;
     bool firstFrame = true;
     double last = Clock::now();
-    while (!director.isEnding()) {
+    auto oneFrame = [&] {
+        if (director.isEnding()) return false;
         if (const int signal = EndSignals::received()) {
             ENG_LOGI("%s: ending", strsignal(signal));
             Trace::event("app", {{"state", "signal"}, {"signal", signal}});
             director.end();
-            break;
+            return false;
         }
         float dt;
         if (headless) {
             dt = static_cast<float>(director.getAnimationInterval());
         } else {
             events.poll();
-            if (director.isEnding()) break;
+            if (director.isEnding()) return false;
             frame::followFrameSize(&app);
             double now = Clock::now();
             dt = static_cast<float>(std::clamp(now - last, 0.0, 0.25));
@@ -508,8 +510,11 @@ void playFrames(Application& app, Director& director, RenderDevice& device, Scri
         stats.add(director, device, std::chrono::steady_clock::now() - started);
         if (std::exchange(firstFrame, false)) traceFirstFrame();
         if (headless && (!script || script->finished())) director.end();
+        return true;
+    };
+    repeatFrames(oneFrame, [&] {
         if (!headless) events.pace(director.getAnimationInterval(), director.isAnimating());
-    }
+    });
     stats.flush();
 }
 

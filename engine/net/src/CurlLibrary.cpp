@@ -1,11 +1,10 @@
 #include "eng/net/CurlLibrary.h"
 
-#include <dlfcn.h>
-
 #include <cstdlib>
 #include <mutex>
 #include <utility>
 
+#include "SharedLibrary.h"
 #include "eng/core/Log.h"
 #include "eng/core/Threads.h"
 
@@ -23,20 +22,20 @@ std::string gFailure;
 
 // Fills gCurl, or says in gFailure why not.
 void load() {
-    void* lib = dlopen(gFile.c_str(), RTLD_NOW | RTLD_LOCAL);
+    std::string why;
+    void* lib = openSharedLibrary(gFile, why);
     if (!lib) {
-        const char* why = dlerror();
-        gFailure = "cannot open " + gFile + ": " + (why ? why : "unknown error");
+        gFailure = "cannot open " + gFile + ": " + why;
         return;
     }
     Curl c;
-    // The cast from dlsym's object pointer to a function pointer is what POSIX promises works.
-#define ENG_CURL_FIND(name)                                                 \
-    c.name = reinterpret_cast<decltype(c.name)>(dlsym(lib, "curl_" #name)); \
-    if (!c.name) {                                                          \
-        gFailure = gFile + " has no curl_" #name;                           \
-        dlclose(lib);                                                       \
-        return;                                                             \
+    // The cast from the library's object pointer to a function pointer is what POSIX promises works.
+#define ENG_CURL_FIND(name)                                                               \
+    c.name = reinterpret_cast<decltype(c.name)>(findInSharedLibrary(lib, "curl_" #name)); \
+    if (!c.name) {                                                                        \
+        gFailure = gFile + " has no curl_" #name;                                         \
+        closeSharedLibrary(lib);                                                          \
+        return;                                                                           \
     }
     ENG_CURL_FUNCTIONS(ENG_CURL_FIND)
 #undef ENG_CURL_FIND

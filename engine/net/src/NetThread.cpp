@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "eng/core/Log.h"
 #include "eng/core/Program.h"

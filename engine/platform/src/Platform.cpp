@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -15,14 +13,11 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
-#include <thread>
 
-#include "eng/core/JobThreads.h"
+#include "Opener.h"
 #include "eng/core/Log.h"
 #include "eng/core/Program.h"
 #include "eng/core/Trace.h"
-
-extern char** environ;
 
 namespace eng {
 
@@ -87,27 +82,7 @@ bool Platform::openUrlNow(const std::string& url) {
         std::lock_guard lock(gOpenerMutex);
         program = gOpener;
     }
-    // The link is one argv element of a program started directly: nothing in it is interpreted.
-    std::string arg = url;
-    char* argv[] = {program.data(), arg.data(), nullptr};
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
-    if (rc != 0) {
-        ENG_LOGE("cannot start %s: %s", program.c_str(), std::strerror(rc));
-        return false;
-    }
-    // Reap the opener when it ends so that it leaves no zombie. At exit the wait is given up:
-    // an opener still running then is the system's to reap once this program is gone.
-    static JobThreads* openers = new JobThreads(threads::Stage::Jobs, "link openers");
-    auto givenUp = std::make_shared<std::atomic<bool>>(false);
-    openers->start(
-        [pid, givenUp] {
-            int status = 0;
-            while (!givenUp->load() && waitpid(pid, &status, WNOHANG) == 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        },
-        [givenUp] { givenUp->store(true); });
-    return true;
+    return startOpener(program, url);
 }
 
 void Platform::setMessagePresenter(MessagePresenter presenter) {
