@@ -26,7 +26,8 @@ public:
     // --- language and result hand-over -------------------------------------------------------
     // 0 Indonesian, 1 English: the language pictures and voices are chosen by.
     static int language;
-    // The game that is closing (1..16) and its outcome (1 won, 2 not won).
+    // The game that is closing (its number in the catalogue of games) and its outcome (1 won, 2 not
+    // won).
     static int resultsGame;
     static int resultsType;
     // Reads "LANGUAGE" (default 0) into `language` and returns it.

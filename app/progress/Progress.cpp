@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <bit>
 #include <cstdio>
+#include <string_view>
 
 #include "app/CustomVar.h"
 #include "app/captions/VoiceScripts.h"
 #include "app/profiles/Profiles.h"
+#include "app/state/RecordKeys.h"
 #include "eng/storage/Records.h"
 
 namespace {
@@ -20,33 +22,32 @@ struct Names {
     const char* en;
 };
 
-constexpr Names kGames[CustomVar::kGameCount] = {
-    {"Bangun sahur", "Waking up for sahur"},
-    {"Gosok gigi", "Brushing teeth"},
-    {"Makan sahur", "The sahur meal"},
-    {"Niat puasa", "Intention to fast"},
-    {"Merapikan barang", "Putting things away"},
-    {"Memilah sampah", "Sorting rubbish"},
-    {"Memetik buah", "Picking fruit"},
-    {"Berbagi makanan", "Sharing food"},
-    {"Doa berbuka", "Breaking-fast prayer"},
-    {"Area masjid", "Mosque areas"},
-    {"Saf tarawih", "Tarawih rows"},
-    {"Sandal", "Sandals"},
-    {"Zakat", "Zakat"},
-    {"Band takbir", "Takbir band"},
-    {"Niat salat Id", "Eid prayer intention"},
-    {"Pagi Lebaran", "Eid morning"},
+// The games' names by the key their catalogue row gives, until the words table holds them.
+struct GameName {
+    std::string_view key;
+    Names words;
+};
+constexpr GameName kGameNames[] = {
+    {"game.wake_up", {"Bangun sahur", "Waking up for sahur"}},
+    {"game.brush_teeth", {"Gosok gigi", "Brushing teeth"}},
+    {"game.sahur_meal", {"Makan sahur", "The sahur meal"}},
+    {"game.fast_intention", {"Niat puasa", "Intention to fast"}},
+    {"game.put_away", {"Merapikan barang", "Putting things away"}},
+    {"game.sort_rubbish", {"Memilah sampah", "Sorting rubbish"}},
+    {"game.pick_fruit", {"Memetik buah", "Picking fruit"}},
+    {"game.share_food", {"Berbagi makanan", "Sharing food"}},
+    {"game.breakfast_prayer", {"Doa berbuka", "Breaking-fast prayer"}},
+    {"game.mosque_areas", {"Area masjid", "Mosque areas"}},
+    {"game.tarawih_rows", {"Saf tarawih", "Tarawih rows"}},
+    {"game.sandals", {"Sandal", "Sandals"}},
+    {"game.zakat", {"Zakat", "Zakat"}},
+    {"game.takbir_band", {"Band takbir", "Takbir band"}},
+    {"game.eid_intention", {"Niat salat Id", "Eid prayer intention"}},
+    {"game.eid_morning", {"Pagi Lebaran", "Eid morning"}},
 };
 
 const char* pick(const Names& n, int language) {
     return language == 1 ? n.en : n.id;
-}
-
-std::string stateKey(int n) {
-    char key[16];
-    std::snprintf(key, sizeof key, "state%d", n);
-    return key;
 }
 
 }  // namespace
@@ -64,7 +65,11 @@ int Progress::Report::lessonCount() const {
 }
 
 const char* Progress::gameName(int game, int language) {
-    return game >= 1 && game <= CustomVar::kGameCount ? pick(kGames[game - 1], language) : "";
+    const catalogue::Screen* row = catalogue::game(game);
+    if (row == nullptr) return "";
+    for (const GameName& g : kGameNames)
+        if (g.key == row->nameKey) return pick(g.words, language);
+    return row->nameKey;  // a game whose name is not written yet shows its key
 }
 
 const char* Progress::lessonName(int lesson, int language) {
@@ -77,15 +82,16 @@ Progress::Report Progress::read(int profile, int language) {
     r.name = Profiles::displayName(profile, language);
     for (int n = 1; n <= CustomVar::kGameCount; ++n)
         r.games[size_t(n - 1)] =
-            std::clamp(records().getIntegerForKey(Profiles::key(stateKey(n), profile), 0), 0, 2);
-    r.stars = std::max(0, records().getIntegerForKey(Profiles::key("userXp", profile), 0));
-    r.lessonsSeen = records().getIntegerForKey(Profiles::key("lessonsSeen", profile), 0);
+            std::clamp(records().getIntegerForKey(Profiles::key(keys::gameState(n), profile), 0), 0, 2);
+    r.stars = std::max(0, records().getIntegerForKey(Profiles::key(keys::kStars, profile), 0));
+    r.lessonsSeen = records().getIntegerForKey(Profiles::key(keys::kLessonsSeen, profile), 0);
     // Cards saved before the game counted them: the card counter started at 1 and went up by
     // one a card.
-    const std::string cardsKey = Profiles::key("cardsSaved", profile);
-    r.cards = records().hasKey(cardsKey)
-                  ? records().getIntegerForKey(cardsKey, 0)
-                  : std::max(0, records().getIntegerForKey(Profiles::key("photoCounter", profile), 1) - 1);
+    const std::string cardsKey = Profiles::key(keys::kCardsSaved, profile);
+    r.cards =
+        records().hasKey(cardsKey)
+            ? records().getIntegerForKey(cardsKey, 0)
+            : std::max(0, records().getIntegerForKey(Profiles::key(keys::kCardCounter, profile), 1) - 1);
     return r;
 }
 
@@ -98,8 +104,8 @@ std::string Progress::text(const Report& r, int language) {
     std::snprintf(line, sizeof line, en ? "Stars: %d\n" : "Bintang: %d\n", r.stars);
     out += line;
     std::snprintf(line, sizeof line,
-                  en ? "Games: %d of 16 opened, %d won\n" : "Permainan: %d dari 16 terbuka, %d menang\n",
-                  r.gamesOpened(), r.gamesWon());
+                  en ? "Games: %d of %d opened, %d won\n" : "Permainan: %d dari %d terbuka, %d menang\n",
+                  r.gamesOpened(), CustomVar::kGameCount, r.gamesWon());
     out += line;
     static constexpr Names kStates[3] = {{"terkunci", "locked"}, {"terbuka", "opened"}, {"menang", "won"}};
     for (int n = 1; n <= CustomVar::kGameCount; ++n) {
@@ -123,7 +129,7 @@ std::string Progress::text(const Report& r, int language) {
 
 void Progress::markLessonSeen(int lesson) {
     if (lesson < 1 || lesson > kLessonCount) return;
-    const std::string key = Profiles::key("lessonsSeen");
+    const std::string key = Profiles::key(keys::kLessonsSeen);
     const int seen = records().getIntegerForKey(key, 0);
     const int bit = 1 << (lesson - 1);
     // Written only the first time, so revisiting a lesson costs no store write.
@@ -131,10 +137,10 @@ void Progress::markLessonSeen(int lesson) {
 }
 
 void Progress::markCardSaved() {
-    const std::string key = Profiles::key("cardsSaved");
+    const std::string key = Profiles::key(keys::kCardsSaved);
     // Before the game counted cards, the counter (already past this card) told how many there were.
     const int cards = records().hasKey(key)
                           ? records().getIntegerForKey(key, 0) + 1
-                          : std::max(1, records().getIntegerForKey(Profiles::key("photoCounter"), 1) - 1);
+                          : std::max(1, records().getIntegerForKey(Profiles::key(keys::kCardCounter), 1) - 1);
     records().setIntegerForKey(key, cards);
 }
