@@ -1,5 +1,7 @@
 #include "ads/InternalAds.h"
 
+#include <algorithm>
+
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -406,13 +408,15 @@ std::optional<AdsList> OrvikInternalAds::readList(std::string_view text) {
 
     const auto* list = member(doc, "ads");
     if (!list || !list->IsArray()) return out;
+    // Junk is said in one line, however much of it a list holds.
+    size_t notObjects = 0;
     for (const auto& element : list->GetArray()) {
         if (out.ads.size() == kMaxListEntries) {
             ENG_LOGW("house ads: entries past the first %zu ignored", kMaxListEntries);
             break;
         }
         if (!element.IsObject()) {
-            ENG_LOGW("house ads: a list entry is not an object");
+            ++notObjects;
             continue;
         }
         AdsStruct ad;
@@ -428,6 +432,7 @@ std::optional<AdsList> OrvikInternalAds::readList(std::string_view text) {
         out.ads.push_back(std::move(ad));
         out.hasImage.push_back(hasImage);
     }
+    if (notObjects > 0) ENG_LOGW("house ads: %zu list entries are not objects and were left out", notObjects);
     return out;
 }
 
@@ -524,11 +529,13 @@ void OrvikInternalAds::openScene(const char* screenName, float fade, eng::Node* 
 
 void OrvikInternalAds::addSideAds(eng::Node* layer, eng::Vec2 position, int zOrder, int layout) {
     using namespace eng::act;
-    // The icon ads themselves, in list order; all are tested so each one on disk reports a view.
+    // The icon ads themselves, in list order, one icon per promotion: an id the list repeats is
+    // one ad (its picture and its view report are the id's), so it shows and reports once. All
+    // are tested so each one on disk reports a view.
     std::vector<int> iconIds;
     bool ready = !adsVector.empty();
     for (const auto& ad : adsVector) {
-        if (ad.kind != 0) continue;
+        if (ad.kind != 0 || std::find(iconIds.begin(), iconIds.end(), ad.id) != iconIds.end()) continue;
         iconIds.push_back(ad.id);
         if (!isAdLoaded(ad.id)) ready = false;
     }

@@ -90,6 +90,15 @@ bool hasItems(const rapidjson::Document& doc) {
 }
 
 // A text member clipped to what a label may show.
+// A ribbon line: one line within the ribbon's text column, whatever the server sent, so a long
+// name never wraps and pushes the title out of the ribbon onto the screen.
+void setOneLine(eng::Label& label, const std::string& text) {
+    label.setString(ads::fitOneLine(text, NativeAds::kRibbonLineWidth, [&label](std::string_view s) {
+        label.setString(s);
+        return label.getContentSize().width;
+    }));
+}
+
 void copyLabel(const rapidjson::Value& v, std::string& into) {
     into = ads::clipText({v.GetString(), v.GetStringLength()}, NativeAds::kMaxLabelChars);
 }
@@ -486,17 +495,17 @@ void NativeAds::createTextAds(eng::Node* layer, float x, float y, const char* fo
     GlobalVar::addChildFromParent(icon.get(), ribbon.get(), -388.0f, -5.0f);
 
     const std::string fontFile = font ? font : "";
-    auto name = eng::Label::create(getAdvertiserName(), fontFile, size + 5);
+    auto name = eng::Label::create("", fontFile, size + 5);
     name->setAlignment(eng::HAlign::Left, eng::VAlign::Top);
-    name->setMaxLineWidth(600);
     name->setTextColor({255, 255, 255, 255});
     name->enableOutline({0, 0, 0, 255}, 2);
     name->enableShadow({0, 0, 0, 255}, {2, -2}, 1);
     name->setAnchorPoint({0, 1});
+    setOneLine(*name, getAdvertiserName());
     GlobalVar::addChildFromParent(name.get(), ribbon.get(), iconWidth / 2 - 438, 40.0f);
 
-    auto title = eng::Label::create(getTitle(), fontFile, size);
-    title->setMaxLineWidth(600);
+    auto title = eng::Label::create("", fontFile, size);
+    setOneLine(*title, getTitle());
     title->setTextColor({textColor.r, textColor.g, textColor.b, 255});
     title->setAnchorPoint({0, 1});
     GlobalVar::addChildFromParent(title.get(), ribbon.get(), iconWidth / 2 - 438,

@@ -40,6 +40,8 @@ public:
     static constexpr uint32_t kMaxIconSide = 1024;  // from the PNG header, before decoding
     // The advertiser's name and the title on the ribbon, in characters (cut with an ellipsis).
     static constexpr size_t kMaxLabelChars = 80;
+    // Width of the ribbon's text column (the name and title lines), in the ribbon's units.
+    static constexpr float kRibbonLineWidth = 600;
 
     // Address of the ad request.
     static std::string _nativeURL;

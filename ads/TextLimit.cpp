@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace ads {
 
@@ -58,6 +59,34 @@ std::string clipText(std::string_view text, size_t maxChars) {
         ++chars;
     }
     return out;
+}
+
+std::string fitOneLine(std::string_view text, float maxWidth,
+                       const std::function<float(std::string_view)>& width) {
+    // Valid UTF-8 first, then every control character (line breaks, tabs) as a space.
+    std::string line = clipText(text, text.size());
+    for (char& c : line)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+    if (width(line) <= maxWidth) return line;
+    // Where each character starts: the cut falls only between characters.
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < line.size(); ++i)
+        if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) starts.push_back(i);
+    const auto cutAt = [&](size_t chars) {
+        std::string out = line.substr(0, chars < starts.size() ? starts[chars] : line.size());
+        while (!out.empty() && out.back() == ' ') out.pop_back();
+        return out + std::string(kEllipsis);
+    };
+    // The most characters that fit before the ellipsis (widths grow with the characters kept).
+    size_t lo = 0, hi = starts.size();
+    while (lo < hi) {
+        const size_t mid = (lo + hi + 1) / 2;
+        if (width(cutAt(mid)) <= maxWidth)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return cutAt(lo);
 }
 
 }  // namespace ads

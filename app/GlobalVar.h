@@ -34,8 +34,9 @@ public:
     static int getLanguage();
 
     // --- host services -------------------------------------------------------------------------
-    // Has the host copy a file of the writable directory to the user's pictures under `name`.
-    static void jniCopyScreenshot(const std::string& fileName, const std::string& name);
+    // Has the host copy a file of the writable directory to the user's pictures under `name`;
+    // false when the copy could not be made (or no host makes it).
+    static bool jniCopyScreenshot(const std::string& fileName, const std::string& name);
     static void jniShowRate();
     static void jniShowMail();
     static bool jniIsTablet();

@@ -1,5 +1,5 @@
 # What `cmake --install` puts under the prefix, by the GNU folder conventions: the program, its
-# asset tree (with each shipped font's licence beside the font), the desktop menu entry, the
+# asset tree (its fonts are links to the Debian font packages' files), the desktop menu entry, the
 # AppStream metainfo, the icons, the manual page and the licence. Nothing of the build folder is
 # compiled into the installed program: it finds its tree relative to its own folder.
 
@@ -16,6 +16,8 @@ install(FILES ${_install_out}/${KELVARA_APP_ID}.desktop DESTINATION ${CMAKE_INST
 install(FILES ${_install_out}/${KELVARA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${_install_out}/kelvara.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# Every key commented out at its default: a template for the machine's administrator.
+install(FILES ${_install_in}/kelvara.conf DESTINATION ${CMAKE_INSTALL_SYSCONFDIR}/kelvara)
 
 if(KELVARA_BUILD_ASSETS)
   set(_assets ${CMAKE_INSTALL_DATADIR}/kelvara/assets)
@@ -25,22 +27,8 @@ if(KELVARA_BUILD_ASSETS)
     install(FILES ${KELVARA_ASSET_DIR}/icon/app-${_size}.png
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${_size}x${_size}/apps RENAME ${KELVARA_APP_ID}.png)
   endforeach()
-  # Each font file of the tree and the Debian package it is copied from (see README.md): that
-  # package's copyright file goes beside the font as <font file>.license.
-  set(_fonts
-      "fonts/Hobo Std.ttf|fonts-comic-neue"
-      "fonts/Curse Casual.ttf|fonts-comic-neue"
-      "fonts/Cloudy With a Chance of Love.ttf|fonts-urw-base35"
-      "fonts/CantedFX Bold.ttf|fonts-freefont-ttf"
-      "internal/data/ScenePromo/DEBUSSY.TTF|fonts-urw-base35")
-  foreach(_entry IN LISTS _fonts)
-    string(REPLACE "|" ";" _pair "${_entry}")
-    list(GET _pair 0 _font)
-    list(GET _pair 1 _package)
-    get_filename_component(_dir "${_font}" DIRECTORY)
-    get_filename_component(_name "${_font}" NAME)
-    install(FILES /usr/share/doc/${_package}/copyright DESTINATION "${_assets}/${_dir}" RENAME "${_name}.license")
-  endforeach()
+  install(FILES ${KELVARA_ASSET_DIR}/icon/app.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+          RENAME ${KELVARA_APP_ID}.svg)
 endif()
 
 # The metainfo's pictures, made by the program itself: `cmake --build <dir> --target screenshots`

@@ -133,23 +133,24 @@ std::string DesktopHost::copyToPictures(const std::string& source, const std::st
         ENG_LOGE("copy to pictures: refused name \"%s\"", name.c_str());
         return "";
     }
-    std::error_code ec;
-    const fs::path folder = picturesFolder();
-    fs::create_directories(folder, ec);
-    const std::string stem = base.stem().string(), ext = base.extension().string();
-    for (int n = 1; n < 10000; ++n) {
-        const fs::path target =
-            folder / (n == 1 ? base.string() : stem + " (" + std::to_string(n) + ")" + ext);
-        if (fs::exists(target, ec)) continue;
-        // copy_file with skip_existing refuses to overwrite even if the file appears meanwhile.
-        if (fs::copy_file(source, target, fs::copy_options::skip_existing, ec) && !ec) return target.string();
-        if (ec) {
-            ENG_LOGE("copy to pictures: %s -> %s failed: %s", source.c_str(), target.c_str(),
-                     ec.message().c_str());
-            return "";
-        }
+    const auto data = eng::Files::readText(source);
+    if (!data) {
+        ENG_LOGE("copy to pictures: cannot read %s", source.c_str());
+        return "";
     }
-    return "";
+    const std::string folder = picturesFolder();
+    if (!eng::Files::createDirectories(folder)) {
+        ENG_LOGE("copy to pictures: cannot make the folder %s", folder.c_str());
+        return "";
+    }
+    // A name another copy of the game (another child's data folder) cannot take at the same time.
+    const std::string stem = base.stem().string(), ext = base.extension().string();
+    const std::string written = eng::Files::writeNewFileDurably(
+        folder, [&](int n) { return n == 1 ? base.string() : stem + " (" + std::to_string(n) + ")" + ext; },
+        1, *data);
+    if (written.empty())
+        ENG_LOGE("copy to pictures: %s could not be written into %s", name.c_str(), folder.c_str());
+    return written;
 }
 
 std::string DesktopHost::countryFromLocale(const std::string& locale) {
@@ -200,11 +201,11 @@ void DesktopHost::install() {
             return HostValue{};
         });
 
-    add(kCreative, host::method::kCopyFileToSD, {std::string(), std::string()}, HostResult::Void,
+    add(kCreative, host::method::kCopyFileToSD, {std::string(), std::string()}, HostResult::Bool,
         [](const HostArgs& a) {
             const std::string written = copyToPictures(arg(a, 0), arg(a, 1));
             if (!written.empty()) ENG_LOGI("card copied to %s", written.c_str());
-            return HostValue{};
+            return HostValue{!written.empty()};
         });
     add(kCreative, host::method::kShowRate, {}, HostResult::Void, [](const HostArgs&) {
         eng::Platform::openUrl(Settings::text("rate_url"));

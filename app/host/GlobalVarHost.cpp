@@ -12,9 +12,9 @@ namespace {
 const std::string kCreative = host::creativeClass();
 }  // namespace
 
-void GlobalVar::jniCopyScreenshot(const std::string& fileName, const std::string& name) {
-    HostBridge::callVoid(kCreative, host::method::kCopyFileToSD,
-                         {eng::Files::writablePath() + "/" + fileName, name});
+bool GlobalVar::jniCopyScreenshot(const std::string& fileName, const std::string& name) {
+    return HostBridge::callBool(kCreative, host::method::kCopyFileToSD,
+                                {eng::Files::writablePath() + "/" + fileName, name});
 }
 
 void GlobalVar::jniShowRate() {

@@ -1,5 +1,7 @@
 #include "app/launch/AppDelegate.h"
 
+#include <cstdio>
+
 #include "ads/InternalAds.h"
 #include "ads/NativeAds.h"
 #include "app/CustomVar.h"
@@ -9,10 +11,12 @@
 #include "app/host/HostPolicy.h"
 #include "app/launch/AdultCheck.h"
 #include "app/launch/GameFlags.h"
+#include "app/launch/SecondCopy.h"
 #include "app/screen/ScreenGeometry.h"
 #include "app/settings/Settings.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/core/Files.h"
+#include "eng/core/FolderLock.h"
 #include "eng/core/Log.h"
 #include "eng/director/Director.h"
 #include "eng/platform/Platform.h"
@@ -51,8 +55,27 @@ void AppDelegate::applicationWillOpenWindow() {
     if (prepareFirstScene) prepareFirstScene();
 }
 
+AppDelegate::AppDelegate() = default;
+AppDelegate::~AppDelegate() = default;
+
+bool AppDelegate::refuseSecondCopy() {
+    std::fprintf(stderr, "%s: %s\n", Settings::text("program_name").c_str(),
+                 second_copy::message(eng::Files::writablePath(), dataLock_->holder()).c_str());
+    exitCode_ = second_copy::kExitCode;
+    eng::Director::instance().setAnimationInterval(1.0 / 60);
+    screen::choosePolicy();
+    screen::recordGeometry();
+    eng::Director::instance().runWithScene(second_copy::scene());
+    if (eng::Platform::isHeadless()) eng::Director::instance().end();
+    return true;
+}
+
 bool AppDelegate::applicationDidFinishLaunching() {
     // The engine has made the window and its drawing surface (titled "Kelvara") already.
+    // One copy per data folder: a second one says so and ends without reading or writing there.
+    dataLock_.reset();
+    dataLock_ = std::make_unique<eng::FolderLock>(eng::Files::writablePath(), second_copy::kLockFile);
+    if (dataLock_->state() == eng::FolderLock::State::Taken) return refuseSecondCopy();
     eng::Records::instance().open(eng::Files::writablePath());
     // A fresh install starts in the language the options name; a stored choice always wins.
     if (!eng::Records::instance().hasKey(CustomVar::VAR_LANGUAGE))

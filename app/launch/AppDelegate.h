@@ -5,11 +5,16 @@
 // the kiosk mode's ways out behind the adult check.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/launch/PlayerOptions.h"
 #include "eng/director/Application.h"
 #include "eng/director/Scene.h"
+
+namespace eng {
+class FolderLock;
+}
 
 class AppDelegate : public eng::Application {
 public:
@@ -29,4 +34,14 @@ public:
     bool applicationShouldQuit() override;
     bool applicationMayToggleFullscreen() override;
     void applicationDidToggleFullscreen(bool fullscreen) override;
+    int applicationExitCode() override { return exitCode_; }
+
+    AppDelegate();
+    ~AppDelegate() override;
+
+private:
+    // Held while the program runs: one copy per data folder (app/launch/SecondCopy.h).
+    std::unique_ptr<eng::FolderLock> dataLock_;
+    int exitCode_ = 0;
+    bool refuseSecondCopy();
 };

@@ -1,7 +1,6 @@
 #include "app/launch/GameFlags.h"
 
 #include <cstdio>
-#include <string_view>
 
 #include "app/captions/Captions.h"
 #include "app/profiles/Profiles.h"
@@ -24,52 +23,32 @@ int profileNamed(const std::string& name, bool make) {
 
 }  // namespace
 
-constexpr const char* kProfile = "--profile";
-constexpr const char* kProgress = "--progress";
-constexpr const char* kCaptions = "--captions";
-
-GameFlags GameFlags::take(int& argc, char** argv) {
-    GameFlags f;
-    int out = 1;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view a = argv[i];
-        if (a == kProfile) {
-            if (i + 1 >= argc) {
-                f.error = "--profile needs a name";
-            } else {
-                f.profile = argv[++i];
-                if (!Profiles::checkName(f.profile))
-                    f.error = "--profile: '" + f.profile +
-                              "' is not a name (1 to 12 letters, digits, spaces, '-', '.' or ''')";
-            }
-        } else if (a == kProgress) {
-            f.progress = true;
-        } else if (a == kCaptions) {
-            f.captions = true;
-        } else {
-            argv[out++] = argv[i];
-        }
-    }
-    argc = out;
-    argv[argc] = nullptr;
-    atLaunch = f;
-    return f;
-}
-
-std::vector<eng::ProgramFlag> GameFlags::helpEntries() {
-    const auto taken = [](const std::string&) { return std::string(); };
+std::vector<eng::ProgramFlag> GameFlags::entries(GameFlags& into) {
+    const auto on = [](bool& flag) {
+        return [&flag](const std::string&) {
+            flag = true;
+            return std::string();
+        };
+    };
     return {
-        {kProfile, "NAME", "plays as this child, made if new (default: the first child)", taken},
-        {kProgress, "", "prints the child's progress and exits", taken},
-        {kCaptions, "", "shows the words of every voice while it plays (default off)", taken},
+        {"--profile", "NAME", "plays as this child, made if new (default: the child who played last)",
+         [&into](const std::string& name) {
+             if (!Profiles::checkName(name))
+                 return "--profile: '" + name +
+                        "' is not a name (1 to 12 letters, digits, spaces, '-', '.' or ''')";
+             into.profile = name;
+             return std::string();
+         }},
+        {"--progress", "", "prints the child's progress and exits", on(into.progress)},
+        {"--captions", "", "shows the words of every voice while it plays (default off)", on(into.captions)},
     };
 }
 
+GameFlags& GameFlags::forLaunch() {
+    return atLaunch;
+}
+
 std::optional<int> GameFlags::runBeforeLaunch(const eng::LaunchOptions& options) const {
-    if (!error.empty()) {
-        std::fprintf(stderr, "kelvara: %s\n", error.c_str());
-        return 2;
-    }
     if (options.help || options.version || !options.error.empty() || (profile.empty() && !progress))
         return std::nullopt;
     eng::Files::setAssetRoots({options.assetDir});

@@ -1,9 +1,15 @@
 #include "app/launch/PlayerOptions.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "eng/core/Files.h"
 
@@ -30,6 +36,57 @@ std::string xdgFolder(const char* variable, const char* underHome) {
     return std::string(home && *home ? home : ".") + "/" + underHome;
 }
 
+// Every key of the options files: a yes/no switch, or (no member) the language.
+constexpr std::pair<const char*, bool PlayerOptions::*> kKeyTable[] = {
+    {"fullscreen", &PlayerOptions::fullscreen},
+    {"lang", nullptr},
+    {"mute", &PlayerOptions::mute},
+    {"offline", &PlayerOptions::offline},
+    {"kiosk", &PlayerOptions::kiosk},
+};
+
+// The whole text of an options file. A missing file is an empty text; anything but a regular file
+// of at most kMaxFileBytes is refused with the reason (a FIFO would wait for a writer forever, a
+// device such as /dev/zero never ends): the open does not wait and the read stops at the cap.
+struct FileText {
+    std::string text;
+    std::string problem;  // empty: the text is the file's
+};
+
+FileText readOptionsFile(const std::string& path) {
+    FileText out;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (errno != ENOENT) out.problem = std::string("cannot be read: ") + std::strerror(errno);
+        return out;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        out.problem = "not a regular file";
+    } else if (st.st_size > static_cast<off_t>(player_options::kMaxFileBytes)) {
+        out.problem = "larger than " + std::to_string(player_options::kMaxFileBytes) + " bytes";
+    } else {
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                out.problem = std::string("cannot be read: ") + std::strerror(errno);
+                break;
+            }
+            if (n == 0) break;
+            out.text.append(buffer, static_cast<size_t>(n));
+            if (out.text.size() > player_options::kMaxFileBytes) {  // it grew while read
+                out.problem = "larger than " + std::to_string(player_options::kMaxFileBytes) + " bytes";
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    if (!out.problem.empty()) out.text.clear();
+    return out;
+}
+
 }  // namespace
 
 std::string PlayerOptions::set(const std::string& key, const std::string& value) {
@@ -42,11 +99,9 @@ std::string PlayerOptions::set(const std::string& key, const std::string& value)
             return "lang: '" + value + "' is not id or en";
         return {};
     }
-    bool* flag = key == "fullscreen" ? &fullscreen
-                 : key == "mute"     ? &mute
-                 : key == "offline"  ? &offline
-                 : key == "kiosk"    ? &kiosk
-                                     : nullptr;
+    bool* flag = nullptr;
+    for (const auto& [name, member] : kKeyTable)
+        if (member && key == name) flag = &(this->*member);
     if (!flag) return "unknown key '" + key + "'";
     auto v = yesNo(value);
     if (!v) return key + ": '" + value + "' is not yes or no";
@@ -56,8 +111,12 @@ std::string PlayerOptions::set(const std::string& key, const std::string& value)
 
 std::vector<std::string> PlayerOptions::readFile(const std::string& path) {
     std::vector<std::string> warnings;
-    std::ifstream in(path);
-    if (!in) return warnings;
+    const FileText file = readOptionsFile(path);
+    if (!file.problem.empty()) {
+        warnings.push_back(path + ": " + file.problem + "; its options are not read");
+        return warnings;
+    }
+    std::istringstream in(file.text);
     std::string line;
     for (int n = 1; std::getline(in, line); ++n) {
         if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
@@ -74,6 +133,18 @@ std::vector<std::string> PlayerOptions::readFile(const std::string& path) {
 
 namespace player_options {
 
+std::vector<std::string> keys() {
+    std::vector<std::string> out;
+    for (const auto& entry : kKeyTable) out.emplace_back(entry.first);
+    return out;
+}
+
+std::string keyList() {
+    std::string out;
+    for (const std::string& key : keys()) out += (out.empty() ? "" : ", ") + key;
+    return out;
+}
+
 std::string userFile() {
     return xdgFolder("XDG_CONFIG_HOME", ".config") + "/kelvara/kelvara.conf";
 }
@@ -85,7 +156,10 @@ std::string dataFolder() {
 bool remember(const std::string& path, const std::string& key, const std::string& value) {
     std::ostringstream out;
     bool replaced = false;
-    if (std::ifstream in(path); in) {
+    // What is not a regular options file is left as it is.
+    const FileText file = readOptionsFile(path);
+    if (!file.problem.empty()) return false;
+    if (std::istringstream in(file.text); !file.text.empty()) {
         std::string line;
         while (std::getline(in, line)) {
             const std::string body = trim(line.substr(0, line.find('#')));
@@ -101,7 +175,7 @@ bool remember(const std::string& path, const std::string& key, const std::string
     if (!replaced) out << key << " = " << value << '\n';
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    return eng::Files::writeFileAtomically(path, out.str());
+    return eng::Files::writeFileDurably(path, out.str());
 }
 
 }  // namespace player_options

@@ -136,6 +136,15 @@ void Progress::markLessonSeen(int lesson) {
     if (!(seen & bit)) records().setIntegerForKey(key, seen | bit);
 }
 
+void Progress::markCardNotSaved() {
+    // The card counter moved on for this card all the same, so from now on the count is kept
+    // apart from it: what the counter said before this card.
+    const std::string key = Profiles::key(keys::kCardsSaved);
+    if (!records().hasKey(key))
+        records().setIntegerForKey(
+            key, std::max(0, records().getIntegerForKey(Profiles::key(keys::kCardCounter), 1) - 2));
+}
+
 void Progress::markCardSaved() {
     const std::string key = Profiles::key(keys::kCardsSaved);
     // Before the game counted cards, the counter (already past this card) told how many there were.

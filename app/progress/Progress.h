@@ -32,6 +32,9 @@ public:
     static void markLessonSeen(int lesson);
     // A greeting card was saved by the current profile.
     static void markCardSaved();
+    // A greeting card was not saved (or not copied where the family finds it) though it took a
+    // number: it is not counted.
+    static void markCardNotSaved();
 
     // Names the panel and the text share.
     static const char* gameName(int game, int language);

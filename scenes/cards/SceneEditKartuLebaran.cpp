@@ -238,9 +238,9 @@ std::string SceneEditKartuLebaran::takeCardFileName() {
         counter_ = records.getIntegerForKey(Profiles::key(kCounterKey), 1);
         counterLoaded_ = true;
     }
-    std::error_code ec;
-    const std::filesystem::path dir = eng::Files::writablePath();
-    while (std::filesystem::exists(dir / cardFileName(counter_), ec)) ++counter_;
+    // Claimed at once (an empty file made with O_EXCL), so that nothing else takes the name before
+    // the picture is written over it. A folder that refuses it makes the save fail and be told.
+    if (auto n = eng::Files::claimNewFile(eng::Files::writablePath(), &cardFileName, counter_)) counter_ = *n;
     std::string name = cardFileName(counter_);
     ++counter_;
     records.setIntegerForKey(Profiles::key(kCounterKey), counter_);
@@ -266,15 +266,25 @@ void SceneEditKartuLebaran::ButtonDownloadCallback(eng::MenuItem*) {
     setPosition(remembered - corner);
     std::weak_ptr<eng::Node> self = ref();
     eng::saveNodeToPng(*this, width, height, name, [name, self](bool ok, const std::string& path) {
-        if (!ok) {
-            ENG_LOGE("card: could not write %s", path.c_str());
-            // Nothing is handed on; the child is told, if the editor is still open.
+        const auto tell = [&self] {
+            Progress::markCardNotSaved();
             if (auto editor = std::static_pointer_cast<SceneEditKartuLebaran>(self.lock()))
                 editor->showNotSaved();
-            return;
+        };
+        if (!ok) {
+            ENG_LOGE("card: could not write %s", path.c_str());
+            // The empty file that held the name goes too; nothing is handed on; the child is told,
+            // if the editor is still open.
+            std::error_code ec;
+            if (std::filesystem::file_size(path, ec) == 0 && !ec) eng::Files::removeFile(path);
+            return tell();
+        }
+        // Only a card the family can find counts as saved.
+        if (!GlobalVar::jniCopyScreenshot(name, name)) {
+            ENG_LOGE("card: %s could not be copied to the pictures folder", name.c_str());
+            return tell();
         }
         Progress::markCardSaved();
-        GlobalVar::jniCopyScreenshot(name, name);
     });
     setPosition(remembered);
     watermark->setVisible(false);

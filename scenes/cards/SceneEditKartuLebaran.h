@@ -50,8 +50,9 @@ public:
     // The file name a card with number n is saved under ("Sorelda-<n>.png").
     static std::string cardFileName(int n);
     // The name for the next card: the counter (read from the records the first time) moved past
-    // any number whose file is already in the writable directory, so an earlier card is never
-    // replaced. The counter then points after it and is stored.
+    // any number whose file is already in the writable directory, and that name claimed there (an
+    // empty file made with O_EXCL), so an earlier card is never replaced, whoever else saves. The
+    // counter then points after it and is stored.
     static std::string takeCardFileName();
     // Forgets the counter read from the records, as a new process would.
     static void forgetCounter();

@@ -6,6 +6,7 @@
 #include "app/res/OrvikRes.h"
 #include "eng/action/Actions.h"
 #include "eng/menu/Menu.h"
+#include "eng/storage/Records.h"
 #include "eng/ui/Label.h"
 #include "scenes/parents/ParentsExtras.h"
 #include "scenes/parents/ParentsKit.h"
@@ -27,6 +28,12 @@ eng::Ref<eng::Sequence> squeeze() {
 eng::Ref<eng::Scene> SceneKhususOrangTua::scene() {
     return frame::makeScene<SceneKhususOrangTua>();
 }
+
+const char* const SceneKhususOrangTua::kUnsavedText[2] = {
+    "Sebagian kemajuan terakhir tidak sempat tersimpan: penyimpanan penuh atau sedang dipakai. "
+    "Mohon sediakan ruang kosong.",
+    "Some of the last progress could not be saved: the disk was full or busy. Please make some room on it.",
+};
 
 bool SceneKhususOrangTua::init() {
     if (!Layer::init()) return false;
@@ -95,12 +102,29 @@ bool SceneKhususOrangTua::init() {
     version->setPosition(1024 + 2 * offset - (size.width / 2 + size.height / 2), size.height / 2);
     versionLabel = add(version);
 
+    showUnsavedNotice();
+
     musicSwitch->runAction(forever(seq(sineInOut(moveBy(1, {0, -20})), sineInOut(moveBy(1, {0, 20})))));
     // It starts at scale 0, so its first pulse is the icon growing in.
     infoIcon->runAction(parents::pulse(1.3f, 1, 1, true));
 
     playOpening();
     return true;
+}
+
+void SceneKhususOrangTua::showUnsavedNotice() {
+    auto& records = eng::Records::instance();
+    if (!records.unsavedAtLastExit()) return;
+    auto notice =
+        eng::Label::createWithTTF(kUnsavedText[GlobalVar::language == 1 ? 1 : 0], "fonts/Hobo Std.ttf", 20,
+                                  {760, 56}, eng::HAlign::Center, eng::VAlign::Center);
+    notice->setTextColor({255, 255, 255, 255});
+    notice->enableOutline({127, 30, 2, 255}, 3);
+    notice->setName("unsavedNotice");
+    notice->setPosition(512 + offset_, 40);
+    unsavedNotice = add(notice, 2);
+    // Told once: the note goes as soon as a parent has seen it.
+    records.forgetUnsavedAtLastExit();
 }
 
 void SceneKhususOrangTua::playOpening() {

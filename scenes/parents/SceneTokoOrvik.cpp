@@ -5,6 +5,7 @@
 #include "app/frame/SceneFrame.h"
 #include "app/res/OrvikRes.h"
 #include "app/settings/Settings.h"
+#include "eng/core/Log.h"
 #include "eng/director/Director.h"
 #include "scenes/shell/SceneMenu.h"
 
@@ -38,13 +39,17 @@ void SceneTokoOrvik::loader(float) {
     page.turnSpinner();
 }
 
-bool SceneTokoOrvik::onWebViewShouldStartLoading(eng::WebView*, const std::string& url) {
+bool SceneTokoOrvik::onWebViewShouldStartLoading(eng::WebView* view, const std::string& url) {
     if (parents::isAddressInDomain(url, Settings::text("maker_domain"))) {
         page.showLoading();
         return true;
     }
-    // Another site: the browser shows it, the store page stays as it was.
-    GlobalVar::jniShowUrl(url);
+    // Another site: the store page stays as it was. A link tapped there opens in the browser; a
+    // server's redirect out of the domain opens nothing, since no one asked for it.
+    if (view && view->isOfferingRedirect())
+        ENG_LOGI("store: a redirect out of the maker's domain is not followed: %s", url.c_str());
+    else
+        GlobalVar::jniShowUrl(url);
     return false;
 }
 

@@ -8,6 +8,7 @@
 #include "app/res/OrvikRes.h"
 #include "eng/core/Program.h"
 #include "eng/director/Director.h"
+#include "eng/net/HttpClient.h"
 #include "eng/platform/Platform.h"
 #include "eng/ui/LayerColor.h"
 #include "scenes/parents/ParentsKit.h"
@@ -127,26 +128,7 @@ void WebPageFrame::removeView() {
 }
 
 std::string addressHost(std::string_view url) {
-    const size_t colon = url.find("://");
-    if (colon == std::string_view::npos) return {};
-    const std::string scheme = lower(url.substr(0, colon));
-    if (scheme != "http" && scheme != "https") return {};
-    std::string_view rest = url.substr(colon + 3);
-    // Browsers end the authority at a backslash too.
-    rest = rest.substr(0, rest.find_first_of("/?#\\"));
-    const size_t at = rest.rfind('@');
-    if (at != std::string_view::npos) rest = rest.substr(at + 1);
-    std::string_view host;
-    if (!rest.empty() && rest.front() == '[') {
-        const size_t close = rest.find(']');
-        if (close == std::string_view::npos) return {};
-        host = rest.substr(0, close + 1);
-    } else {
-        host = rest.substr(0, rest.find(':'));
-    }
-    std::string out = lower(host);
-    if (!out.empty() && out.back() == '.') out.pop_back();
-    return out;
+    return eng::HttpClient::plainHost(std::string(url));
 }
 
 bool isAddressInDomain(std::string_view url, std::string_view domain) {

@@ -86,8 +86,9 @@ void buildWebPage(S* screen, const WebPageLook& look, void (S::*close)(eng::Menu
     screen->schedule([screen](float dt) { screen->loader(dt); }, "loader", 0.075f);
 }
 
-// The host of an http or https address, in lower case without user, port or a final dot; empty
-// when the address has another scheme or no host.
+// The host of an http or https address, in lower case without port or a final dot; empty when
+// the address has another scheme, no host, or any form two readers could split differently (user
+// info, a backslash, unusual characters): such an address is never the maker's.
 std::string addressHost(std::string_view url);
 // Does the address lead to the domain itself or one of its subdomains? Only the host counts: an
 // address that merely mentions the domain in its path or query leads elsewhere.

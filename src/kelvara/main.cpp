@@ -2,13 +2,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "app/host/DesktopHost.h"
 #include "app/launch/AppDelegate.h"
-#include "app/launch/GameFlags.h"
-#include "app/launch/PlayerOptions.h"
+#include "app/launch/CommandLine.h"
 #include "app/settings/Settings.h"
 #include "eng/core/Log.h"
 #include "eng/core/Program.h"
@@ -32,7 +30,9 @@ std::string helpFooter(const PlayerOptions& o) {
            "  F11                   full screen on or off (remembered in the user's options file)\n"
            "\n"
            "Options files, each over the one before, then the command line (\"key = value\" lines;\n"
-           "keys fullscreen, lang, mute, offline, kiosk; values yes/no, id/en):\n"
+           "keys " +
+           player_options::keyList() +
+           "; values yes/no, id/en):\n"
            "  " +
            std::string(player_options::kSystemFile) +
            "\n"
@@ -59,11 +59,6 @@ std::string helpFooter(const PlayerOptions& o) {
            ", offline " + yes(o.offline) + ", kiosk " + yes(o.kiosk) + "\n";
 }
 
-eng::ProgramFlag option(const char* name, PlayerOptions& o, const char* key, const char* value,
-                        const char* help) {
-    return {name, "", help, [&o, key, value](const std::string&) { return o.set(key, value); }};
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,7 +69,7 @@ int main(int argc, char** argv) {
     std::string settingsFile;
     eng::ProgramInfo info;
     info.identity = {Settings::text("program_name"), Settings::text("window_title"),
-                     Settings::text("version")};
+                     Settings::text("version"), Settings::text("package_name")};
     eng::setProgramIdentity(info.identity);  // the log names the program from its first line on
     // Options in layers: the system's file, the user's file, then the command line.
     PlayerOptions player;
@@ -89,32 +84,11 @@ int main(int argc, char** argv) {
     info.iconAsset = "icon/app-128.png";
     info.summary =
         "A learning game for young children about Ramadan and Eid al-Fitr, in Indonesian and English.";
-    info.flags = {
-        option("--fullscreen", player, "fullscreen", "yes", "starts in full screen"),
-        option("--windowed", player, "fullscreen", "no", "starts in a window (the default)"),
-        {"--lang", "id|en", "the language a fresh install starts in (default id, Indonesian)",
-         [&player](const std::string& v) { return player.set("lang", v); }},
-        option("--mute", player, "mute", "yes", "no sound at all (default off)"),
-        option("--offline", player, "offline", "yes",
-               "nothing is sent or fetched over the network, no web pages, no records of play (default off)"),
-        option("--kiosk", player, "kiosk", "yes",
-               "for schools and shared computers: leaving, links, the shop and the store need an adult's "
-               "answer; F11 and the window's close button are ignored (default off)"),
-        {"--settings", "FILE", "a JSON object over the build settings (tests point the servers at it)",
-         [&settingsFile](const std::string& v) {
-             std::error_code ec;
-             const auto path = std::filesystem::absolute(v, ec);
-             settingsFile = ec ? v : path.lexically_normal().string();
-             return std::string();
-         }},
-    };
-    // The children's flags are taken out of the command line before the engine reads it.
-    for (auto& flag : GameFlags::helpEntries()) info.flags.push_back(std::move(flag));
-    const GameFlags gameFlags = GameFlags::take(argc, argv);
+    info.flags = launch::programFlags({player, GameFlags::forLaunch(), settingsFile});
     // The help shows the options in force, so it is written once the command line is read.
     eng::LaunchOptions options = eng::parseCommandLine(argc, argv, info);
     options.program.helpFooter = helpFooter(player);
-    if (auto done = gameFlags.runBeforeLaunch(options)) return *done;
+    if (auto done = GameFlags::forLaunch().runBeforeLaunch(options)) return *done;
     if (!settingsFile.empty() && !Settings::overrideFromFile(settingsFile)) return 2;
 
     options.fullscreen = player.fullscreen;

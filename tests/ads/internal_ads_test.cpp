@@ -619,6 +619,41 @@ TEST_F(InternalAdsTest, AListFetchedAgainAndAgainReportsOneViewPerIconPerMenu) {
     EXPECT_EQ(served(viewPath(1)) + served(viewPath(2)) - before, 2u) << "one view per icon";
 }
 
+// A server that repeats one id: the id is one promotion (one picture, one report address), so a
+// menu shows it once and reports one view for it, however often the list names it.
+TEST_F(InternalAdsTest, AnIdTheListRepeatsIsOneIconAndOneViewPerMenu) {
+    startedService();
+    for (int i = 0; i < int(OrvikInternalAds::kMaxListEntries) - 1; ++i) knownAd(7, 0);
+    knownAd(8, 0);
+    for (size_t menus = 1; menus <= 2; ++menus) {
+        auto menu = eng::Layer::create();
+        OrvikInternalAds::addSideAds(menu.get(), {947, 600}, 99, 1);
+        const auto items = menuItems(menu->getChildByName("LAYER_MORE"));
+        ASSERT_EQ(items.size(), 4u) << "more games, store, one icon for 7 and one for 8";
+        EXPECT_EQ(items[2]->getUserValue(), 7);
+        EXPECT_EQ(items[3]->getUserValue(), 8);
+        EXPECT_EQ(served(viewPath(7)), menus);
+        EXPECT_EQ(served(viewPath(8)), menus);
+    }
+}
+
+// 100 000 entries that are no promotions fit in the list's byte limit: they are said in one line,
+// not one each.
+TEST_F(InternalAdsTest, JunkEntriesAreSaidInOneLine) {
+    std::string junk = "{\"ads\": [";
+    for (int i = 0; i < 100000; ++i) junk += i ? ",1" : "1";
+    junk += "," + entry(3, "icon_c", "/p/3.png") + "]}";
+    ASSERT_LE(junk.size(), OrvikInternalAds::kMaxListBytes);
+    testing::internal::CaptureStderr();
+    const auto read = OrvikInternalAds::readList(junk);
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(read.has_value());
+    ASSERT_EQ(read->ads.size(), 1u);
+    EXPECT_EQ(read->ads[0].id, 3);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said.substr(0, 400);
+    EXPECT_NE(said.find("100000 list entries are not objects"), std::string::npos) << said.substr(0, 400);
+}
+
 TEST_F(InternalAdsTest, EntriesLabelsAndPicturesAreHeldToTheirLimits) {
     std::string entries;
     for (size_t i = 0; i < OrvikInternalAds::kMaxListEntries + 20; ++i)

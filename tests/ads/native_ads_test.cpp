@@ -726,6 +726,48 @@ TEST_F(NativeAdsTest, HugeLabelsAreCutToTheirLimitKeepingValidText) {
     EXPECT_TRUE(NativeAds::_parsedTitle.empty());
 }
 
+// What a server sends for the two lines, drawn in a real font: each stays one line inside the
+// ribbon's text column, invalid bytes shown as replacement characters and the rest cut with an
+// ellipsis, so the name never wraps and pushes the title out of the ribbon.
+TEST_F(NativeAdsTest, TheRibbonsLinesStayOneLineInsideTheRibbonWhateverTheServerSends) {
+    const std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    const std::string words = "Toko Mainan Edukatif Anak Indonesia Terbaik Sepanjang Masa Dan Selamanya";
+    struct Case {
+        std::string name, title;
+    };
+    const Case cases[] = {
+        {words, "Mainan"},                                         // a long name that would wrap
+        {std::string(NativeAds::kMaxLabelChars, '\xff'), words},   // nothing but broken bytes
+        {"Toko\\nMainan\\r\\nAnak", "W" + std::string(200, 'W')},  // line breaks (JSON escapes); one word
+    };
+    for (const Case& c : cases) {
+        const std::string ad =
+            item(R"("creative_url": ")" + server.url("/icon.png") + R"(", "imp_url": ")" +
+                 server.url("/imp") + R"(", "click_url": "https://advertiser.example/go", "title": ")" +
+                 c.title + R"(", "displayed_advertiser": ")" + c.name + "\"");
+        readyService();
+        server.route("/ad", support::HttpResponse::ok(ad));
+        cycle();
+        ASSERT_FALSE(NativeAds::isOfflineMode()) << c.name;
+        auto layer = eng::Layer::create();
+        NativeAds::createTextAds(layer.get(), 683, 703, font.c_str(), 25, {127, 30, 2}, {255, 255, 255}, 10);
+        std::vector<eng::Label*> lines;
+        for (const auto& child : ribbonOn(layer.get())->getChildren())
+            if (auto* l = dynamic_cast<eng::Label*>(child.get())) lines.push_back(l);
+        ASSERT_EQ(lines.size(), 2u);
+        for (eng::Label* line : lines) {
+            ASSERT_TRUE(line->hasFont());
+            EXPECT_EQ(line->getStringNumLines(), 1) << line->getString();
+            EXPECT_LE(line->getContentSize().width, NativeAds::kRibbonLineWidth) << line->getString();
+            EXPECT_EQ(line->getString().find('\n'), std::string::npos);
+        }
+        const float nameHeight = lines[0]->getContentSize().height;
+        EXPECT_NEAR(lines[0]->getPositionY() - lines[1]->getPositionY(), nameHeight + 3, 0.01)
+            << "the title one line under the name";
+        NativeAds::removeAds();
+    }
+}
+
 TEST_F(NativeAdsTest, AnswersPastTheirByteLimitsAreRefused) {
     // An icon whose header claims a bomb's size, and a location answer of a megabyte.
     std::string bomb = pngBytes(1, 1);

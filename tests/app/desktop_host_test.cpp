@@ -1,3 +1,7 @@
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 
@@ -50,6 +54,30 @@ TEST_F(Desktop, CopiedCardsNeverOverwriteEarlierOnes) {
     GlobalVar::jniCopyScreenshot("Sorelda-1.png", "Sorelda-1.png");
     EXPECT_EQ(read(pictures / "Kelvara" / "Sorelda-1.png"), "first");
     EXPECT_EQ(read(pictures / "Kelvara" / "Sorelda-1 (2).png"), "second");
+}
+
+// A pictures folder the user may not write (the test drops root's rights in a child, so that the
+// permissions hold): the copy says it failed and leaves nothing there; a missing source too.
+TEST_F(Desktop, ACopyIntoAReadOnlyPicturesFolderFails) {
+    const std::string src = writeCard("Sorelda-4.png", "card");
+    std::filesystem::create_directories(pictures / "Kelvara");
+    ::chmod(root.c_str(), 0755);
+    ::chmod((root / "data").c_str(), 0755);
+    ::chmod(src.c_str(), 0644);
+    ::chmod((pictures / "Kelvara").c_str(), 0555);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
+        int bad = GlobalVar::jniCopyScreenshot("Sorelda-4.png", "Sorelda-4.png") ? 1 : 0;
+        bad += DesktopHost::copyToPictures(src + ".missing", "Sorelda-5.png").empty() ? 0 : 1;
+        _exit(bad);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(std::filesystem::is_empty(pictures / "Kelvara"));
 }
 
 TEST_F(Desktop, CopyRefusesNamesThatLeaveThePicturesFolder) {

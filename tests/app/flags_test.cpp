@@ -1,8 +1,13 @@
-// The game's own flags: taken out of the command line before the engine reads it, and
-// `--progress` printing a child's progress from a data folder.
+// The game's own flags: read by the one parser with the engine's, in both forms, listed once for
+// the help, the options files and the man page; and `--progress` printing a child's progress
+// from a data folder.
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,7 +15,7 @@
 #include "app/GlobalVar.h"
 #include "app/captions/Captions.h"
 #include "app/launch/AppDelegate.h"
-#include "app/launch/GameFlags.h"
+#include "app/launch/CommandLine.h"
 #include "app/profiles/Profiles.h"
 #include "app/progress/Progress.h"
 #include "eng/harness/Launch.h"
@@ -20,18 +25,25 @@
 
 namespace {
 
-// argv as main gets it, and what is left of it after the game's flags are taken out.
-struct CommandLine {
-    explicit CommandLine(std::vector<std::string> args) : words(std::move(args)) {
-        for (auto& w : words) argv.push_back(w.data());
-        argv.push_back(nullptr);
-        argc = static_cast<int>(words.size());
-    }
-    std::vector<std::string> left() const { return {argv.begin(), argv.begin() + argc}; }
-    std::vector<std::string> words;
-    std::vector<char*> argv;
-    int argc;
+// A command line read as main reads it: the game's table beside the engine's, into a fresh
+// GameFlags::forLaunch().
+struct Parsed {
+    PlayerOptions player;
+    std::string settingsFile;
+    eng::ProgramInfo program;
+    eng::LaunchOptions options;
 };
+std::unique_ptr<Parsed> parse(std::vector<std::string> args) {
+    auto p = std::make_unique<Parsed>();
+    GameFlags::forLaunch() = {};
+    p->program.identity.name = "kelvara";
+    p->program.flags = launch::programFlags({p->player, GameFlags::forLaunch(), p->settingsFile});
+    args.insert(args.begin(), "kelvara");
+    std::vector<const char*> argv;
+    for (auto& a : args) argv.push_back(a.c_str());
+    p->options = eng::parseCommandLine(static_cast<int>(argv.size()), argv.data(), p->program);
+    return p;
+}
 
 class Flags : public ::testing::Test {
 protected:
@@ -46,16 +58,13 @@ protected:
     // Runs the command line as main does up to the launch: the exit code (-1 when the run would
     // go on) and what was printed.
     std::pair<int, std::string> run(std::vector<std::string> args) {
-        args.insert(args.begin(), "kelvara");
         args.insert(args.end(), {"--data-dir", data, "--assets", KELVARA_ASSET_DIR});
-        CommandLine line(args);
-        const GameFlags flags = GameFlags::take(line.argc, line.argv.data());
-        eng::ProgramInfo program;
-        program.identity.name = "kelvara";
-        const auto options = eng::parseCommandLine(line.argc, line.argv.data(), program);
+        const auto parsed = parse(args);
+        // A command line that cannot be read ends the program with 2 (runApplication says why).
+        if (!parsed->options.error.empty()) return {2, parsed->options.error};
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
-        const auto code = flags.runBeforeLaunch(options);
+        const auto code = GameFlags::forLaunch().runBeforeLaunch(parsed->options);
         std::string out = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
         return {code.value_or(-1), out};
     }
@@ -72,26 +81,81 @@ protected:
 
 }  // namespace
 
-TEST_F(Flags, TheGamesFlagsAreTakenOutAndTheEnginesLeft) {
-    CommandLine line(
-        {"kelvara", "--headless", "--profile", "Sari Putri", "--captions", "--seed", "3", "--progress"});
-    const GameFlags f = GameFlags::take(line.argc, line.argv.data());
-    EXPECT_EQ(line.left(), (std::vector<std::string>{"kelvara", "--headless", "--seed", "3"}));
-    EXPECT_EQ(line.argv[size_t(line.argc)], nullptr);
-    EXPECT_EQ(f.profile, "Sari Putri");
-    EXPECT_TRUE(f.captions);
-    EXPECT_TRUE(f.progress);
-    EXPECT_TRUE(f.error.empty());
-
-    for (auto bad : {std::vector<std::string>{"kelvara", "--profile"},
-                     std::vector<std::string>{"kelvara", "--profile", "../../home"},
-                     std::vector<std::string>{"kelvara", "--profile", "a-name-far-too-long"}}) {
-        CommandLine l(bad);
-        EXPECT_FALSE(GameFlags::take(l.argc, l.argv.data()).error.empty()) << bad.back();
+TEST_F(Flags, TheGamesFlagsAreReadWithTheEnginesInBothForms) {
+    {
+        const auto p =
+            parse({"--headless", "--profile", "Sari Putri", "--captions", "--seed", "3", "--progress"});
+        EXPECT_TRUE(p->options.error.empty()) << p->options.error;
+        EXPECT_TRUE(p->options.headless);
+        EXPECT_EQ(p->options.seed, 3u);
+        EXPECT_EQ(GameFlags::forLaunch().profile, "Sari Putri");
+        EXPECT_TRUE(GameFlags::forLaunch().captions);
+        EXPECT_TRUE(GameFlags::forLaunch().progress);
+    }
+    {
+        const auto p = parse({"--profile=Budi", "--lang=en", "--mute"});
+        EXPECT_TRUE(p->options.error.empty()) << p->options.error;
+        EXPECT_EQ(GameFlags::forLaunch().profile, "Budi") << "the --flag=value form, as for every flag";
+        EXPECT_EQ(p->player.language, 1);
+        EXPECT_TRUE(p->player.mute);
+    }
+    struct Bad {
+        std::vector<std::string> args;
+        const char* said;
+    };
+    for (const Bad& bad : {Bad{{"--profile"}, "--profile needs a value: NAME"},
+                           Bad{{"--profile", "../../home"}, "is not a name"},
+                           Bad{{"--profile=a-name-far-too-long"}, "is not a name"},
+                           Bad{{"--captions=yes"}, "--captions takes no value"}}) {
+        const auto p = parse(bad.args);
+        EXPECT_NE(p->options.error.find(bad.said), std::string::npos)
+            << bad.args[0] << ": " << p->options.error;
     }
     const auto [code, out] = run({"--profile", "x/y"});
     EXPECT_EQ(code, 2);
     EXPECT_NE(out.find("is not a name"), std::string::npos) << out;
+}
+
+// The man page lists exactly the flags the help lists (the game's table and the engine's), and
+// the options files' keys, each of which is a flag too and each in the installed template.
+TEST(FlagsList, TheHelpTheOptionsFilesAndTheManPageShareOneList) {
+    const auto p = parse({});
+    const std::string help = eng::usageText(p->program);
+    std::set<std::string> helped;
+    const std::regex helpLine(R"(\n  (--[a-z-]+))");
+    for (std::sregex_iterator m(help.begin(), help.end(), helpLine), end; m != end; ++m)
+        helped.insert((*m)[1]);
+    ASSERT_GE(helped.size(), 20u) << help;
+
+    std::ifstream in(KELVARA_MAN_PAGE);
+    ASSERT_TRUE(in) << KELVARA_MAN_PAGE;
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string man = text.str();
+    const size_t options = man.find(".SH OPTIONS"), after = man.find(".SH", options + 1);
+    ASSERT_NE(options, std::string::npos);
+    const std::string optionsPart = man.substr(options, after - options);
+    std::set<std::string> listed;
+    const std::regex manLine(R"(\n\.BI? ((\\-)+[a-z\\-]+))");
+    for (std::sregex_iterator m(optionsPart.begin(), optionsPart.end(), manLine), end; m != end; ++m)
+        listed.insert(std::regex_replace((*m)[1].str(), std::regex(R"(\\-)"), "-"));
+    EXPECT_EQ(listed, helped);
+
+    // The commented template installed in /etc names every key, and only those.
+    std::ifstream conf(KELVARA_OPTIONS_TEMPLATE);
+    ASSERT_TRUE(conf) << KELVARA_OPTIONS_TEMPLATE;
+    std::vector<std::string> templated;
+    for (std::string line; std::getline(conf, line);)
+        if (std::smatch m; std::regex_match(line, m, std::regex(R"(#([a-z]+) = .*)")))
+            templated.push_back(m[1]);
+    EXPECT_EQ(templated, player_options::keys());
+
+    const std::string files = man.substr(man.find(".SH FILES"));
+    for (const std::string& key : player_options::keys()) {
+        EXPECT_TRUE(helped.count("--" + key)) << key;
+        EXPECT_NE(files.find(" " + key + " "), std::string::npos) << key << " among the man page's keys";
+        EXPECT_EQ(PlayerOptions().set(key, key == "lang" ? "en" : "yes"), "") << key;
+    }
 }
 
 TEST_F(Flags, ProgressPrintsTheChildsRecordsAndExits) {
@@ -155,9 +219,8 @@ protected:
     }
     std::vector<std::string> launch(std::vector<std::string> args, double seconds) {
         h.reset();
-        args.insert(args.begin(), "kelvara");
-        CommandLine line(args);
-        GameFlags::take(line.argc, line.argv.data());
+        const auto parsed = parse(args);
+        EXPECT_TRUE(parsed->options.error.empty()) << parsed->options.error;
         support::useDirectories(KELVARA_ASSET_DIR, data);
         EXPECT_TRUE(support::pointServersAt(support::kNoServer, R"("host_fetch_timeout_s": 1)"));
         eng::SpriteFrameCache::instance().removeAll();
@@ -182,7 +245,7 @@ TEST_F(FlagsJourney, ANewChildNamedOnTheCommandLineStartsFreshAndTheNextRunGoesO
         eng::Records::instance().setBoolForKey("panelAwal", false);
         eng::Records::instance().setIntegerForKey("LANGUAGE", 1);
     });
-    auto asked = launch({"--profile", "Budi", "--captions"}, 17);
+    auto asked = launch({"--profile=Budi", "--captions"}, 17);
     ASSERT_GE(asked.size(), 3u);
     EXPECT_EQ(asked[2], "SceneInfoAwal") << "a new child is shown the first-run notice";
     EXPECT_EQ(GlobalVar::language, 0);

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -87,4 +91,44 @@ TEST_F(Options, FoldersFollowTheXdgVariablesAndIgnoreRelativeOnes) {
     EXPECT_EQ(player_options::dataFolder(), "/data/kelvara");
     ::unsetenv("XDG_DATA_HOME");
     ::setenv("HOME", oldHome.c_str(), 1);
+}
+
+// What sits at an options file's path need not be a file: a FIFO would wait for a writer before
+// any window, /dev/zero would never end. Each is read in a child with an alarm, so a read that
+// waits or runs on fails the test rather than holding it. Nothing of them is applied, one line
+// says why, and remembering leaves them alone.
+TEST_F(Options, WhatIsNoRegularFileOrTooLargeIsRefusedAtOnceWithOneLine) {
+    const std::string fifo = (dir / "fifo.conf").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string big =
+        file("big.conf", "mute = yes\n" + std::string(player_options::kMaxFileBytes, '#'));
+    const std::string fits =
+        file("fits.conf", "mute = yes\n" + std::string(player_options::kMaxFileBytes - 11, '#'));
+    struct Case {
+        std::string path;
+        const char* why;
+    };
+    for (const Case& c : {Case{fifo, "not a regular file"}, Case{"/dev/zero", "not a regular file"},
+                          Case{dir.string(), "not a regular file"}, Case{big, "larger than 65536 bytes"}}) {
+        EXPECT_EXIT(
+            {
+                ::alarm(5);
+                PlayerOptions o;
+                const auto warnings = o.readFile(c.path);
+                std::fprintf(stderr, "%s\n", warnings.empty() ? "none" : warnings[0].c_str());
+                std::exit(warnings.size() == 1 && !o.mute ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), c.path + ": " + c.why + "; its options are not read")
+            << c.path;
+    }
+    PlayerOptions o;
+    EXPECT_TRUE(o.readFile(fits).empty());
+    EXPECT_TRUE(o.mute) << "a file just at the limit is read";
+    EXPECT_EXIT(
+        {
+            ::alarm(5);
+            std::exit(player_options::remember(fifo, "fullscreen", "yes") ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }

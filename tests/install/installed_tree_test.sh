@@ -18,14 +18,23 @@ cmake --install "$build" --prefix "$prefix" --strip >"$work/install.log"
 
 for f in bin/kelvara share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml \
          share/icons/hicolor/48x48/apps/$app_id.png share/icons/hicolor/128x128/apps/$app_id.png \
-         share/icons/hicolor/256x256/apps/$app_id.png share/man/man6/kelvara.6 share/doc/kelvara/LICENSE \
-         share/kelvara/assets/icon/app-128.png; do
+         share/icons/hicolor/256x256/apps/$app_id.png share/icons/hicolor/scalable/apps/$app_id.svg \
+         share/man/man6/kelvara.6 share/doc/kelvara/LICENSE share/kelvara/assets/icon/app-128.png \
+         etc/kelvara/kelvara.conf; do
   [ -s "$prefix/$f" ] || fail "missing $f"
 done
-# Every shipped font has its licence beside it.
+grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/$app_id.svg" || fail "the scalable icon is no SVG"
+# The administrator's template sets nothing: every key is commented out.
+! grep -v '^[[:space:]]*\(#\|$\)' "$prefix/etc/kelvara/kelvara.conf" || fail "the options template sets a key"
+# Every font is a link to a Debian font package's file, never a copy under another name.
+fonts=0
 while IFS= read -r -d '' font; do
-  [ -s "$font.license" ] || fail "no licence beside ${font#$prefix/}"
+  [ -L "$font" ] || fail "${font#$prefix/} is a copy, not a link to the font package's file"
+  case "$(readlink -f "$font")" in /usr/share/fonts/*) ;; *) fail "${font#$prefix/} links outside /usr/share/fonts" ;; esac
+  [ -s "$font" ] || fail "${font#$prefix/} links to nothing"
+  fonts=$((fonts + 1))
 done < <(find "$prefix/share/kelvara/assets" \( -iname '*.ttf' -o -iname '*.otf' \) -print0)
+[ "$fonts" -eq 5 ] || fail "$fonts fonts in the tree, 5 expected"
 stamps=$(find "$prefix" -name '*.stamp' -o -name '.*' -type f)
 [ -z "$stamps" ] || fail "stamp files installed: $stamps"
 if [ "$build_path_check" = yes ] && grep -q -a -F "$build" "$prefix/bin/kelvara"; then
@@ -34,6 +43,8 @@ fi
 
 desktop-file-validate "$prefix/share/applications/$app_id.desktop" || fail "desktop entry"
 grep -q '^Categories=.*Education;.*Game;.*KidsGame;' "$prefix/share/applications/$app_id.desktop" || fail "categories"
+# The window's class is the desktop id, so a dock shows one icon for the launcher and the window.
+grep -qx "StartupWMClass=$app_id" "$prefix/share/applications/$app_id.desktop" || fail "StartupWMClass"
 appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/$app_id.metainfo.xml" || fail "metainfo"
 
 # A parent's machine: its own home, nothing of the build tree, started from another folder.

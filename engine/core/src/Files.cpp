@@ -1,11 +1,15 @@
 #include "eng/core/Files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -104,19 +108,91 @@ bool Files::createDirectories(const std::string& path) {
     return !ec && fs::is_directory(path);
 }
 
-bool Files::writeFileAtomically(const std::string& path, std::string_view data) {
-    std::string tmp = path + ".part";
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-    ok = (std::fflush(f) == 0) && ok;
-    ok = (fsync(fileno(f)) == 0) && ok;
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
-        ::unlink(tmp.c_str());
+namespace {
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A rename or a new name reaches the disk with its folder.
+void syncFolder(const std::string& folder) {
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return;
+    ::fsync(dir);
+    ::close(dir);
+}
+
+}  // namespace
+
+bool Files::writeFileDurably(const std::string& path, std::string_view data) {
+    static std::atomic<unsigned> serial{0};
+    const std::string tmp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        ENG_LOGW("could not create %s: %s", tmp.c_str(), std::strerror(errno));
         return false;
     }
+    auto fail = [&](const char* step, int err) {
+        ENG_LOGW("could not write %s (%s): %s", path.c_str(), step, std::strerror(err));
+        ::unlink(tmp.c_str());
+        return false;
+    };
+    size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int err = n < 0 ? errno : ENOSPC;
+            ::close(fd);
+            return fail("write", err);
+        }
+        done += size_t(n);
+    }
+    if (::fsync(fd) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return fail("sync", err);
+    }
+    if (::close(fd) != 0) return fail("close", errno);
+    // What the disk holds must be every byte: anything less is a broken file.
+    struct stat st {};
+    if (::stat(tmp.c_str(), &st) != 0) return fail("size", errno);
+    if (st.st_size != off_t(data.size())) return fail("size", EIO);
+    if (::rename(tmp.c_str(), path.c_str()) != 0) return fail("rename", errno);
+    syncFolder(folderOf(path));
     return true;
+}
+
+std::optional<int> Files::claimNewFile(const std::string& dir, const std::function<std::string(int)>& nameFor,
+                                       int first) {
+    // Bounded: a folder that refuses every name for another reason than "taken" ends at once.
+    constexpr int kTries = 100000;
+    for (int n = std::max(first, 1), tries = 0; tries < kTries; ++n, ++tries) {
+        const std::string path = dir + "/" + nameFor(n);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            ::close(fd);
+            syncFolder(dir);
+            return n;
+        }
+        if (errno != EEXIST) {
+            ENG_LOGW("could not create %s: %s", path.c_str(), std::strerror(errno));
+            return std::nullopt;
+        }
+    }
+    ENG_LOGW("no free name left in %s", dir.c_str());
+    return std::nullopt;
+}
+
+std::string Files::writeNewFileDurably(const std::string& dir, const std::function<std::string(int)>& nameFor,
+                                       int first, std::string_view data) {
+    const std::optional<int> n = claimNewFile(dir, nameFor, first);
+    if (!n) return "";
+    const std::string path = dir + "/" + nameFor(*n);
+    if (writeFileDurably(path, data)) return path;
+    ::unlink(path.c_str());  // the empty file claimed above, nobody else's
+    return "";
 }
 
 void AssetCheck::setStrict(bool strict) {

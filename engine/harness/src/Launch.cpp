@@ -383,6 +383,7 @@ std::unique_ptr<RenderDevice> openDevice(const LaunchOptions& o) {
     ro.fullscreen = o.fullscreen;
     ro.vsync = !o.headless;
     ro.title = o.program.identity.title;
+    ro.appId = o.program.identity.desktopId;
     auto device = RenderDevice::create(ro);
     if (!device) {
         std::fprintf(stderr, "%s: no drawing device\n", name);
@@ -480,6 +481,7 @@ int runApplication(Application& app, const LaunchOptions& o) {
     int code = 0;
     if (app.applicationDidFinishLaunching()) {
         playFrames(app, director, *device, script.get());
+        code = app.applicationExitCode();
     } else {
         ENG_LOGE("the application did not launch");
         code = 1;

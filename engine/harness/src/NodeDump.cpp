@@ -151,7 +151,7 @@ std::string dumpRunningScene() {
 bool writeSceneDump(const std::string& path) {
     std::string text = dumpRunningScene();
     text += '\n';
-    return Files::writeFileAtomically(path, text);
+    return Files::writeFileDurably(path, text);
 }
 
 }  // namespace eng

@@ -94,8 +94,8 @@ std::shared_ptr<const DownloadTask> Downloader::createDownloadFileTask(const std
 
     auto t = std::make_unique<net::Transfer>();
     t->url = url;
-    t->connectTimeoutMs = state_->settings.connectTimeoutSeconds * 1000;
-    t->totalTimeoutMs = state_->settings.totalTimeoutSeconds * 1000;
+    t->timeouts = {state_->settings.connectTimeoutSeconds * 1000,
+                   state_->settings.totalTimeoutSeconds * 1000};
     t->file = f;
     t->maxBytes = maxBytes;
     t->cancelled = state_->cancelled;

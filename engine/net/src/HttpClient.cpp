@@ -1,5 +1,6 @@
 #include "eng/net/HttpClient.h"
 
+#include <algorithm>
 #include <cctype>
 #include <condition_variable>
 #include <cstring>
@@ -51,6 +52,38 @@ bool HttpClient::isHttpUrl(const std::string& url) {
     return schemeIs("http://") || schemeIs("https://");
 }
 
+std::string HttpClient::plainHost(const std::string& url) {
+    if (!isHttpUrl(url) || url.find('\\') != std::string::npos) return {};
+    const size_t start = url.find("://") + 3;
+    const size_t end = std::min(url.find_first_of("/?#", start), url.size());
+    std::string host = url.substr(start, end - start);
+    std::string port;
+    const size_t close = host.rfind(']');
+    if (const size_t colon = host.rfind(':');
+        colon != std::string::npos && (close == std::string::npos || colon > close)) {
+        port = host.substr(colon + 1);
+        host.resize(colon);
+        const bool digits =
+            !port.empty() && port.size() <= 5 && port.find_first_not_of("0123456789") == std::string::npos;
+        if (!digits || std::stol(port) > 65535) return {};
+    }
+    if (host.empty()) return {};
+    const bool bracketed = host.front() == '[';
+    for (size_t i = 0; i < host.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(host[i]);
+        const bool ok = bracketed ? (i == 0 || i + 1 == host.size())
+                                        ? c == (i == 0 ? '[' : ']')
+                                        : std::isxdigit(c) || c == ':' || c == '.'
+                                  : std::isalnum(c) || c == '-' || c == '.';
+        if (!ok) return {};
+    }
+    if (bracketed && host.size() < 3) return {};
+    for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (host.back() == '.') host.pop_back();
+    if (host.empty() || host.front() == '.' || host.find("..") != std::string::npos) return {};
+    return host;
+}
+
 void HttpClient::get(const std::string& url) {
     Trace::event("http_get", {{"url", url}});
     if (!isHttpUrl(url)) {
@@ -59,7 +92,7 @@ void HttpClient::get(const std::string& url) {
     }
     auto t = std::make_unique<net::Transfer>();
     t->url = url;
-    t->totalTimeoutMs = 30000;
+    t->timeouts = net::kReportTimeouts;
     t->done = [](net::Transfer& tr, const net::Outcome& o) {
         if (!o.transportOk || o.status >= 400)
             ENG_LOGD("GET %s: %s (status %ld)", tr.url.c_str(), o.error.c_str(), o.status);
@@ -95,7 +128,8 @@ std::optional<std::string> HttpClient::httpGetText(const std::string& url, doubl
     long ms = static_cast<long>(timeoutSeconds * 1000);
     Body body{{}, maxBytes};
     char errbuf[CURL_ERROR_SIZE] = {0};
-    net::configure(*c, easy, url, ms, ms);
+    net::RedirectGuard guard;
+    net::setUpRequest(*c, easy, {url, {ms, ms}, true, 5, &guard});
     c->easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
     c->easy_setopt(easy, CURLOPT_WRITEDATA, &body);
     c->easy_setopt(easy, CURLOPT_ERRORBUFFER, errbuf);

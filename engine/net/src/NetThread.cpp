@@ -105,6 +105,8 @@ private:
         if (!o.transportOk) o.error = errbuf[0] ? errbuf.c_str() : curl_->easy_strerror(code);
         if (t->fileWriteFailed) o.error = "cannot write the file";
         if (t->tooLarge) o.error = "larger than " + std::to_string(t->maxBytes) + " bytes";
+        if (t->guard.refused)
+            o.error = "redirected into this machine or a local network (" + t->guard.refusedIp + ")";
         curl_->multi_remove_handle(multi_, easy);
         curl_->easy_cleanup(easy);
         if (t->done) t->done(*t, o);
@@ -133,7 +135,7 @@ private:
         if (!easy) return fail(*t, "cannot start a transfer");
         Active a;
         a.errbuf.assign(CURL_ERROR_SIZE + 1, '\0');
-        configure(*curl_, easy, t->url, t->connectTimeoutMs, t->totalTimeoutMs);
+        setUpRequest(*curl_, easy, {t->url, t->timeouts, true, 5, &t->guard});
         curl_->easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeToSink);
         curl_->easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
         a.transfer = std::move(t);
@@ -201,22 +203,6 @@ Loop& loop() {
 }
 
 }  // namespace
-
-void configure(const Curl& c, CURL* easy, const std::string& url, long connectTimeoutMs,
-               long totalTimeoutMs) {
-    c.easy_setopt(easy, CURLOPT_URL, url.c_str());
-    c.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    c.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    c.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    c.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    c.easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
-    c.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connectTimeoutMs);
-    c.easy_setopt(easy, CURLOPT_TIMEOUT_MS, totalTimeoutMs);
-    const auto& id = programIdentity();
-    const std::string agent = id.title + "/" + id.version;
-    c.easy_setopt(easy, CURLOPT_USERAGENT, agent.c_str());
-    c.easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-}
 
 void submit(std::unique_ptr<Transfer> t) {
     loop().submit(std::move(t));

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "eng/net/CurlLibrary.h"
+#include "eng/net/Request.h"
 
 namespace eng::net {
 
@@ -22,8 +23,8 @@ struct Outcome {
 
 struct Transfer {
     std::string url;
-    long connectTimeoutMs = 10000;
-    long totalTimeoutMs = 60000;  // 0: none
+    Timeouts timeouts = kDownloadTimeouts;
+    RedirectGuard guard;
     // Where the body goes: a file, a string, or nowhere.
     FILE* file = nullptr;
     std::string* body = nullptr;
@@ -42,8 +43,6 @@ struct Transfer {
 };
 
 void submit(std::unique_ptr<Transfer> t);
-// Applies the common options (timeouts, protocols, redirects) to an easy handle.
-void configure(const Curl& c, CURL* easy, const std::string& url, long connectTimeoutMs, long totalTimeoutMs);
 void shutdown();
 
 }  // namespace eng::net

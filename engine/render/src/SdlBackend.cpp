@@ -556,6 +556,12 @@ private:
 class WindowDevice final : public SdlDevice {
 public:
     static std::unique_ptr<WindowDevice> make(const RenderDeviceOptions& o) {
+        // SDL reads the window's class and app id from the environment when video starts; one
+        // the user set stays.
+        if (!o.appId.empty()) {
+            SDL_setenv("SDL_VIDEO_X11_WMCLASS", o.appId.c_str(), 0);
+            SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", o.appId.c_str(), 0);
+        }
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             ENG_LOGW("no video: %s", SDL_GetError());
             return nullptr;

@@ -132,7 +132,7 @@ std::shared_ptr<Atlas> Atlas::parse(std::string_view text, std::string_view fold
             continue;
         }
         if (!page) {
-            fail(error, "line " + std::to_string(lineNo) + ": property before any page");
+            fail(error, "line " + std::to_string(lineNo) + ": a property outside any page");
             return nullptr;
         }
         std::string_view key = trim(line.substr(0, colon));

@@ -11,6 +11,7 @@
 #include "eng/input/EventDispatcher.h"
 #include "eng/input/EventListener.h"
 #include "eng/net/CurlLibrary.h"
+#include "eng/net/Request.h"
 #include "eng/render/Png.h"
 #include "eng/render/PngHeader.h"
 #include "eng/render/Renderer.h"
@@ -36,6 +37,8 @@ struct Fetched {
     std::string effectiveUrl, contentType, body;
     // Where a redirect answer points (only when redirects are not followed by the fetch itself).
     std::string redirectUrl;
+    // Where the chain of hops started, and whether this one was refused for leading inward.
+    net::RedirectGuard guard;
 };
 
 struct Sink {
@@ -66,9 +69,12 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<std::atomic<bool>*>(user)->load() ? 1 : 0;  // non-zero aborts
 }
 
-// One GET. Pages follow no redirect here: each hop is offered to the should-start call-back first.
-Fetched fetch(const std::string& url, std::atomic<bool>& cancelled, size_t maxBytes, bool followRedirects) {
+// One GET. Pages follow no redirect here: each hop is offered to the should-start call-back first,
+// and fetched as a request of its own that knows where the chain started (`origin`).
+Fetched fetch(const std::string& url, std::atomic<bool>& cancelled, size_t maxBytes, bool followRedirects,
+              const net::RedirectGuard& origin = {}) {
     Fetched f;
+    f.guard = origin;
     if (isOffline()) return f;
     const net::Curl* c = net::curl();
     CURL* h = c ? c->easy_init() : nullptr;
@@ -77,18 +83,7 @@ Fetched fetch(const std::string& url, std::atomic<bool>& cancelled, size_t maxBy
         return f;
     }
     Sink sink{&f.body, maxBytes};
-    c->easy_setopt(h, CURLOPT_URL, url.c_str());
-    c->easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    c->easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    c->easy_setopt(h, CURLOPT_FOLLOWLOCATION, followRedirects ? 1L : 0L);
-    c->easy_setopt(h, CURLOPT_MAXREDIRS, static_cast<long>(WebView::kMaxRedirects));
-    c->easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    c->easy_setopt(h, CURLOPT_CONNECTTIMEOUT, 15L);
-    c->easy_setopt(h, CURLOPT_TIMEOUT, 30L);
-    c->easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
-    const std::string agent =
-        "Mozilla/5.0 (Linux) " + programIdentity().title + "WebView/" + programIdentity().version;
-    c->easy_setopt(h, CURLOPT_USERAGENT, agent.c_str());
+    net::setUpRequest(*c, h, {url, net::kPageTimeouts, followRedirects, WebView::kMaxRedirects, &f.guard});
     c->easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
     c->easy_setopt(h, CURLOPT_WRITEDATA, &sink);
     c->easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
@@ -227,7 +222,7 @@ void WebView::attachInput() {
 void WebView::loadURL(const std::string& url) {
     Ref<Node> keep = ref();  // the call-back may take this view out of the scene
     if (!mayStart(url)) return;
-    begin(url, 0);
+    begin(url, 0, {});
 }
 
 bool WebView::mayStart(const std::string& url) {
@@ -259,7 +254,7 @@ void WebView::retireJob() {
     job_.reset();
 }
 
-void WebView::begin(const std::string& url, int redirects) {
+void WebView::begin(const std::string& url, int redirects, HopOrigin origin) {
     stopLoading();
     // Threads of earlier loads that have ended are joined here rather than left behind.
     std::erase_if(retired_, [](std::shared_ptr<Job>& j) {
@@ -275,8 +270,12 @@ void WebView::begin(const std::string& url, int redirects) {
 
     auto job = std::make_shared<Job>();
     std::weak_ptr<WebView> self = std::static_pointer_cast<WebView>(ref());
-    job->thread = std::thread([job, url, generation, redirects, self] {
-        Fetched f = fetch(url, job->cancelled, kMaxPageBytes, false);
+    net::RedirectGuard guard;
+    guard.hopsBefore = redirects;
+    guard.originIp = std::move(origin.ip);
+    guard.originPort = origin.port;
+    job->thread = std::thread([job, url, generation, redirects, self, guard] {
+        Fetched f = fetch(url, job->cancelled, kMaxPageBytes, false, guard);
         // The page is parsed here, so that a large one never holds up a frame.
         auto page = std::make_shared<WebPage>();
         if (f.ok && f.redirectUrl.empty() && !job->cancelled) {
@@ -284,22 +283,24 @@ void WebView::begin(const std::string& url, int redirects) {
             *page = plain ? parsePlainText(f.body) : parseHtml(f.body);
         }
         if (!job->cancelled) {
-            ActionManager::instance().runOnMainThread(
-                [self, generation, url, redirects, page, f = std::move(f)]() mutable {
-                    auto view = self.lock();
-                    if (!view || generation != view->generation_) return;  // superseded or stopped
-                    if (!f.redirectUrl.empty())
-                        view->redirected(url, f.redirectUrl, redirects);
-                    else
-                        view->finished(url, f.ok, f.effectiveUrl, std::move(*page));
-                });
+            ActionManager::instance().runOnMainThread([self, generation, url, redirects, page,
+                                                       f = std::move(f)]() mutable {
+                auto view = self.lock();
+                if (!view || generation != view->generation_) return;  // superseded or stopped
+                if (f.guard.refused)
+                    view->refusedHop(url);
+                else if (!f.redirectUrl.empty())
+                    view->redirected(url, f.redirectUrl, redirects, {f.guard.originIp, f.guard.originPort});
+                else
+                    view->finished(url, f.ok, f.effectiveUrl, std::move(*page));
+            });
         }
         job->done = true;
     });
     job_ = std::move(job);
 }
 
-void WebView::redirected(const std::string& url, const std::string& target, int redirects) {
+void WebView::redirected(const std::string& url, const std::string& target, int redirects, HopOrigin origin) {
     Ref<Node> keep = ref();
     loading_ = false;
     retireJob();
@@ -309,16 +310,31 @@ void WebView::redirected(const std::string& url, const std::string& target, int 
         failed(url);
         return;
     }
-    if (!mayStart(target)) {
-        // The page already shown stays; without one the load has failed.
-        if (pageUrl_.empty()) {
-            failed(url);
-        } else if (didFinish_) {
-            didFinish_(this, pageUrl_);
-        }
+    offeringRedirect_ = true;
+    const bool allowed = mayStart(target);
+    offeringRedirect_ = false;
+    if (!allowed) {
+        keepShownPage(url);
         return;
     }
-    begin(target, redirects + 1);
+    begin(target, redirects + 1, std::move(origin));
+}
+
+void WebView::refusedHop(const std::string& url) {
+    Ref<Node> keep = ref();
+    loading_ = false;
+    retireJob();
+    Trace::event("webview_refused", {{"url", url}});
+    keepShownPage(url);
+}
+
+void WebView::keepShownPage(const std::string& url) {
+    // The page already shown stays; without one the load has failed.
+    if (pageUrl_.empty()) {
+        failed(url);
+    } else if (didFinish_) {
+        didFinish_(this, pageUrl_);
+    }
 }
 
 void WebView::failed(const std::string& url) {

@@ -27,7 +27,7 @@ struct TestProgram {
     bool loud = false;
     ProgramInfo info() {
         ProgramInfo p;
-        p.identity = {"toy", "Toy", "3.1.4"};
+        p.identity = {"toy", "Toy", "3.1.4", "org.example.Toy"};
         p.width = 800;
         p.height = 600;
         p.assetDirs = {"/nowhere/toy-assets", "/"};

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "eng/core/Files.h"
 #include "eng/core/Trace.h"
 #include "eng/platform/Platform.h"
 #include "eng/render/Png.h"
@@ -157,13 +158,12 @@ protected:
 
 TEST_F(StaleTempFiles, AWriteKilledHalfWayLeavesNothingAfterTheNextStart) {
     // A finished card, then a second one whose writer is killed while its temporary file grows.
-    ASSERT_TRUE(eng::writeFileDurably((dir / "Sorelda-1.png").string(),
-                                      reinterpret_cast<const unsigned char*>("card one"), 8));
-    const std::vector<unsigned char> big(256u * 1024 * 1024, 7);
+    ASSERT_TRUE(eng::Files::writeFileDurably((dir / "Sorelda-1.png").string(), "card one"));
+    const std::string big(256u * 1024 * 1024, 7);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        eng::writeFileDurably((dir / "Sorelda-2.png").string(), big.data(), big.size());
+        eng::Files::writeFileDurably((dir / "Sorelda-2.png").string(), big);
         _exit(0);
     }
     bool sawTemp = false;

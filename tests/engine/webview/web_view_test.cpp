@@ -321,6 +321,35 @@ TEST_F(WebViewTest, EveryRedirectHopIsOfferedAndARefusedOneKeepsThePage) {
     EXPECT_FALSE(view->isLoading());
 }
 
+// A server may send the view back to itself, but not to another server of this machine or of a
+// local network, even when the screen would allow the address: the hop is never fetched and the
+// page shown before stays. The page's pictures, whose redirects the fetch follows itself, too.
+TEST_F(WebViewTest, ARedirectIntoThisMachineIsNeverFetchedWhateverTheScreenAllows) {
+    HttpServer inside;
+    inside.route("/secret", HttpResponse::ok("<p>Secret</p>", "text/html"));
+    inside.route("/secret.png", HttpResponse::ok(pngBytes(4, 4), "image/png"));
+    server.route("/in", redirectTo(inside.url("/secret")));
+    server.route("/lan", redirectTo("http://192.168.77.1:" + std::to_string(inside.port()) + "/secret"));
+    server.route("/pic.png", redirectTo(inside.url("/secret.png")));
+    server.route("/ok.png", HttpResponse::ok(pngBytes(4, 4), "image/png"));
+    // Pictures come one after another in page order: once the second is in, the first is settled.
+    server.route("/pictured",
+                 HttpResponse::ok("<p>Pictured</p><img src=\"/pic.png\"><img src=\"/ok.png\">", "text/html"));
+    ASSERT_TRUE(loadHome());
+    for (const char* path : {"/in", "/lan"}) {
+        const size_t before = finished.size();
+        view->loadURL(server.url(path));
+        ASSERT_TRUE(pumpUntil([&] { return finished.size() > before || !failed.empty(); })) << path;
+        EXPECT_TRUE(failed.empty()) << path;
+        EXPECT_EQ(view->getURL(), server.url("/home")) << path << ": the page shown before stays";
+    }
+    view->loadURL(server.url("/pictured"));
+    ASSERT_TRUE(pumpUntil([&] { return view->loadedPictureCount() == 1; }));
+    EXPECT_EQ(server.requestCount("/pic.png"), 1u);
+    EXPECT_EQ(inside.requestCount("/secret"), 0u);
+    EXPECT_EQ(inside.requestCount("/secret.png"), 0u);
+}
+
 TEST_F(WebViewTest, RedirectsEndAfterTheirLimit) {
     for (int i = 0; i < 10; ++i)
         server.route("/r" + std::to_string(i), redirectTo("/r" + std::to_string(i + 1)));

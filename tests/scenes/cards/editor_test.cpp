@@ -215,6 +215,25 @@ TEST_F(EditorTest, ACardThatDoesNotFitOnTheDiskIsNotKeptNorCopiedAndTheChildIsTo
     }
 }
 
+// The family finds cards in the pictures folder: when it cannot be made or written (here a file
+// stands where the folder should be, which holds whoever runs the test), the card is not counted
+// as saved and the child is told, as for a card that could not be written at all.
+TEST_F(EditorTest, ACardThePicturesFolderCannotTakeIsToldAndNotCounted) {
+    fs::create_directories(pictures);
+    std::ofstream(pictures / "Kelvara") << "a file where the folder should be";
+    save();
+    const auto methods = traced("host", "method");
+    EXPECT_EQ(std::count(methods.begin(), methods.end(), "copyFileToSD"), 1) << "the copy was asked for";
+    expectToldNotSaved(editor, *h, GlobalVar::language);
+    EXPECT_EQ(eng::Records::instance().getIntegerForKey("cardsSaved", -1), 0) << "not counted as saved";
+    // Once the folder can be made again, the next card is copied and counted.
+    fs::remove(pictures / "Kelvara");
+    h->advance(Editor::kNotSavedSeconds + 1);
+    save();
+    EXPECT_TRUE(fs::exists(pictures / "Kelvara" / "Sorelda-2.png"));
+    EXPECT_EQ(eng::Records::instance().getIntegerForKey("cardsSaved", 0), 1);
+}
+
 TEST_F(EditorTest, BackReturnsToTheChooser) {
     h->key(eng::KEY_BACK);
     h->key(eng::KEY_BACK);

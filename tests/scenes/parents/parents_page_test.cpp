@@ -1,9 +1,13 @@
 // The parents' page through the harness: the music switch, the way to the information page, the
 // version and leaving.
 
+#include <fstream>
+
 #include "CornerFixture.h"
+#include "app/GlobalVar.h"
 #include "app/audio/OrvikAudio.h"
 #include "eng/menu/Menu.h"
+#include "eng/storage/Records.h"
 #include "eng/ui/Label.h"
 #include "scenes/parents/SceneKhususOrangTua.h"
 
@@ -36,6 +40,28 @@ TEST_F(ParentsPageTest, TheMusicSwitchStopsAndStartsTheThemeAtOnceEvenDuringTheO
     EXPECT_EQ(page->musicSwitch->getSelectedIndex(), static_cast<size_t>(Parents::kMusicOn));
     EXPECT_EQ(touchSounds(), 1);
     EXPECT_TRUE(scenesAsked().empty());
+}
+
+// The last run ended with progress its store would not take (a full disk, say): the parents' page
+// tells it once, in the page's language, and never again.
+TEST_F(ParentsPageTest, ProgressTheLastRunCouldNotStoreIsToldOnceOnThePage) {
+    for (int language : {0, 1}) {
+        auto& records = eng::Records::instance();
+        std::ofstream(data / eng::Records::kUnsavedFileName) << "userXp=4\nstate3=2\n";
+        records.open(data.string());  // as the next run starts
+        GlobalVar::language = language;
+        open(1366, 768);
+        auto* page = start<Parents>();
+        ASSERT_NE(page->unsavedNotice, nullptr);
+        EXPECT_TRUE(page->unsavedNotice->isVisible());
+        EXPECT_EQ(page->unsavedNotice->getString(), Parents::kUnsavedText[language]);
+        shot(std::string("parents-unsaved-") + (language ? "en" : "id"));
+        EXPECT_FALSE(std::filesystem::exists(data / eng::Records::kUnsavedFileName));
+        page = start<Parents>();
+        EXPECT_EQ(page->unsavedNotice, nullptr) << "told once";
+        records.open(data.string());
+        EXPECT_FALSE(records.unsavedAtLastExit()) << "not after a restart either";
+    }
 }
 
 TEST_F(ParentsPageTest, TheSwitchShowsTheStoredSetting) {

@@ -205,7 +205,38 @@ TEST_F(WebPagesTest, HostilePagesAppearFlattenedAndARedirectOutOfTheDomainStaysO
     h->stepFrames(5);
     EXPECT_EQ(server.requestCount("/go"), 1u);
     EXPECT_EQ(server.requestCount("/elsewhere"), 0u) << "the hop out of the domain is never fetched";
+    EXPECT_TRUE(traced("url", "url").empty()) << "nor opened outside: nobody tapped it";
     EXPECT_EQ(store->page.view->getURL(), page) << "the store page stays";
+    EXPECT_TRUE(store->page.view->isVisible());
+}
+
+// An address whose text starts with the maker's domain but that libcurl would take to another
+// host (after a backslash, as user info): never loaded inside the store, asked for or redirected to.
+TEST_F(WebPagesTest, AnAddressThatOnlyLooksLikeTheMakersNeverLoadsInsideTheStore) {
+    support::HttpServer other;
+    other.route("/foreign", support::HttpResponse::ok(pageWithLinks({}), "text/html"));
+    const std::string port = std::to_string(other.port());
+    const std::string backslash = "http://127.0.0.1\\@localhost:" + port + "/foreign";
+    support::HttpResponse away = support::HttpResponse::withStatus(302);
+    away.headers = {{"Location", backslash}};
+    server.route("/go", away);
+    server.route(storePath, support::HttpResponse::ok(pageWithLinks({{"/go", "Go"}}), "text/html"));
+    h->run(SceneTokoOrvik::scene());
+    ASSERT_TRUE(waitFor("webview_finish"));
+    auto* store = layer<SceneTokoOrvik>();
+    const std::string page = store->page.view->getURL();
+
+    h->clearTrace();
+    store->page.view->loadURL(backslash);
+    EXPECT_EQ(traced("webview_refused", "url"), std::vector<std::string>{backslash});
+    tapLink(store->page.view, "/go");
+    ASSERT_TRUE(waitFor("webview_redirect"));
+    h->stepFrames(5);
+    EXPECT_EQ(traced("webview_refused", "url").size(), 2u);
+    EXPECT_EQ(traced("url", "url"), std::vector<std::string>{backslash})
+        << "only the asked-for one opens outside";
+    EXPECT_EQ(other.requestCount("/foreign"), 0u);
+    EXPECT_EQ(store->page.view->getURL(), page);
     EXPECT_TRUE(store->page.view->isVisible());
 }
 
@@ -280,7 +311,7 @@ TEST(WebAddressTest, OnlyTheHostDecidesWhetherAnAddressIsTheMakers) {
         {"http://shop.orvikstudio.example", true},
         {"HTTPS://Store.ORVIKSTUDIO.example./x", true},
         {"https://orvikstudio.example:8443/x?y=1#z", true},
-        {"https://user:pw@orvikstudio.example/x", true},
+        {"https://user:pw@orvikstudio.example/x", false},
         {"https://elsewhere.example/?next=orvikstudio.example", false},
         {"https://elsewhere.example/orvikstudio.example/page", false},
         {"https://elsewhere.example#orvikstudio.example", false},
@@ -288,6 +319,8 @@ TEST(WebAddressTest, OnlyTheHostDecidesWhetherAnAddressIsTheMakers) {
         {"https://notorvikstudio.example/", false},
         {"https://orvikstudio.example@elsewhere.example/", false},
         {"http://elsewhere.example\\@orvikstudio.example/", false},
+        {"http://orvikstudio.example\\@127.0.0.1:8080/", false},
+        {"http://orvikstudio.example%2f@127.0.0.1/", false},
         {"ftp://orvikstudio.example/file", false},
         {"javascript:alert('orvikstudio.example')", false},
         {"orvikstudio.example/relative", false},

@@ -1,7 +1,13 @@
 // From launch to the first screen that takes input: the splash's timeline and packs, the title
 // show, the first-run notice or the menu, and the language taking effect.
 
+#include <unistd.h>
+
 #include "StartFixture.h"
+#include "app/launch/SecondCopy.h"
+#include "eng/core/FolderLock.h"
+#include "eng/ui/Label.h"
+#include "support/Shots.h"
 
 TEST_F(Start, SplashLoadsEveryPackThenTheTitleShowLeadsToTheFirstRunNotice) {
     launch(17);
@@ -75,4 +81,38 @@ TEST_F(Start, TheFullScreenChoiceIsRememberedInTheUsersFile) {
     app.applicationDidToggleFullscreen(false);
     EXPECT_TRUE(next.readFile(file.string()).empty());
     EXPECT_FALSE(next.fullscreen);
+}
+
+// A second copy of the game on a data folder another copy holds: its window says so in both
+// languages in the game's look, standard error says which folder and which process, nothing of
+// the folder is read or written, and the close button ends the program with exit code 4.
+TEST_F(Start, ASecondCopyOnTheSameFolderSaysSoAndEndsWithoutTouchingIt) {
+    eng::FolderLock first(data.string(), second_copy::kLockFile);
+    ASSERT_EQ(first.state(), eng::FolderLock::State::Held);
+    eng::Records::instance().close();
+    h = std::make_unique<eng::Harness>(1366, 768);
+    AppDelegate::firstScene = &SceneSplash::scene;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(h->launch(app));
+    h->advance(0.5);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("another copy of the game (process " + std::to_string(getpid()) +
+                       ") is using the data folder " + data.string()),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(eng::Records::instance().path(), "") << "the records were opened";
+    for (const auto& line : h->trace("scene"))
+        EXPECT_EQ(line.find("Scene"), std::string::npos) << "a screen of the game ran: " << line;
+    auto* layer = h->runningScene()->getChildren().front().get();
+    for (const char* name : {"secondCopyId", "secondCopyEn"}) {
+        auto* words = dynamic_cast<eng::Label*>(layer->getChildByName(name));
+        ASSERT_NE(words, nullptr) << name;
+        EXPECT_EQ(words->getString(), second_copy::kText[name == std::string("secondCopyEn")]);
+    }
+    h->shot(support::shotPath("second-copy"));
+    EXPECT_EQ(app.applicationExitCode(), second_copy::kExitCode);
+    EXPECT_FALSE(eng::Director::instance().isEnding());
+    h->tap(51, 768 - 47);
+    EXPECT_TRUE(eng::Director::instance().isEnding());
+    EXPECT_TRUE(h->trace("missing_asset").empty()) << h->trace("missing_asset").front();
 }

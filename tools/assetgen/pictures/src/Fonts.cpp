@@ -35,17 +35,21 @@ const std::vector<FontCopy> kFonts = {
 };
 }  // namespace
 
-bool copyFonts(const fs::path& root) {
+bool linkFonts(const fs::path& root) {
     for (const auto& f : kFonts) {
-        fs::path dst = root / f.target;
+        const fs::path dst = root / f.target;
         bool done = false;
         for (const char* c : f.candidates) {
             std::error_code ec;
             if (!fs::exists(c, ec)) continue;
             fs::create_directories(dst.parent_path());
-            fs::copy_file(c, dst, fs::copy_options::overwrite_existing, ec);
+            // A link, not a copy: the installed tree then uses the font package's own file (its
+            // licence and its security updates), and nothing is shipped twice.
+            fs::remove(dst, ec);
+            fs::create_symlink(c, dst, ec);
             if (ec) {
-                std::fprintf(stderr, "assetgen_pictures: cannot copy %s: %s\n", c, ec.message().c_str());
+                std::fprintf(stderr, "assetgen_pictures: cannot link %s to %s: %s\n", dst.c_str(), c,
+                             ec.message().c_str());
                 return false;
             }
             done = true;

@@ -2,6 +2,6 @@
 #include <filesystem>
 
 namespace pic {
-// Copies the Debian fonts the game uses into the asset tree under the names the scenes ask for.
-bool copyFonts(const std::filesystem::path& root);
+// Links the Debian fonts the game uses into the asset tree under the names the scenes ask for.
+bool linkFonts(const std::filesystem::path& root);
 }  // namespace pic

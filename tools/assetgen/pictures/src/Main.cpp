@@ -198,7 +198,7 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < pics.size(); ++i) addInks(inkTable, pics[i].name, imgs[i]);
     for (const auto& sk : reg.skeletons())
         if (!writeSkeleton(out, sk, inkTable)) return 1;
-    if (!copyFonts(out)) return 1;
+    if (!linkFonts(out)) return 1;
     if (!inks.empty()) writeTextFile(inks, inkTable);
     if (!sheets.empty()) {
         writeSheets(sheets, summary, loose);

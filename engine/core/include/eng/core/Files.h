@@ -2,6 +2,7 @@
 // Files the engine reads and writes: the packaged asset tree (read-only, searched by relative
 // path) and the writable directory (records, downloads, saved pictures).
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,8 +29,24 @@ public:
     // Removes a directory tree; symbolic links inside it are removed, never followed.
     static bool removeDirectory(const std::string& path);
     static bool createDirectories(const std::string& path);
-    // Writes via a temporary file and a rename, so that the file is either old or new, never half.
-    static bool writeFileAtomically(const std::string& path, std::string_view data);
+    // The one way a file is written to last: into a temporary file beside it
+    // ("<path>.tmp<pid>-<n>"), every write, the sync and the close checked and the size on disk
+    // compared, then renamed into place and the folder synced so that the rename lasts too. The
+    // file is then old or new, never half. On failure the temporary file is removed, an earlier
+    // file of that name is left as it was, the log says which step failed, and false is returned.
+    static bool writeFileDurably(const std::string& path, std::string_view data);
+
+    // A name no other writer (thread or process) can also get: the first of nameFor(n), n = first,
+    // first + 1, ..., that does not exist in dir is created empty with O_EXCL. Returns n, or
+    // nullopt when none could be created (the log says why). The caller then fills the file, for
+    // example with writeFileDurably, which replaces the empty one it owns.
+    // claimNewFile, then writeFileDurably into the name claimed; the claim goes again if the
+    // write fails. Returns the path written, or "".
+    static std::string writeNewFileDurably(const std::string& dir,
+                                           const std::function<std::string(int)>& nameFor, int first,
+                                           std::string_view data);
+    static std::optional<int> claimNewFile(const std::string& dir,
+                                           const std::function<std::string(int)>& nameFor, int first);
 };
 
 // Missing assets. In strict mode (--strict-assets) the first missing frame, file, font or sound

@@ -11,6 +11,8 @@ struct ProgramIdentity {
     std::string name = "eng";
     std::string title = "Engine";
     std::string version = "0";
+    // The desktop entry's id; the window's class and app id, so a dock matches window and launcher.
+    std::string desktopId;
 };
 
 void setProgramIdentity(ProgramIdentity identity);

@@ -23,6 +23,8 @@ public:
     // the new state.
     virtual bool applicationMayToggleFullscreen() { return true; }
     virtual void applicationDidToggleFullscreen(bool /*fullscreen*/) {}
+    // The process's exit code once the frame loop has ended after a launch that succeeded.
+    virtual int applicationExitCode() { return 0; }
 };
 
 }  // namespace eng

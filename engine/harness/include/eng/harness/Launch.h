@@ -61,8 +61,9 @@ std::string usageText(const ProgramInfo& program);
 
 // Sets up files, trace, random seed and the drawing device, launches the application, plays the
 // script (a headless run ends with its script, or after one frame without one) and runs the main
-// loop until Director::end(). Returns the process exit code: 0; 1 when launching failed or there is
-// no display to open a window on; 2 for a bad command line, an unreadable script or trace file.
+// loop until Director::end(). Returns the process exit code: the application's own
+// (applicationExitCode, 0 unless it says otherwise); 1 when launching failed or there is no display
+// to open a window on; 2 for a bad command line, an unreadable script or trace file.
 int runApplication(Application& app, const LaunchOptions& options);
 
 }  // namespace eng

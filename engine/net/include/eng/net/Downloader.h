@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "eng/net/Request.h"
+
 namespace eng {
 
 struct DownloadTask {
@@ -21,9 +23,9 @@ struct DownloadTask {
 };
 
 struct DownloaderSettings {
-    long connectTimeoutSeconds = 10;
+    long connectTimeoutSeconds = net::kDownloadTimeouts.connectMs / 1000;
     // Whole transfer; 0 means none.
-    long totalTimeoutSeconds = 60;
+    long totalTimeoutSeconds = net::kDownloadTimeouts.totalMs / 1000;
 };
 
 class Downloader {

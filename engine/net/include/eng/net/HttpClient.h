@@ -20,6 +20,12 @@ public:
                                                   size_t maxBytes = kMaxTextBytes);
     // Is the address http:// or https:// (case-insensitive scheme) with a host?
     static bool isHttpUrl(const std::string& url);
+    // The host of an http(s) address in lower case without a final dot, only when the address is
+    // in the plain form every reader (libcurl, which fetches it, and browsers) splits alike: a
+    // host of letters, digits, '-' and '.' (or an IPv6 literal in brackets), an optional port,
+    // then the end, '/', '?' or '#'. Empty for anything else: user info, a backslash anywhere,
+    // percent signs or other characters in the host, spaces, other schemes.
+    static std::string plainHost(const std::string& url);
     // Blocks until every request started through get() has ended (tests, shutdown).
     static void waitForIdle();
 };

@@ -16,6 +16,7 @@ struct RenderDeviceOptions {
     bool fullscreen = false;
     bool vsync = true;
     std::string title;  // the window title (the program names it)
+    std::string appId;  // the window's class (X11) and app id (Wayland); empty: SDL's default
 };
 
 class RenderDevice {

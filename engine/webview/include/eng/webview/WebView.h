@@ -72,6 +72,9 @@ public:
     const std::string& getURL() const { return pageUrl_; }
 
     void setOnShouldStartLoading(ShouldStart fn) { shouldStart_ = std::move(fn); }
+    // True while the should-start call-back is asked about a server's redirect rather than an
+    // address the game or a tap asked for: a redirect was chosen by no one at the screen.
+    bool isOfferingRedirect() const { return offeringRedirect_; }
     void setOnDidFinishLoading(LoadEvent fn) { didFinish_ = std::move(fn); }
     void setOnDidFailLoading(LoadEvent fn) { didFail_ = std::move(fn); }
     // Pages are always laid out to the view's width; kept for the callers that ask for it.
@@ -107,8 +110,16 @@ private:
     WebView();
     void attachInput();
     bool mayStart(const std::string& url);
-    void begin(const std::string& url, int redirects);
-    void redirected(const std::string& url, const std::string& target, int redirects);
+    // Where a load's first hop connected: later hops may return there, and nowhere else inward.
+    struct HopOrigin {
+        std::string ip;
+        long port = 0;
+    };
+    void begin(const std::string& url, int redirects, HopOrigin origin);
+    void redirected(const std::string& url, const std::string& target, int redirects, HopOrigin origin);
+    // A hop that reached into this machine or a local network: not loaded.
+    void refusedHop(const std::string& url);
+    void keepShownPage(const std::string& url);
     void finished(const std::string& url, bool ok, const std::string& effectiveUrl, WebPage page);
     void failed(const std::string& url);
     void retireJob();
@@ -123,6 +134,7 @@ private:
     std::vector<std::shared_ptr<Job>> retired_;
     uint64_t generation_ = 0;
     bool loading_ = false;
+    bool offeringRedirect_ = false;
 
     ShouldStart shouldStart_;
     LoadEvent didFinish_, didFail_;

@@ -1,0 +1,46 @@
+#include "app/launch/CommandLine.h"
+
+#include <filesystem>
+
+#include "eng/harness/Launch.h"
+
+namespace launch {
+
+namespace {
+
+// A flag that sets one key of the options files to a fixed value.
+eng::ProgramFlag keyFlag(const char* name, PlayerOptions& o, const char* key, const char* value,
+                         const char* help) {
+    return {name, "", help, [&o, key, value](const std::string&) { return o.set(key, value); }};
+}
+
+}  // namespace
+
+std::vector<eng::ProgramFlag> programFlags(const CommandLine& into) {
+    PlayerOptions& player = into.player;
+    std::string& settingsFile = into.settingsFile;
+    std::vector<eng::ProgramFlag> flags = {
+        keyFlag("--fullscreen", player, "fullscreen", "yes", "starts in full screen"),
+        keyFlag("--windowed", player, "fullscreen", "no", "starts in a window (the default)"),
+        {"--lang", "id|en", "the language a fresh install starts in (default id, Indonesian)",
+         [&player](const std::string& v) { return player.set("lang", v); }},
+        keyFlag("--mute", player, "mute", "yes", "no sound at all (default off)"),
+        keyFlag(
+            "--offline", player, "offline", "yes",
+            "nothing is sent or fetched over the network, no web pages, no records of play (default off)"),
+        keyFlag("--kiosk", player, "kiosk", "yes",
+                "for schools and shared computers: leaving, links, the shop and the store need an adult's "
+                "answer; F11 and the window's close button are ignored (default off)"),
+        {"--settings", "FILE", "a JSON object over the build settings (tests point the servers at it)",
+         [&settingsFile](const std::string& v) {
+             std::error_code ec;
+             const auto path = std::filesystem::absolute(v, ec);
+             settingsFile = ec ? v : path.lexically_normal().string();
+             return std::string();
+         }},
+    };
+    for (auto& flag : GameFlags::entries(into.game)) flags.push_back(std::move(flag));
+    return flags;
+}
+
+}  // namespace launch

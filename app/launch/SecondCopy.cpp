@@ -1,0 +1,64 @@
+#include "app/launch/SecondCopy.h"
+
+#include "app/GlobalVar.h"
+#include "app/res/OrvikRes.h"
+#include "eng/director/Director.h"
+#include "eng/input/EventDispatcher.h"
+#include "eng/input/EventListener.h"
+#include "eng/menu/Menu.h"
+#include "eng/ui/Label.h"
+
+namespace second_copy {
+
+const char* const kText[2] = {
+    "Kelvara sudah terbuka di jendela lain. Tutup yang itu dulu, lalu buka lagi ya!",
+    "Kelvara is already open in another window. Close that one first, then open it again!",
+};
+
+std::string message(const std::string& folder, long holder) {
+    std::string line = "another copy of the game";
+    if (holder > 0) line += " (process " + std::to_string(holder) + ")";
+    return line + " is using the data folder " + folder +
+           "; only one copy may use it at a time. Close it first, or give this one its own --data-dir.";
+}
+
+eng::Ref<eng::Scene> scene() {
+    // The packs of the background, the panel and the close button: the splash has not run.
+    for (const char* pack : {"Kelvara-0", "Kelvara-12", "Kelvara-14"}) OrvikRes::loadTexturePack(pack);
+    auto scene = eng::Scene::create();
+    auto layer = eng::Layer::create();
+    scene->addChild(layer);
+    const float x = GlobalVar::winSize.width / 2, y = GlobalVar::winSize.height / 2;
+
+    auto background = OrvikRes::createSprite("BackgroundAtas.png");
+    background->setPosition(x, y);
+    layer->addChild(background);
+    auto panel = OrvikRes::createSprite("PanelKecil.png");
+    panel->setPosition(x, y);
+    layer->addChild(panel);
+    for (int language : {0, 1}) {
+        auto words = eng::Label::createWithTTF(kText[language], "fonts/Hobo Std.ttf", 30, {620, 150},
+                                               eng::HAlign::Center, eng::VAlign::Center);
+        words->setTextColor({255, 255, 255, 255});
+        words->enableOutline({127, 30, 2, 255}, 3);
+        words->setName(language ? "secondCopyEn" : "secondCopyId");
+        words->setPosition(x, y + (language ? -70.0f : 80.0f));
+        layer->addChild(words);
+    }
+    auto close =
+        OrvikRes::createButton("ButtonClose.png", [](eng::MenuItem*) { eng::Director::instance().end(); });
+    close->setName("secondCopyClose");
+    close->setPosition(51, GlobalVar::winSize.height - 47);
+    auto menu = eng::Menu::createWithItems(close);
+    menu->setPosition(0, 0);
+    layer->addChild(menu, 1);
+
+    auto keys = eng::KeyboardListener::create();
+    keys->onKeyPressed = [](int code) {
+        if (code == eng::KEY_BACK) eng::Director::instance().end();
+    };
+    eng::EventDispatcher::instance().addListener(keys, layer.get());
+    return scene;
+}
+
+}  // namespace second_copy
