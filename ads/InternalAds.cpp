@@ -17,6 +17,7 @@
 #include "app/GlobalVar.h"
 #include "app/res/OrvikRes.h"
 #include "app/settings/Settings.h"
+#include "app/words/Words.h"
 #include "eng/action/Actions.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/core/Files.h"
@@ -606,7 +607,7 @@ void OrvikInternalAds::showExitAds(eng::Node* layer, std::function<void(eng::Men
     menu->setPosition(0, 0);
     exitLayer->addChild(menu, 1);
 
-    const int id = GlobalVar::language == 1 ? kExitAdIdEnglish : kExitAdIdIndonesian;
+    const int id = Words::exitAd(GlobalVar::language);
     auto promo = OrvikRes::createButton(
         downloadedFrame(id), [id](eng::MenuItem*) { openAd(id); }, 0);
     promo->setPosition(winW / 2, 424);

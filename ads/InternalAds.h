@@ -50,10 +50,6 @@ public:
     static constexpr uint32_t kMaxPictureSide = 1024;  // from the PNG header, before decoding
     // Titles, descriptions and names from the list, in characters (cut with an ellipsis).
     static constexpr size_t kMaxTextChars = 200;
-    // Exit promotions are looked up by these ids.
-    static constexpr int kExitAdIdIndonesian = 5;
-    static constexpr int kExitAdIdEnglish = 6;
-
     // The promotions in list order; a list fetched again replaces them.
     static std::vector<AdsStruct> adsVector;
     // Download slots: a new downloader per download replaces the slot's previous one.

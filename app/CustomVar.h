@@ -45,7 +45,8 @@ public:
     // when the stars suffice.
     static void recordWin();
 
-    // Plays "sfx/voices_id/<name>" (the Indonesian prompt in both languages); returns the handle.
+    // Plays "<the first language's voice folder>/<name>", sfx/voices_id: the Indonesian prompt in
+    // every language. Returns the handle.
     static unsigned playVoiceSFX(const char* name);
     // Places the native text ad near the top of a game, card or result screen.
     static void addNativeAds(eng::Node* layer);

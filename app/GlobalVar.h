@@ -6,6 +6,7 @@
 #include <string>
 
 #include "eng/core/Math.h"
+#include "words/WordsTable.h"
 
 namespace eng {
 class Node;
@@ -24,14 +25,14 @@ public:
     static eng::Size relativeSize;
 
     // --- language and result hand-over -------------------------------------------------------
-    // 0 Indonesian, 1 English: the language pictures and voices are chosen by.
-    static int language;
+    // The language pictures, words and voices are chosen by.
+    static Language language;
     // The game that is closing (its number in the catalogue of games) and its outcome (1 won, 2 not
     // won).
     static int resultsGame;
     static int resultsType;
     // Reads "LANGUAGE" (default 0) into `language` and returns it.
-    static int getLanguage();
+    static Language getLanguage();
 
     // --- host services -------------------------------------------------------------------------
     // Has the host copy a file of the writable directory to the user's pictures under `name`;

@@ -5,6 +5,7 @@
 
 #include "app/GlobalVar.h"
 #include "app/state/RecordKeys.h"
+#include "app/words/Words.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/core/Files.h"
 #include "eng/storage/Records.h"
@@ -59,7 +60,7 @@ const char* OrvikAudio::resolveEffectPath(const char* name, char (&buffer)[1024]
     if (eng::Files::exists(buffer)) return buffer;
     // Not there under its own name: the recording of the current language. The first three
     // characters (the "sfx" of "sfx/...") give way to the voice folder.
-    const char* folder = GlobalVar::language == 0 ? "sfx/voices_id" : "sfx/voices_en";
+    const char* folder = Words::voiceFolder(GlobalVar::language).c_str();
     const char* rest = std::strlen(name) > 3 ? name + 3 : "";
     std::snprintf(buffer, sizeof buffer, "%s%s.ogg", folder, rest);
     return buffer;

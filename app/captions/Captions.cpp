@@ -5,6 +5,7 @@
 
 #include "app/GlobalVar.h"
 #include "app/captions/VoiceScripts.h"
+#include "app/words/Words.h"
 #include "eng/action/Actions.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/director/Director.h"
@@ -229,9 +230,9 @@ void Captions::uninstall() {
     removeCaption(eng::Director::instance().getRunningScene());
 }
 
-Captions::Lines Captions::linesFor(const std::string& path, int language) {
+Captions::Lines Captions::linesFor(const std::string& path, Language language) {
     const auto found = VoiceScripts::instance().byPath(path);
     if (found.step) return {found.step->latin, found.step->meaning.in(language), true};
-    if (found.words) return {found.words->in(language), {}, false};
+    if (const std::string* words = Words::find(found.line, language)) return {*words, {}, false};
     return {};
 }

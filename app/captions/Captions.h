@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "words/WordsTable.h"
+
 class Captions {
 public:
     // Key of the stored switch (off by default).
@@ -31,5 +33,5 @@ public:
         bool recitation = false;
         bool empty() const { return first.empty(); }
     };
-    static Lines linesFor(const std::string& path, int language);
+    static Lines linesFor(const std::string& path, Language language);
 };

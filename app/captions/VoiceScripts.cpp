@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "app/words/Words.h"
 #include "eng/core/Files.h"
 #include "eng/core/Log.h"
 
@@ -15,9 +16,13 @@ std::string member(const rapidjson::Value& v, const char* name) {
     return it != v.MemberEnd() && it->value.IsString() ? it->value.GetString() : std::string();
 }
 
-VoiceScripts::Words bilingual(const rapidjson::Value& v, const char* name) {
-    if (!v.IsObject() || !v.HasMember(name)) return {};
-    return {member(v[name], "id"), member(v[name], "en")};
+// One member per language of the table, by its code.
+VoiceScripts::Text inEachLanguage(const rapidjson::Value& v, const char* name) {
+    VoiceScripts::Text t;
+    if (!v.IsObject() || !v.HasMember(name)) return t;
+    for (int l = 0; l < Words::count(); ++l)
+        t.byLanguage.push_back(member(v[name], Words::code(static_cast<Language>(l)).c_str()));
+    return t;
 }
 
 std::string_view stripPrefix(std::string_view s, std::string_view prefix) {
@@ -26,32 +31,26 @@ std::string_view stripPrefix(std::string_view s, std::string_view prefix) {
 
 }  // namespace
 
+const std::string& VoiceScripts::Text::in(Language language) const {
+    static const auto* none = new std::string();  // never destroyed: no work at exit
+    const size_t i = static_cast<size_t>(language);
+    if (i < byLanguage.size() && !byLanguage[i].empty()) return byLanguage[i];
+    return byLanguage.empty() ? *none : byLanguage.front();
+}
+
 VoiceScripts& VoiceScripts::instance() {
     static VoiceScripts scripts = [] {
         VoiceScripts s;
-        auto voices = eng::Files::readText("text/voices.tsv");
         auto prayers = eng::Files::readText("text/prayers.json");
-        if (!voices || !prayers || !s.load(*voices, *prayers))
-            ENG_LOGW("captions: the voice scripts do not read");
+        if (!prayers || !s.load(*prayers)) ENG_LOGW("captions: the prayer texts do not read");
         return s;
     }();
     return scripts;
 }
 
-bool VoiceScripts::load(std::string_view voicesTsv, std::string_view prayersJson) {
-    lines_.clear();
+bool VoiceScripts::load(std::string_view prayersJson) {
     lessons_.clear();
     loaded_ = false;
-    std::istringstream in{std::string(voicesTsv)};
-    for (std::string row; std::getline(in, row);) {
-        if (row.empty() || row[0] == '#') continue;
-        std::vector<std::string> cells;
-        std::istringstream cellsIn(row);
-        for (std::string cell; std::getline(cellsIn, cell, '\t');) cells.push_back(cell);
-        // name, kind, speaker, Indonesian, English
-        if (cells.size() < 5 || cells[0].empty() || cells[3].empty() || cells[4].empty()) continue;
-        lines_[cells[0]] = {cells[3], cells[4]};
-    }
     rapidjson::Document d;
     d.Parse(prayersJson.data(), prayersJson.size());
     if (d.HasParseError() || !d.IsObject() || !d.HasMember("lessons") || !d["lessons"].IsArray())
@@ -60,18 +59,17 @@ bool VoiceScripts::load(std::string_view voicesTsv, std::string_view prayersJson
         if (!l.IsObject() || !l.HasMember("number") || !l["number"].IsInt()) continue;
         Lesson lesson;
         lesson.number = l["number"].GetInt();
-        const Words title = bilingual(l, "title");
-        lesson.titleId = title.id;
-        lesson.titleEn = title.en;
+        lesson.title = inEachLanguage(l, "title");
         if (l.HasMember("steps") && l["steps"].IsArray()) {
             for (const auto& s : l["steps"].GetArray()) {
-                Step step{member(s, "sound"), member(s, "latin"), bilingual(s, "meaning"), lesson.number};
+                Step step{member(s, "sound"), member(s, "latin"), inEachLanguage(s, "meaning"),
+                          lesson.number};
                 if (!step.sound.empty()) lesson.steps.push_back(std::move(step));
             }
         }
         lessons_.push_back(std::move(lesson));
     }
-    loaded_ = !lines_.empty();
+    loaded_ = true;
     return loaded_;
 }
 
@@ -79,13 +77,20 @@ VoiceScripts::Found VoiceScripts::byPath(std::string_view path) const {
     if (!path.ends_with(".ogg")) return {};
     path.remove_suffix(4);
     std::string_view name = stripPrefix(path, "sfx/");
-    name = stripPrefix(stripPrefix(name, "voices_id/"), "voices_en/");
+    for (int l = 0; l < Words::count(); ++l) {
+        const std::string folder =
+            std::string(stripPrefix(Words::voiceFolder(static_cast<Language>(l)), "sfx/")) + "/";
+        if (name.starts_with(folder)) {
+            name.remove_prefix(folder.size());
+            break;
+        }
+    }
     const std::string sound = "sfx/" + std::string(name);
     for (const auto& l : lessons_)
         for (const auto& s : l.steps)
-            if (s.sound == sound) return {nullptr, &s};
-    auto it = lines_.find(std::string(name));
-    return it != lines_.end() ? Found{&it->second, nullptr} : Found{};
+            if (s.sound == sound) return {{}, &s};
+    std::string line = "voice." + std::string(name);
+    return Words::find(line, static_cast<Language>(0)) ? Found{std::move(line), nullptr} : Found{};
 }
 
 const VoiceScripts::Lesson* VoiceScripts::lesson(int number) const {

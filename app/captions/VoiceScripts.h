@@ -1,41 +1,45 @@
 #pragma once
-// The words of every voice, read from the voice scripts the asset generator speaks (copied into
-// the asset tree as text/voices.tsv and text/prayers.json), so a caption says what its voice says.
+// The words of every voice, as the asset generator speaks them: a line's words from the table of
+// words ("voice.<name>"), a recitation's transliteration and meaning from the prayer texts (copied
+// into the asset tree as text/prayers.json), so a caption says what its voice says.
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
+
+#include "words/WordsTable.h"
 
 class VoiceScripts {
 public:
-    struct Words {
-        std::string id, en;
-        const std::string& in(int language) const { return language == 1 ? en : id; }
+    // A text of the prayers in each language of the table, by its code ("id", "en").
+    struct Text {
+        std::vector<std::string> byLanguage;
+        // A language the prayers lack reads as the first.
+        const std::string& in(Language language) const;
     };
     struct Step {
         std::string sound;  // "sfx/niat_berpuasa1"
         std::string latin;
-        Words meaning;
+        Text meaning;
         int lesson = 0;
     };
     struct Lesson {
         int number = 0;
-        std::string titleId, titleEn;
+        Text title;
         std::vector<Step> steps;
     };
-    // What a played voice says: a line of words, or a recitation step.
+    // What a played voice says: a line of the table of words, or a recitation step.
     struct Found {
-        const Words* words = nullptr;
+        std::string line;  // its key in the table of words ("voice.true1")
         const Step* step = nullptr;
-        explicit operator bool() const { return words || step; }
+        explicit operator bool() const { return !line.empty() || step; }
     };
 
-    // Loaded from the asset tree on first use; empty (every look-up fails) when the files are not
+    // Loaded from the asset tree on first use; without recitations when the prayer texts are not
     // there or do not read.
     static VoiceScripts& instance();
-    // Reads the two files' texts (tests give their own); false when either does not read.
-    bool load(std::string_view voicesTsv, std::string_view prayersJson);
+    // Reads the prayer texts (tests give their own); false when they do not read.
+    bool load(std::string_view prayersJson);
     bool loaded() const { return loaded_; }
 
     // By the path the player was given ("sfx/voices_id/true1.ogg", "sfx/voices_en/doa_zakat1.ogg",
@@ -45,6 +49,5 @@ public:
 
 private:
     bool loaded_ = false;
-    std::unordered_map<std::string, Words> lines_;
     std::vector<Lesson> lessons_;
 };

@@ -1,4 +1,5 @@
 #include "app/host/MessageDialog.h"
+#include "app/words/Words.h"
 
 #include "eng/action/Actions.h"
 #include "eng/director/Director.h"
@@ -71,7 +72,7 @@ void MessageDialog::show(const std::string& title, const std::string& text) {
     button->setName("OK");
     button->setPosition((kPanelSize.width - kButtonSize.width) / 2, 22);
     panel->addChild(button);
-    auto ok = label(kButtonText, 30, kButtonSize, {255, 255, 255, 255});
+    auto ok = label(word("dialog.ok"), 30, kButtonSize, {255, 255, 255, 255});
     ok->setPosition(kButtonSize.width / 2, kButtonSize.height / 2);
     button->addChild(ok);
 

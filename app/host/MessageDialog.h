@@ -13,7 +13,6 @@ class Node;
 class MessageDialog {
 public:
     static constexpr const char* kName = "messageDialog";
-    static constexpr const char* kButtonText = "OK";
 
     // Shows the dialog on the running scene (replacing one already there).
     static void show(const std::string& title, const std::string& text);

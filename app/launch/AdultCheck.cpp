@@ -1,10 +1,12 @@
 #include "app/launch/AdultCheck.h"
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/GlobalVar.h"
+#include "app/words/Words.h"
 #include "eng/core/Random.h"
 #include "eng/core/Trace.h"
 #include "eng/director/Director.h"
@@ -102,8 +104,14 @@ void ask(std::function<void()> passed, std::function<void()> refused) {
     panel->setPosition(cx - kPanelW / 2, cy - kPanelH / 2);
     shade->addChild(panel);
     const std::string sum = std::to_string(gLast.a) + " \u00d7 " + std::to_string(gLast.b);
-    label(shade.get(), "Untuk orang tua: berapa " + sum + "?", 30, {cx, cy + 170}, "AdultCheck/id");
-    label(shade.get(), "For grown-ups: what is " + sum + "?", 30, {cx, cy + 128}, "AdultCheck/en");
+    // Asked in both languages at once: the adult need not read the child's.
+    for (int language : {0, 1}) {
+        char question[120];
+        std::snprintf(question, sizeof question,
+                      Words::text("adult.question", static_cast<Language>(language)).c_str(), sum.c_str());
+        label(shade.get(), question, 30, {cx, cy + (language ? 128.0f : 170.0f)},
+              language ? "AdultCheck/en" : "AdultCheck/id");
+    }
     check->entry = label(shade.get(), "_", 44, {cx, cy + 70}, "AdultCheck/entry").get();
 
     // Ten digits in two rows of five, and a close box in the panel's corner.

@@ -139,6 +139,12 @@ bool AppDelegate::applicationMayToggleFullscreen() {
     return !options.kiosk;
 }
 
+// The screen on show keeps its layout, fitted into the new frame; the next one is laid out for it.
+void AppDelegate::applicationDidChangeFrameSize() {
+    screen::choosePolicy();
+    screen::recordGeometry();
+}
+
 void AppDelegate::applicationDidToggleFullscreen(bool fullscreen) {
     options.fullscreen = fullscreen;
     if (!rememberIn.empty() && !player_options::remember(rememberIn, "fullscreen", fullscreen ? "yes" : "no"))

@@ -34,6 +34,7 @@ public:
     bool applicationShouldQuit() override;
     bool applicationMayToggleFullscreen() override;
     void applicationDidToggleFullscreen(bool fullscreen) override;
+    void applicationDidChangeFrameSize() override;
     int applicationExitCode() override { return exitCode_; }
 
     AppDelegate();

@@ -2,6 +2,7 @@
 
 #include "app/GlobalVar.h"
 #include "app/res/OrvikRes.h"
+#include "app/words/Words.h"
 #include "eng/director/Director.h"
 #include "eng/input/EventDispatcher.h"
 #include "eng/input/EventListener.h"
@@ -9,11 +10,6 @@
 #include "eng/ui/Label.h"
 
 namespace second_copy {
-
-const char* const kText[2] = {
-    "Kelvara sudah terbuka di jendela lain. Tutup yang itu dulu, lalu buka lagi ya!",
-    "Kelvara is already open in another window. Close that one first, then open it again!",
-};
 
 std::string message(const std::string& folder, long holder) {
     std::string line = "another copy of the game";
@@ -37,8 +33,9 @@ eng::Ref<eng::Scene> scene() {
     panel->setPosition(x, y);
     layer->addChild(panel);
     for (int language : {0, 1}) {
-        auto words = eng::Label::createWithTTF(kText[language], "fonts/Hobo Std.ttf", 30, {620, 150},
-                                               eng::HAlign::Center, eng::VAlign::Center);
+        auto words = eng::Label::createWithTTF(
+            Words::text("launch.second_copy", static_cast<Language>(language)), "fonts/Hobo Std.ttf", 30,
+            {620, 150}, eng::HAlign::Center, eng::VAlign::Center);
         words->setTextColor({255, 255, 255, 255});
         words->enableOutline({127, 30, 2, 255}, 3);
         words->setName(language ? "secondCopyEn" : "secondCopyId");

@@ -14,8 +14,8 @@ namespace second_copy {
 constexpr int kExitCode = 4;
 // The lock file in the data folder.
 constexpr const char* kLockFile = "running.lock";
-// What the window says (Indonesian, English).
-extern const char* const kText[2];
+// The window says "launch.second_copy" of the table of words in Indonesian and in English at
+// once: the language of the records the other copy holds is not known.
 
 // The line for standard error: the folder, and the other copy's process when known.
 std::string message(const std::string& folder, long holder);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "app/words/Words.h"
 #include "eng/storage/Records.h"
 
 namespace {
@@ -91,10 +92,12 @@ std::string Profiles::storedName(int n) {
     return checked && *checked == name ? name : std::string();
 }
 
-std::string Profiles::displayName(int n, int language) {
+std::string Profiles::displayName(int n, Language language) {
     std::string name = storedName(n);
     if (!name.empty()) return name;
-    return (language == 1 ? "Child " : "Anak ") + std::to_string(n);
+    char shown[64];
+    std::snprintf(shown, sizeof shown, Words::text("child.default", language).c_str(), n);
+    return shown;
 }
 
 int Profiles::avatar(int n) {
@@ -111,10 +114,14 @@ int Profiles::find(std::string_view name) {
     if (!checked) return 0;
     for (int n = 1; n <= count(); ++n) {
         const std::string stored = storedName(n);
-        // A child without a name of their own answers to the name they are shown under.
-        if (stored.empty() ? sameName(displayName(n, 0), *checked) || sameName(displayName(n, 1), *checked)
-                           : sameName(stored, *checked))
-            return n;
+        if (!stored.empty()) {
+            if (sameName(stored, *checked)) return n;
+            continue;
+        }
+        // A child without a name of their own answers to the name they are shown under, in any
+        // language.
+        for (int l = 0; l < Words::count(); ++l)
+            if (sameName(displayName(n, static_cast<Language>(l)), *checked)) return n;
     }
     return 0;
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "words/WordsTable.h"
+
 class Profiles {
 public:
     static constexpr int kMaxProfiles = 6;
@@ -27,7 +29,7 @@ public:
     // The stored name, or "" when none was given (profile 1 of an old data folder).
     static std::string storedName(int n);
     // The name to show: the stored one, or "Anak n" / "Child n".
-    static std::string displayName(int n, int language);
+    static std::string displayName(int n, Language language);
     // 1..kAvatarCount.
     static int avatar(int n);
     static void setAvatar(int n, int avatar);

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <bit>
 #include <cstdio>
-#include <string_view>
 
 #include "app/CustomVar.h"
 #include "app/captions/VoiceScripts.h"
 #include "app/profiles/Profiles.h"
 #include "app/state/RecordKeys.h"
+#include "app/words/Words.h"
 #include "eng/storage/Records.h"
 
 namespace {
@@ -17,38 +17,14 @@ eng::Records& records() {
     return eng::Records::instance();
 }
 
-struct Names {
-    const char* id;
-    const char* en;
-};
-
-// The games' names by the key their catalogue row gives, until the words table holds them.
-struct GameName {
-    std::string_view key;
-    Names words;
-};
-constexpr GameName kGameNames[] = {
-    {"game.wake_up", {"Bangun sahur", "Waking up for sahur"}},
-    {"game.brush_teeth", {"Gosok gigi", "Brushing teeth"}},
-    {"game.sahur_meal", {"Makan sahur", "The sahur meal"}},
-    {"game.fast_intention", {"Niat puasa", "Intention to fast"}},
-    {"game.put_away", {"Merapikan barang", "Putting things away"}},
-    {"game.sort_rubbish", {"Memilah sampah", "Sorting rubbish"}},
-    {"game.pick_fruit", {"Memetik buah", "Picking fruit"}},
-    {"game.share_food", {"Berbagi makanan", "Sharing food"}},
-    {"game.breakfast_prayer", {"Doa berbuka", "Breaking-fast prayer"}},
-    {"game.mosque_areas", {"Area masjid", "Mosque areas"}},
-    {"game.tarawih_rows", {"Saf tarawih", "Tarawih rows"}},
-    {"game.sandals", {"Sandal", "Sandals"}},
-    {"game.zakat", {"Zakat", "Zakat"}},
-    {"game.takbir_band", {"Band takbir", "Takbir band"}},
-    {"game.eid_intention", {"Niat salat Id", "Eid prayer intention"}},
-    {"game.eid_morning", {"Pagi Lebaran", "Eid morning"}},
-};
-
-const char* pick(const Names& n, int language) {
-    return language == 1 ? n.en : n.id;
+// Every game's name, by the key its catalogue row gives, is in the words: a game added without
+// its name does not compile.
+consteval bool everyGameNamed() {
+    for (const catalogue::Screen& s : catalogue::kScreens)
+        if (s.first) (void)words::indexOf(s.nameKey);
+    return true;
 }
+static_assert(everyGameNamed());
 
 }  // namespace
 
@@ -64,20 +40,18 @@ int Progress::Report::lessonCount() const {
     return std::popcount(static_cast<unsigned>(lessonsSeen) & ((1u << kLessonCount) - 1));
 }
 
-const char* Progress::gameName(int game, int language) {
+const char* Progress::gameName(int game, Language language) {
     const catalogue::Screen* row = catalogue::game(game);
-    if (row == nullptr) return "";
-    for (const GameName& g : kGameNames)
-        if (g.key == row->nameKey) return pick(g.words, language);
-    return row->nameKey;  // a game whose name is not written yet shows its key
+    const std::string* name = row ? Words::find(row->nameKey, language) : nullptr;
+    return name ? name->c_str() : "";
 }
 
-const char* Progress::lessonName(int lesson, int language) {
+const char* Progress::lessonName(int lesson, Language language) {
     const auto* l = VoiceScripts::instance().lesson(lesson);
-    return l ? (language == 1 ? l->titleEn.c_str() : l->titleId.c_str()) : "";
+    return l ? l->title.in(language).c_str() : "";
 }
 
-Progress::Report Progress::read(int profile, int language) {
+Progress::Report Progress::read(int profile, Language language) {
     Report r;
     r.name = Profiles::displayName(profile, language);
     for (int n = 1; n <= CustomVar::kGameCount; ++n)
@@ -95,35 +69,37 @@ Progress::Report Progress::read(int profile, int language) {
     return r;
 }
 
-std::string Progress::text(const Report& r, int language) {
-    const bool en = language == 1;
+const char* Progress::stateName(int state, Language language) {
+    static constexpr words::Key kStates[3] = {"progress.locked", "progress.opened", "progress.won"};
+    return Words::text(kStates[std::clamp(state, 0, 2)], language).c_str();
+}
+
+std::string Progress::text(const Report& r, Language language) {
+    const auto say = [language](words::Key key) { return Words::text(key, language).c_str(); };
     std::string out;
     char line[160];
-    std::snprintf(line, sizeof line, en ? "Progress of %s\n" : "Kemajuan %s\n", r.name.c_str());
-    out += line;
-    std::snprintf(line, sizeof line, en ? "Stars: %d\n" : "Bintang: %d\n", r.stars);
-    out += line;
-    std::snprintf(line, sizeof line,
-                  en ? "Games: %d of %d opened, %d won\n" : "Permainan: %d dari %d terbuka, %d menang\n",
-                  r.gamesOpened(), CustomVar::kGameCount, r.gamesWon());
-    out += line;
-    static constexpr Names kStates[3] = {{"terkunci", "locked"}, {"terbuka", "opened"}, {"menang", "won"}};
+    const auto add = [&out, &line] { out.append(line).append("\n"); };
+    std::snprintf(line, sizeof line, say("progress.title"), r.name.c_str());
+    add();
+    std::snprintf(line, sizeof line, say("progress.stars"), r.stars);
+    add();
+    std::snprintf(line, sizeof line, say("progress.games"), r.gamesOpened(), CustomVar::kGameCount,
+                  r.gamesWon());
+    add();
     for (int n = 1; n <= CustomVar::kGameCount; ++n) {
-        std::snprintf(line, sizeof line, "  %2d. %-22s %s\n", n, gameName(n, language),
-                      pick(kStates[r.games[size_t(n - 1)]], language));
-        out += line;
+        std::snprintf(line, sizeof line, "  %2d. %-22s %s", n, gameName(n, language),
+                      stateName(r.games[size_t(n - 1)], language));
+        add();
     }
-    std::snprintf(line, sizeof line,
-                  en ? "Lessons visited: %d of %d\n" : "Pelajaran dikunjungi: %d dari %d\n", r.lessonCount(),
-                  kLessonCount);
-    out += line;
+    std::snprintf(line, sizeof line, say("progress.lessons_of"), r.lessonCount(), kLessonCount);
+    add();
     for (int n = 1; n <= kLessonCount; ++n) {
-        std::snprintf(line, sizeof line, "  %d. %-36s %s\n", n, lessonName(n, language),
-                      r.lessonsSeen & (1 << (n - 1)) ? (en ? "visited" : "dikunjungi") : "-");
-        out += line;
+        std::snprintf(line, sizeof line, "  %d. %-36s %s", n, lessonName(n, language),
+                      r.lessonsSeen & (1 << (n - 1)) ? say("progress.visited") : "-");
+        add();
     }
-    std::snprintf(line, sizeof line, en ? "Cards made: %d\n" : "Kartu dibuat: %d\n", r.cards);
-    out += line;
+    std::snprintf(line, sizeof line, say("progress.cards"), r.cards);
+    add();
     return out;
 }
 

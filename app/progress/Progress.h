@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/CustomVar.h"
+#include "words/WordsTable.h"
 
 class Progress {
 public:
@@ -24,9 +25,9 @@ public:
     };
 
     // The report of profile n (its name in that language).
-    static Report read(int profile, int language);
+    static Report read(int profile, Language language);
     // The same as plain text, one line per fact, in that language.
-    static std::string text(const Report& report, int language);
+    static std::string text(const Report& report, Language language);
 
     // The lesson (1..7) was shown to the current profile.
     static void markLessonSeen(int lesson);
@@ -37,6 +38,8 @@ public:
     static void markCardNotSaved();
 
     // Names the panel and the text share.
-    static const char* gameName(int game, int language);
-    static const char* lessonName(int lesson, int language);
+    static const char* gameName(int game, Language language);
+    static const char* lessonName(int lesson, Language language);
+    // 0 locked, 1 opened, 2 won.
+    static const char* stateName(int state, Language language);
 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/GlobalVar.h"
+#include "app/words/Words.h"
 #include "eng/sprite/SpriteFrameCache.h"
 
 namespace {
@@ -122,9 +123,5 @@ void OrvikRes::initButton(eng::MenuItemSprite* item, const char* image, ButtonCa
 }
 
 std::string OrvikRes::localized(const char* name) {
-    std::string s(name);
-    if (GlobalVar::language != 1) return s;
-    const size_t slash = s.rfind('/');
-    s.insert(slash == std::string::npos ? 0 : slash + 1, "EN_");
-    return s;
+    return Words::picture(name, GlobalVar::language);
 }

@@ -43,7 +43,7 @@ public:
     static void initButton(eng::MenuItemSprite* item, const char* image, ButtonCallback callback,
                            int code = 0, bool fromFile = false);
 
-    // Pack frame names or file paths for the current language: "EN_" before the last path
-    // component when GlobalVar::language is 1.
+    // Pack frame names or file paths for the current language: the language's prefix before the
+    // last path component ("EN_" in English, none in Indonesian).
     static std::string localized(const char* name);
 };

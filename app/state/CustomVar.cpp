@@ -6,6 +6,7 @@
 #include "app/GlobalVar.h"
 #include "app/audio/OrvikAudio.h"
 #include "app/profiles/Profiles.h"
+#include "app/words/Words.h"
 #include "eng/core/Log.h"
 #include "eng/storage/Records.h"
 
@@ -88,7 +89,8 @@ void CustomVar::recordWin() {
 
 unsigned CustomVar::playVoiceSFX(const char* name) {
     char path[1024];
-    std::snprintf(path, sizeof path, "sfx/voices_id/%s", name);
+    // The prompts are the first language's recordings in every language.
+    std::snprintf(path, sizeof path, "%s/%s", Words::voiceFolder(Words::of(0)).c_str(), name);
     return OrvikAudio::playEffect(path, false);
 }
 

@@ -1,13 +1,14 @@
 #include "app/CustomVar.h"
 #include "app/GlobalVar.h"
+#include "app/words/Words.h"
 
 eng::Size GlobalVar::winSize;
 eng::Size GlobalVar::relativeSize;
-int GlobalVar::language = 0;
+Language GlobalVar::language = Language::Indonesian;
 int GlobalVar::resultsGame = 0;
 int GlobalVar::resultsType = 0;
 
-int GlobalVar::getLanguage() {
-    language = CustomVar::getLanguage();
+Language GlobalVar::getLanguage() {
+    language = Words::of(CustomVar::getLanguage());
     return language;
 }

@@ -13,12 +13,12 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "BenchDevice.h"
 #include "eng/render/RenderDevice.h"
 #include "eng/scene/RenderContext.h"
 #include "eng/sprite/Sprite.h"
@@ -26,8 +26,7 @@
 namespace {
 
 using namespace eng;
-
-constexpr int kW = 1366, kH = 768;
+using namespace bench;
 
 // A 1024 x 1024 atlas of 24 soft discs (alpha edges), and an opaque screen-sized background.
 struct Pictures {
@@ -142,18 +141,6 @@ SDL_Texture* rawTexture(SDL_Renderer* r, const Image& img, SDL_BlendMode blend) 
     return t;
 }
 
-// Waits for the drawing to finish (a one-pixel read) so that frame times include the GPU's work.
-void sync(SDL_Renderer* r) {
-    uint32_t px;
-    SDL_Rect one{0, 0, 1, 1};
-    SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_ARGB8888, &px, 4);
-}
-
-using Clock = std::chrono::steady_clock;
-double seconds(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double>(b - a).count();
-}
-
 void drawOurs(RenderDevice& device, Node& root) {
     device.beginFrame({20, 30, 40, 255});
     RenderContext ctx(device.renderer());
@@ -181,32 +168,11 @@ void drawRaw(SDL_Renderer* r, RawTextures& t, const std::vector<RawQuad>& quads)
     SDL_RenderFlush(r);
 }
 
-// Whole frame time; `submit` gets the part spent issuing the draws (CPU only).
-template <typename Draw>
-double timedFrame(SDL_Renderer* r, Draw draw, double& submit) {
-    const auto t0 = Clock::now();
-    draw();
-    submit += seconds(t0, Clock::now());
-    sync(r);
-    SDL_RenderPresent(r);
-    return seconds(t0, Clock::now());
-}
-
-std::vector<uint8_t> frontPixels(SDL_Renderer* r) {
-    std::vector<uint8_t> px(size_t(kW) * kH * 4);
-    SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), kW * 4);
-    return px;
-}
-
 // Ours and raw frames interleaved, so that both see the same machine state.
 void drawBench(benchmark::State& state, bool window, Kind kind) {
     const int n = int(state.range(0));
-    auto device = RenderDevice::create(
-        {.width = kW, .height = kH, .headless = !window, .vsync = false, .title = "bench_draw"});
-    if (!device || device->isHeadless() == window) {
-        state.SkipWithError(window ? "no window (run under xvfb-run -a)" : "no offscreen device");
-        return;
-    }
+    auto device = openDevice(state, window, "bench_draw");
+    if (!device) return;
     static Pictures pics = makePictures();
     Scene scene = makeScene(pics, kind, n);
     auto* r = static_cast<SDL_Renderer*>(device->nativeRenderer());
@@ -219,34 +185,10 @@ void drawBench(benchmark::State& state, bool window, Kind kind) {
 
     auto ours = [&] { drawOurs(*device, *scene.root); };
     auto raw = [&] { drawRaw(r, tex, scene.raw); };
-    if (!window) {  // both frames are still in the surface after presenting
-        ours();
-        const auto a = frontPixels(r);
-        raw();
-        const auto b = frontPixels(r);
-        size_t differing = 0;
-        for (size_t i = 0; i < a.size(); i += 4) differing += std::memcmp(&a[i], &b[i], 4) != 0;
-        state.counters["differing_px"] = double(differing);
-    }
-    double oursT = 0, rawT = 0, oursSubmit = 0, rawSubmit = 0;
-    for (int i = 0; i < 3; ++i) {  // warm up: textures created, caches filled
-        timedFrame(r, ours, oursSubmit);
-        timedFrame(r, raw, rawSubmit);
-    }
-    oursSubmit = rawSubmit = 0;
-    int64_t frames = 0;
-    for (auto _ : state) {
-        oursT += timedFrame(r, ours, oursSubmit);
-        rawT += timedFrame(r, raw, rawSubmit);
-        ++frames;
-    }
+    if (!window) state.counters["differing_px"] = double(differingPixels(r, ours, raw));
+    interleave(state, r, ours, raw, [] {});
     SDL_DestroyTexture(tex.background);
     SDL_DestroyTexture(tex.atlas);
-    state.counters["ours_ms"] = oursT / double(frames) * 1e3;
-    state.counters["raw_ms"] = rawT / double(frames) * 1e3;
-    state.counters["ratio"] = oursT / rawT;
-    // Issuing the draws alone (CPU): where the node tree's own cost shows.
-    state.counters["submit_ratio"] = oursSubmit / rawSubmit;
     state.SetLabel(info.name ? info.name : "");
 }
 
@@ -273,20 +215,14 @@ const bool registered = [] {
 
 }  // namespace
 
-BENCHMARK_MAIN();
-
 namespace {
 
 // Handing a decoded atlas to the renderer: the texture made and the pixels uploaded (a draw and a
 // flush make the driver really take them). This is what a pack's turn on the splash costs.
 void uploadBench(benchmark::State& state, bool window) {
     const int h = int(state.range(0));
-    auto device = RenderDevice::create(
-        {.width = kW, .height = kH, .headless = !window, .vsync = false, .title = "bench_upload"});
-    if (!device || device->isHeadless() == window) {
-        state.SkipWithError(window ? "no window (run under xvfb-run -a)" : "no offscreen device");
-        return;
-    }
+    auto device = openDevice(state, window, "bench_upload");
+    if (!device) return;
     Image img = Image::blank(2048, h);
     for (size_t i = 0; i < img.pixels.size(); ++i) img.pixels[i] = uint8_t(i * 2654435761u >> 24);
     auto* r = static_cast<SDL_Renderer*>(device->nativeRenderer());
@@ -306,12 +242,8 @@ void uploadBench(benchmark::State& state, bool window) {
 // The same atlas made ahead a frame's share at a time, as the splash does while its logo plays
 // (a 4 ms share): the slowest share and the pack's turn afterwards are what a frame pays.
 void aheadBench(benchmark::State& state, bool window) {
-    auto device = RenderDevice::create(
-        {.width = kW, .height = kH, .headless = !window, .vsync = false, .title = "bench_ahead"});
-    if (!device || device->isHeadless() == window) {
-        state.SkipWithError(window ? "no window (run under xvfb-run -a)" : "no offscreen device");
-        return;
-    }
+    auto device = openDevice(state, window, "bench_ahead");
+    if (!device) return;
     Image img = Image::blank(2048, 2048);
     for (size_t i = 0; i < img.pixels.size(); ++i) img.pixels[i] = uint8_t(i * 2654435761u >> 24);
     auto* r = static_cast<SDL_Renderer*>(device->nativeRenderer());
@@ -372,3 +304,16 @@ BENCHMARK(BM_UploadAtlasOffscreen)->Arg(850)->Arg(2048)->Unit(benchmark::kMillis
 BENCHMARK(BM_UploadAtlasWindow)->Arg(850)->Arg(2048)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AtlasAheadOffscreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AtlasAheadWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A case refused for the wrong device fails the run. The video subsystem stays up for the whole
+// run: taken down after one case's window and brought up again for the next, it came back on
+// another video driver (the second window fell back to offscreen drawing).
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return bench::wrongDevice() ? 1 : 0;
+}

@@ -11,6 +11,7 @@
 #include "app/profiles/Profiles.h"
 #include "app/progress/Progress.h"
 #include "app/res/OrvikRes.h"
+#include "app/words/Words.h"
 #include "eng/action/Actions.h"
 #include "eng/core/Files.h"
 #include "eng/core/Log.h"
@@ -25,11 +26,6 @@ using namespace eng::act;
 
 const eng::Color3B SceneEditKartuLebaran::kColours[kColourCount] = {
     {255, 255, 255}, {174, 10, 0}, {133, 199, 31}, {65, 142, 152}, {58, 34, 68}, {255, 96, 5}, {255, 182, 18},
-};
-
-const char* const SceneEditKartuLebaran::kNotSavedText[2] = {
-    "Ups, kartunya belum tersimpan. Minta bantuan orang tua, lalu coba lagi ya!",
-    "Oops, the card was not saved. Ask a grown-up for help, then try again!",
 };
 
 int SceneEditKartuLebaran::counter_ = 1;
@@ -294,9 +290,8 @@ void SceneEditKartuLebaran::ButtonDownloadCallback(eng::MenuItem*) {
 
 void SceneEditKartuLebaran::showNotSaved() {
     if (!notSavedLabel) {
-        auto label =
-            eng::Label::createWithTTF(kNotSavedText[GlobalVar::language == 1 ? 1 : 0], "fonts/Hobo Std.ttf",
-                                      24, {1000, 40}, eng::HAlign::Center, eng::VAlign::Center);
+        auto label = eng::Label::createWithTTF(word("cards.not_saved"), "fonts/Hobo Std.ttf", 24, {1000, 40},
+                                               eng::HAlign::Center, eng::VAlign::Center);
         label->setTextColor({255, 255, 255, 255});
         label->enableOutline({127, 30, 2, 255}, 3);
         label->setName("cardNotSaved");

@@ -25,8 +25,7 @@ public:
     static const eng::Color3B kColours[kColourCount];
     // The record holding the number of the next saved card.
     static constexpr const char* kCounterKey = keys::kCardCounter;
-    // What the child reads (Indonesian, English) when a card could not be written, and how long.
-    static const char* const kNotSavedText[2];
+    // How long the child reads that a card could not be written.
     static constexpr float kNotSavedSeconds = 4;
 
     // How the frame treats this screen: its name, banner, native ad and fade when leaving.

@@ -10,6 +10,7 @@
 
 namespace eng {
 class Label;
+class RenderContext;
 class MenuItem;
 class MenuItemSprite;
 class Sprite;
@@ -53,6 +54,8 @@ public:
 
     bool frozen = false;
     int nextScene = 0;  // 0 main menu, 1 card editor
+    // Pictures under opaque ones are left out where they are covered (off: drawn whole, to compare).
+    bool leaveOutCovered = true;
 
     int cardCount = 15;
     float cardMargin = 161;
@@ -63,11 +66,16 @@ public:
     std::vector<const char*> meanings;
     std::vector<sKartu> cards;
 
+    eng::Sprite* background = nullptr;
     eng::Sprite* listPanel = nullptr;
     eng::Sprite* title = nullptr;
     eng::Sprite* leftMarker = nullptr;
     eng::Sprite* rightMarker = nullptr;
     eng::MenuItemSprite* backButton = nullptr;
+
+    // Before drawing: the background's part under the resting band and the band's parts under the
+    // cards are not drawn, each from where the pictures are in this frame.
+    void visit(eng::RenderContext& ctx) override;
 
 private:
     void buildCard(int index);

@@ -10,6 +10,7 @@
 #include "app/ads/OrvikAds.h"
 #include "app/frame/SceneFrame.h"
 #include "app/res/OrvikRes.h"
+#include "app/words/Words.h"
 #include "eng/action/Actions.h"
 #include "eng/particles/ParticleSystem.h"
 #include "scenes/games/GameKit.h"
@@ -97,7 +98,7 @@ bool SceneBermain16::init() {
 
     put("SceneBermain16/PanelBermain16.png", o + 512, 125, 2);
     char text[64];
-    std::snprintf(text, sizeof text, "Selamat Hari Raya Idul Fitri %d Hijriah", getHijriyahYear());
+    std::snprintf(text, sizeof text, word("game16.eid_year").c_str(), getHijriyahYear());
     auto label = eng::Label::create(text, "fonts/Hobo Std.ttf", 35);
     label->setTextColor({41, 88, 17, 255});
     label->setPosition(o + 512, 147);

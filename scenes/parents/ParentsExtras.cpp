@@ -9,6 +9,7 @@
 #include "app/profiles/Profiles.h"
 #include "app/progress/Progress.h"
 #include "app/res/OrvikRes.h"
+#include "app/words/Words.h"
 #include "eng/action/Actions.h"
 #include "eng/menu/Menu.h"
 #include "eng/ui/Label.h"
@@ -29,10 +30,6 @@ constexpr eng::Color4B kBrownDeep{91, 58, 34, 255};
 constexpr eng::Color4B kRefused{200, 40, 30, 255};
 // The panel of both overlays: its size in the picture, centred on the page.
 constexpr float kPanelTop = 704, kPanelRight = 982;
-
-const char* words(const char* id, const char* en) {
-    return GlobalVar::language == 1 ? en : id;
-}
 
 std::string avatarPicture(int avatar) {
     return "Profiles/Avatar" + std::to_string(avatar) + ".png";
@@ -179,18 +176,18 @@ eng::Ref<ProgressPanel> ProgressPanel::create(float offset) {
     auto p = std::make_shared<ProgressPanel>();
     p->setName("progress");
     p->build(offset);
-    const int lang = GlobalVar::language;
+    const Language lang = GlobalVar::language;
     const Progress::Report r = Progress::read(Profiles::current(), lang);
     const float left = 86 + offset;
 
-    auto title = heading(words("Kemajuan ", "Progress of ") + r.name, 36);
+    char titleText[120];
+    std::snprintf(titleText, sizeof titleText, word("progress.title").c_str(), r.name.c_str());
+    auto title = heading(titleText, 36);
     title->setPosition(512 + offset, 655);
     p->addChild(title);
     char summary[200];
-    std::snprintf(summary, sizeof summary,
-                  words("Bintang: %d     Permainan: %d dari %d terbuka, %d menang     Kartu dibuat: %d",
-                        "Stars: %d     Games: %d of %d opened, %d won     Cards made: %d"),
-                  r.stars, r.gamesOpened(), CustomVar::kGameCount, r.gamesWon(), r.cards);
+    std::snprintf(summary, sizeof summary, word("progress.summary").c_str(), r.stars, r.gamesOpened(),
+                  CustomVar::kGameCount, r.gamesWon(), r.cards);
     auto sum = line(summary, 24, kBrownDeep, eng::HAlign::Center);
     sum->setPosition(512 + offset, 605);
     p->addChild(sum);
@@ -213,8 +210,7 @@ eng::Ref<ProgressPanel> ProgressPanel::create(float offset) {
         p->addChild(name);
     }
     char lessons[120];
-    std::snprintf(lessons, sizeof lessons,
-                  words("Pelajaran dikunjungi: %d dari 7", "Lessons visited: %d of 7"), r.lessonCount());
+    std::snprintf(lessons, sizeof lessons, word("progress.lessons").c_str(), r.lessonCount());
     auto lessonsHead = line(lessons, 24, kBrownDeep, eng::HAlign::Center);
     lessonsHead->setPosition(512 + offset, 262);
     p->addChild(lessonsHead);
@@ -230,7 +226,8 @@ eng::Ref<ProgressPanel> ProgressPanel::create(float offset) {
         p->addChild(name);
     }
     // What the marks mean, where the lessons' second column leaves a row.
-    const char* legend[3] = {words("terkunci", "locked"), words("terbuka", "opened"), words("menang", "won")};
+    const char* legend[3] = {Progress::stateName(0, lang), Progress::stateName(1, lang),
+                             Progress::stateName(2, lang)};
     for (int s = 0; s < 3; ++s) {
         const float x = 512 + offset + 440 - 150.f * float(2 - s) - 100;
         auto mark = OrvikRes::createSprite(kMarks[s]);
@@ -250,9 +247,10 @@ eng::Ref<ProfileChooser> ProfileChooser::create(float offset) {
     auto c = std::make_shared<ProfileChooser>();
     c->setName("profiles");
     eng::Menu* menu = c->build(offset);
-    const int lang = GlobalVar::language, count = Profiles::count(), me = Profiles::current();
+    const Language lang = GlobalVar::language;
+    const int count = Profiles::count(), me = Profiles::current();
 
-    auto title = heading(words("Pilih anak", "Choose a child"), 36);
+    auto title = heading(word("child.choose"), 36);
     title->setPosition(512 + offset, 655);
     c->addChild(title);
 
@@ -355,13 +353,12 @@ void ProfileChooser::refreshField() {
     if (mode_ == Mode::None) {
         field->setString(Profiles::displayName(Profiles::current(), GlobalVar::language));
         message->setTextColor(kBrownDeep);
-        message->setString(words("Ketuk + untuk anak baru, pensil untuk ganti nama",
-                                 "Tap + for a new child, the pencil to rename"));
+        message->setString(word("child.hint"));
         return;
     }
     field->setString(typed_ + "_");
     message->setTextColor(kBrownDeep);
-    message->setString(words("Ketik nama, lalu tekan Enter", "Type a name, then press Enter"));
+    message->setString(word("child.type"));
 }
 
 bool ProfileChooser::confirm() {
@@ -370,9 +367,7 @@ bool ProfileChooser::confirm() {
     const bool taken = owner != 0 && !(mode_ == Mode::Renaming && owner == Profiles::current());
     if (!name || taken) {
         message->setTextColor(kRefused);
-        message->setString(
-            taken ? words("Nama itu sudah dipakai", "That name is taken")
-                  : words("Nama: 1 sampai 12 huruf atau angka", "A name: 1 to 12 letters or digits"));
+        message->setString(word(taken ? words::Key("child.taken") : words::Key("child.bad_name")));
         return false;
     }
     if (mode_ == Mode::Adding) {

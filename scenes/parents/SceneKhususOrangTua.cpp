@@ -4,6 +4,7 @@
 #include "app/audio/OrvikAudio.h"
 #include "app/frame/SceneFrame.h"
 #include "app/res/OrvikRes.h"
+#include "app/words/Words.h"
 #include "eng/action/Actions.h"
 #include "eng/menu/Menu.h"
 #include "eng/storage/Records.h"
@@ -28,12 +29,6 @@ eng::Ref<eng::Sequence> squeeze() {
 eng::Ref<eng::Scene> SceneKhususOrangTua::scene() {
     return frame::makeScene<SceneKhususOrangTua>();
 }
-
-const char* const SceneKhususOrangTua::kUnsavedText[2] = {
-    "Sebagian kemajuan terakhir tidak sempat tersimpan: penyimpanan penuh atau sedang dipakai. "
-    "Mohon sediakan ruang kosong.",
-    "Some of the last progress could not be saved: the disk was full or busy. Please make some room on it.",
-};
 
 bool SceneKhususOrangTua::init() {
     if (!Layer::init()) return false;
@@ -115,9 +110,8 @@ bool SceneKhususOrangTua::init() {
 void SceneKhususOrangTua::showUnsavedNotice() {
     auto& records = eng::Records::instance();
     if (!records.unsavedAtLastExit()) return;
-    auto notice =
-        eng::Label::createWithTTF(kUnsavedText[GlobalVar::language == 1 ? 1 : 0], "fonts/Hobo Std.ttf", 20,
-                                  {760, 56}, eng::HAlign::Center, eng::VAlign::Center);
+    auto notice = eng::Label::createWithTTF(word("parents.unsaved"), "fonts/Hobo Std.ttf", 20, {760, 56},
+                                            eng::HAlign::Center, eng::VAlign::Center);
     notice->setTextColor({255, 255, 255, 255});
     notice->enableOutline({127, 30, 2, 255}, 3);
     notice->setName("unsavedNotice");

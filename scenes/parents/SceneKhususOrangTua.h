@@ -35,10 +35,6 @@ public:
     void ButtonCloseCallback(eng::MenuItem* sender);
     void ButtonMusikCallback(eng::MenuItem* sender);
 
-    // What the parents read (Indonesian, English) when the last run ended with progress it could
-    // not store; shown on this page once.
-    static const char* const kUnsavedText[2];
-
     // The switch's pictures: music on, music off.
     static constexpr int kMusicOn = 0, kMusicOff = 1;
 
@@ -54,6 +50,7 @@ public:
     eng::MenuItemSprite* closeButton = nullptr;
     eng::MenuItemToggle* musicSwitch = nullptr;
     eng::Label* versionLabel = nullptr;
+    // What the parents read when the last run ended with progress it could not store; shown once.
     eng::Label* unsavedNotice = nullptr;  // only when there is something to tell
     // The child in use, progress and captions.
     parents::Extras* extras = nullptr;

@@ -4,6 +4,7 @@
 #include "app/audio/OrvikAudio.h"
 #include "app/frame/SceneFrame.h"
 #include "app/settings/Settings.h"
+#include "app/words/Words.h"
 #include "eng/director/Director.h"
 #include "scenes/shell/SceneMenu.h"
 
@@ -11,8 +12,8 @@ eng::Ref<eng::Scene> SceneMore::scene() {
     return frame::makeScene<SceneMore>();
 }
 
-std::string SceneMore::addressFor(int language) {
-    return Settings::text("apps_site_base") + (language == 1 ? kEnglishPath : kPath);
+std::string SceneMore::addressFor(Language language) {
+    return Settings::text("apps_site_base") + Words::sitePath(language);
 }
 
 bool SceneMore::init() {
@@ -25,7 +26,7 @@ bool SceneMore::init() {
     pageLoaded = false;
 
     parents::WebPageLook look;
-    look.header = GlobalVar::language == 1 ? "SceneMore/ENHeader.png" : "SceneMore/IDHeader.png";
+    look.header = Words::siteHeader(GlobalVar::language);
     look.spinner = "SceneMore/loading.png";
     look.spinnerScale = 0.5f;
     parents::buildWebPage(this, look, &SceneMore::buttonSkipCallback, &SceneMore::buttonHomeCallback);

@@ -4,23 +4,20 @@
 
 #include <string>
 #include "app/frame/SceneFrame.h"
+#include "app/words/Words.h"
 
 #include "eng/director/Scene.h"
 #include "scenes/parents/WebPageFrame.h"
 
 class SceneMore : public eng::Layer {
 public:
-    // Paths on the apps site, Indonesian and English.
-    static constexpr const char* kPath = "/brand/kelvara";
-    static constexpr const char* kEnglishPath = "/brand/kelvara-family?lang=en";
-
     // How the frame treats this screen: its name, banner, native ad and fade when leaving.
     static constexpr SceneTraits kRow{"SceneMore", BannerAtInit::Hide, false, 0.25f};
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 
-    // The address of the page in a language (0 Indonesian, 1 English).
-    static std::string addressFor(int language);
+    // The address of the page in a language.
+    static std::string addressFor(Language language);
 
     virtual void buttonSkipCallback(eng::MenuItem* sender);
     virtual void buttonHomeCallback(eng::MenuItem* sender);

@@ -5,6 +5,7 @@
 #include "app/frame/SceneFrame.h"
 #include "app/res/OrvikRes.h"
 #include "app/settings/Settings.h"
+#include "app/words/Words.h"
 #include "eng/action/Actions.h"
 #include "eng/director/Director.h"
 #include "eng/menu/Menu.h"
@@ -92,9 +93,8 @@ bool ScenePromo::init() {
     code->setTextColor({63, 33, 33, 255});
     code->setPosition(758 + offset, 234 + oy);
     codeLabel = add(code);
-    auto price =
-        eng::Label::createWithTTF(Settings::text(GlobalVar::language == 1 ? "price_promo_en" : "price_promo"),
-                                  font, 45, {310, 50}, eng::HAlign::Left, eng::VAlign::Center);
+    auto price = eng::Label::createWithTTF(Settings::text(Words::setting("price_promo", GlobalVar::language)),
+                                           font, 45, {310, 50}, eng::HAlign::Left, eng::VAlign::Center);
     price->setTextColor({0, 173, 249, 255});
     price->setPosition(330 + offset, 420 + oy);
     priceLabel = add(price);

@@ -6,6 +6,7 @@
 #include "app/GlobalVar.h"
 #include "app/audio/OrvikAudio.h"
 #include "app/res/OrvikRes.h"
+#include "app/words/Words.h"
 #include "eng/core/Program.h"
 #include "eng/director/Director.h"
 #include "eng/net/HttpClient.h"
@@ -108,9 +109,9 @@ void WebPageFrame::showFailure() {
     showLoading();
     // Set up to play offline, the page was never asked for: say so rather than blame the network.
     if (eng::isOffline())
-        eng::Platform::messageBox(kOfflineTitle, kOfflineText);
+        eng::Platform::messageBox(word("web.offline_title"), word("web.offline_text"));
     else
-        eng::Platform::messageBox(kFailureTitle, kFailureText);
+        eng::Platform::messageBox(word("web.failed_title"), word("web.failed_text"));
 }
 
 bool WebPageFrame::beginClose() {

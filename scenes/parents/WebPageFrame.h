@@ -32,16 +32,6 @@ struct WebPageHandlers {
 
 class WebPageFrame {
 public:
-    // Title and text of the message box shown when a page cannot be loaded.
-    static constexpr const char* kFailureTitle = "Connection Failed";
-    static constexpr const char* kFailureText =
-        "Could not connect to server.\nCheck your internet connection";
-    // The same when the game is set to play offline, in both languages.
-    static constexpr const char* kOfflineTitle = "Offline";
-    static constexpr const char* kOfflineText =
-        "This game is set to play offline: web pages are not loaded.\n"
-        "Permainan ini diatur tanpa internet: halaman web tidak dimuat.";
-
     // Builds everything on the layer in the order white page, buttons, header, web view, spinner.
     void build(eng::Layer* layer, const WebPageLook& look, WebPageHandlers handlers);
 

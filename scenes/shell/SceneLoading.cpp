@@ -7,6 +7,7 @@
 #include "app/profiles/Profiles.h"
 #include "app/res/OrvikRes.h"
 #include "app/state/RecordKeys.h"
+#include "app/words/Words.h"
 #include "eng/action/Actions.h"
 #include "eng/skeleton/SkeletonAnimation.h"
 #include "eng/storage/Records.h"
@@ -26,7 +27,7 @@ bool SceneLoading::init() {
     frame::initLayer(this);
     offset_ = GlobalVar::relativeSize.width;
     const float oy = GlobalVar::relativeSize.height;
-    GlobalVar::language = CustomVar::getLanguage();
+    GlobalVar::language = Words::of(CustomVar::getLanguage());
     frozen = false;
     nextScene = 0;
 

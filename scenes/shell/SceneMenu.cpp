@@ -8,6 +8,7 @@
 #include "app/audio/OrvikAudio.h"
 #include "app/frame/SceneFrame.h"
 #include "app/res/OrvikRes.h"
+#include "app/words/Words.h"
 #include "eng/action/Actions.h"
 #include "eng/core/Log.h"
 #include "eng/core/Random.h"
@@ -92,8 +93,8 @@ bool SceneMenu::init() {
     cards_ = addButton(OrvikRes::localized("SceneMenu/ButtonKartuLebaran.png").c_str(),
                        &SceneMenu::ButtonUcapanCb, {512 + offset_, 59});
     // The language button shows the language in force.
-    addButton(GlobalVar::language == 0 ? "SceneMenu/ButtonID.png" : "SceneMenu/ButtonEN.png",
-              &SceneMenu::ButtonBahasCb, {1024 + 2 * offset_ - 78, 72});
+    addButton(Words::button(GlobalVar::language).c_str(), &SceneMenu::ButtonBahasCb,
+              {1024 + 2 * offset_ - 78, 72});
 
     shell::addStarCounter(starPanel_, CustomVar::getUserXp());
     OrvikInternalAds::addSideAds(this, {947 + 2 * offset_, 600}, 99, 1);
@@ -101,7 +102,7 @@ bool SceneMenu::init() {
     GlobalVar::getLanguage();
     auto promo = eng::SkeletonAnimation::createWithJsonFile(
         "internal/data/ScenePromo/ButtonPromo.json", "internal/data/ScenePromo/ButtonPromo.atlas", 0.8f);
-    promo->setAnimation(0, GlobalVar::language == 0 ? "Idle_ID" : "Idle_EN", true);
+    promo->setAnimation(0, Words::promoAnimation(GlobalVar::language), true);
     promo->setPosition(starPanel_->getPosition() + eng::Vec2{52, -220});
     promo->setName("promo");
     promo_ = add(promo, 1);
@@ -235,9 +236,7 @@ void SceneMenu::showExit(bool show) {
             OrvikInternalAds::shouldShowExitAds = true;
             nextScene = 3;
             playClosing();
-        } else if (OrvikInternalAds::isAdLoaded(GlobalVar::language == 1
-                                                    ? OrvikInternalAds::kExitAdIdEnglish
-                                                    : OrvikInternalAds::kExitAdIdIndonesian)) {
+        } else if (OrvikInternalAds::isAdLoaded(Words::exitAd(GlobalVar::language))) {
             frozen = true;
             exitState = kExitAdMoving;
             menu_->setEnabled(false);
@@ -295,7 +294,7 @@ void SceneMenu::ButtonUcapanCb(eng::MenuItem*) {
 void SceneMenu::ButtonBahasCb(eng::MenuItem*) {
     if (frozen) return;
     // Stored now; it comes into force when the title screen plays again.
-    CustomVar::setLanguage(GlobalVar::language == 0 ? 1 : 0);
+    CustomVar::setLanguage(static_cast<int>(Words::next(GlobalVar::language)));
     leaveFor(6);
 }
 

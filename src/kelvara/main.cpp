@@ -8,6 +8,7 @@
 #include "app/launch/AppDelegate.h"
 #include "app/launch/CommandLine.h"
 #include "app/settings/Settings.h"
+#include "app/words/Words.h"
 #include "eng/core/Log.h"
 #include "eng/core/Program.h"
 #include "eng/harness/Launch.h"
@@ -55,7 +56,7 @@ std::string helpFooter(const PlayerOptions& o) {
            "/analytics.jsonl (none offline)\n"
            "\n"
            "In force now: fullscreen " +
-           yes(o.fullscreen) + ", lang " + (o.language == 1 ? "en" : "id") + ", mute " + yes(o.mute) +
+           yes(o.fullscreen) + ", lang " + Words::code(Words::of(o.language)) + ", mute " + yes(o.mute) +
            ", offline " + yes(o.offline) + ", kiosk " + yes(o.kiosk) + "\n";
 }
 

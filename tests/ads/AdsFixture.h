@@ -46,7 +46,7 @@ protected:
         eng::AudioEngine::instance().init(true);
         GlobalVar::winSize = {1366, 768};
         GlobalVar::relativeSize = {171, 0};
-        GlobalVar::language = 0;
+        GlobalVar::language = Language::Indonesian;
 
         ASSERT_TRUE(support::pointServersAt(server.url("")));
         installHost();

@@ -328,7 +328,7 @@ TEST_F(InternalAdsTest, ExitPromotionUsesTheLanguagesPictureAndItsInstallButtonO
     knownAd(6, 1, /*clickable=*/false);
     int closes = 0;
     for (int language : {0, 1}) {
-        GlobalVar::language = language;
+        GlobalVar::language = static_cast<Language>(language);
         auto l = eng::Layer::create();
         OrvikInternalAds::showExitAds(
             l.get(), [&](eng::MenuItem*) { ++closes; }, "PanelKecil.png", "ButtonClose.png");

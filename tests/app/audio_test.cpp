@@ -22,7 +22,7 @@ bool has(const std::string& line, const std::string& part) {
 TEST_F(Audio, PlainNameWinsInBothLanguages) {
     addAsset("sfx/touch.ogg");
     for (int lang : {0, 1}) {
-        GlobalVar::language = lang;
+        GlobalVar::language = static_cast<Language>(lang);
         OrvikAudio::playEffect("sfx/touch", false);
         EXPECT_TRUE(has(lastEffectLine(), R"("path":"sfx/touch.ogg")")) << lastEffectLine();
     }
@@ -38,9 +38,10 @@ TEST_F(Audio, MissingNameFallsBackToTheLanguageFolder) {
         {1, "sfx/doa_zakat1", "sfx/voices_en/doa_zakat1.ogg"},
         {0, "sfx/doa_zakat1", "sfx/voices_id/doa_zakat1.ogg"},
         {0, "sfx/niat_berpuasa1", "sfx/voices_id/niat_berpuasa1.ogg"},
+        {7, "sfx/doa_zakat1", "sfx/voices_id/doa_zakat1.ogg"},  // a language the table lacks is the first
     };
     for (const auto& c : cases) {
-        GlobalVar::language = c.language;
+        GlobalVar::language = static_cast<Language>(c.language);
         const unsigned id = OrvikAudio::playEffect(c.name, false);
         EXPECT_NE(id, OrvikAudio::kNoHandle);  // played (silence) whether or not the file exists
         EXPECT_TRUE(has(lastEffectLine(), std::string("\"path\":\"") + c.path + "\"")) << lastEffectLine();
@@ -54,7 +55,7 @@ TEST_F(Audio, EffectSwitchIsReadAtEveryCall) {
     EXPECT_TRUE(trace.events("effect").empty());
     eng::Records::instance().setBoolForKey("EFFECT", true);
     addAsset("sfx/voices_id/true1.ogg");
-    GlobalVar::language = 1;
+    GlobalVar::language = Language::English;
     EXPECT_NE(CustomVar::playVoiceSFX("true1"), 0xFFFFFFFFu);
     // Prompts are the Indonesian recordings in both languages.
     EXPECT_TRUE(has(lastEffectLine(), R"("path":"sfx/voices_id/true1.ogg")")) << lastEffectLine();

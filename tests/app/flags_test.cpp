@@ -250,9 +250,9 @@ TEST_F(FlagsJourney, ANewChildNamedOnTheCommandLineStartsFreshAndTheNextRunGoesO
     auto asked = launch({"--profile=Budi", "--captions"}, 17);
     ASSERT_GE(asked.size(), 3u);
     EXPECT_EQ(asked[2], "SceneInfoAwal") << "a new child is shown the first-run notice";
-    EXPECT_EQ(GlobalVar::language, 0);
+    EXPECT_EQ(GlobalVar::language, Language::Indonesian);
     EXPECT_TRUE(Captions::enabled());
-    EXPECT_EQ(Profiles::displayName(Profiles::current(), 0), "Budi");
+    EXPECT_EQ(Profiles::displayName(Profiles::current(), Language::Indonesian), "Budi");
 
     // Without the flags: the same child, captions as stored (off).
     asked = launch({}, 17);
@@ -263,6 +263,6 @@ TEST_F(FlagsJourney, ANewChildNamedOnTheCommandLineStartsFreshAndTheNextRunGoesO
     asked = launch({"--profile", "child 1"}, 17);
     ASSERT_GE(asked.size(), 3u);
     EXPECT_EQ(asked[2], "SceneMenu");
-    EXPECT_EQ(GlobalVar::language, 1);
+    EXPECT_EQ(GlobalVar::language, Language::English);
     EXPECT_EQ(Profiles::count(), 2);
 }

@@ -121,9 +121,9 @@ TEST(LayerCleanup, StopsTheLayerAndItsChildrenButNotGrandchildren) {
 }
 
 TEST(Localized, EnglishPrefixGoesBeforeTheLastComponent) {
-    GlobalVar::language = 1;
+    GlobalVar::language = Language::English;
     EXPECT_EQ(OrvikRes::localized("Title.png"), "EN_Title.png");
     EXPECT_EQ(OrvikRes::localized("SceneMenu/ButtonKartuLebaran.png"), "SceneMenu/EN_ButtonKartuLebaran.png");
-    GlobalVar::language = 0;
+    GlobalVar::language = Language::Indonesian;
     EXPECT_EQ(OrvikRes::localized("DialogExit/ButtonExit.png"), "DialogExit/ButtonExit.png");
 }

@@ -30,7 +30,7 @@ protected:
     }
     // The current child's sixteen game states, as the map reads them.
     std::vector<int> states() {
-        const auto games = Progress::read(Profiles::current(), 0).games;
+        const auto games = Progress::read(Profiles::current(), Language::Indonesian).games;
         return {games.begin(), games.end()};
     }
     static eng::Records& records() { return eng::Records::instance(); }
@@ -96,7 +96,7 @@ TEST_F(ProfilesTest, TwoChildrenKeepTheirOwnStarsGamesLanguageNoticeAndCards) {
     EXPECT_EQ(Profiles::current(), budi) << "the child picked last is the one a new run starts with";
     EXPECT_EQ(CustomVar::getUserXp(), 3);
     EXPECT_EQ(CustomVar::getState(2), 1);
-    EXPECT_EQ(Progress::read(budi, 0).cards, 1);
+    EXPECT_EQ(Progress::read(budi, Language::Indonesian).cards, 1);
 
     ASSERT_TRUE(Profiles::pick(1));
     EXPECT_EQ(CustomVar::getUserXp(), 1);
@@ -104,10 +104,10 @@ TEST_F(ProfilesTest, TwoChildrenKeepTheirOwnStarsGamesLanguageNoticeAndCards) {
     EXPECT_EQ(CustomVar::getState(2), 0);
     EXPECT_EQ(CustomVar::getLanguage(), 1);
     EXPECT_FALSE(records().getBoolForKey(Profiles::key("panelAwal"), true));
-    const auto first = Progress::read(1, 0);
+    const auto first = Progress::read(1, Language::Indonesian);
     EXPECT_EQ(first.lessonsSeen, 1 << 2);
     EXPECT_EQ(first.cards, 0);
-    EXPECT_EQ(Profiles::displayName(budi, 0), "Budi");
+    EXPECT_EQ(Profiles::displayName(budi, Language::Indonesian), "Budi");
     EXPECT_EQ(Profiles::avatar(budi), 2);
 }
 
@@ -125,11 +125,11 @@ TEST_F(ProfilesTest, AnOldDataFolderOpensAsTheFirstChildWithNothingLost) {
     EXPECT_EQ(Profiles::count(), 1);
     EXPECT_EQ(Profiles::current(), 1);
     EXPECT_EQ(CustomVar::getUserXp(), 9);
-    EXPECT_EQ(GlobalVar::getLanguage(), 1);
+    EXPECT_EQ(GlobalVar::getLanguage(), Language::English);
     std::vector<int> expected{2, 2, 2, 2, 1};
     expected.resize(16, 0);
     EXPECT_EQ(states(), expected);
-    const auto report = Progress::read(1, 1);
+    const auto report = Progress::read(1, Language::English);
     EXPECT_EQ(report.name, "Child 1");
     EXPECT_EQ(report.stars, 9);
     EXPECT_EQ(report.gamesOpened(), 5);
@@ -147,10 +147,11 @@ TEST_F(ProfilesTest, AnOldDataFolderOpensAsTheFirstChildWithNothingLost) {
     EXPECT_EQ(records().getIntegerForKey("state5", 0), 1);
     EXPECT_EQ(records().getIntegerForKey("photoCounter", 0), 4);
     EXPECT_FALSE(records().getBoolForKey("MUSIC", true));
-    EXPECT_EQ(Profiles::displayName(1, 0), "Sari");
+    EXPECT_EQ(Profiles::displayName(1, Language::Indonesian), "Sari");
     // The next card after the upgrade counts on from the old counter.
     Progress::markCardSaved();
-    EXPECT_EQ(Progress::read(1, 0).cards, 3);  // the counter already counted the card being saved
+    EXPECT_EQ(Progress::read(1, Language::Indonesian).cards,
+              3);  // the counter already counted the card being saved
 }
 
 TEST_F(ProfilesTest, NamesAreUniqueTheCountIsBoundedAndNothingBecomesAFile) {
@@ -181,7 +182,7 @@ TEST_F(ProfilesTest, DamagedProfileRecordsFallBackToSafeValues) {
     records().setIntegerForKey("profile2.name0", 0x2f2f2e2e);  // "..//"
     records().setIntegerForKey("profile2.nameLength", 4);
     records().setIntegerForKey("profile2.avatar", 99);
-    EXPECT_EQ(Profiles::displayName(2, 1), "Child 2");
+    EXPECT_EQ(Profiles::displayName(2, Language::English), "Child 2");
     EXPECT_EQ(Profiles::avatar(2), Profiles::kAvatarCount);
     records().setIntegerForKey("profileCurrent", 7);
     EXPECT_EQ(Profiles::current(), 1);
@@ -192,7 +193,7 @@ TEST_F(ProfilesTest, DamagedProfileRecordsFallBackToSafeValues) {
     // A state outside 0..2 reads as the nearest one; negative stars as none.
     records().setIntegerForKey("state1", 7);
     records().setIntegerForKey("userXp", -5);
-    const auto r = Progress::read(1, 0);
+    const auto r = Progress::read(1, Language::Indonesian);
     EXPECT_EQ(r.games[0], 2);
     EXPECT_EQ(r.stars, 0);
 }

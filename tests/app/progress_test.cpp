@@ -59,8 +59,8 @@ TEST_F(Progress, StarsAreNeverCappedAndSetUserXpStoresOtherValues) {
 
 TEST_F(Progress, LanguageRecordAndTheCopyInForceAreSeparate) {
     CustomVar::setLanguage(1);
-    EXPECT_EQ(GlobalVar::language, 0);
+    EXPECT_EQ(GlobalVar::language, Language::Indonesian);
     EXPECT_EQ(CustomVar::getLanguage(), 1);
-    EXPECT_EQ(GlobalVar::getLanguage(), 1);
-    EXPECT_EQ(GlobalVar::language, 1);
+    EXPECT_EQ(GlobalVar::getLanguage(), Language::English);
+    EXPECT_EQ(GlobalVar::language, Language::English);
 }

@@ -1,5 +1,5 @@
-// The words captions show: read from the voice scripts, found by the path the player was given,
-// and present for every voice the generator made.
+// The words captions show: a line's from the table of words, a recitation's from the prayer
+// texts, found by the path the player was given, and present for every voice the generator made.
 
 #include <gtest/gtest.h>
 
@@ -8,16 +8,11 @@
 
 #include "app/captions/Captions.h"
 #include "app/captions/VoiceScripts.h"
+#include "app/words/Words.h"
 #include "eng/core/Files.h"
 
 namespace {
 
-constexpr const char* kVoices =
-    "# comment\n"
-    "true1\tprompt\tnarrator\tPintar!\tClever!\n"
-    "short\trow\n"
-    "silent\tprompt\tnarrator\t\t\n"
-    "cowok_hai\tplain\tboy\tHai!\tHi!\n";
 constexpr const char* kPrayers = R"({"lessons": [{"number": 1, "title": {"id": "Niat", "en": "Intention"},
   "steps": [{"sound": "sfx/niat1", "latin": "Nawaitu", "meaning": {"id": "Aku berniat", "en": "I intend"}},
             {"latin": "no sound"}, 7]}, "junk"]})";
@@ -26,18 +21,19 @@ constexpr const char* kPrayers = R"({"lessons": [{"number": 1, "title": {"id": "
 
 TEST(VoiceScripts, FindWordsByEveryPathAVoiceIsPlayedUnder) {
     VoiceScripts s;
-    ASSERT_TRUE(s.load(kVoices, kPrayers));
+    ASSERT_TRUE(s.load(kPrayers));
     struct Case {
         const char* path;
         const char* words;  // null: nothing found
     } cases[] = {
         {"sfx/voices_id/true1.ogg", "Clever!"},
+        {"sfx/voices_en/true1.ogg", "Clever!"},
         {"sfx/voices_en/niat1.ogg", "Nawaitu"},
         {"sfx/voices_id/niat1.ogg", "Nawaitu"},
         {"sfx/cowok_hai.ogg", "Hi!"},
         {"sfx/touch.ogg", nullptr},
-        {"sfx/voices_id/short.ogg", nullptr},   // a row without its columns
-        {"sfx/voices_id/silent.ogg", nullptr},  // a row without words
+        {"sfx/voices_id/nobody.ogg", nullptr},  // a recording the table says nothing of
+        {"sfx/voices_xx/true1.ogg", nullptr},   // no language's folder
         {"sfx/voices_id/true1", nullptr},       // not a sound file
         {"", nullptr},
     };
@@ -48,13 +44,16 @@ TEST(VoiceScripts, FindWordsByEveryPathAVoiceIsPlayedUnder) {
             continue;
         }
         ASSERT_TRUE(found) << c.path;
-        EXPECT_EQ(found.step ? found.step->latin : found.words->in(1), c.words) << c.path;
+        EXPECT_EQ(found.step ? found.step->latin : *Words::find(found.line, Language::English), c.words)
+            << c.path;
     }
     const auto step = s.byPath("sfx/voices_en/niat1.ogg").step;
-    EXPECT_EQ(step->meaning.in(0), "Aku berniat");
+    EXPECT_EQ(step->meaning.in(Language::Indonesian), "Aku berniat");
+    EXPECT_EQ(step->meaning.in(static_cast<Language>(7)), "Aku berniat")
+        << "an unknown language reads as the first";
     EXPECT_EQ(step->lesson, 1);
     ASSERT_NE(s.lesson(1), nullptr);
-    EXPECT_EQ(s.lesson(1)->titleEn, "Intention");
+    EXPECT_EQ(s.lesson(1)->title.in(Language::English), "Intention");
     EXPECT_EQ(s.lesson(1)->steps.size(), 1u);
     EXPECT_EQ(s.lesson(2), nullptr);
 }
@@ -62,13 +61,12 @@ TEST(VoiceScripts, FindWordsByEveryPathAVoiceIsPlayedUnder) {
 TEST(VoiceScripts, MalformedScriptsGiveNoWordsRatherThanWrongOnes) {
     for (auto prayers : {"", "{", "[]", R"({"lessons": 3})", "\xff\xfe"}) {
         VoiceScripts s;
-        EXPECT_FALSE(s.load(kVoices, prayers)) << prayers;
+        EXPECT_FALSE(s.load(prayers)) << prayers;
         EXPECT_FALSE(s.loaded());
     }
     VoiceScripts s;
-    EXPECT_FALSE(s.load("", kPrayers)) << "no spoken lines at all";
-    const std::string huge(1 << 20, '\t');
-    EXPECT_FALSE(s.load(huge, kPrayers));
+    const std::string huge(1 << 20, '{');
+    EXPECT_FALSE(s.load(huge));
 }
 
 TEST(VoiceScripts, EveryGeneratedVoiceHasWordsInBothLanguages) {
@@ -79,7 +77,7 @@ TEST(VoiceScripts, EveryGeneratedVoiceHasWordsInBothLanguages) {
         ASSERT_TRUE(std::filesystem::is_directory(dir)) << dir;
         for (const auto& entry : std::filesystem::directory_iterator(dir)) {
             const std::string path = std::string(folder) + "/" + entry.path().filename().string();
-            for (int language : {0, 1}) {
+            for (Language language : {Language::Indonesian, Language::English}) {
                 const auto lines = Captions::linesFor(path, language);
                 EXPECT_FALSE(lines.empty()) << path << " has no caption";
                 EXPECT_TRUE(!lines.recitation || !lines.second.empty()) << path << " has no meaning";

@@ -1,6 +1,7 @@
 #include "eng/director/Director.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "eng/core/Log.h"
 #include "eng/core/Trace.h"
@@ -43,8 +44,20 @@ void Director::applyGeometry() {
     if (device_) device_->setDesignToPixels(scale_, offset_);
 }
 
+Director::Fit Director::fitFor(const Scene* scene) const {
+    const Size built = scene ? scene->getContentSize() : winSize_;
+    if (built.width <= 0 || built.height <= 0 ||
+        (std::abs(built.width - winSize_.width) < 0.5f && std::abs(built.height - winSize_.height) < 0.5f))
+        return {scale_, offset_, winSize_};
+    const float scale = std::min(frameSize_.width / built.width, frameSize_.height / built.height);
+    return {scale,
+            {(frameSize_.width - built.width * scale) * 0.5f, (frameSize_.height - built.height * scale) * 0.5f},
+            built};
+}
+
 Vec2 Director::pixelToDesign(Vec2 p) const {
-    return {(p.x - offset_.x) / scale_, (frameSize_.height - p.y - offset_.y) / scale_};
+    const Fit f = fitFor(running_.get());
+    return {(p.x - f.offset.x) / f.scale, (frameSize_.height - p.y - f.offset.y) / f.scale};
 }
 
 void Director::setRenderDevice(RenderDevice* device) {
@@ -145,8 +158,10 @@ void Director::drawScene() {
             black = 1 - (fadeElapsed_ - half) / half;
         }
     }
-    // Nothing is drawn outside the visible window (the bars of ShowAll stay black).
-    const Rect visible{0, 0, winSize_.width, winSize_.height};
+    // Nothing is drawn outside the visible window (the bars stay black).
+    const Fit fit = fitFor(shown);
+    device_->setDesignToPixels(fit.scale, fit.offset);
+    const Rect visible{0, 0, fit.visible.width, fit.visible.height};
     r.pushClip(visible);
     if (shown) {
         RenderContext ctx(r);
@@ -158,6 +173,7 @@ void Director::drawScene() {
     }
     r.popClip();
     device_->endFrame();
+    device_->setDesignToPixels(scale_, offset_);
 }
 
 void Director::reset() {

@@ -21,6 +21,9 @@ bool dump(const std::string& path);
 ScriptHost host(Application* app);
 void enterBackground(Application* app);
 void enterForeground(Application* app);
+// When the drawing device's pixel size differs from the director's frame: the director takes the
+// new size and the application hears of it. Trace "resize" {width, height}.
+void followFrameSize(Application* app);
 
 }  // namespace frame
 }  // namespace eng

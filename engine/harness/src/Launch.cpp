@@ -33,12 +33,13 @@ namespace eng {
 namespace {
 
 // How long each frame's work took (events, actions, drawing; not the wait for the next frame),
-// per screen: trace "frames" {scene, count, p50_ms, p95_ms, p99_ms, longest_ms, over_budget} when
-// the screen changes and at the end, and "slow_frame" {scene, frame, ms} for each frame over
-// budget, so a run shows which screen dropped frames and when.
+// per screen: trace "frames" {scene, count, p50_ms, p95_ms, p99_ms, longest_ms, over_budget,
+// overdraw, overdraw_max} when the screen changes and at the end, and "slow_frame" {scene, frame,
+// ms} for each frame over budget, so a run shows which screen dropped frames and when. Overdraw is
+// the pixels a frame's draws covered over the frame's pixels (the median frame's, and the largest).
 class FrameStats {
 public:
-    void add(Director& director, std::chrono::steady_clock::duration work) {
+    void add(Director& director, const RenderDevice& device, std::chrono::steady_clock::duration work) {
         // The screen's name is worked out only when the running scene changes, not every frame.
         Scene* running = director.getRunningScene();
         if (running != running_.lock().get()) {
@@ -48,6 +49,10 @@ public:
         }
         const double ms = std::chrono::duration<double, std::milli>(work).count();
         times_.push_back(ms);
+        const Size px = device.pixelSize();
+        const double fill =
+            px.width > 0 && px.height > 0 ? device.pixelsFilled() / (px.width * px.height) : 0;
+        fills_.push_back(fill);
         if (ms > kBudgetMs) {
             ++over_;
             Trace::event(
@@ -58,20 +63,28 @@ public:
     void flush() {
         if (!times_.empty()) {
             std::sort(times_.begin(), times_.end());
-            Trace::event("frames", {{"scene", scene_},
-                                    {"count", static_cast<int>(times_.size())},
-                                    {"p50_ms", rounded(percentile(0.50))},
-                                    {"p95_ms", rounded(percentile(0.95))},
-                                    {"p99_ms", rounded(percentile(0.99))},
-                                    {"longest_ms", rounded(times_.back())},
-                                    {"over_budget", over_}});
+            Trace::event("frames",
+                         {{"scene", scene_},
+                          {"count", static_cast<int>(times_.size())},
+                          {"p50_ms", rounded(percentile(0.50))},
+                          {"p95_ms", rounded(percentile(0.95))},
+                          {"p99_ms", rounded(percentile(0.99))},
+                          {"longest_ms", rounded(times_.back())},
+                          {"over_budget", over_},
+                          {"overdraw", rounded(median(fills_))},
+                          {"overdraw_max", rounded(*std::max_element(fills_.begin(), fills_.end()))}});
         }
         times_.clear();
+        fills_.clear();
         over_ = 0;
     }
 
 private:
     static double rounded(double ms) { return std::round(ms * 100) / 100; }
+    static double median(std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    }
     // Nearest rank of the sorted times: the smallest time at least `p` of the frames do not pass.
     double percentile(double p) const {
         const size_t rank = static_cast<size_t>(std::ceil(p * static_cast<double>(times_.size())));
@@ -82,6 +95,7 @@ private:
     std::string scene_;
     std::vector<double> times_;
     int over_ = 0;
+    std::vector<double> fills_;
 };
 
 }  // namespace
@@ -437,13 +451,14 @@ void playFrames(Application& app, Director& director, RenderDevice& device, Scri
         } else {
             events.poll();
             if (director.isEnding()) break;
+            frame::followFrameSize(&app);
             double now = Clock::now();
             dt = static_cast<float>(std::clamp(now - last, 0.0, 0.25));
             last = now;
         }
         const auto started = std::chrono::steady_clock::now();
         frame::run(dt, script);
-        stats.add(director, std::chrono::steady_clock::now() - started);
+        stats.add(director, device, std::chrono::steady_clock::now() - started);
         if (std::exchange(firstFrame, false)) traceFirstFrame();
         if (headless && (!script || script->finished())) director.end();
         if (!headless) events.pace(director.getAnimationInterval(), director.isAnimating());

@@ -85,6 +85,10 @@ void PlatformEvents::poll() {
                 break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        // Clicks later in this batch map through the new frame.
+                        frame::followFrameSize(app_);
+                        break;
                     case SDL_WINDOWEVENT_MINIMIZED:
                         minimised_ = true;
                         break;

@@ -30,6 +30,9 @@ struct Shape {
 const Shape kShapes[] = {
     {"wait", ScriptCommand::Kind::Wait, 1},
     {"tap", ScriptCommand::Kind::Tap, 2},
+    {"click", ScriptCommand::Kind::Click, 2},
+    {"resize", ScriptCommand::Kind::Resize, 2},
+    {"fullscreen", ScriptCommand::Kind::Fullscreen, 0},
     {"down", ScriptCommand::Kind::Down, 2},
     {"move", ScriptCommand::Kind::Move, 2},
     {"up", ScriptCommand::Kind::Up, 2},
@@ -116,6 +119,11 @@ ScriptParse parseScript(std::string_view text) {
                 fail("a time cannot be negative");
                 continue;
             }
+            if (c.kind == ScriptCommand::Kind::Resize &&
+                (c.from.x < 1 || c.from.y < 1 || c.from.x != std::floor(c.from.x) || c.from.y != std::floor(c.from.y))) {
+                fail("resize needs a width and a height in whole pixels");
+                continue;
+            }
         }
         out.commands.push_back(std::move(c));
     }
@@ -143,10 +151,13 @@ bool ScriptRunner::startNext() {
             busy_ = c.seconds > 0;
             return !busy_;
         case K::Tap:
+        case K::Click:
         case K::Key:
             current_ = c;
             if (c.kind == K::Tap)
                 call(host_.down, c.from);
+            else if (c.kind == K::Click)
+                call(host_.pixelDown, c.from);
             else
                 call(host_.keyPress, c.key);
             framesLeft_ = 1;
@@ -179,6 +190,12 @@ bool ScriptRunner::startNext() {
         case K::Foreground:
             call(host_.foreground);
             return true;
+        case K::Resize:
+            call(host_.resize, static_cast<int>(c.from.x), static_cast<int>(c.from.y));
+            return true;
+        case K::Fullscreen:
+            call(host_.fullscreen);
+            return true;
         case K::Quit:
             call(host_.quit);
             return true;
@@ -196,10 +213,13 @@ void ScriptRunner::frame(float dt) {
                 if (elapsed_ + 1e-3 * dt >= current_.seconds) busy_ = false;
                 break;
             case K::Tap:
+            case K::Click:
             case K::Key:
                 if (--framesLeft_ <= 0) {
                     if (current_.kind == K::Tap)
                         call(host_.up, current_.from);
+                    else if (current_.kind == K::Click)
+                        call(host_.pixelUp, current_.from);
                     else
                         call(host_.keyRelease, current_.key);
                     busy_ = false;

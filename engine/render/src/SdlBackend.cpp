@@ -83,8 +83,9 @@ public:
 
     SDL_Renderer* sdl() const { return r_; }
 
-    void setMapping(float scale, Vec2 offset, int pixelHeight) {
+    void setMapping(float scale, Vec2 offset, int pixelWidth, int pixelHeight) {
         toPixels_ = {scale, 0, 0, -scale, offset.x, float(pixelHeight) - offset.y};
+        bounds_ = {0, 0, pixelWidth, pixelHeight};
     }
     const Affine& mapping() const { return toPixels_; }
 
@@ -93,16 +94,19 @@ public:
         clipEmpty_ = false;
         SDL_RenderSetClipRect(r_, nullptr);
         drawCalls_ = 0;
+        filled_ = 0;
     }
     // Saved around a render target.
     struct State {
         Affine toPixels;
+        SDL_Rect bounds;
         std::vector<SDL_Rect> clips;
         bool clipEmpty;
     };
-    State saveState() const { return {toPixels_, clips_, clipEmpty_}; }
+    State saveState() const { return {toPixels_, bounds_, clips_, clipEmpty_}; }
     void restoreState(const State& s) {
         toPixels_ = s.toPixels;
+        bounds_ = s.bounds;
         clips_ = s.clips;
         clipEmpty_ = s.clipEmpty;
         applyClip();
@@ -113,6 +117,7 @@ public:
         applyClip();
     }
     size_t drawCalls() const { return drawCalls_; }
+    double pixelsFilled() const { return filled_; }
 
     std::shared_ptr<Texture> createTexture(const Image& image) override {
         if (image.empty()) return nullptr;
@@ -153,6 +158,22 @@ public:
                           SDL_PIXELFORMAT_ARGB8888, upload_.data(), image.width * 4);
         SDL_UpdateTexture(t.tex, &area, upload_.data(), image.width * 4);
         if (upload_.size() > (size_t{4} << 20)) std::vector<uint8_t>().swap(upload_);  // no big scratch kept
+    }
+
+    bool isOneToOne(const Affine& transform) const override {
+        const Affine p = toPixels_ * transform;
+        auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-3f; };
+        return p.a == 1 && p.b == 0 && p.c == 0 && p.d == -1 && whole(p.tx) && whole(p.ty);
+    }
+
+    PixelOrder textureOrder() const override { return nativeRgba_ ? PixelOrder::Rgba : PixelOrder::Bgra; }
+
+    bool updateTexture(Texture& texture, int x, int y, int w, int h, const uint8_t* pixels,
+                       int pitch) override {
+        auto& t = static_cast<SdlTexture&>(texture);
+        if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > t.width() || y + h > t.height()) return false;
+        const SDL_Rect area{x, y, w, h};
+        return SDL_UpdateTexture(t.tex, &area, pixels, pitch) == 0;
     }
 
     void drawTexture(const Texture& texture, const Rect& src, bool srcRotated, const Rect& dst,
@@ -219,6 +240,7 @@ public:
                            {{p3.x, p3.y}, col, uvOf(w, 0)}};
         static const int idx[6] = {0, 1, 2, 1, 3, 2};
         ++drawCalls_;
+        filled_ += std::fabs(double(ex.x) * ey.y - double(ex.y) * ey.x);
         SDL_RenderGeometry(r_, t.tex, v, 4, idx, 6);
     }
 
@@ -235,7 +257,10 @@ public:
             const SDL_FRect d{std::min(p0.x, p0.x + ex.x), std::min(p0.y, p0.y + ey.y), std::fabs(ex.x),
                               std::fabs(ey.y)};
             const SDL_FRect e = snap_ ? snapped(d) : d;
-            if (e.w > 0 && e.h > 0) SDL_RenderFillRectF(r_, &e);
+            if (e.w > 0 && e.h > 0) {
+                countBox(e.x, e.y, e.x + e.w, e.y + e.h);
+                SDL_RenderFillRectF(r_, &e);
+            }
             return;
         }
         quad(p0, ex, ey, colour, colour);
@@ -270,6 +295,11 @@ public:
             const Vec2 q = toPixels_.apply(in.position);
             scratch_[i] = {
                 {q.x, q.y}, {in.color.r, in.color.g, in.color.b, in.color.a}, {in.uv.x * iw, in.uv.y * ih}};
+        }
+        for (size_t i = 0; i + 2 < scratch_.size(); i += 3) {
+            const SDL_FPoint a = scratch_[i].position, b = scratch_[i + 1].position,
+                             c = scratch_[i + 2].position;
+            filled_ += 0.5 * std::fabs(double(b.x - a.x) * (c.y - a.y) - double(b.y - a.y) * (c.x - a.x));
         }
         ++drawCalls_;
         SDL_RenderGeometry(r_, tex, scratch_.data(), int(scratch_.size()), nullptr, 0);
@@ -324,6 +354,10 @@ private:
             }
         }
         if (d.w <= 0 || d.h <= 0) return;  // covers no pixel centre
+        if (angle == 0)
+            countBox(d.x, d.y, d.x + d.w, d.y + d.h);
+        else
+            filled_ += double(d.w) * d.h;
         if (angle == 0 && !fx && !fy)
             SDL_RenderCopyF(r_, t.tex, &s, &d);
         else
@@ -394,7 +428,16 @@ private:
                            {{p2.x, p2.y}, l, {0, 0}},
                            {{p3.x, p3.y}, r, {0, 0}}};
         static const int idx[6] = {0, 1, 2, 1, 3, 2};
+        filled_ += std::fabs(double(ex.x) * ey.y - double(ex.y) * ey.x);
         SDL_RenderGeometry(r_, nullptr, v, 4, idx, 6);
+    }
+
+    // Pixels of the box (x0, y0)-(x1, y1) inside the clip (or the target), for pixelsFilled.
+    void countBox(float x0, float y0, float x1, float y1) {
+        const SDL_Rect& c = clips_.empty() ? bounds_ : clips_.back();
+        const double w = std::min(x1, float(c.x + c.w)) - std::max(x0, float(c.x));
+        const double h = std::min(y1, float(c.y + c.h)) - std::max(y0, float(c.y));
+        if (w > 0 && h > 0) filled_ += w * h;
     }
 
     void applyClip() {
@@ -431,6 +474,8 @@ private:
     std::vector<SDL_Vertex> scratch_;
     std::vector<uint8_t> upload_;  // converted rows on their way to a texture
     size_t drawCalls_ = 0;
+    double filled_ = 0;  // pixels covered by draws since the frame began
+    SDL_Rect bounds_{};  // the target's pixels
     bool snap_ = false;
 };
 
@@ -442,7 +487,7 @@ public:
     void setDesignToPixels(float scale, Vec2 offset) override {
         scale_ = scale;
         offset_ = offset;
-        if (targets_.empty()) renderer_->setMapping(scale_, offset_, ph_);
+        if (targets_.empty()) renderer_->setMapping(scale_, offset_, pw_, ph_);
     }
     float designScale() const override { return scale_; }
     Vec2 designOffset() const override { return offset_; }
@@ -451,7 +496,7 @@ public:
         SDL_Renderer* r = renderer_->sdl();
         targets_.clear();
         SDL_SetRenderTarget(r, nullptr);
-        renderer_->setMapping(scale_, offset_, ph_);
+        renderer_->setMapping(scale_, offset_, pw_, ph_);
         renderer_->resetFrameState();
         const Color4B c = premultiplied(clear);
         SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
@@ -463,6 +508,7 @@ public:
     void setCaptureFrames(bool on) override { capture_ = on; }
     void* nativeRenderer() override { return renderer_->sdl(); }
     size_t drawCallCount() const override { return renderer_->drawCalls(); }
+    double pixelsFilled() const override { return renderer_->pixelsFilled(); }
 
     void beginTarget(int w, int h, Color4B clear) override {
         SDL_Renderer* r = renderer_->sdl();
@@ -471,7 +517,7 @@ public:
         if (!tex) ENG_LOGE("render target %dx%d: %s", w, h, SDL_GetError());
         targets_.push_back({tex, w, h, renderer_->saveState()});
         SDL_SetRenderTarget(r, tex);
-        renderer_->setMapping(1.f, {0, 0}, h);
+        renderer_->setMapping(1.f, {0, 0}, w, h);
         renderer_->clearClips();
         const Color4B c = premultiplied(clear);
         SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
@@ -535,7 +581,7 @@ public:
         d->renderer_ = std::make_unique<SdlRenderer>(r);
         d->pw_ = s->w;
         d->ph_ = s->h;
-        d->renderer_->setMapping(1, {0, 0}, d->ph_);
+        d->renderer_->setMapping(1, {0, 0}, d->pw_, d->ph_);
         return d;
     }
     ~OffscreenDevice() override {
@@ -552,6 +598,42 @@ private:
     OffscreenDevice() = default;
     SDL_Surface* surface_ = nullptr;
 };
+
+// Smaller than this a child's buttons get too small to hit; the window can't be made smaller.
+constexpr int kMinWindowWidth = 640, kMinWindowHeight = 480;
+
+struct WindowPlace {
+    int x, y, w, h;
+};
+
+// The asked size, in the desktop's points: on an X11 screen of high density (which SDL does not
+// scale) grown by the screen's whole scale factor, then shrunk, keeping its shape, to fit the
+// display's usable area with room for a title bar, and centred there (never at negative
+// coordinates, as a window larger than the display would be).
+WindowPlace placeWindow(int w, int h, const char* driver) {
+    constexpr int kTitleBar = 40;
+    WindowPlace p{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED), w, h};
+    float ddpi = 0;
+    if (driver && std::strcmp(driver, "x11") == 0 && SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 &&
+        ddpi >= 144) {
+        const int factor = std::clamp(static_cast<int>(ddpi / 96 + 0.5f), 1, 4);
+        p.w *= factor;
+        p.h *= factor;
+    }
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= kTitleBar) return p;
+    const double fit = std::min({1.0, usable.w / static_cast<double>(p.w),
+                                 (usable.h - kTitleBar) / static_cast<double>(p.h)});
+    if (fit < 1) {
+        p.w = std::max(1, static_cast<int>(p.w * fit));
+        p.h = std::max(1, static_cast<int>(p.h * fit));
+        ENG_LOGI("window %dx%d fits the display's %dx%d", p.w, p.h, usable.w, usable.h);
+    }
+    p.x = usable.x + (usable.w - p.w) / 2;
+    p.y = usable.y + std::max(kTitleBar, (usable.h - p.h) / 2);
+    if (p.y + p.h > usable.y + usable.h) p.y = usable.y + usable.h - p.h;
+    return p;
+}
 
 class WindowDevice final : public SdlDevice {
 public:
@@ -571,15 +653,16 @@ public:
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return nullptr;  // nothing would be shown; the offscreen device is cheaper and exact
         }
-        Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
+        Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
         if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        SDL_Window* win = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                           o.width, o.height, flags);
+        const WindowPlace place = placeWindow(o.width, o.height, driver);
+        SDL_Window* win = SDL_CreateWindow(o.title.c_str(), place.x, place.y, place.w, place.h, flags);
         if (!win) {
             ENG_LOGW("no window: %s", SDL_GetError());
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return nullptr;
         }
+        SDL_SetWindowMinimumSize(win, std::min(place.w, kMinWindowWidth), std::min(place.h, kMinWindowHeight));
         const Uint32 vsync = o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
         SDL_Renderer* r =
             SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
@@ -597,7 +680,7 @@ public:
         d->window_ = win;
         d->renderer_ = std::make_unique<SdlRenderer>(r);
         SDL_GetRendererOutputSize(r, &d->pw_, &d->ph_);
-        d->renderer_->setMapping(1, {0, 0}, d->ph_);
+        d->renderer_->setMapping(1, {0, 0}, d->pw_, d->ph_);
         return d;
     }
     ~WindowDevice() override {
@@ -607,7 +690,11 @@ public:
     }
     bool isHeadless() const override { return false; }
     void beginFrame(Color4B clear) override {
+        const int oldW = pw_, oldH = ph_;
         SDL_GetRendererOutputSize(renderer_->sdl(), &pw_, &ph_);
+        // SDL keeps the viewport of the old size when the size changes without the event it
+        // watches for (full screen on a display without a window manager): the whole window again.
+        if (pw_ != oldW || ph_ != oldH) SDL_RenderSetViewport(renderer_->sdl(), nullptr);
         SdlDevice::beginFrame(clear);
     }
     void endFrame() override {

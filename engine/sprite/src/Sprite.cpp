@@ -1,5 +1,6 @@
 #include "eng/sprite/Sprite.h"
 
+#include <algorithm>
 #include <mutex>
 #include <unordered_map>
 
@@ -105,8 +106,44 @@ void Sprite::draw(RenderContext& ctx) {
     // Flipping mirrors the whole original picture, so the trimmed part moves to the other side.
     if (flipX_) dst.origin.x = full.width - dst.maxX();
     if (flipY_) dst.origin.y = full.height - dst.maxY();
-    ctx.renderer.drawTexture(*tex, frame_->textureRect(), frame_->isRotated(), dst, ctx.transform,
-                             {ctx.color.r, ctx.color.g, ctx.color.b, ctx.opacity}, blend_, flipX_, flipY_);
+    const Color4B tint{ctx.color.r, ctx.color.g, ctx.color.b, ctx.opacity};
+    const Rect& src = frame_->textureRect();
+    // Parts land on exactly the whole picture's pixels only when it is copied one to one.
+    if (hidden_.empty() || frame_->isRotated() || flipX_ || flipY_ || src.size != dst.size ||
+        !ctx.renderer.isOneToOne(ctx.transform)) {
+        ctx.renderer.drawTexture(*tex, src, frame_->isRotated(), dst, ctx.transform, tint, blend_, flipX_,
+                                 flipY_);
+        return;
+    }
+    // Bands between the hidden rectangles' lower and upper edges; in each band, the stretches
+    // between the rectangles that span it. Each strip is drawn from the texels it covers in the
+    // whole picture (texture rows run downwards).
+    auto strip = [&](float x0, float y0, float x1, float y1) {
+        if (x1 <= x0 || y1 <= y0) return;
+        const Rect from(src.origin.x + (x0 - dst.minX()), src.origin.y + (dst.maxY() - y1), x1 - x0, y1 - y0);
+        ctx.renderer.drawTexture(*tex, from, false, Rect(x0, y0, x1 - x0, y1 - y0), ctx.transform, tint,
+                                 blend_);
+    };
+    std::vector<float> edges{dst.minY(), dst.maxY()};
+    for (const Rect& h : hidden_)
+        for (float y : {h.minY(), h.maxY()})
+            if (y > dst.minY() && y < dst.maxY()) edges.push_back(y);
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::vector<std::pair<float, float>> spans;
+    for (size_t i = 0; i + 1 < edges.size(); ++i) {
+        const float y0 = edges[i], y1 = edges[i + 1];
+        spans.clear();
+        for (const Rect& h : hidden_)
+            if (h.size.width > 0 && h.minY() <= y0 && h.maxY() >= y1) spans.emplace_back(h.minX(), h.maxX());
+        std::sort(spans.begin(), spans.end());
+        float x = dst.minX();
+        for (const auto& [a, b] : spans) {
+            strip(x, y0, std::min(a, dst.maxX()), y1);
+            x = std::max(x, b);
+        }
+        strip(x, y0, dst.maxX(), y1);
+    }
 }
 
 void Sprite::describe(DumpWriter& w) const {

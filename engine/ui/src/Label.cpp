@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <utility>
 
 #include "FontCache.h"
 #include "eng/core/Files.h"
@@ -83,48 +86,93 @@ void wrapParagraph(TTF_Font* f, const std::string& para, float width, int pad,
     out.push_back(line);
 }
 
-// Alpha coverage of a rendered line, one byte per pixel.
-struct Mask {
-    int w = 0, h = 0;
-    std::vector<uint8_t> a;
+// A rendered line: TTF_RenderUTF8_Blended's surface (ARGB8888, its alpha the glyphs' coverage).
+struct SurfaceFree {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
+using Line = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
-Mask renderMask(TTF_Font* f, const std::string& text) {
-    Mask m;
-    if (text.empty()) return m;
-    SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!s) return m;
-    SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888
-                            ? s
-                            : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (argb) {
-        SDL_LockSurface(argb);
-        m.w = argb->w;
-        m.h = argb->h;
-        m.a.resize(size_t(m.w) * m.h);
-        for (int y = 0; y < m.h; ++y) {
-            auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
-                                                          size_t(y) * argb->pitch);
-            for (int x = 0; x < m.w; ++x) m.a[size_t(y) * m.w + x] = uint8_t(row[x] >> 24);
-        }
-        SDL_UnlockSurface(argb);
-        if (argb != s) SDL_FreeSurface(argb);
-    }
-    SDL_FreeSurface(s);
-    return m;
+Line renderLine(TTF_Font* f, const std::string& text) {
+    if (text.empty()) return nullptr;
+    Line s(TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255}));
+    if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888)
+        s.reset(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    return s;
 }
 
-// Copies `src` into `dst` (width dw) at (x, y), keeping the larger coverage where they overlap.
-void stamp(std::vector<uint8_t>& dst, int dw, int dh, const Mask& src, int x, int y) {
-    for (int r = 0; r < src.h; ++r) {
+int widthOf(const Line& l) {
+    return l ? l->w : 0;
+}
+int heightOf(const Line& l) {
+    return l ? l->h : 0;
+}
+
+// Coverage of row r of a rendered line.
+const uint32_t* rowOf(const SDL_Surface& s, int r) {
+    return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s.pixels) +
+                                             size_t(r) * size_t(s.pitch));
+}
+
+// Copies the coverage of `src` into `dst` (width dw) at (x, y), keeping the larger coverage where
+// they overlap.
+void stamp(std::vector<uint8_t>& dst, int dw, int dh, const Line& src, int x, int y) {
+    if (!src) return;
+    for (int r = 0; r < src->h; ++r) {
         int dy = y + r;
         if (dy < 0 || dy >= dh) continue;
-        for (int c = 0; c < src.w; ++c) {
+        const uint32_t* row = rowOf(*src, r);
+        for (int c = 0; c < src->w; ++c) {
             int dx = x + c;
             if (dx < 0 || dx >= dw) continue;
             uint8_t& d = dst[size_t(dy) * dw + dx];
-            d = std::max(d, src.a[size_t(r) * src.w + c]);
+            d = std::max(d, uint8_t(row[c] >> 24));
         }
+    }
+}
+
+// Where red and blue go in a pixel of `order` (green and alpha keep bytes 1 and 3).
+struct Channels {
+    int r, b;
+};
+Channels channelsOf(PixelOrder order) {
+    return order == PixelOrder::Rgba ? Channels{0, 2} : Channels{2, 0};
+}
+
+// A picture of one line and its fill alone, the commonest label: one pass from the line's
+// coverage to the pixels, at (x, y) of a W x H picture.
+void fillOnly(Image& image, int W, int H, const SDL_Surface& line, int x, int y, Color4B text,
+              PixelOrder order) {
+    const bool covers = x == 0 && y == 0 && line.w == W && line.h == H;
+    if (covers)
+        image.pixels.resize(size_t(W) * H * 4);  // every pixel is written below
+    else
+        image.pixels.assign(size_t(W) * H * 4, 0);
+    const Channels ch = channelsOf(order);
+    // Packed (little-endian) words: the colour's bytes in their places, alpha from a table.
+    const uint32_t colour =
+        uint32_t(text.r) << (8 * ch.r) | uint32_t(text.g) << 8 | uint32_t(text.b) << (8 * ch.b);
+    uint32_t alphaOf[256];
+    alphaOf[0] = 0;
+    if (text.a != 255)
+        for (unsigned c = 1; c < 256; ++c) alphaOf[c] = colour | (unsigned(text.a) * c / 255) << 24;
+    const int x0 = std::max(0, x), x1 = std::min(W, x + line.w);
+    for (int r = 0; r < line.h; ++r) {
+        const int dy = y + r;
+        if (dy < 0 || dy >= H) continue;
+        const uint32_t* src = rowOf(line, r) - x;
+        // The buffer comes from the allocator, aligned for words.
+        uint32_t* __restrict dst = reinterpret_cast<uint32_t*>(&image.pixels[(size_t(dy) * W) * 4]);
+        if (text.a == 255) {
+            // Opaque text: the coverage is the alpha; written without a branch so that it runs
+            // several pixels at a time.
+            for (int dx = x0; dx < x1; ++dx) {
+                const uint32_t a = src[dx] & 0xFF000000u;
+                const uint32_t none = 0u - uint32_t(a == 0);  // all ones where nothing covers
+                dst[dx] = a | (colour & ~none);
+            }
+            continue;
+        }
+        for (int dx = x0; dx < x1; ++dx) dst[dx] = alphaOf[src[dx] >> 24];
     }
 }
 
@@ -197,12 +245,12 @@ struct TextLayer {
     const std::vector<uint8_t>& mask;
 };
 
-// Shadow, then outline, then fill, each laid over the last (premultiplied, then straightened).
-Image composite(int W, int H, TextLayer fill, TextLayer outline, TextLayer shadow) {
-    Image image;
-    image.width = W;
-    image.height = H;
+// Shadow, then outline, then fill, each laid over the last (premultiplied, then straightened),
+// into `image` (W x H) in `order`.
+void composite(Image& image, int W, int H, TextLayer fill, TextLayer outline, TextLayer shadow,
+               PixelOrder order) {
     image.pixels.assign(size_t(W) * H * 4, 0);
+    const Channels ch = channelsOf(order);
     const bool outlined = !outline.mask.empty(), shadowed = !shadow.mask.empty();
     auto byte = [](float v) { return uint8_t(std::min(255.f, v) + 0.5f); };
     for (size_t p = 0; p < size_t(W) * H; ++p) {
@@ -210,7 +258,7 @@ Image composite(int W, int H, TextLayer fill, TextLayer outline, TextLayer shado
         const Color4B text = fill.colour;
         if (!shadowed && !outlined) {  // the common case: the fill alone
             if (fill.mask[p] == 0) continue;
-            px[0] = text.r, px[1] = text.g, px[2] = text.b;
+            px[ch.r] = text.r, px[1] = text.g, px[ch.b] = text.b;
             px[3] = uint8_t(unsigned(text.a) * fill.mask[p] / 255);
             continue;
         }
@@ -229,15 +277,20 @@ Image composite(int W, int H, TextLayer fill, TextLayer outline, TextLayer shado
         if (outlined) over(outline.colour, outline.mask[p]);
         over(text, fill.mask[p]);
         if (a <= 0) continue;
-        px[0] = byte(r / a);
+        px[ch.r] = byte(r / a);
         px[1] = byte(g / a);
-        px[2] = byte(b / a);
+        px[ch.b] = byte(b / a);
         px[3] = byte(a * 255.f);
     }
-    return image;
 }
 
 }  // namespace
+
+// Lines rendered with the font of `pixelSize` pixels, one per line of the label.
+struct Label::RenderedLines {
+    int pixelSize = 0;
+    std::vector<Line> lines;
+};
 
 Label::Label() {
     setAnchorPoint({0.5f, 0.5f});
@@ -358,10 +411,20 @@ void Label::layout() {
         }
     }
 
+    // A label drawn since its last change, at the size it is laid out in, has its lines rendered
+    // now: their widths are the measure, and the next picture is made of them.
+    rendered_.reset();
+    if (drawnSinceLayout_ && wrap <= 0 && pixelSize(size_ * rasterScale_) == pixelSize(size_)) {
+        rendered_ = std::make_unique<RenderedLines>();
+        rendered_->pixelSize = pixelSize(size_);
+        for (const auto& l : lines_) rendered_->lines.push_back(renderLine(f, l));
+    }
+    drawnSinceLayout_ = false;
     std::vector<float> widths;
     float textW = 0;
-    for (const auto& l : lines_) {
-        widths.push_back(float(measure(f, l) + 2 * pad));
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        const int w = rendered_ ? widthOf(rendered_->lines[i]) : measure(f, lines_[i]);
+        widths.push_back(float(w + 2 * pad));
         textW = std::max(textW, widths.back());
     }
     const float textH = lines_.empty() ? 0.f : lines_.size() * lineHeight_ + 2 * pad;
@@ -394,13 +457,35 @@ void Label::layout() {
     setContentSize({cw, ch});
 }
 
-void Label::rasterize(float scale) {
+namespace {
+
+// Pixel buffers of pictures already in their textures, kept for the next picture to fill (one
+// label's change after another's reuses the same memory). Only the drawing thread uses it; it is
+// never destroyed, so no static destructor runs.
+std::vector<uint8_t>& spareBuffer() {
+    static auto* spare = new std::vector<uint8_t>;
+    return *spare;
+}
+
+// Pixels of column `x` (or row `y`) of a picture, for the texture's texels beside it.
+void copyColumn(const Image& image, int x, int rows, std::vector<uint8_t>& out) {
+    out.resize(size_t(rows) * 4);
+    for (int y = 0; y < rows; ++y)
+        std::memcpy(&out[size_t(y) * 4], &image.pixels[(size_t(y) * image.width + x) * 4], 4);
+}
+
+}  // namespace
+
+void Label::rasterize(float scale, PixelOrder order) {
     rasterDirty_ = false;
     rasterScale_ = scale;
-    texture_.reset();
-    textureRenderer_ = 0;
-    image_ = {};
+    textureCurrent_ = false;
+    imageOrder_ = order;
+    image_.width = image_.height = 0;
     imageRect_ = {};
+    // The memory of an earlier picture, filled again without being cleared first.
+    std::vector<uint8_t> buffer;
+    buffer.swap(image_.pixels.capacity() > 0 ? image_.pixels : spareBuffer());
     TTF_Font* fill = fontPath_.empty() ? nullptr : ui_detail::openFont(fontPath_, pixelSize(size_ * scale));
     if (!fill || lines_.empty()) return;
     const int pad = outline_ > 0 ? std::max(1, int(std::lround(outline_ * scale))) : 0;
@@ -412,7 +497,7 @@ void Label::rasterize(float scale) {
     auto lineTop = [&](size_t i) { return (blockTop_ - float(i) * lineHeight_) * scale; };
 
     // Render every line and find the extent of the picture.
-    std::vector<Mask> fills, outlines;
+    std::vector<Line> fills, outlines;
     float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
     auto grow = [&](float x0, float y0, float x1, float y1) {
         minX = std::min(minX, x0);
@@ -420,13 +505,15 @@ void Label::rasterize(float scale) {
         minY = std::min(minY, y0);
         maxY = std::max(maxY, y1);
     };
+    if (rendered_ && rendered_->pixelSize == pixelSize(size_ * scale)) fills = std::move(rendered_->lines);
+    rendered_.reset();
     for (size_t i = 0; i < lines_.size(); ++i) {
-        fills.push_back(renderMask(fill, lines_[i]));
-        outlines.push_back(outlined ? renderMask(outlined, lines_[i]) : Mask{});
-        if (fills[i].w == 0) continue;
+        if (fills.size() <= i) fills.push_back(renderLine(fill, lines_[i]));
+        outlines.push_back(outlined ? renderLine(outlined, lines_[i]) : nullptr);
+        if (widthOf(fills[i]) == 0) continue;
         const float x = lineLeft(i), top = lineTop(i);
-        const float w = float(std::max(fills[i].w + 2 * pad, outlines[i].w));
-        const float h = float(std::max(fills[i].h + 2 * pad, outlines[i].h));
+        const float w = float(std::max(widthOf(fills[i]) + 2 * pad, widthOf(outlines[i])));
+        const float h = float(std::max(heightOf(fills[i]) + 2 * pad, heightOf(outlines[i])));
         grow(x, top - h, x + w, top);
         if (shadow_) {
             const float b = float(blur);
@@ -439,11 +526,23 @@ void Label::rasterize(float scale) {
     const int L = int(std::floor(minX)), R = int(std::ceil(maxX));
     const int B = int(std::floor(minY)), T = int(std::ceil(maxY));
     const int W = R - L, H = T - B;
+    auto lineAt = [&](size_t i) {
+        return std::pair{int(std::lround(lineLeft(i) - L)), int(std::lround(T - lineTop(i)))};
+    };
+    image_.width = W;
+    image_.height = H;
+    image_.pixels.swap(buffer);
+    imageRect_ = Rect(L / scale, B / scale, W / scale, H / scale);
+    if (lines_.size() == 1 && !outlined && !shadow_) {
+        const auto [x, y] = lineAt(0);
+        fillOnly(image_, W, H, *fills[0], x, y, textColor_, order);
+        return;
+    }
+
     std::vector<uint8_t> fillMask(size_t(W) * H, 0), outlineMask;
     if (outlined) outlineMask.assign(size_t(W) * H, 0);
     for (size_t i = 0; i < lines_.size(); ++i) {
-        const int x = int(std::lround(lineLeft(i) - L));
-        const int y = int(std::lround(T - lineTop(i)));
+        const auto [x, y] = lineAt(i);
         stamp(fillMask, W, H, fills[i], x + pad, y + pad);
         if (outlined) stamp(outlineMask, W, H, outlines[i], x, y);
     }
@@ -453,37 +552,88 @@ void Label::rasterize(float scale) {
         shadowMask = shadowOf(fillMask, outlineMask, W, H, int(std::lround(shadowOffset.x)),
                               int(std::lround(-shadowOffset.y)), blur);
 
-    image_ =
-        composite(W, H, {textColor_, fillMask}, {outlineColor_, outlineMask}, {shadowColor_, shadowMask});
-    imageRect_ = Rect(L / scale, B / scale, W / scale, H / scale);
+    composite(image_, W, H, {textColor_, fillMask}, {outlineColor_, outlineMask}, {shadowColor_, shadowMask},
+              order);
+}
+
+bool Label::upload(Renderer& renderer, bool exact) {
+    const int W = image_.width, H = image_.height;
+    // The picture changed after a first texture (one that is copied one to one).
+    const bool again = textureRenderer_ == renderer.id() && !exact;
+    if (textureRenderer_ != renderer.id()) texture_.reset();
+    textureRenderer_ = renderer.id();
+    // A texture much larger than the picture gives its memory back.
+    const bool fits = texture_ && texture_->width() >= W && texture_->height() >= H &&
+                      size_t(texture_->width()) * texture_->height() <= 4 * size_t(W) * H + 4096 &&
+                      (!exact || (texture_->width() == W && texture_->height() == H));
+    if (!fits || !renderer.updateTexture(*texture_, 0, 0, W, H, image_.pixels.data(), W * 4)) {
+        // A label that changes gets room to grow, so that its next pictures fit.
+        const int tw = again ? (W + W / 8 + 15) / 16 * 16 : W, th = again ? (H + 3) / 4 * 4 : H;
+        texture_ = renderer.createEmptyTexture(tw, th, false);
+        if (!texture_ || !renderer.updateTexture(*texture_, 0, 0, W, H, image_.pixels.data(), W * 4)) {
+            // A backend without updatable textures: a new texture of RGBA pixels.
+            if (imageOrder_ != PixelOrder::Rgba) rasterize(rasterScale_, PixelOrder::Rgba);
+            texture_ = renderer.createTexture(image_);
+            return textureCurrent_ = texture_ != nullptr;
+        }
+    }
+    // The texels beside a picture smaller than its texture repeat its edge, as the texture's edge
+    // would be repeated, so that a filtered copy reads the same colours at the picture's edges.
+    std::vector<uint8_t> edge;
+    if (texture_->width() > W) {
+        copyColumn(image_, W - 1, H, edge);
+        renderer.updateTexture(*texture_, W, 0, 1, H, edge.data(), 4);
+    }
+    if (texture_->height() > H) {
+        edge.assign(image_.pixels.end() - std::ptrdiff_t(W) * 4, image_.pixels.end());
+        if (texture_->width() > W) {
+            uint8_t corner[4];
+            std::memcpy(corner, &edge[edge.size() - 4], 4);
+            edge.insert(edge.end(), corner, corner + 4);
+        }
+        renderer.updateTexture(*texture_, 0, H, int(edge.size() / 4), 1, edge.data(), int(edge.size()));
+    }
+    return textureCurrent_ = true;
 }
 
 const Image& Label::textImage() {
-    // The pixels go once the texture is made; asking for them again draws the text again.
-    if (rasterDirty_ || (image_.width > 0 && image_.pixels.empty())) rasterize(rasterScale_);
+    // The pixels go once the texture has them; asking for them again draws the text again.
+    if (rasterDirty_ || imageOrder_ != PixelOrder::Rgba || (image_.width > 0 && image_.pixels.empty()))
+        rasterize(rasterScale_, PixelOrder::Rgba);
     return image_;
 }
 
 Rect Label::textRect() {
-    if (rasterDirty_) rasterize(rasterScale_);
+    if (rasterDirty_) rasterize(rasterScale_, PixelOrder::Rgba);
     return imageRect_;
 }
 
 void Label::draw(RenderContext& ctx) {
+    Renderer& renderer = ctx.renderer;
     const float scale = deviceScale();
-    if (rasterDirty_ || scale != rasterScale_) rasterize(scale);
+    const PixelOrder order = renderer.textureOrder();
+    if (rasterDirty_ || scale != rasterScale_) rasterize(scale, order);
+    drawnSinceLayout_ = true;
     if (image_.width == 0 || ctx.opacity == 0) return;
-    if (!texture_ || textureRenderer_ != ctx.renderer.id()) {
-        if (image_.pixels.empty()) rasterize(scale);  // released after an earlier renderer took them
-        texture_ = ctx.renderer.createTexture(image_);
-        textureRenderer_ = ctx.renderer.id();
-        if (!texture_) return;
-        // The texture is the one copy of the picture: the size stays, the pixels go.
+    // Scaled or turned, the copy is filtered: then only a texture of the picture's own size.
+    const Affine& t = ctx.transform;
+    const bool exact = !(t.a == 1 && t.d == 1 && t.b == 0 && t.c == 0);
+    if (exact && texture_ && (texture_->width() != image_.width || texture_->height() != image_.height))
+        textureCurrent_ = false;
+    if (!textureCurrent_ || textureRenderer_ != renderer.id()) {
+        // Released after an earlier texture took them, or made for another renderer.
+        if (image_.pixels.empty() || imageOrder_ != order) rasterize(scale, order);
+        if (!upload(renderer, exact)) return;
+        // The texture is the one copy of the picture: the size stays, the pixels go (to the next
+        // picture, unless one is already waiting or they are too many to keep), with their
+        // values, which the next picture writes over.
+        std::vector<uint8_t>& spare = spareBuffer();
+        if (spare.capacity() == 0 && image_.pixels.capacity() <= (size_t{4} << 20)) spare.swap(image_.pixels);
         std::vector<uint8_t>().swap(image_.pixels);
     }
     const Color4B tint{ctx.color.r, ctx.color.g, ctx.color.b, ctx.opacity};
-    ctx.renderer.drawTexture(*texture_, Rect(0, 0, float(image_.width), float(image_.height)), false,
-                             imageRect_, ctx.transform, tint, BlendMode::Normal);
+    renderer.drawTexture(*texture_, Rect(0, 0, float(image_.width), float(image_.height)), false, imageRect_,
+                         ctx.transform, tint, BlendMode::Normal);
 }
 
 void Label::describe(DumpWriter& w) const {

@@ -11,6 +11,8 @@ import unittest
 
 GEN = os.environ.get("KELVARA_GEN_AUDIO", os.path.join(os.path.dirname(__file__), "../../../tools/assetgen/audio/gen_audio.py"))
 
+# Lines as name, kind, speaker, Indonesian, English: the tree writes the words into words.tsv and
+# the rest into voices.tsv; a row of another length goes to voices.tsv as it is.
 VOICES = (
     "hello\tprompt\tnarrator\tHalo semuanya!\tHello everyone!\n"
     "yes\tlang\tboy\tIya!\tYes!\n"
@@ -29,16 +31,33 @@ PRAYERS = {
 }
 
 
-class Tree:
-    """A source tree with the five tables, any of which a test may replace."""
+LANGUAGES = "key\tIndonesian\tEnglish\n@code\tid\ten\n@voices\tsfx/voices_id\tsfx/voices_en\n"
 
-    def __init__(self, root, voices=VOICES, waits="", effects=EFFECTS, tunes=TUNES, prayers=None):
+
+def split_voices(voices):
+    how, said = [], []
+    for row in voices.splitlines():
+        cols = row.split("\t")
+        if len(cols) == 5:
+            how.append("\t".join(cols[:3]))
+            said.append("\t".join(["voice." + cols[0]] + cols[3:]))
+        else:
+            how.append(row)
+    return "".join(r + "\n" for r in how), "".join(r + "\n" for r in said)
+
+
+class Tree:
+    """A source tree with the six tables, any of which a test may replace."""
+
+    def __init__(self, root, voices=VOICES, waits="", effects=EFFECTS, tunes=TUNES, prayers=None, words=None):
         self.root = root
         self.out = os.path.join(root, "out")
         self.cache = os.path.join(root, "cache")
         os.makedirs(os.path.join(root, "assets", "text"))
         os.makedirs(os.path.join(root, "assets", "audio"))
-        self.write("assets/text/voices.tsv", voices)
+        how, said = split_voices(voices)
+        self.write("assets/text/voices.tsv", how)
+        self.write("assets/text/words.tsv", LANGUAGES + said if words is None else words)
         self.write("assets/text/voice_waits.tsv", waits)
         self.write("assets/text/prayers.json", json.dumps(prayers or PRAYERS, ensure_ascii=False))
         self.write("assets/audio/effects.txt", effects)
@@ -137,7 +156,12 @@ class GeneratorTest(unittest.TestCase):
             ("wait for a sound nobody makes", {"waits": "sfx/nothing\t2.0\tx\n"}, "nothing makes"),
             ("wait on a prompt by an effect name", {"waits": "sfx/hello\t2.0\tx\n"}, "nothing makes"),
             ("wait on an effect by a prompt name", {"waits": "yes\t2.0\tx\n"}, "nothing makes"),
-            ("voice row with a column missing", {"voices": VOICES + "bad\tprompt\tnarrator\tHalo\n"}, "5 tab-separated"),
+            ("voice row with a column missing", {"voices": VOICES + "bad\tprompt\tnarrator\tHalo\n"}, "3 tab-separated"),
+            ("voice that says nothing", {"words": LANGUAGES + split_voices(VOICES)[1].replace("voice.yes", "voice.no")}, "says nothing"),
+            ("word with an empty cell", {"words": LANGUAGES + split_voices(VOICES)[1] + "menu.x\tKartu\t\n"}, "filled columns"),
+            ("language nobody speaks", {"words": "key\tIndonesian\tEnglish\tOther\n@code\tid\ten\txx\n"
+                                        "@voices\tsfx/voices_id\tsfx/voices_en\tsfx/voices_xx\n"
+                                        + split_voices(VOICES)[1].replace("\n", "\tx\n")}, "no speaker"),
             ("unknown speaker", {"voices": VOICES + "bad\tprompt\tdragon\tHalo\tHello\n"}, "unknown speaker"),
             ("unknown kind", {"voices": VOICES + "bad\tsung\tnarrator\tHalo\tHello\n"}, "unknown kind"),
             ("one name made twice", {"effects": EFFECTS + "hai:\n    synth 0.1 sine 440\n"}, "made twice"),

@@ -2,6 +2,7 @@
 // draw order, opacity and colour, empty and missing pictures.
 
 #include <memory>
+#include <vector>
 
 #include "PackFixture.h"
 #include "eng/render/RenderDevice.h"
@@ -64,6 +65,56 @@ TEST_F(SpriteTest, TrimmedFramesSitInsideTheirOriginalSize) {
         for (Vec2 margin : {Vec2{2, 10}, Vec2{26, 10}, Vec2{15, 5}, Vec2{15, 18.5f}})
             EXPECT_EQ(pixelAt(img, t.apply(margin)), kBlack) << margin.x << "," << margin.y;
     }
+}
+
+// Hidden rectangles leave out exactly their pixels: everything else is the whole picture's pixels
+// (trimmed picture, texels from the right place of the atlas), and what is left out is not filled.
+TEST_F(SpriteTest, HiddenRectsLeaveOutOnlyTheirPixels) {
+    auto atlas = std::make_shared<Image>(Image::blank(128, 100));
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 128; ++x)
+            atlas->set(
+                x, y, {uint8_t(x * 2), uint8_t(y * 2), uint8_t((x * y) & 255), uint8_t(120 + (x + y) % 136)});
+    // A 90 x 70 picture trimmed out of a 100 x 80 original: node x 4..94, y 6..76.
+    auto frame = SpriteFrame::create("hidden", std::shared_ptr<const Image>(atlas), {10, 5, 90, 70}, false,
+                                     {-1, 1}, {100, 80});
+    auto s = Sprite::createWithSpriteFrame(frame);
+    s->setAnchorPoint({0, 0});
+    s->setPosition(10, 20);
+    root->addChild(s);
+    const Image whole = draw();
+    const double wholeFill = device->pixelsFilled();
+
+    struct Case {
+        const char* name;
+        std::vector<Rect> holes;
+    };
+    const Case cases[] = {
+        {"inside", {{20, 30, 30, 20}}},
+        {"across an edge", {{-10, 40, 50, 100}}},
+        {"overlapping", {{20, 20, 30, 30}, {40, 35, 30, 30}}},
+        {"a row, as cards lie", {{10, 20, 20, 40}, {40, 20, 20, 40}, {70, 20, 20, 40}}},
+        {"outside the picture", {{0, 0, 3, 80}, {96, 0, 10, 80}}},
+        {"all of it", {{0, 0, 100, 80}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s->setHiddenRects(c.holes);
+        const Image part = draw();
+        double hiddenArea = 0;
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 128; ++x) {
+                const Vec2 node{float(x) + 0.5f - 10, 128 - float(y) - 0.5f - 20};
+                bool hidden = false;
+                for (const Rect& h : c.holes)
+                    hidden = hidden || (h.containsPoint(node) && Rect(4, 6, 90, 70).containsPoint(node));
+                hiddenArea += hidden;
+                ASSERT_EQ(part.at(x, y), hidden ? kBlack : whole.at(x, y)) << x << "," << y;
+            }
+        EXPECT_DOUBLE_EQ(device->pixelsFilled(), wholeFill - hiddenArea);
+    }
+    s->setHiddenRects({});
+    EXPECT_EQ(draw().pixels, whole.pixels);
 }
 
 TEST_F(SpriteTest, TurnedFrameDrawsTheSamePixelsAsTheUprightOne) {

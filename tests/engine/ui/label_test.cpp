@@ -279,6 +279,46 @@ TEST(LabelDraw, TextLandsInsideItsBoxInTheFrameWithNodeColourAndOpacity) {
     EXPECT_EQ(uitest::count(tinted, [](Color4B c) { return c.r > 128 && c.g < 100; }), 0);
 }
 
+// A label whose text changes draws its new picture into the texture it has (larger than the
+// picture once the text has changed): the frame must be the one a new label of that text draws,
+// scaled and turned copies included, whose filter reads beside the picture.
+TEST(LabelDraw, AChangedTextDrawsAsANewLabelOfThatTextDoes) {
+    struct Case {
+        const char* name;
+        float scale, rotation;
+        bool effects;  // outline and shadow, two lines
+    };
+    const Case cases[] = {{"plain", 1, 0, false},
+                          {"plain, scaled", 1.7f, 0, false},
+                          {"plain, turned", 1, 12, false},
+                          {"outline and shadow, scaled", 1.3f, 0, true}};
+    const char* const texts[] = {"Skor 100000", "Skor 9", "Skor 12345678", "Skor 31"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto make = [&](const char* text) {
+            auto l = Label::create(text, kFont, 24);
+            l->setTextColor({250, 200, 40, 255});
+            if (c.effects) {
+                l->setString(std::string(text) + "\nlagi");
+                l->enableOutline({20, 20, 120, 255}, 2);
+                l->enableShadow({0, 0, 0, 160}, {3, -3}, 1);
+            }
+            l->setPosition(200, 100);
+            l->setScale(c.scale);
+            l->setRotation(c.rotation);
+            return l;
+        };
+        auto changing = make(texts[0]);
+        uitest::render(*changing, 400, 200);
+        for (const char* text : texts) {
+            changing->setString(c.effects ? std::string(text) + "\nlagi" : text);
+            const Image changed = uitest::render(*changing, 400, 200, {30, 60, 90, 255});
+            const Image fresh = uitest::render(*make(text), 400, 200, {30, 60, 90, 255});
+            EXPECT_EQ(changed.pixels, fresh.pixels) << text;
+        }
+    }
+}
+
 TEST(LabelDraw, RasterizesAtTheScreenResolutionWithTheSameLayout) {
     auto l = Label::create("Sahur", kFont, 20);
     l->enableOutline({0, 0, 0, 255}, 1);

@@ -45,7 +45,7 @@ protected:
         auto make = scenes::factory(screen);
         ASSERT_NE(make, nullptr);
         AppDelegate::firstScene = [make, language] {
-            GlobalVar::language = language;
+            GlobalVar::language = static_cast<Language>(language);
             // The result screen as after a won first game.
             GlobalVar::resultsGame = 1;
             GlobalVar::resultsType = 1;

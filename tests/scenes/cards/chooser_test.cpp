@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "CornerFixture.h"
 #include "ads/NativeAds.h"
 #include "app/CustomVar.h"
+#include "eng/render/RenderDevice.h"
 #include "eng/ui/Label.h"
 #include "scenes/cards/SceneEditKartuLebaran.h"
 #include "scenes/cards/ScenePilihKartuLebaran.h"
@@ -40,6 +42,54 @@ TEST_F(ChooserTest, StartsAtTheLeftEndWithOnlyTheRightMarker) {
     EXPECT_EQ(chooser->cards[6].phraseLabel->getString(), "Subhan Allah ");
     shot("chooser-id");
     EXPECT_TRUE(missingAssets().empty()) << missingAssets().front();
+}
+
+// The background under the band and the band under the cards are left out where opaque pictures
+// cover them: no pixel may change for it, while the row comes in, rests, is dragged by uneven
+// amounts and springs back, on window shapes whose design units are not whole pixels.
+TEST_F(ChooserTest, LeavingOutCoveredPicturesChangesNoPixel) {
+    // Returns how much of the frame's fill was saved.
+    auto same = [&](const char* when) -> double {
+        SCOPED_TRACE(when);
+        const eng::Image left = h->shot();
+        const double leftFill = h->device().pixelsFilled();
+        chooser->leaveOutCovered = false;
+        const eng::Image whole = h->shot();
+        const double saved = h->device().pixelsFilled() - leftFill;
+        chooser->leaveOutCovered = true;
+        if (left.width != whole.width || left.height != whole.height) {
+            ADD_FAILURE() << "frames of different sizes";
+            return 0;
+        }
+        int differing = 0, firstX = -1, firstY = -1;
+        for (int y = 0; y < left.height; ++y)
+            for (int x = 0; x < left.width; ++x)
+                if (!(left.at(x, y) == whole.at(x, y)) && differing++ == 0) firstX = x, firstY = y;
+        EXPECT_EQ(differing, 0) << "first at " << firstX << "," << firstY;
+        return saved / (double(left.width) * left.height);
+    };
+    for (const auto& [w, hgt] : {std::pair{1366, 768}, std::pair{1024, 768}, std::pair{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(hgt));
+        open(w, hgt);
+        h->run(Chooser::scene());
+        chooser = support::layerOf<Chooser>(h->runningScene());
+        ASSERT_NE(chooser, nullptr);
+        h->advance(0.3);
+        same("coming in");
+        h->advance(1);
+        const double saved = same("resting");
+        // Where design units are pixels, most of the band and the cards' share of it are saved.
+        if (hgt == 768) {
+            EXPECT_GT(saved, 0.8);
+        }
+        h->down(700, 337);
+        for (float x = 700; x > 560; x -= 13.7f) h->move(x, 337);
+        same("dragged");
+        h->up(560, 337);
+        h->drag(500, 337, 800, 337, 0.3);
+        h->advance(0.1);
+        same("springing back");
+    }
 }
 
 TEST_F(ChooserTest, DraggedPastEitherEndTheRowSpringsBack) {
@@ -186,7 +236,7 @@ TEST_F(ChooserTest, TheVisibleCardsStandOnThePanelAtEveryScreenShape) {
 }
 
 TEST_F(ChooserTest, EnglishChangesOnlyTheTitle) {
-    GlobalVar::language = 1;
+    GlobalVar::language = Language::English;
     open(1366, 768);
     chooser = start<Chooser>();
     EXPECT_EQ(chooser->title->frameName(), "ScenePilihKartuLebaran/EN_TitlePilihUcapan.png");

@@ -8,6 +8,7 @@
 
 #include "CornerFixture.h"
 #include "app/CustomVar.h"
+#include "app/words/Words.h"
 #include "eng/render/Png.h"
 #include "eng/sprite/RenderTexture.h"
 #include "eng/ui/Label.h"
@@ -59,10 +60,10 @@ protected:
 };
 
 // The child sees and hears that the card was not saved, in the screen's language.
-void expectToldNotSaved(Editor* editor, const eng::Harness& h, int language) {
+void expectToldNotSaved(Editor* editor, const eng::Harness& h, Language language) {
     ASSERT_NE(editor->notSavedLabel, nullptr);
     EXPECT_TRUE(editor->notSavedLabel->isVisible());
-    EXPECT_EQ(editor->notSavedLabel->getString(), Editor::kNotSavedText[language]);
+    EXPECT_EQ(editor->notSavedLabel->getString(), Words::text("cards.not_saved", language));
     const auto sounds = support::effects(h);
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), "sfx/lose.ogg"), sounds.end());
 }
@@ -193,7 +194,7 @@ TEST_F(EditorTest, ASaveThatCannotBeWrittenAsksNoCopyAndTheNumberIsUsedUp) {
 
 TEST_F(EditorTest, ACardThatDoesNotFitOnTheDiskIsNotKeptNorCopiedAndTheChildIsTold) {
     for (int language : {0, 1}) {
-        GlobalVar::language = language;
+        GlobalVar::language = static_cast<Language>(language);
         editor = start<Editor>();
         h->clearTrace();
         const int number = storedCounter() < 0 ? 1 : storedCounter();
@@ -207,7 +208,7 @@ TEST_F(EditorTest, ACardThatDoesNotFitOnTheDiskIsNotKeptNorCopiedAndTheChildIsTo
             EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
         const auto methods = traced("host", "method");
         EXPECT_EQ(std::count(methods.begin(), methods.end(), "copyFileToSD"), 0) << "nothing handed on";
-        expectToldNotSaved(editor, *h, language);
+        expectToldNotSaved(editor, *h, GlobalVar::language);
         h->advance(0.3);
         shot(std::string("editor-not-saved-") + (language ? "en" : "id"));
         h->advance(Editor::kNotSavedSeconds + 1);
@@ -251,7 +252,7 @@ TEST_F(EditorTest, EachLanguageHasItsTitlesAndNothingIsMissing) {
          {Case{0, "SceneEditKartuLebaran/TitlePilihLatar.png", "SceneEditKartuLebaran/TitlePilihWarna.png"},
           Case{1, "SceneEditKartuLebaran/EN_TitlePilihLatar.png",
                "SceneEditKartuLebaran/EN_TitlePilihWarna.png"}}) {
-        GlobalVar::language = c.language;
+        GlobalVar::language = static_cast<Language>(c.language);
         CustomVar::CURRENT_KARTU = 14;
         open(1366, 768);
         editor = start<Editor>();

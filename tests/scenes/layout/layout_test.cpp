@@ -2,10 +2,16 @@
 // faces stays on screen and clear of buttons, arrows, bars and the ad ribbon. Where a text or a face
 // lies inside a picture comes from the picture generator's ink table (name, kind, box in pixels).
 //
+// A third language added to the table of words (a test's table with a column of its own) is the
+// only language any of these screens then shows.
+//
 // KELVARA_LAYOUT_LIST=1 prints every ink and control the check sees. With KELVARA_SCREENSHOT_DIR set, each
 // state checked is also saved there as <shape>/<lang>/<screen>[-<state>].png, for the contact sheets (target
-// `screen_sheets`).
+// `screen_sheets`), with every launch's random draws seeded alike so two builds' pictures compare
+// (scripts/compare_screens.sh).
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,8 +21,18 @@
 #include <string>
 #include <vector>
 
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
 #include "SceneFixture.h"
+#include "app/CustomVar.h"
 #include "app/GlobalVar.h"
+#include "app/captions/VoiceScripts.h"
+#include "app/settings/Settings.h"
+#include "app/words/Words.h"
+#include "eng/core/Files.h"
+#include "eng/core/Random.h"
 #include "eng/harness/NodeDump.h"
 #include "eng/menu/Menu.h"
 #include "eng/skeleton/Atlas.h"
@@ -26,6 +42,9 @@
 #include "eng/ui/Label.h"
 #include "eng/ui/ProgressTimer.h"
 #include "scenes/SceneTable.h"
+#include "scenes/parents/ParentsExtras.h"
+#include "scenes/parents/SceneKhususOrangTua.h"
+#include "support/ThirdLanguage.h"
 
 namespace {
 
@@ -278,6 +297,100 @@ std::vector<State> statesOf(const std::string& screen) {
 // One screen a case, every shape and language inside it: the texture packs load once a process.
 class Layout : public SceneFixture, public ::testing::WithParamInterface<std::string> {};
 
+// The prayer texts with the third language's titles and meanings: the English ones, marked.
+std::string prayersWithThirdLanguage(const std::string& json) {
+    rapidjson::Document d;
+    d.Parse(json.c_str());
+    if (d.HasParseError() || !d.IsObject() || !d.HasMember("lessons")) return {};
+    auto mark = [&d](rapidjson::Value& texts) {
+        if (!texts.IsObject() || !texts.HasMember("en")) return;
+        const std::string marked = std::string(support::kThirdLanguageMark) + texts["en"].GetString();
+        texts.AddMember(rapidjson::Value(std::string(support::kThirdLanguageCode).c_str(), d.GetAllocator()),
+                        rapidjson::Value(marked.c_str(), d.GetAllocator()), d.GetAllocator());
+    };
+    for (auto& l : d["lessons"].GetArray()) {
+        if (l.HasMember("title")) mark(l["title"]);
+        if (l.HasMember("meaning")) mark(l["meaning"]);
+        if (l.HasMember("steps"))
+            for (auto& st : l["steps"].GetArray())
+                if (st.IsObject() && st.HasMember("meaning")) mark(st["meaning"]);
+    }
+    rapidjson::StringBuffer out;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(out);
+    d.Accept(writer);
+    return out.GetString();
+}
+
+// Texts that are no language's words: the greetings of the cards (Indonesian phrases and their
+// meanings in every language, by design), the build settings' (the offline ad, the promotion's
+// code, its price in the language, the version) and the name on a card.
+bool languageFree(const eng::Node& label, const std::string& text) {
+    const std::string settings[] = {Settings::text("offline_ad_title"),
+                                    Settings::text("offline_ad_text"),
+                                    Settings::text("promo_code"),
+                                    Settings::text(Words::setting("price_promo", support::kThirdLanguage)),
+                                    "v" + Settings::text("version"),
+                                    "Kelvara"};
+    if (std::find(std::begin(settings), std::end(settings), text) != std::end(settings)) return true;
+    for (const eng::Node* n = &label; n; n = n->getParent())
+        if (auto* s = dynamic_cast<const eng::Sprite*>(n);
+            s && s->frameName() == "ScenePilihKartuLebaran/PanelPilihArab.png")
+            return true;
+    return false;
+}
+
+void wordsNotInTheLanguage(const eng::Node& n, const std::string& where, std::vector<std::string>& out) {
+    if (auto* l = dynamic_cast<const eng::Label*>(&n); l && n.isVisible()) {
+        const std::string& text = l->getString();
+        const bool letters =
+            std::any_of(text.begin(), text.end(), [](unsigned char c) { return std::isalpha(c); });
+        if (letters && text.find(support::kThirdLanguageMark) == std::string::npos && !languageFree(n, text))
+            out.push_back(where + ": \"" + text + "\"");
+    }
+    for (const auto& child : n.getChildren()) wordsNotInTheLanguage(*child, where, out);
+}
+
+// The parents' page's overlays, where most of the words a screen writes itself stand: the
+// progress panel, and the profile chooser while a name is typed and refused.
+const eng::Node* named(const eng::Node* n, const std::string& name) {
+    if (n == nullptr || n->getName() == name) return n;
+    for (const auto& c : n->getChildren())
+        if (const eng::Node* found = named(c.get(), name)) return found;
+    return nullptr;
+}
+
+std::vector<State> overlaysOf(const std::string& screen) {
+    if (screen != "SceneKhususOrangTua") return {};
+    auto extras = [](eng::Harness& h) {
+        return static_cast<SceneKhususOrangTua*>(h.runningScene()->getChildByTag(1))->extras;
+    };
+    auto tapOn = [](eng::Harness& h, const eng::Node* n) {
+        const eng::Rect box = n->getWorldBoundingBox();
+        h.tap(box.midX(), box.midY());
+        h.advance(1);
+    };
+    return {{"progress", [=](eng::Harness& h) { tapOn(h, extras(h)->progressButton); }},
+            {"profiles",
+             [=](eng::Harness& h) {
+                 h.key(6);
+                 h.advance(1);
+                 tapOn(h, extras(h)->profileButton);
+             }},
+            {"profiles-naming", [=](eng::Harness& h) { tapOn(h, named(extras(h)->overlay(), "add")); }},
+            {"profiles-refused", [](eng::Harness& h) {
+                 h.key(eng::KEY_ENTER);
+                 h.advance(0.5);
+             }}};
+}
+
+// Puts the table and the prayer texts back as the program has them, whatever the test did.
+struct BuiltInWords {
+    ~BuiltInWords() {
+        Words::useBuiltIn();
+        if (auto prayers = eng::Files::readText("text/prayers.json")) VoiceScripts::instance().load(*prayers);
+    }
+};
+
 }  // namespace
 
 TEST_P(Layout, TextsAndFacesStayOnScreenAndClearOfControls) {
@@ -290,8 +403,13 @@ TEST_P(Layout, TextsAndFacesStayOnScreenAndClearOfControls) {
         for (int language : {0, 1}) {
             const char* lang = language ? "en" : "id";
             launch(
-                [make, language] {
-                    GlobalVar::language = language;
+                [make, language, shots] {
+                    GlobalVar::language = static_cast<Language>(language);
+                    // Pictures to compare between two builds start from the same draws.
+                    if (shots) {
+                        eng::seedRandom(1);
+                        std::srand(1);
+                    }
                     return make();
                 },
                 shape.w, shape.h);
@@ -308,6 +426,35 @@ TEST_P(Layout, TextsAndFacesStayOnScreenAndClearOfControls) {
                     ADD_FAILURE() << label << " " << shape.name << " " << lang << ": " << p;
             }
         }
+}
+
+TEST_P(Layout, AThirdLanguageInTheTableIsTheOnlyOneOnScreen) {
+    const std::string& screen = GetParam();
+    auto make = scenes::factory(screen);
+    ASSERT_NE(make, nullptr);
+    BuiltInWords restore;
+    ASSERT_TRUE(Words::use(support::tsvWithThirdLanguage()));
+    launch(
+        [make] {
+            // Stored as the menu's switch stores it, so screens that read the record agree.
+            CustomVar::setLanguage(static_cast<int>(support::kThirdLanguage));
+            GlobalVar::language = support::kThirdLanguage;
+            return make();
+        },
+        1366, 768);
+    const auto prayers = eng::Files::readText("text/prayers.json");
+    ASSERT_TRUE(prayers && VoiceScripts::instance().load(prayersWithThirdLanguage(*prayers)));
+    auto states = statesOf(screen);
+    for (auto& overlay : overlaysOf(screen)) states.push_back(std::move(overlay));
+    for (const auto& state : states) {
+        state.go(h());
+        ASSERT_NE(h().runningScene(), nullptr);
+        EXPECT_EQ(GlobalVar::language, support::kThirdLanguage) << screen << " fell back to another language";
+        std::vector<std::string> mixed;
+        wordsNotInTheLanguage(*h().runningScene(), screen + (state.name.empty() ? "" : "-" + state.name),
+                              mixed);
+        for (const auto& m : mixed) ADD_FAILURE() << "not in the third language: " << m;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, Layout, ::testing::ValuesIn(scenes::names()),

@@ -57,7 +57,7 @@ TEST_F(ParentsExtrasTest, TheProgressPanelShowsTheChildsRecordsInBothLanguagesAn
     Progress::markLessonSeen(6);
     for (int language : {0, 1}) {
         CustomVar::setLanguage(language);
-        GlobalVar::language = language;
+        GlobalVar::language = static_cast<Language>(language);
         for (auto [w, hgt] : {std::pair{1366, 768}, std::pair{1024, 768}}) {
             open(w, hgt);
             start<Parents>();

@@ -89,7 +89,7 @@ TEST_F(InfoTest, OnAWideScreenTheMailRowKeepsLeftAndTheWebsiteRight) {
 
 TEST_F(InfoTest, EachLanguageHasItsPicturesAndNothingIsMissing) {
     for (int language : {0, 1}) {
-        GlobalVar::language = language;
+        GlobalVar::language = static_cast<Language>(language);
         open(1366, 768);
         info = start<SceneInfo>();
         const std::string prefix = language ? "EN_" : "";

@@ -6,6 +6,7 @@
 #include "CornerFixture.h"
 #include "app/GlobalVar.h"
 #include "app/audio/OrvikAudio.h"
+#include "app/words/Words.h"
 #include "eng/menu/Menu.h"
 #include "eng/storage/Records.h"
 #include "eng/ui/Label.h"
@@ -49,12 +50,12 @@ TEST_F(ParentsPageTest, ProgressTheLastRunCouldNotStoreIsToldOnceOnThePage) {
         auto& records = eng::Records::instance();
         std::ofstream(data / eng::Records::kUnsavedFileName) << "userXp=4\nstate3=2\n";
         records.open(data.string());  // as the next run starts
-        GlobalVar::language = language;
+        GlobalVar::language = static_cast<Language>(language);
         open(1366, 768);
         auto* page = start<Parents>();
         ASSERT_NE(page->unsavedNotice, nullptr);
         EXPECT_TRUE(page->unsavedNotice->isVisible());
-        EXPECT_EQ(page->unsavedNotice->getString(), Parents::kUnsavedText[language]);
+        EXPECT_EQ(page->unsavedNotice->getString(), Words::text("parents.unsaved", GlobalVar::language));
         shot(std::string("parents-unsaved-") + (language ? "en" : "id"));
         EXPECT_FALSE(std::filesystem::exists(data / eng::Records::kUnsavedFileName));
         page = start<Parents>();
@@ -124,7 +125,7 @@ TEST_F(ParentsPageTest, EachLanguageHasItsPictures) {
                         "SceneKhususOrangTua/TextMusik.png"},
                    Case{1, "EN_TitleHaloAyahdanBunda.png", "SceneKhususOrangTua/EN_TextKhususOrangTua.png",
                         "SceneKhususOrangTua/EN_TextMusik.png"}}) {
-        GlobalVar::language = c.language;
+        GlobalVar::language = static_cast<Language>(c.language);
         open(1366, 768);
         auto* page = start<Parents>();
         EXPECT_EQ(page->title->frameName(), c.title);

@@ -47,7 +47,7 @@ TEST_F(PromoTest, PriceAndPicturesFollowTheLanguageTheCodeDoesNot) {
     };
     for (Case c : {Case{0, "Rp 100.000", "internal/data/ScenePromo/ButtonBelanja.png"},
                    Case{1, "IDR 100,000", "internal/data/ScenePromo/EN_ButtonBelanja.png"}}) {
-        GlobalVar::language = c.language;
+        GlobalVar::language = static_cast<Language>(c.language);
         open(1366, 768);
         auto* promo = start<ScenePromo>(0.5);
         EXPECT_EQ(promo->priceLabel->getString(), c.price);

@@ -7,6 +7,7 @@
 
 #include "CornerFixture.h"
 #include "app/host/MessageDialog.h"
+#include "app/words/Words.h"
 #include "eng/ui/Label.h"
 #include "scenes/parents/SceneMore.h"
 #include "scenes/parents/SceneTokoOrvik.h"
@@ -109,7 +110,7 @@ TEST_F(WebPagesTest, MoreAppsShowsItsPageAndALinkOpensOutsideAndStartsOver) {
 }
 
 TEST_F(WebPagesTest, MoreAppsInEnglishAsksForTheEnglishPage) {
-    GlobalVar::language = 1;
+    GlobalVar::language = Language::English;
     server.route("/brand/kelvara-family", support::HttpResponse::ok(pageWithLinks({}), "text/html"));
     h->run(SceneMore::scene());
     ASSERT_TRUE(waitFor("webview_finish"));
@@ -162,7 +163,7 @@ TEST_F(WebPagesTest, StoreKeepsItsOwnLinksAndSendsOthersOutside) {
     EXPECT_EQ(traced("url", "url").size(), 2u);
     EXPECT_TRUE(scenesAsked().empty());
 
-    GlobalVar::language = 1;
+    GlobalVar::language = Language::English;
     open(1366, 768);
     h->run(SceneTokoOrvik::scene());
     ASSERT_TRUE(waitFor("webview_finish"));
@@ -258,7 +259,7 @@ TEST_F(WebPagesTest, OfflineBothPagesSayConnectionFailedAndKeepTheSpinnerTurning
         open(1366, 768);
         h->run(make());
         ASSERT_TRUE(waitFor("webview_fail"));
-        EXPECT_EQ(traced("message_box", "title"), std::vector<std::string>{WebPageFrame::kFailureTitle});
+        EXPECT_EQ(traced("message_box", "title"), std::vector<std::string>{word("web.failed_title")});
         EXPECT_EQ(traced("message_box", "text"),
                   std::vector<std::string>{"Could not connect to server.\nCheck your internet connection"});
         eng::Layer* screen = static_cast<eng::Layer*>(h->runningScene()->getChildByTag(1));
@@ -343,9 +344,9 @@ TEST_F(WebPagesTest, ConnectionFailedIsAGameDialogThatNeverStopsTheFrames) {
     eng::Node* dialog = MessageDialog::current();
     ASSERT_NE(dialog, nullptr);
     const auto texts = labelsUnder(dialog);
-    EXPECT_EQ(texts, (std::vector<std::string>{WebPageFrame::kFailureTitle,
+    EXPECT_EQ(texts, (std::vector<std::string>{"Connection Failed",
                                                "Could not connect to server.\nCheck your internet connection",
-                                               MessageDialog::kButtonText}));
+                                               "OK"}));
 
     shot("offline-dialog");
 
@@ -419,7 +420,7 @@ TEST_F(WebPagesLookTest, TheMakersPagesReadInTheGamesStyleAtEveryShape) {
                 const std::string name =
                     std::string(s.name) + "-" + std::to_string(width) + "-" + (language ? "en" : "id");
                 SCOPED_TRACE(name);
-                GlobalVar::language = language;
+                GlobalVar::language = static_cast<Language>(language);
                 open(width, 768);
                 h->clearTrace();
                 h->run(s.make());

@@ -111,7 +111,7 @@ TEST_F(LeavingScreens, NoticeAndConfirmationShowTheirPicturesInTheLanguage) {
          {"SceneExit/EN_TextExit.png", "SceneExit/EN_ButtonExit.png", "SceneExit/EN_ButtonReview.png"}},
     };
     for (const Case& c : cases) {
-        GlobalVar::language = c.language;
+        GlobalVar::language = static_cast<Language>(c.language);
         h->run(SceneInfoAwal::scene());
         h->advance(0.6);
         for (const char* f : c.notice) EXPECT_TRUE(shown(f)) << f;

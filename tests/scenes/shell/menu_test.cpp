@@ -3,11 +3,13 @@
 
 #include "ShellFixture.h"
 #include "ads/InternalAds.h"
+#include "app/words/Words.h"
 #include "eng/input/EventListener.h"
 #include "eng/render/Png.h"
 #include "eng/skeleton/SkeletonAnimation.h"
 #include "eng/ui/Label.h"
 #include "scenes/shell/SceneMenu.h"
+#include "support/ThirdLanguage.h"
 
 namespace {
 
@@ -35,13 +37,43 @@ TEST_F(MenuScreen, LanguageButtonStoresTheOtherLanguageAndReopensTheTitle) {
     for (int language : {0, 1}) {
         SCOPED_TRACE(language);
         eng::Records::instance().setIntegerForKey("LANGUAGE", language);
-        GlobalVar::language = language;
+        GlobalVar::language = static_cast<Language>(language);
         openMenu();
         EXPECT_TRUE(shown(language == 0 ? "SceneMenu/ButtonID.png" : "SceneMenu/ButtonEN.png"));
         h->tap(kLanguage.x, kLanguage.y);
         EXPECT_EQ(eng::Records::instance().getIntegerForKey("LANGUAGE", -1), 1 - language);
         EXPECT_EQ(scenes(), std::vector<std::string>{"SceneLoading@0.15"});
         EXPECT_TRUE(played("sfx/touch.ogg"));
+    }
+}
+
+// The switch steps through the table's languages; a stored number the table lacks is the first.
+TEST_F(MenuScreen, LanguageButtonStepsThroughTheTablesLanguages) {
+    struct Case {
+        bool third;  // the table has a third language
+        int stored, next;
+        const char* button;
+    };
+    const Case cases[] = {
+        {false, 7, 1, "SceneMenu/ButtonID.png"}, {false, -1, 1, "SceneMenu/ButtonID.png"},
+        {true, 0, 1, "SceneMenu/ButtonID.png"},  {true, 1, 2, "SceneMenu/ButtonEN.png"},
+        {true, 2, 0, "SceneMenu/ButtonEN.png"},  // the test's third language has English's button
+    };
+    struct BuiltIn {
+        ~BuiltIn() { Words::useBuiltIn(); }
+    } restore;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stored) + (c.third ? " of three" : " of two"));
+        if (c.third) {
+            ASSERT_TRUE(Words::use(support::tsvWithThirdLanguage()));
+        }
+        eng::Records::instance().setIntegerForKey("LANGUAGE", c.stored);
+        GlobalVar::language = Words::of(c.stored);
+        openMenu();
+        EXPECT_TRUE(shown(c.button));
+        h->tap(kLanguage.x, kLanguage.y);
+        EXPECT_EQ(eng::Records::instance().getIntegerForKey("LANGUAGE", -1), c.next);
+        Words::useBuiltIn();
     }
 }
 

@@ -30,7 +30,7 @@ protected:
         support::useDirectories(KELVARA_ASSET_DIR, data);
         // The splash under test loads the packs itself.
         eng::SpriteFrameCache::instance().removeAll();
-        GlobalVar::language = 0;
+        GlobalVar::language = Language::Indonesian;
     }
     void TearDown() override {
         h.reset();

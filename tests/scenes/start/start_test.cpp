@@ -37,7 +37,7 @@ TEST_F(Start, TitleShowLeadsToTheMenuOnceTheNoticeWasConfirmed) {
 
 TEST_F(Start, StoredLanguageTakesEffectOnTheTitle) {
     launch(12, [] { eng::Records::instance().setIntegerForKey("LANGUAGE", 1); });
-    EXPECT_EQ(GlobalVar::language, 1);
+    EXPECT_EQ(GlobalVar::language, Language::English);
     EXPECT_NE(h->dumpText().find("\"EN_Title.png\""), std::string::npos);
 }
 
@@ -107,7 +107,10 @@ TEST_F(Start, ASecondCopyOnTheSameFolderSaysSoAndEndsWithoutTouchingIt) {
     for (const char* name : {"secondCopyId", "secondCopyEn"}) {
         auto* words = dynamic_cast<eng::Label*>(layer->getChildByName(name));
         ASSERT_NE(words, nullptr) << name;
-        EXPECT_EQ(words->getString(), second_copy::kText[name == std::string("secondCopyEn")]);
+        EXPECT_EQ(words->getString(),
+                  name == std::string("secondCopyEn")
+                      ? "Kelvara is already open in another window. Close that one first, then open it again!"
+                      : "Kelvara sudah terbuka di jendela lain. Tutup yang itu dulu, lalu buka lagi ya!");
     }
     h->shot(support::shotPath("second-copy"));
     EXPECT_EQ(app.applicationExitCode(), second_copy::kExitCode);

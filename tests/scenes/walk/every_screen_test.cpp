@@ -17,7 +17,7 @@ TEST_P(EveryScreen, ShowsAndPlaysOnlyAssetsThatExist) {
     auto make = scenes::factory(name);
     ASSERT_NE(make, nullptr) << name << " is not in the scene table";
     launch([make, lang = language] {
-        GlobalVar::language = lang;
+        GlobalVar::language = static_cast<Language>(lang);
         return make();
     });
     // The name in the screen's row is its class name: the screen it logs is the one it is.

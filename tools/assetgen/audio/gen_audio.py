@@ -2,14 +2,17 @@
 """Builds every sound of the game: effects and tunes with sox, voices with Festival and espeak-ng.
 
 Inputs (all text, in the repository):
-  assets/text/voices.tsv       spoken lines: name, kind, speaker, Indonesian, English
+  assets/text/words.tsv        the languages (their codes and voice folders) and what each line
+                               says in each of them, under "voice.<name>"
+  assets/text/voices.tsv       spoken lines: name, kind, speaker
   assets/text/prayers.json     the prayer lessons; every recitation step is spoken in Arabic
   assets/text/voice_waits.tsv  the fixed time after which the game starts the next sound
   assets/audio/effects.txt     effect recipes (layers of sox synth chains)
   assets/audio/tunes.txt       melodies, note by note
 
-Output: <out>/sfx/<name>.ogg for sounds that are the same in both languages, and
-<out>/sfx/voices_id/<name>.ogg, <out>/sfx/voices_en/<name>.ogg for recordings that differ.
+Output: <out>/sfx/<name>.ogg for sounds that are the same in every language, and
+<out>/<voice folder>/<name>.ogg in each language's voice folder (sfx/voices_id, sfx/voices_en)
+for recordings that differ.
 
 Each output remembers a hash of its recipe, so a rebuild only redoes what changed. A recording
 that would run past its wait is sped up until it fits; the build fails if it still cannot fit.
@@ -107,20 +110,49 @@ def read_tsv(path):
     return rows
 
 
-def read_voices(path):
-    """name -> {kind, speaker, id, en}; kind: prompt (Indonesian only), lang (both), plain."""
+def read_words(path):
+    """The table of words: its languages in order ({code, voices}) and key -> text per code."""
+    languages, words = None, {}
+    facts = {}
+    for lineno, cols in read_tsv(path):
+        cols = [c.strip() for c in cols]
+        if languages is None:
+            if cols[0] != "key" or len(cols) < 2:
+                raise BuildError("%s:%d: the first row must be key and the languages" % (path, lineno))
+            languages = cols[1:]
+            continue
+        if len(cols) != len(languages) + 1 or not all(cols):
+            raise BuildError("%s:%d: expected %d filled columns" % (path, lineno, len(languages) + 1))
+        if cols[0].startswith("@"):
+            facts[cols[0][1:]] = cols[1:]
+        else:
+            words[cols[0]] = cols[1:]
+    if languages is None or "code" not in facts or "voices" not in facts:
+        raise BuildError("%s: no languages, or no @code or @voices row" % path)
+    langs = [{"code": c, "voices": v} for c, v in zip(facts["code"], facts["voices"])]
+    for lang in langs:
+        if lang["code"] not in LANG_VOICE:
+            raise BuildError("%s: no speaker for the language %r" % (path, lang["code"]))
+    return langs, {k: dict(zip(facts["code"], texts)) for k, texts in words.items()}
+
+
+def read_voices(path, words):
+    """name -> {kind, speaker, text: {code: words}}; kind: prompt (first language only), lang
+    (every language), plain."""
     voices = {}
     for lineno, cols in read_tsv(path):
-        if len(cols) != 5:
-            raise BuildError("%s:%d: expected 5 tab-separated columns, got %d" % (path, lineno, len(cols)))
-        name, kind, speaker, text_id, text_en = [c.strip() for c in cols]
+        if len(cols) != 3:
+            raise BuildError("%s:%d: expected 3 tab-separated columns, got %d" % (path, lineno, len(cols)))
+        name, kind, speaker = [c.strip() for c in cols]
+        if "voice." + name not in words:
+            raise BuildError("%s:%d: %s says nothing in words.tsv" % (path, lineno, name))
         if kind not in ("prompt", "lang", "plain"):
             raise BuildError("%s:%d: unknown kind %r" % (path, lineno, kind))
         if speaker not in SPEAKERS:
             raise BuildError("%s:%d: unknown speaker %r" % (path, lineno, speaker))
         if name in voices:
             raise BuildError("%s:%d: %s listed twice" % (path, lineno, name))
-        voices[name] = {"kind": kind, "speaker": speaker, "id": text_id, "en": text_en}
+        voices[name] = {"kind": kind, "speaker": speaker, "text": words["voice." + name]}
     return voices
 
 
@@ -588,7 +620,9 @@ def arabic_for_speech(arabic, latin):
 def collect_jobs(root):
     text = os.path.join(root, "assets", "text")
     audio = os.path.join(root, "assets", "audio")
-    voices = read_voices(os.path.join(text, "voices.tsv"))
+    languages, words = read_words(os.path.join(text, "words.tsv"))
+    voices = read_voices(os.path.join(text, "voices.tsv"), words)
+    first = languages[0]
     waits = read_waits(os.path.join(text, "voice_waits.tsv"))
     with open(os.path.join(text, "prayers.json"), encoding="utf-8") as f:
         prayers = json.load(f)
@@ -605,15 +639,19 @@ def collect_jobs(root):
 
     for name, v in voices.items():
         claim(name)
+        rate = SPEAKERS[v["speaker"]]["rate"]
         if v["kind"] == "prompt":
-            # Prompts are played by short name from the Indonesian folder in both languages.
-            jobs.append(voice_job(["sfx/voices_id/%s.ogg" % name], v["id"], "id", v["speaker"], SPEAKERS[v["speaker"]]["rate"], waits.get(name)))
+            # Prompts are played by short name from the first language's folder in every language.
+            code = first["code"]
+            jobs.append(voice_job(["%s/%s.ogg" % (first["voices"], name)], v["text"][code], code, v["speaker"], rate, waits.get(name)))
         elif v["kind"] == "lang":
             limit = waits.get("sfx/" + name)
-            for lang in ("id", "en"):
-                jobs.append(voice_job(["sfx/voices_%s/%s.ogg" % (lang, name)], v[lang], lang, v["speaker"], SPEAKERS[v["speaker"]]["rate"], limit))
+            for lang in languages:
+                code = lang["code"]
+                jobs.append(voice_job(["%s/%s.ogg" % (lang["voices"], name)], v["text"][code], code, v["speaker"], rate, limit))
         else:
-            jobs.append(voice_job(["sfx/%s.ogg" % name], v["id"], "id", v["speaker"], SPEAKERS[v["speaker"]]["rate"], waits.get("sfx/" + name)))
+            code = first["code"]
+            jobs.append(voice_job(["sfx/%s.ogg" % name], v["text"][code], code, v["speaker"], rate, waits.get("sfx/" + name)))
 
     for lesson in prayers["lessons"]:
         if lesson["title_voice"] not in voices:
@@ -625,10 +663,10 @@ def collect_jobs(root):
             name = sound[4:]
             claim(name)
             rate = step.get("rate", SPEAKERS["reciter"]["rate"])
-            # The Arabic recitation is the same in both languages; it lives in both voice folders
+            # The Arabic recitation is the same in every language; it lives in every voice folder
             # because the game finds it there (no plain file of that name exists).
             spoken = step.get("speak") or arabic_for_speech(step["arabic"], step.get("latin", ""))
-            jobs.append(voice_job(["sfx/voices_id/%s.ogg" % name, "sfx/voices_en/%s.ogg" % name], spoken, "ar", "reciter", rate, waits.get(sound)))
+            jobs.append(voice_job(["%s/%s.ogg" % (lang["voices"], name) for lang in languages], spoken, "ar", "reciter", rate, waits.get(sound)))
 
     for name, recipe_entry in effects.items():
         claim(name)

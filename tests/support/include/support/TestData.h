@@ -58,7 +58,7 @@ inline std::filesystem::path freshAssetsAndData(const std::string& kind) {
 // The game's variables as a new install has them: no progress, first language, no result.
 inline void resetGameVariables() {
     CustomVar::resetVariables();
-    GlobalVar::language = 0;
+    GlobalVar::language = Language::Indonesian;
     GlobalVar::resultsGame = 0;
     GlobalVar::resultsType = 0;
 }

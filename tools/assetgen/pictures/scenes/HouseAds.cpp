@@ -84,12 +84,12 @@ PICTURE_GROUP(HouseAds) {
         fillOutline(cr, pal::purple, 3);
         for (int i = 0; i < 3; ++i) drawSparkle(cr, 30 + i * 30, h / 2.0, 9, pal::goldPale);
     });
-    reg.fileText("internal/store/HeaderStore.png", 1366, 140, [](cairo_t* cr, int w, int h, Lang l) {
+    reg.fileText("internal/store/HeaderStore.png", 1366, 140, [](cairo_t* cr, int w, int h, Language l) {
         cairo_rectangle(cr, 0, 0, w, h);
         fillVertical(cr, 0, h, pal::greenDeep, pal::green);
         cairo_save(cr);
         cairo_translate(cr, w / 2.0 - 260, 16);
-        drawRibbon(cr, 520, 108, tr(l, "Toko Kami", "Our Shop"), pal::orange);
+        drawRibbon(cr, 520, 108, word(l, "store.title"), pal::orange);
         cairo_restore(cr);
     });
     reg.file("internal/store/LoadingSpin.png", 120, 120, [](cairo_t* cr, int w, int h) {
@@ -106,9 +106,9 @@ PICTURE_GROUP(HouseAds) {
     reg.file("internal/store/menu/PanelToko.png", 150, 100, [](cairo_t* cr, int w, int h) {
         drawRoundButton(cr, w / 2.0, h / 2.0, h / 2.0 - 4, pal::orange);
     });
-    reg.fileText("internal/store/menu/PanelTokoDepan.png", 140, 56, [](cairo_t* cr, int w, int h, Lang l) {
-        drawRibbon(cr, w, h, tr(l, "Toko", "Shop"), pal::red);
-    });
+    reg.fileText(
+        "internal/store/menu/PanelTokoDepan.png", 140, 56,
+        [](cairo_t* cr, int w, int h, Language l) { drawRibbon(cr, w, h, word(l, "store.shop"), pal::red); });
     reg.file("internal/store/menu/ItemBajuA.png", 80, 80,
              [](cairo_t* cr, int w, int h) { shirt(cr, w, h, pal::teal); });
     reg.file("internal/store/menu/ItemBajuB.png", 80, 80,

@@ -12,7 +12,8 @@ namespace pic::prayer {
 namespace {
 
 struct Text {
-    std::string arabic, latin, meaningId, meaningEn;
+    std::string arabic, latin;
+    std::string meaning[words::kLanguageCount];  // by the language's code in the prayer texts
 };
 
 Text readPrayer(const std::string& key) {
@@ -28,8 +29,8 @@ Text readPrayer(const std::string& key) {
         for (const auto& a : l["arabic_lines"].GetArray())
             t.arabic += (t.arabic.empty() ? "" : " ") + std::string(a.GetString());
         t.latin = l["latin"].GetString();
-        t.meaningId = l["meaning"]["id"].GetString();
-        t.meaningEn = l["meaning"]["en"].GetString();
+        for (int i = 0; i < words::kLanguageCount; ++i)
+            t.meaning[i] = l["meaning"][std::string(words::kCode[i]).c_str()].GetString();
     }
     return t;
 }
@@ -95,13 +96,13 @@ void addLatin(Registry& reg, const std::string& name, const std::string& key, in
 
 void addMeaning(Registry& reg, const std::string& name, const std::string& key, int w, int h) {
     Text t = readPrayer(key);
-    reg.frameText(name, w, h, [t](cairo_t* cr, int pw, int ph, Lang l) {
+    reg.frameText(name, w, h, [t](cairo_t* cr, int pw, int ph, Language l) {
         TextStyle st;
         st.size = 28;
         st.color = pal::brownDeep;
         st.maxW = pw - 16;
         st.maxH = ph - 6;
-        drawText(cr, "\"" + tr(l, t.meaningId, t.meaningEn) + "\"", pw / 2.0, ph / 2.0, st);
+        drawText(cr, "\"" + t.meaning[static_cast<int>(l)] + "\"", pw / 2.0, ph / 2.0, st);
     });
 }
 

@@ -17,7 +17,7 @@ void drawTextPanel(cairo_t* cr, int w, int h);
 // the lesson that teaches it ("NiatPuasa", "DoaBerbukaPuasa" ...).
 void addArabic(Registry& reg, const std::string& name, const std::string& key, int w, int h);
 void addLatin(Registry& reg, const std::string& name, const std::string& key, int w, int h);
-// Indonesian under `name`, English under its "EN_" name.
+// In each language of the table, under the name in that language (plain, "EN_" in English).
 void addMeaning(Registry& reg, const std::string& name, const std::string& key, int w, int h);
 
 // A child of the scene: how it looks, its size, where its head is in design units (y up).

@@ -74,14 +74,14 @@ PICTURE_GROUP(Profiles) {
         setColor(cr, pal::gold);
         cairo_stroke(cr);
     });
-    reg.frameText("Profiles/ButtonProgress.png", 230, 62, [](cairo_t* cr, int w, int h, Lang l) {
-        drawLabelButton(cr, w, h, pal::teal, tr(l, "Kemajuan", "Progress"), 28);
+    reg.frameText("Profiles/ButtonProgress.png", 230, 62, [](cairo_t* cr, int w, int h, Language l) {
+        drawLabelButton(cr, w, h, pal::teal, word(l, "progress.button"), 28);
     });
-    reg.frameText("Profiles/ButtonCaptionsOff.png", 230, 62, [](cairo_t* cr, int w, int h, Lang l) {
-        drawLabelButton(cr, w, h, pal::grey, tr(l, "Teks: mati", "Captions: off"), 26);
+    reg.frameText("Profiles/ButtonCaptionsOff.png", 230, 62, [](cairo_t* cr, int w, int h, Language l) {
+        drawLabelButton(cr, w, h, pal::grey, word(l, "captions.off"), 26);
     });
-    reg.frameText("Profiles/ButtonCaptionsOn.png", 230, 62, [](cairo_t* cr, int w, int h, Lang l) {
-        drawLabelButton(cr, w, h, pal::green, tr(l, "Teks: hidup", "Captions: on"), 26);
+    reg.frameText("Profiles/ButtonCaptionsOn.png", 230, 62, [](cairo_t* cr, int w, int h, Language l) {
+        drawLabelButton(cr, w, h, pal::green, word(l, "captions.on"), 26);
     });
     // The panel of the progress page and the profile chooser, over the parents' page.
     reg.frame("Profiles/Panel.png", 940, 640,

@@ -20,7 +20,8 @@ constexpr double kPi = 3.14159265358979;
 
 // The tarawih intention from the shared prayer texts.
 struct Intention {
-    std::string arabic, meaningId, meaningEn;
+    std::string arabic;
+    std::string meaning[words::kLanguageCount];  // by the language's code in the prayer texts
 };
 
 Intention readIntention() {
@@ -35,8 +36,8 @@ Intention readIntention() {
         if (std::string(l["key"].GetString()) != "NiatShalatTarawih") continue;
         for (const auto& a : l["arabic_lines"].GetArray())
             out.arabic += (out.arabic.empty() ? "" : " ") + std::string(a.GetString());
-        out.meaningId = l["meaning"]["id"].GetString();
-        out.meaningEn = l["meaning"]["en"].GetString();
+        for (int i = 0; i < words::kLanguageCount; ++i)
+            out.meaning[i] = l["meaning"][std::string(words::kCode[i]).c_str()].GetString();
     }
     return out;
 }
@@ -220,13 +221,13 @@ PICTURE_GROUP(SceneBermain11) {
                   drawText(cr, a, w / 2.0, h / 2.0, st);
               });
     reg.frameText(
-        "SceneBermain11/TextArtiBermain11.png", 900, 90, [intention](cairo_t* cr, int w, int h, Lang l) {
+        "SceneBermain11/TextArtiBermain11.png", 900, 90, [intention](cairo_t* cr, int w, int h, Language l) {
             TextStyle st;
             st.size = 26;
             st.color = pal::brownDeep;
             st.weight = 700;
             st.maxW = w - 20;
             st.maxH = h - 6;
-            drawText(cr, "\"" + tr(l, intention.meaningId, intention.meaningEn) + "\"", w / 2.0, h / 2.0, st);
+            drawText(cr, "\"" + intention.meaning[static_cast<int>(l)] + "\"", w / 2.0, h / 2.0, st);
         });
 }

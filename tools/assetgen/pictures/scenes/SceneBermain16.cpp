@@ -147,7 +147,7 @@ void drawGreetingPanel(cairo_t* cr, int w, int h) {
     }
 }
 
-void drawSecondLine(cairo_t* cr, int w, int h, Lang l) {
+void drawSecondLine(cairo_t* cr, int w, int h, Language l) {
     TextStyle st;
     st.size = 38;
     st.color = hex(0xc0392b);
@@ -155,8 +155,7 @@ void drawSecondLine(cairo_t* cr, int w, int h, Lang l) {
     st.outlineColor = pal::white;
     st.maxW = w - 10;
     st.maxH = h - 6;
-    drawText(cr, tr(l, "Mohon Maaf Lahir dan Batin", "Please forgive all our mistakes"), w / 2.0, h / 2.0,
-             st);
+    drawText(cr, word(l, "game16.greeting"), w / 2.0, h / 2.0, st);
 }
 
 // A ketupat hanging from a string, the knot at the top of the picture.

@@ -92,8 +92,8 @@ void drawCardBackground(cairo_t* cr, int w, int h, int n) {
 
 PICTURE_GROUP(ScenePilihKartuLebaran) {
     reg.frameText("ScenePilihKartuLebaran/TitlePilihUcapan.png", 560, 100,
-                  [](cairo_t* cr, int w, int h, Lang l) {
-                      drawRibbon(cr, w, h, tr(l, "Pilih Ucapan", "Choose a Greeting"), pal::red);
+                  [](cairo_t* cr, int w, int h, Language l) {
+                      drawRibbon(cr, w, h, word(l, "cards.choose"), pal::red);
                   });
     // The row's panel is a band wider than the widest screen (1366), so the scrolling cards always
     // stand on it; its rounded ends lie beyond both edges and only the top and bottom frame show.
@@ -177,12 +177,12 @@ PICTURE_GROUP(SceneEditKartuLebaran) {
         cairo_fill(cr);
     });
     reg.frameText("SceneEditKartuLebaran/TitlePilihLatar.png", 240, 70,
-                  [](cairo_t* cr, int w, int h, Lang l) {
-                      drawRibbon(cr, w, h, tr(l, "Pilih Latar", "Background"), pal::green);
+                  [](cairo_t* cr, int w, int h, Language l) {
+                      drawRibbon(cr, w, h, word(l, "cards.background"), pal::green);
                   });
     reg.frameText("SceneEditKartuLebaran/TitlePilihWarna.png", 220, 70,
-                  [](cairo_t* cr, int w, int h, Lang l) {
-                      drawRibbon(cr, w, h, tr(l, "Pilih Warna", "Colour"), pal::orange);
+                  [](cairo_t* cr, int w, int h, Language l) {
+                      drawRibbon(cr, w, h, word(l, "cards.colour"), pal::orange);
                   });
     reg.frame("SceneEditKartuLebaran/PanelLatarSelect.png", 76, 72, [](cairo_t* cr, int w, int h) {
         roundRect(cr, 4, 4, w - 8, h - 8, 10);

@@ -20,8 +20,8 @@ PICTURE_GROUP(SceneMenu) {
         drawRoundButton(cr, w / 2.0, h / 2.0 - 2, w / 2.0 - 6, pal::purple);
         iconGear(cr, w / 2.0, h / 2.0 - 2, w * 0.3);
     });
-    reg.frameText("SceneMenu/ButtonKartuLebaran.png", 300, 96, [](cairo_t* cr, int w, int h, Lang l) {
-        drawLabelButton(cr, w, h, pal::red, tr(l, "Kartu Lebaran", "Eid Cards"));
+    reg.frameText("SceneMenu/ButtonKartuLebaran.png", 300, 96, [](cairo_t* cr, int w, int h, Language l) {
+        drawLabelButton(cr, w, h, pal::red, word(l, "menu.cards"));
     });
     auto flagButton = [](const std::string& code, RGB top, RGB bottom) {
         return [code, top, bottom](cairo_t* cr, int w, int h) {

@@ -122,12 +122,11 @@ void iconButton(cairo_t* cr, int w, int h, RGB c, void (*icon)(cairo_t*, double,
 
 PICTURE_GROUP(SceneKhususOrangTua) {
     reg.frameText("SceneKhususOrangTua/TextKhususOrangTua.png", 640, 56,
-                  [](cairo_t* cr, int w, int h, Lang l) {
-                      drawHeading(cr, w, h, tr(l, "Halaman khusus orang tua", "A page for parents only"),
-                                  pal::white, pal::greenDeep);
+                  [](cairo_t* cr, int w, int h, Language l) {
+                      drawHeading(cr, w, h, word(l, "parents.only"), pal::white, pal::greenDeep);
                   });
-    reg.frameText("SceneKhususOrangTua/TextMusik.png", 220, 60, [](cairo_t* cr, int w, int h, Lang l) {
-        drawHeading(cr, w, h, tr(l, "Musik", "Music"), pal::white, pal::brownDeep);
+    reg.frameText("SceneKhususOrangTua/TextMusik.png", 220, 60, [](cairo_t* cr, int w, int h, Language l) {
+        drawHeading(cr, w, h, word(l, "parents.music"), pal::white, pal::brownDeep);
     });
     reg.frame("SceneKhususOrangTua/TextInfo.png", 220, 60,
               [](cairo_t* cr, int w, int h) { drawHeading(cr, w, h, "Info", pal::white, pal::brownDeep); });
@@ -156,15 +155,8 @@ PICTURE_GROUP(SceneKhususOrangTua) {
 }
 
 PICTURE_GROUP(SceneInfo) {
-    reg.frameText("SceneInfo/TextInfo.png", 600, 230, [](cairo_t* cr, int w, int h, Lang l) {
-        drawParagraph(
-            cr, w, h,
-            tr(l,
-               "Kelvara mengajak anak mengenal bulan Ramadhan dan Hari Raya Idul Fitri: "
-               "doa-\u2060doa, kebiasaan baik, dan keceriaan Lebaran. Ikuti kami untuk kabar terbaru!",
-               "Kelvara helps children learn about Ramadan and Eid al-Fitr: the prayers, "
-               "good habits and the joy of Eid. Follow us for news!"),
-            32, pal::brownDeep);
+    reg.frameText("SceneInfo/TextInfo.png", 600, 230, [](cairo_t* cr, int w, int h, Language l) {
+        drawParagraph(cr, w, h, word(l, "info.about"), 32, pal::brownDeep);
     });
     reg.frame("SceneInfo/ButtonGoogle.png", 110, 110,
               [](cairo_t* cr, int w, int h) { socialButton(cr, w, h, hex(0x2f8fd8), globeIcon); });
@@ -176,9 +168,8 @@ PICTURE_GROUP(SceneInfo) {
               [](cairo_t* cr, int w, int h) { socialButton(cr, w, h, pal::purple, cameraIcon); });
     // The caption's picture overlaps the mail button's top below it: the words keep to its upper
     // part, clear of the button.
-    reg.frameText("SceneInfo/TextMail.png", 300, 44, [](cairo_t* cr, int w, int h, Lang l) {
-        drawHeading(cr, w, h - 16, tr(l, "Kirim saran lewat email:", "Send us your ideas:"), pal::white,
-                    pal::brownDeep);
+    reg.frameText("SceneInfo/TextMail.png", 300, 44, [](cairo_t* cr, int w, int h, Language l) {
+        drawHeading(cr, w, h - 16, word(l, "info.mail"), pal::white, pal::brownDeep);
     });
     reg.frame("SceneInfo/ButtonMail.png", 330, 60, [](cairo_t* cr, int w, int h) {
         drawLabelButton(cr, w, h, pal::teal, "      halo@orvikstudio.example", 24);
@@ -199,8 +190,8 @@ PICTURE_GROUP(SceneInfo) {
         cairo_curve_to(cr, hx + s * 0.8, hy - s * 1.3, hx + s * 1.6, hy - s * 0.1, hx, hy + s * 0.9);
         fillOutline(cr, pal::red, 2.5, pal::red.darker());
     });
-    reg.frameText("SceneInfo/ButtonOrvik.png", 230, 96, [](cairo_t* cr, int w, int h, Lang l) {
-        drawLabelButton(cr, w, h, pal::purple, tr(l, "Situs Kami", "Our Website"));
+    reg.frameText("SceneInfo/ButtonOrvik.png", 230, 96, [](cairo_t* cr, int w, int h, Language l) {
+        drawLabelButton(cr, w, h, pal::purple, word(l, "info.website"));
     });
 }
 
@@ -302,23 +293,21 @@ PICTURE_GROUP(ScenePromo) {
         cairo_set_line_width(cr, 3);
         cairo_stroke(cr);
     });
-    auto line = [](std::string id, std::string en, RGB c) {
-        return [id, en, c](cairo_t* cr, int w, int h, Lang l) {
-            drawHeading(cr, w, h, tr(l, id, en), c, pal::brownDeep);
+    auto line = [](words::Key key, RGB c) {
+        return [key, c](cairo_t* cr, int w, int h, Language l) {
+            drawHeading(cr, w, h, word(l, key), c, pal::brownDeep);
         };
     };
-    reg.fileText(dir + "TextPromoA.png", 480, 52,
-                 line("Pakai kode ini saat belanja:", "Use this code when you shop:", pal::white));
+    reg.fileText(dir + "TextPromoA.png", 480, 52, line("promo.code", pal::white));
     // The web address is laid over the top half of this picture; its own line is the lower half.
-    reg.fileText(dir + "TextPromoB.png", 480, 100, [](cairo_t* cr, int w, int h, Lang l) {
+    reg.fileText(dir + "TextPromoB.png", 480, 100, [](cairo_t* cr, int w, int h, Language l) {
         cairo_translate(cr, 0, h / 2.0);
-        drawHeading(cr, w, h / 2, tr(l, "Tukarkan di toko kami", "Redeem it in our shop"), pal::white,
-                    pal::brownDeep);
+        drawHeading(cr, w, h / 2, word(l, "promo.redeem"), pal::white, pal::brownDeep);
     });
     reg.file(dir + "TextPromoWeb.png", 420, 40, [](cairo_t* cr, int w, int h) {
         drawHeading(cr, w, h, "www.orvikstudio.example", pal::white, pal::night);
     });
-    reg.fileText(dir + "TitleGame.png", 640, 300, [](cairo_t* cr, int w, int h, Lang l) {
+    reg.fileText(dir + "TitleGame.png", 640, 300, [](cairo_t* cr, int w, int h, Language l) {
         TextStyle st;
         st.size = 150;
         st.color = pal::gold;
@@ -329,16 +318,16 @@ PICTURE_GROUP(ScenePromo) {
         drawText(cr, "Kelvara", w / 2.0, 100, st);
         cairo_save(cr);
         cairo_translate(cr, 70, 185);
-        drawRibbon(cr, w - 140, 100, tr(l, "Ramadhan & Lebaran", "Ramadan & Eid"), pal::green);
+        drawRibbon(cr, w - 140, 100, word(l, "title.ribbon"), pal::green);
         cairo_restore(cr);
     });
-    reg.fileText(dir + "TitlePromo.png", 440, 130, [](cairo_t* cr, int w, int h, Lang l) {
-        drawRibbon(cr, w, h, tr(l, "Promo Spesial!", "Special Offer!"), pal::red);
+    reg.fileText(dir + "TitlePromo.png", 440, 130, [](cairo_t* cr, int w, int h, Language l) {
+        drawRibbon(cr, w, h, word(l, "promo.title"), pal::red);
     });
-    reg.fileText(dir + "ButtonBelanja.png", 280, 96, [](cairo_t* cr, int w, int h, Lang l) {
-        drawLabelButton(cr, w, h, pal::orange, tr(l, "Belanja", "Shop Now"));
+    reg.fileText(dir + "ButtonBelanja.png", 280, 96, [](cairo_t* cr, int w, int h, Language l) {
+        drawLabelButton(cr, w, h, pal::orange, word(l, "promo.shop"));
     });
-    reg.fileText(dir + "ButtonKembali.png", 150, 76, [](cairo_t* cr, int w, int h, Lang l) {
-        drawLabelButton(cr, w, h, pal::grey.darker(0.8), tr(l, "Kembali", "Back"));
+    reg.fileText(dir + "ButtonKembali.png", 150, 76, [](cairo_t* cr, int w, int h, Language l) {
+        drawLabelButton(cr, w, h, pal::grey.darker(0.8), word(l, "promo.back"));
     });
 }

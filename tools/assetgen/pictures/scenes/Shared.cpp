@@ -214,7 +214,7 @@ PICTURE_GROUP(Shared) {
 
     // A margin of 30 on each side holds the lanterns' whole glow, which would otherwise end in a
     // straight edge; the rest is drawn as on a 640-wide picture.
-    reg.frameText("Title.png", 700, 300, [](cairo_t* cr, int pw, int h, Lang l) {
+    reg.frameText("Title.png", 700, 300, [](cairo_t* cr, int pw, int h, Language l) {
         cairo_translate(cr, 30, 0);
         const int w = pw - 60;
         // a lantern on each side, the name in gold, a ribbon underneath
@@ -232,11 +232,11 @@ PICTURE_GROUP(Shared) {
         drawText(cr, "Kelvara", w / 2.0, 100, st);
         cairo_save(cr);
         cairo_translate(cr, 70, 185);
-        drawRibbon(cr, w - 140, 100, tr(l, "Ramadhan & Lebaran", "Ramadan & Eid"), pal::green);
+        drawRibbon(cr, w - 140, 100, word(l, "title.ribbon"), pal::green);
         cairo_restore(cr);
     });
-    reg.frameText("TitleHaloAyahdanBunda.png", 620, 110, [](cairo_t* cr, int w, int h, Lang l) {
-        drawRibbon(cr, w, h, tr(l, "Halo Ayah dan Bunda", "Hello, Mum and Dad"), pal::green);
+    reg.frameText("TitleHaloAyahdanBunda.png", 620, 110, [](cairo_t* cr, int w, int h, Language l) {
+        drawRibbon(cr, w, h, word(l, "parents.hello"), pal::green);
     });
 }
 

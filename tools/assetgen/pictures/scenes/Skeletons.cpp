@@ -15,6 +15,11 @@ using namespace pic;
 
 namespace {
 
+// The promotion character's sign in a language of the table ("sign_id").
+std::string signName(int language) {
+    return "sign_" + std::string(words::kCode[language]);
+}
+
 struct Key {
     double t, a, b;  // time and one or two values
 };
@@ -139,10 +144,11 @@ Skeleton rig(const std::string& base, const Person& p, double height, SignText s
                  drawArm(cr, w / 2.0, armTop, k, p, 0, 0, right);
              }});
     if (sign != SignText::None) {
-        for (int en = 0; en < 2; ++en)
-            sk.parts.push_back({en ? "sign_en" : "sign_id", static_cast<int>(180 * k),
-                                static_cast<int>(110 * k), [en](cairo_t* cr, int w, int h) {
-                                    drawLabelButton(cr, w, h, pal::red, en ? "Let's Shop!" : "Ayo Belanja!");
+        for (int i = 0; i < words::kLanguageCount; ++i)
+            sk.parts.push_back({signName(i), static_cast<int>(180 * k), static_cast<int>(110 * k),
+                                [i](cairo_t* cr, int w, int h) {
+                                    drawLabelButton(cr, w, h, pal::red,
+                                                    word(static_cast<Language>(i), "promo.sign"));
                                 }});
     }
     // bones: root at the feet, hip, head at the neck, shoulders
@@ -182,10 +188,13 @@ Skeleton rig(const std::string& base, const Person& p, double height, SignText s
       << " },\n"
       << "      \"arm_l\": { " << region("arm_l", 0, armCentre, aw, ah) << " },\n"
       << "      \"arm_r\": { " << region("arm_r", 0, armCentre, aw, ah) << " }";
-    if (sign != SignText::None)
-        j << ",\n      \"sign\": { "
-          << region("sign_id", 0, 0, static_cast<int>(180 * k), static_cast<int>(110 * k)) << ", "
-          << region("sign_en", 0, 0, static_cast<int>(180 * k), static_cast<int>(110 * k)) << " }";
+    if (sign != SignText::None) {
+        j << ",\n      \"sign\": { ";
+        for (int i = 0; i < words::kLanguageCount; ++i)
+            j << (i ? ", " : "")
+              << region(signName(i), 0, 0, static_cast<int>(180 * k), static_cast<int>(110 * k));
+        j << " }";
+    }
     j << "\n    } }\n  ],\n  \"animations\": {\n";
 
     auto idle = [&](Timelines& t) {
@@ -246,12 +255,13 @@ Skeleton rig(const std::string& base, const Person& p, double height, SignText s
         anims.push_back({"Bye", t});
     }
     if (promo) {
-        for (int en = 0; en < 2; ++en) {
+        for (int i = 0; i < words::kLanguageCount; ++i) {
             Timelines t;
             idle(t);
             t.bone("sign", rotate({{0, -4, 0}, {0.8, 4, 0}, {1.6, -4, 0}}));
-            t.slot("sign", attachment({{0, en ? "sign_en" : "sign_id"}}));
-            anims.push_back({en ? "Idle_EN" : "Idle_ID", t});
+            t.slot("sign", attachment({{0, signName(i)}}));
+            // The menu plays each language's idle by the name the table gives it.
+            anims.push_back({std::string(words::kPromo[i]), t});
         }
     }
     for (size_t i = 0; i < anims.size(); ++i)
@@ -312,7 +322,7 @@ Skeleton rig(const std::string& base, const Person& p, double height, SignText s
             paint(l.face, 0, headCentre);
             cairo_restore(cr);
             arm("arm_r", shoulderX * k, l.armR);
-            if (promo) paint(i % 2 ? "sign_en" : "sign_id", 0, (shoulderY - 60) * k - hip);
+            if (promo) paint(signName(int(i) % words::kLanguageCount), 0, (shoulderY - 60) * k - hip);
             cairo_restore(cr);
         }
     };

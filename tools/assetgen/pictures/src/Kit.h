@@ -41,9 +41,9 @@ void iconGear(cairo_t* cr, double cx, double cy, double r);
 void iconBook(cairo_t* cr, double cx, double cy, double r);
 void iconPlay(cairo_t* cr, double cx, double cy, double r);
 void iconDownload(cairo_t* cr, double cx, double cy, double r);
-// Picks the Indonesian or English text.
-inline const std::string& tr(Lang l, const std::string& id, const std::string& en) {
-    return l == Lang::ID ? id : en;
+// A word of the table of words in a language: word(l, "menu.cards").
+inline std::string word(Language l, words::Key key) {
+    return std::string(words::kRows[key.index].text[static_cast<int>(l)]);
 }
 
 }  // namespace pic

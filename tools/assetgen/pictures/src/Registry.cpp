@@ -4,10 +4,12 @@
 
 namespace pic {
 
-std::string englishName(const std::string& name) {
+std::string pictureName(const std::string& name, Language language) {
+    const std::string_view prefix = words::kPictures[static_cast<int>(language)];
+    if (prefix == "-") return name;
     auto slash = name.rfind('/');
-    if (slash == std::string::npos) return "EN_" + name;
-    return name.substr(0, slash + 1) + "EN_" + name.substr(slash + 1);
+    if (slash == std::string::npos) return std::string(prefix) + name;
+    return name.substr(0, slash + 1) + std::string(prefix) + name.substr(slash + 1);
 }
 
 Registry& Registry::instance() {
@@ -20,8 +22,10 @@ void Registry::frame(const std::string& name, int w, int h, DrawFn fn) {
 }
 
 void Registry::frameText(const std::string& name, int w, int h, TextDrawFn fn) {
-    frame(name, w, h, [fn](cairo_t* cr, int pw, int ph) { fn(cr, pw, ph, Lang::ID); });
-    frame(englishName(name), w, h, [fn](cairo_t* cr, int pw, int ph) { fn(cr, pw, ph, Lang::EN); });
+    for (int i = 0; i < words::kLanguageCount; ++i) {
+        const auto l = static_cast<Language>(i);
+        frame(pictureName(name, l), w, h, [fn, l](cairo_t* cr, int pw, int ph) { fn(cr, pw, ph, l); });
+    }
 }
 
 void Registry::splash(const std::string& name, int w, int h, DrawFn fn) {
@@ -33,8 +37,10 @@ void Registry::file(const std::string& path, int w, int h, DrawFn fn) {
 }
 
 void Registry::fileText(const std::string& path, int w, int h, TextDrawFn fn) {
-    file(path, w, h, [fn](cairo_t* cr, int pw, int ph) { fn(cr, pw, ph, Lang::ID); });
-    file(englishName(path), w, h, [fn](cairo_t* cr, int pw, int ph) { fn(cr, pw, ph, Lang::EN); });
+    for (int i = 0; i < words::kLanguageCount; ++i) {
+        const auto l = static_cast<Language>(i);
+        file(pictureName(path, l), w, h, [fn, l](cairo_t* cr, int pw, int ph) { fn(cr, pw, ph, l); });
+    }
 }
 
 void Registry::text(const std::string& path, std::function<std::string()> make) {

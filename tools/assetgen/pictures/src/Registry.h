@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "words/WordsTable.h"
+
 namespace pic {
 
-enum class Lang { ID, EN };
-
 using DrawFn = std::function<void(cairo_t*, int w, int h)>;
-using TextDrawFn = std::function<void(cairo_t*, int w, int h, Lang)>;
+using TextDrawFn = std::function<void(cairo_t*, int w, int h, Language)>;
 
 struct Picture {
     std::string name;  // frame name, or path under the asset root for loose files
@@ -32,8 +32,9 @@ struct TextFile {
     std::string group;
 };
 
-// "SceneMenu/ButtonX.png" -> "SceneMenu/EN_ButtonX.png".
-std::string englishName(const std::string& name);
+// A picture's name in a language: the language's prefix before the last path component
+// ("SceneMenu/ButtonX.png" -> "SceneMenu/EN_ButtonX.png" in English).
+std::string pictureName(const std::string& name, Language language);
 
 // A skeletal animation: parts drawn like pictures onto one atlas page, and the skeleton text that
 // places them on bones. Written as <base>.json, <base>.atlas and <base>.png.
@@ -56,7 +57,7 @@ public:
 
     // A frame of the game packs.
     void frame(const std::string& name, int w, int h, DrawFn fn);
-    // A frame with text: the Indonesian picture under name, the English one under englishName(name).
+    // A frame with text: one picture in each language of the table, under pictureName(name, language).
     void frameText(const std::string& name, int w, int h, TextDrawFn fn);
     // A frame of the splash's own pack.
     void splash(const std::string& name, int w, int h, DrawFn fn);

@@ -23,6 +23,10 @@ public:
     // the new state.
     virtual bool applicationMayToggleFullscreen() { return true; }
     virtual void applicationDidToggleFullscreen(bool /*fullscreen*/) {}
+    // The frame's pixel size changed (a resize, full screen on or off); the director has the new
+    // frame size. The screen on show stays as it was built, fitted into the new frame; the program
+    // sets its geometry here for the screens built from now on.
+    virtual void applicationDidChangeFrameSize() {}
     // The process's exit code once the frame loop has ended after a launch that succeeded.
     virtual int applicationExitCode() { return 0; }
 };

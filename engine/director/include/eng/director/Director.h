@@ -41,8 +41,19 @@ public:
     // Design units to pixels: px = offset + design * scale (y measured up from the frame's bottom).
     float getDesignScale() const { return scale_; }
     Vec2 getDesignOffset() const { return offset_; }
-    // A point of the frame in pixels (top-down, as the platform reports it) to design units.
+    // A point of the frame in pixels (top-down, as the platform reports it) to design units of the
+    // running scene (see Fit).
     Vec2 pixelToDesign(Vec2 pixelTopDown) const;
+
+    // Where a scene is drawn in the frame. A scene keeps the visible size it was built for (its
+    // content size); when the frame has changed since (a resize, full screen), it is shown whole,
+    // scaled to fit and centred, with black bars, until the next scene is built for the new shape.
+    struct Fit {
+        float scale = 1;
+        Vec2 offset;  // pixels, from the frame's bottom-left
+        Size visible;
+    };
+    Fit fitFor(const Scene* scene) const;
 
     // --- timing --------------------------------------------------------------------------------
     void setAnimationInterval(double seconds) { interval_ = seconds; }

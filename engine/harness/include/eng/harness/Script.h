@@ -22,10 +22,26 @@
 namespace eng {
 
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, Down, Move, Up, Drag, Key, Shot, Dump, Background, Foreground, Quit };
+    enum class Kind {
+        Wait,
+        Tap,
+        Click,
+        Down,
+        Move,
+        Up,
+        Drag,
+        Key,
+        Shot,
+        Dump,
+        Background,
+        Foreground,
+        Resize,
+        Fullscreen,
+        Quit
+    };
     Kind kind = Kind::Wait;
     int line = 0;       // 1-based line in the script
-    Vec2 from, to;      // points (tap/down/move/up use `from`)
+    Vec2 from, to;      // points (tap/click/down/move/up/resize use `from`)
     float seconds = 0;  // wait, drag
     int key = 0;        // key code
     std::string file;   // shot, dump
@@ -43,6 +59,10 @@ ScriptParse parseScript(std::string_view text);
 // What the script does to the program. The harness and the program loop supply these.
 struct ScriptHost {
     std::function<void(Vec2)> down, move, up;
+    // A point of the frame in pixels, top-down, mapped as the platform's mouse is.
+    std::function<void(Vec2)> pixelDown, pixelUp;
+    std::function<void(int w, int h)> resize;
+    std::function<void()> fullscreen;
     std::function<void(int code)> keyPress, keyRelease;
     std::function<void(const std::string&)> shot, dump;
     std::function<void()> background, foreground, quit;

@@ -60,6 +60,9 @@ public:
 
     // Draw calls issued to the backend since the last beginFrame (for the benchmark and tests).
     virtual size_t drawCallCount() const = 0;
+    // Pixels covered by the draws since the last beginFrame, each draw counted (inside its clip
+    // when upright): divided by the frame's pixels, how many times the frame was filled over.
+    virtual double pixelsFilled() const = 0;
 };
 
 }  // namespace eng

@@ -14,6 +14,9 @@
 namespace eng {
 
 enum class BlendMode : uint8_t { Normal, Additive };
+// Bytes of a pixel in memory: red, green, blue, alpha (as an Image keeps them), or blue, green,
+// red, alpha.
+enum class PixelOrder : uint8_t { Rgba, Bgra };
 
 // Straight-alpha RGBA8 pixels, row 0 at the top.
 struct Image {
@@ -76,6 +79,17 @@ public:
     virtual void uploadRows(Texture& texture, const Image& image, int y, int rows) {
         (void)texture, (void)image, (void)y, (void)rows;
     }
+    // The byte order of the pixels this renderer's textures keep. Pixels made in it go into a
+    // texture as they are (updateTexture); an Image is always RGBA.
+    virtual PixelOrder textureOrder() const { return PixelOrder::Rgba; }
+    // Writes the area (x, y, w, h) of a texture from createEmptyTexture with `pixels`, rows of
+    // `pitch` bytes in textureOrder(); the texture keeps its size. False when the area does not lie
+    // inside the texture or the backend cannot do this.
+    virtual bool updateTexture(Texture& texture, int x, int y, int w, int h, const uint8_t* pixels,
+                               int pitch) {
+        (void)texture, (void)x, (void)y, (void)w, (void)h, (void)pixels, (void)pitch;
+        return false;
+    }
     // The texture of a shared image, created at the first call and cached while the image lives.
     std::shared_ptr<Texture> textureFor(const std::shared_ptr<const Image>& image);
     // Drops cached textures whose image is gone.
@@ -91,6 +105,12 @@ public:
     virtual void drawTexture(const Texture& texture, const Rect& src, bool srcRotated, const Rect& dst,
                              const Affine& transform, Color4B tint, BlendMode blend, bool flipX = false,
                              bool flipY = false) = 0;
+    // Whether `transform` puts a node's units on the frame's pixels one to one (upright, unscaled,
+    // whole pixels): parts of a picture drawn so land on exactly the pixels the whole does.
+    virtual bool isOneToOne(const Affine& transform) const {
+        (void)transform;
+        return false;
+    }
     // Solid rectangle in node space.
     virtual void fillRect(const Rect& dst, const Affine& transform, Color4B colour, BlendMode blend) = 0;
     // Horizontal gradient: `left` at minX to `right` at maxX.

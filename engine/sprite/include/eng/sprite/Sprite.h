@@ -4,6 +4,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "eng/render/Renderer.h"
 #include "eng/scene/Node.h"
@@ -39,6 +41,12 @@ public:
     bool isFlippedY() const { return flipY_; }
     void setBlendMode(BlendMode mode) { blend_ = mode; }
     BlendMode getBlendMode() const { return blend_; }
+    // Rectangles of the picture (node space, whole units) that something opaque drawn above it
+    // covers, for as long as they are set: the rest is drawn in strips, and the covered pixels are
+    // not filled twice. None: the whole picture. Only where the picture is copied one to one onto
+    // the pixels (upright, unflipped, unscaled); elsewhere it is drawn whole.
+    void setHiddenRects(std::vector<Rect> rects) { hidden_ = std::move(rects); }
+    const std::vector<Rect>& getHiddenRects() const { return hidden_; }
 
     // The frame name or file path shown (the node dump's "frame"); empty for an empty sprite.
     const std::string& frameName() const { return frameName_; }
@@ -52,6 +60,7 @@ private:
     std::string frameName_;
     bool flipX_ = false, flipY_ = false;
     BlendMode blend_ = BlendMode::Normal;
+    std::vector<Rect> hidden_;
 };
 
 }  // namespace eng

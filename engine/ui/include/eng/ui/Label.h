@@ -80,8 +80,13 @@ public:
 private:
     bool init(std::string_view text, std::string_view fontFile, float size, Size box, HAlign h, VAlign v);
     void layout();
-    // Rasterizes at `scale` pixels per design unit.
-    void rasterize(float scale);
+    // Rasterizes at `scale` pixels per design unit, the pixels in `order`.
+    void rasterize(float scale, PixelOrder order);
+    // Puts the picture into the label's texture for `renderer`, made again only when the picture
+    // outgrows it (or is much smaller). `exact`: the texture must be the picture's size (a
+    // filtered copy then reads the texels it read in a texture of its own). False when there is
+    // no texture.
+    bool upload(Renderer& renderer, bool exact);
 
     std::string text_;
     std::string fontFile_;
@@ -104,13 +109,22 @@ private:
     float lineHeight_ = 0;
     float blockTop_ = 0;  // node-space y of the first line's top
 
+    // The lines rendered while they were laid out (a label drawn since its last change is likely
+    // drawn again: its lines are measured by rendering them, once), for the next picture.
+    struct RenderedLines;
+    std::unique_ptr<RenderedLines> rendered_;
+    bool drawnSinceLayout_ = false;
+
     bool rasterDirty_ = true;
     float rasterScale_ = 1;
-    Image image_;
+    Image image_;  // its pixels in imageOrder_, and only until the texture has them
+    PixelOrder imageOrder_ = PixelOrder::Rgba;
     Rect imageRect_;
-    // The texture of image_, for the renderer that made it.
+    // The texture for the renderer that made it; it may be larger than the picture, which then
+    // lies in its top-left corner. textureCurrent_: it holds the current picture.
     uint64_t textureRenderer_ = 0;
     std::shared_ptr<Texture> texture_;
+    bool textureCurrent_ = false;
 };
 
 }  // namespace eng
