@@ -1,12 +1,10 @@
 #include "ads/BackgroundTicker.h"
 
-#include <chrono>
-#include <cstdlib>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "eng/core/Clock.h"
+#include "eng/core/Threads.h"
 
 namespace ads {
 
@@ -17,9 +15,10 @@ struct Registry {
     std::vector<std::weak_ptr<BackgroundTicker>> tickers;
 };
 
+// Never destroyed: the tickers end in their stage at exit, not in a static destructor.
 Registry& registry() {
-    static Registry r;
-    return r;
+    static Registry* r = new Registry;
+    return *r;
 }
 
 }  // namespace
@@ -31,41 +30,39 @@ std::shared_ptr<BackgroundTicker> BackgroundTicker::start(std::function<void()> 
         std::lock_guard lock(r.mutex);
         std::erase_if(r.tickers, [](const std::weak_ptr<BackgroundTicker>& w) { return w.expired(); });
         r.tickers.push_back(ticker);
-        // A thread still asleep on the clock when the process exits would keep the clock's
-        // condition variable from being destroyed: stop every ticker first (this handler runs
-        // before the clock's and the registry's statics go away, both being made earlier).
-        static std::once_flag once;
-        std::call_once(once, [] { std::atexit(&BackgroundTicker::stopAll); });
     }
-    std::thread([ticker, fn = std::move(fn), intervalSeconds] {
-        // Deadlines are counted from the start, so a slow call or a late wake-up does not make
-        // the schedule drift.
-        double deadline = eng::Clock::now();
-        bool woken = false;
-        while (!woken && !ticker->stop_.load()) {
-            fn();
-            deadline += intervalSeconds;
-            while (!ticker->stop_.load()) {
-                const double left = deadline - eng::Clock::now();
-                if (left <= 0) break;
-                if (!eng::Clock::sleepFor(left)) {
-                    woken = true;  // the engine is shutting down
-                    break;
-                }
-            }
-        }
-        ticker->exited_.store(true);
-    }).detach();
+    eng::threads::endInStage(eng::threads::Stage::Game, "ad tickers", &BackgroundTicker::stopAll);
+    // The thread uses only the ticker, which waits for it in stop().
+    BackgroundTicker* self = ticker.get();
+    ticker->thread_ =
+        std::thread([self, fn = std::move(fn), intervalSeconds] { self->run(fn, intervalSeconds); });
     return ticker;
+}
+
+void BackgroundTicker::run(std::function<void()> fn, double intervalSeconds) {
+    // Deadlines are counted from the start, so a slow call or a late wake-up does not make the
+    // schedule drift; each sleep is until the next deadline, never for a span worked out first.
+    double deadline = eng::Clock::now();
+    while (!stop_.load()) {
+        fn();
+        deadline += intervalSeconds;
+        while (!stop_.load() && eng::Clock::now() < deadline) {
+            const bool asSimulated = eng::Clock::isSimulated();
+            if (eng::Clock::sleepUntil(deadline, &stop_)) continue;
+            // Woken: the engine is shutting down, or the clock changed its mode (tests).
+            if (eng::Clock::isSimulated() == asSimulated) return;
+        }
+    }
 }
 
 void BackgroundTicker::stop() {
     stop_.store(true);
-    // The thread may be about to sleep: keep waking sleepers until it has seen the flag.
-    for (int i = 0; i < 2000 && !exited_.load(); ++i) {
-        eng::Clock::wakeAll();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    eng::Clock::recheckSleepers();
+    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
+}
+
+BackgroundTicker::~BackgroundTicker() {
+    stop();
 }
 
 void BackgroundTicker::stopAll() {

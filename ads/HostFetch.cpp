@@ -1,13 +1,13 @@
 #include "ads/HostFetch.h"
 
 #include <condition_variable>
-#include <cstdlib>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
 
-#include "eng/scene/ActionManager.h"
+#include "eng/core/MainThread.h"
+#include "eng/core/Threads.h"
+#include "eng/net/HttpClient.h"
 
 namespace ads {
 
@@ -18,67 +18,85 @@ struct Request {
     std::function<void(std::string)> done;
 };
 
-struct Worker {
-    std::mutex mutex;
-    std::condition_variable wake, idle;
-    std::optional<Request> waiting;
-    bool busy = false;
-    bool started = false;
-    bool stopping = false;
+class Worker {
+public:
+    void request(Request r) {
+        std::lock_guard lock(mutex_);
+        waiting_ = std::move(r);
+        if (!thread_.joinable()) {
+            stopping_ = false;
+            thread_ = std::thread([this] { run(); });
+            eng::threads::endInStage(eng::threads::Stage::Game, "host fetch", [this] { stop(); });
+        }
+        wake_.notify_all();
+    }
+
+    void waitIdle() {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [&] { return !busy_ && !waiting_.has_value(); });
+    }
+
+    // A fetch under way is told to give up (the engine's blocking fetch does so at once); its
+    // answer and any request still waiting are dropped. The next request starts the thread again.
+    void stop() {
+        std::thread ending;
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+            waiting_.reset();
+            ending = std::move(thread_);
+        }
+        wake_.notify_all();
+        eng::HttpClient::cancelBlockingFetches();
+        if (ending.joinable()) ending.join();
+        std::lock_guard lock(mutex_);
+        busy_ = false;
+        idle_.notify_all();
+    }
+
+private:
+    void run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return stopping_ || waiting_.has_value(); });
+            if (stopping_) return;
+            Request r = std::move(*waiting_);
+            waiting_.reset();
+            busy_ = true;
+            lock.unlock();
+            std::string answer = r.fetch();
+            lock.lock();
+            if (stopping_) return;
+            eng::main_thread::post([done = std::move(r.done), answer = std::move(answer)]() mutable {
+                done(std::move(answer));
+            });
+            busy_ = false;
+            idle_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::optional<Request> waiting_;
+    bool busy_ = false;
+    bool stopping_ = false;
+    std::thread thread_;
 };
 
-// Shared with the thread, so that it outlives the statics if the process ends mid-fetch.
-std::shared_ptr<Worker>& worker() {
-    static auto w = std::make_shared<Worker>();
-    return w;
-}
-
-void run(std::shared_ptr<Worker> w) {
-    std::unique_lock lock(w->mutex);
-    for (;;) {
-        w->wake.wait(lock, [&] { return w->stopping || w->waiting.has_value(); });
-        if (w->stopping) return;
-        Request r = std::move(*w->waiting);
-        w->waiting.reset();
-        w->busy = true;
-        lock.unlock();
-        std::string answer = r.fetch();
-        lock.lock();
-        if (w->stopping) return;
-        eng::ActionManager::instance().runOnMainThread(
-            [done = std::move(r.done), answer = std::move(answer)]() mutable { done(std::move(answer)); });
-        w->busy = false;
-        w->idle.notify_all();
-    }
-}
-
-void stopAtExit() {
-    auto w = worker();
-    std::lock_guard lock(w->mutex);
-    w->stopping = true;
-    w->wake.notify_all();
+// Never destroyed: its thread ends in the game's stage at exit (eng/core/Threads.h).
+Worker& worker() {
+    static Worker* w = new Worker;
+    return *w;
 }
 
 }  // namespace
 
 void HostFetch::request(std::function<std::string()> fetch, std::function<void(std::string)> done) {
-    auto w = worker();
-    std::lock_guard lock(w->mutex);
-    w->waiting = Request{std::move(fetch), std::move(done)};
-    if (!w->started) {
-        w->started = true;
-        // Outcomes go through the action manager: made first, it outlives this thread's hand-overs.
-        eng::ActionManager::instance();
-        std::atexit(&stopAtExit);
-        std::thread(run, w).detach();
-    }
-    w->wake.notify_all();
+    worker().request({std::move(fetch), std::move(done)});
 }
 
 void HostFetch::waitIdle() {
-    auto w = worker();
-    std::unique_lock lock(w->mutex);
-    w->idle.wait(lock, [&] { return !w->busy && !w->waiting.has_value(); });
+    worker().waitIdle();
 }
 
 }  // namespace ads

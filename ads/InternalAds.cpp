@@ -22,6 +22,7 @@
 #include "eng/audio/AudioEngine.h"
 #include "eng/core/Files.h"
 #include "eng/core/Log.h"
+#include "eng/core/MainThread.h"
 #include "eng/director/Director.h"
 #include "eng/net/HttpClient.h"
 #include "eng/platform/Platform.h"
@@ -63,7 +64,7 @@ unsigned gGeneration = 0;
 std::unordered_set<int> gCheckedPictures;
 
 std::string writableInternal() {
-    return eng::Files::writablePath() + "/internal";
+    return eng::Files::cachePath() + "/internal";
 }
 
 std::string pictureName(int id) {
@@ -100,7 +101,8 @@ eng::Downloader& takeSlot(int s, std::function<void()> onSuccess) {
     slot->onTaskError = [s](const eng::DownloadTask& task, int code, const std::string& message) {
         OrvikInternalAds::_isDownloading[s] = false;
         OrvikInternalAds::_isFailedDownload = true;
-        ENG_LOGW("house ads: %s failed (%d %s)", task.identifier.c_str(), code, message.c_str());
+        eng::log::write(message == eng::kOfflineFailure ? eng::log::Level::Debug : eng::log::Level::Warn,
+                        "house ads: %s failed (%d %s)", task.identifier.c_str(), code, message.c_str());
     };
     OrvikInternalAds::_isDownloading[s] = true;
     return *slot;
@@ -342,7 +344,7 @@ void OrvikInternalAds::init() {
     const unsigned generation = gGeneration;
     downloadFailScheduler(
         [generation] {
-            eng::ActionManager::instance().runOnMainThread([generation] {
+            eng::main_thread::post([generation] {
                 if (generation == gGeneration) retryDownload();
             });
         },
@@ -359,7 +361,7 @@ int OrvikInternalAds::getIdleDownloader() {
 void OrvikInternalAds::downloadAds() {
     const int s = getIdleDownloader();
     auto& d = takeSlot(s, [] {
-        auto text = eng::Files::readText(eng::Files::writablePath() + "/" + kListFile);
+        auto text = eng::Files::readText(eng::Files::cachePath() + "/" + kListFile);
         _jsonData = text.value_or(std::string());
         parseAds();
     });

@@ -6,7 +6,7 @@
 // clicks are reported to the server.
 //
 // Everything runs on the main thread. The retry thread only hands each run of retryDownload over
-// to the main thread (ActionManager::runOnMainThread), so the flags, the download slots and
+// to the main thread (eng::main_thread::post), so the flags, the download slots and
 // adsVector are never touched from two threads.
 
 #include <cstddef>

@@ -18,6 +18,7 @@
 #include "eng/action/Actions.h"
 #include "eng/core/Files.h"
 #include "eng/core/Log.h"
+#include "eng/core/MainThread.h"
 #include "eng/net/HttpClient.h"
 #include "eng/platform/Platform.h"
 #include "eng/render/PngHeader.h"
@@ -70,7 +71,7 @@ unsigned gGeneration = 0;
 std::unordered_set<std::string> gCheckedIcons;
 
 std::string writable(const std::string& name) {
-    return eng::Files::writablePath() + "/" + name;
+    return eng::Files::cachePath() + "/" + name;
 }
 
 bool fileExists(const std::string& path) {
@@ -110,7 +111,7 @@ void NativeAds::initWithAdspotID(const char* adspotId) {
     const unsigned generation = gGeneration;
     adsScheduler(
         [generation] {
-            eng::ActionManager::instance().runOnMainThread([generation] {
+            eng::main_thread::post([generation] {
                 if (generation == gGeneration) timer();
             });
         },

@@ -6,7 +6,7 @@
 // tick and for a new one 61 ticks after each outcome; the device's country is looked up too.
 //
 // Everything runs on the main thread. The timer thread only hands each tick over to the main
-// thread (ActionManager::runOnMainThread), so no flag, text or downloader is shared between
+// thread (eng::main_thread::post), so no flag, text or downloader is shared between
 // threads. The host's blocking fetch runs on a thread of its own (HostFetch): its answer
 // reaches _jsonData on the main thread, and no frame waits for it.
 

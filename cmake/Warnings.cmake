@@ -25,6 +25,13 @@ endfunction()
 function(eng_module name)
   cmake_parse_arguments(M "" "" "PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
+  # A module's answers for one platform lie in src/native/ (Linux) or src/web/ (the browser),
+  # behind the same internal header: the build takes the one folder that fits.
+  if(EMSCRIPTEN)
+    list(FILTER srcs EXCLUDE REGEX "/src/native/")
+  else()
+    list(FILTER srcs EXCLUDE REGEX "/src/web/")
+  endif()
   add_library(eng_${name} STATIC ${srcs})
   add_library(eng::${name} ALIAS eng_${name})
   target_include_directories(eng_${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include

@@ -3,7 +3,7 @@
 # Build-Depends of debian/control (the one list of them), and the tools a developer works with.
 # Safe to run repeatedly: it only calls apt-get when something is missing. With --fuzz it also
 # installs what the fuzz preset needs; with --play only what building and playing the game needs
-# (no test tools).
+# (no test tools); with --web, what the web build and its browser tests need.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode="${1:-}"
@@ -23,6 +23,13 @@ PACKAGES+=(build-essential)
 # The fuzz preset only (scripts/fuzz.sh): clang and its libFuzzer runtime.
 if [ "$mode" = "--fuzz" ]; then
   PACKAGES+=(clang libclang-rt-14-dev)
+fi
+# The web build (scripts/web.sh) and its browser tests: emscripten, the tools that unpack and
+# prepare the libraries' Debian sources, and Chromium; node and npm unless some node is there.
+if [ "$mode" = "--web" ]; then
+  PACKAGES+=(emscripten chromium dpkg-dev tcl pkg-config)
+  command -v node > /dev/null || PACKAGES+=(nodejs)
+  command -v npm > /dev/null || PACKAGES+=(npm)
 fi
 
 missing=()

@@ -59,9 +59,15 @@ void appendAnalytics(const char* kind, const HostArgs& args) {
     w.EndArray();
     w.EndObject();
     std::lock_guard lock(mutex);
-    std::ofstream out(DesktopHost::analyticsPath(), std::ios::app);
+    // Kept bounded: past its size the record moves to ".1" (replacing the one before) and a new one
+    // starts, so at most twice the size is ever kept.
+    const std::string path = DesktopHost::analyticsPath();
+    std::error_code ec;
+    if (std::filesystem::file_size(path, ec) >= DesktopHost::kMaxAnalyticsBytes && !ec)
+        std::filesystem::rename(path, path + ".1", ec);
+    std::ofstream out(path, std::ios::app);
     if (!out) {
-        ENG_LOGW("analytics: cannot write %s", DesktopHost::analyticsPath().c_str());
+        ENG_LOGW("analytics: cannot write %s", path.c_str());
         return;
     }
     out << buf.GetString() << '\n';
@@ -88,7 +94,7 @@ std::string mailLink() {
 }  // namespace
 
 std::string DesktopHost::analyticsPath() {
-    return eng::Files::writablePath() + "/analytics.jsonl";
+    return eng::Files::statePath() + "/analytics.jsonl";
 }
 
 std::string DesktopHost::picturesFolder() {
@@ -203,6 +209,8 @@ void DesktopHost::install() {
 
     add(kCreative, host::method::kCopyFileToSD, {std::string(), std::string()}, HostResult::Bool,
         [](const HostArgs& a) {
+            if (eng::Platform::offersDownloads())
+                return HostValue{eng::Platform::offerDownload(arg(a, 0), arg(a, 1))};
             const std::string written = copyToPictures(arg(a, 0), arg(a, 1));
             if (!written.empty()) ENG_LOGI("card copied to %s", written.c_str());
             return HostValue{!written.empty()};

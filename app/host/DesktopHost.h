@@ -5,6 +5,7 @@
 // The ad networks' wrappers exist and do nothing: there are no ads on the desktop. The
 // platform's message box is the game's own non-modal dialog (MessageDialog).
 
+#include <cstdint>
 #include <string>
 
 class DesktopHost {
@@ -14,6 +15,8 @@ public:
 
     // File the analytics lines go to.
     static std::string analyticsPath();
+    // The record of play moves aside to analyticsPath() + ".1" once it reaches this size.
+    static constexpr std::uintmax_t kMaxAnalyticsBytes = 1 << 20;
     // The folder saved cards are copied to, Kelvara inside the pictures folder: $XDG_PICTURES_DIR
     // when set, else the one user-dirs.dirs names (what `xdg-user-dir PICTURES` answers), else
     // ~/Pictures.

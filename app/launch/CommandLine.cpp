@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "eng/core/Log.h"
 #include "eng/harness/Launch.h"
 
 namespace launch {
@@ -22,7 +23,8 @@ std::vector<eng::ProgramFlag> programFlags(const CommandLine& into) {
     std::vector<eng::ProgramFlag> flags = {
         keyFlag("--fullscreen", player, "fullscreen", "yes", "starts in full screen"),
         keyFlag("--windowed", player, "fullscreen", "no", "starts in a window (the default)"),
-        {"--lang", "id|en", "the language a fresh install starts in (default id, Indonesian)",
+        {"--lang", "id|en",
+         "the language a fresh install starts in (default: the desktop's, when it is id or en; else id)",
          [&player](const std::string& v) { return player.set("lang", v); }},
         keyFlag("--mute", player, "mute", "yes", "no sound at all (default off)"),
         keyFlag(
@@ -31,6 +33,13 @@ std::vector<eng::ProgramFlag> programFlags(const CommandLine& into) {
         keyFlag("--kiosk", player, "kiosk", "yes",
                 "for schools and shared computers: leaving, links, the shop and the store need an adult's "
                 "answer; F11 and the window's close button are ignored (default off)"),
+        {"--log-level", "debug|info|warn|error", "the least a message must be to be written (default info)",
+         [](const std::string& v) {
+             const auto level = eng::log::levelNamed(v);
+             if (!level) return "'" + v + "' is not debug, info, warn or error";
+             eng::log::setMinimumLevel(*level);
+             return std::string();
+         }},
         {"--settings", "FILE", "a JSON object over the build settings (tests point the servers at it)",
          [&settingsFile](const std::string& v) {
              std::error_code ec;

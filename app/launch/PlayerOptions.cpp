@@ -9,9 +9,13 @@
 #include <cstring>
 #include <filesystem>
 #include <sstream>
+#include <string_view>
 #include <utility>
 
+#include "app/settings/Settings.h"
 #include "eng/core/Files.h"
+#include "eng/core/Log.h"
+#include "eng/storage/Records.h"
 
 namespace {
 
@@ -89,6 +93,43 @@ FileText readOptionsFile(const std::string& path) {
 
 }  // namespace
 
+namespace {
+
+// "en_US.UTF-8" -> 0/1 by its language part; none for anything else.
+std::optional<int> languageOfLocale(std::string_view name) {
+    const std::string_view lang = name.substr(0, name.find_first_of("_.@"));
+    if (lang == "id" || lang == "in") return 0;
+    if (lang == "en") return 1;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<int> player_options::localeLanguage(const std::function<const char*(const char*)>& get) {
+    // Whichever of these is set first decides the locale; "C" and "POSIX" name no language.
+    const char* locale = nullptr;
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = get(var);
+        if (v && *v) {
+            locale = v;
+            break;
+        }
+    }
+    const std::string_view named = locale ? locale : "";
+    const bool plain = named.empty() || named == "C" || named == "POSIX" || named.substr(0, 2) == "C.";
+    // LANGUAGE is a priority list, but gettext ignores it in the C locale.
+    if (const char* list = get("LANGUAGE"); list && *list && !plain) {
+        std::string_view rest = list;
+        while (!rest.empty()) {
+            const size_t colon = rest.find(':');
+            if (auto l = languageOfLocale(rest.substr(0, colon))) return l;
+            if (colon == std::string_view::npos) break;
+            rest.remove_prefix(colon + 1);
+        }
+    }
+    return plain ? std::nullopt : languageOfLocale(named);
+}
+
 std::string PlayerOptions::set(const std::string& key, const std::string& value) {
     if (key == "lang") {
         if (value == "id")
@@ -150,7 +191,46 @@ std::string userFile() {
 }
 
 std::string dataFolder() {
+    return xdgFolder("XDG_DATA_HOME", ".local/share") + "/" + Settings::text("package_name");
+}
+
+std::string oldDataFolder() {
     return xdgFolder("XDG_DATA_HOME", ".local/share") + "/kelvara";
+}
+
+std::string cacheFolder() {
+    return xdgFolder("XDG_CACHE_HOME", ".cache") + "/kelvara";
+}
+
+std::string stateFolder() {
+    return xdgFolder("XDG_STATE_HOME", ".local/state") + "/kelvara";
+}
+
+bool moveRecordsFrom(const std::string& oldFolder, const std::string& newFolder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const std::string records = eng::Records::kFileName;
+    if (fs::exists(fs::path(newFolder) / records, ec) ||
+        !fs::is_regular_file(fs::symlink_status(fs::path(oldFolder) / records, ec)))
+        return true;
+    fs::create_directories(newFolder, ec);
+    bool ok = true;
+    // The store with its journal and its note of writes not saved, and card pictures not yet
+    // copied out; nothing else of the old folder is the records'.
+    for (const auto& entry : fs::directory_iterator(oldFolder, ec)) {
+        const std::string name = entry.path().filename().string();
+        const bool ours =
+            name.rfind(records, 0) == 0 || (name.size() > 4 && name.substr(name.size() - 4) == ".png");
+        if (!ours || !entry.is_regular_file(ec)) continue;
+        fs::rename(entry.path(), fs::path(newFolder) / name, ec);
+        if (ec) {
+            ENG_LOGW("cannot move %s to %s: %s", entry.path().c_str(), newFolder.c_str(),
+                     ec.message().c_str());
+            ok = false;
+        }
+    }
+    if (ok) ENG_LOGI("the records moved from %s to %s", oldFolder.c_str(), newFolder.c_str());
+    return ok;
 }
 
 bool remember(const std::string& path, const std::string& key, const std::string& value) {

@@ -5,6 +5,7 @@
 // player_options::keys(); yes/no values also read as true/false, on/off and 1/0.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,13 +34,31 @@ std::vector<std::string> keys();
 // The keys as the help lists them: "fullscreen, lang, ...".
 std::string keyList();
 
+// The language of a fresh install as the desktop's locale names it, read as gettext reads it:
+// LANGUAGE (a list, first usable entry), then LC_ALL, LC_MESSAGES, LANG (the first one set). 0
+// Indonesian ("id", or its old code "in"), 1 English; none for another language or the C locale.
+// get reads one variable (getenv, or a test's table).
+std::optional<int> localeLanguage(const std::function<const char*(const char*)>& get);
+
 inline constexpr const char* kSystemFile = "/etc/kelvara/kelvara.conf";
 // An options file is a few lines; anything larger is not one.
 inline constexpr size_t kMaxFileBytes = 64 * 1024;
 // $XDG_CONFIG_HOME/kelvara/kelvara.conf, or ~/.config/kelvara/kelvara.conf.
 std::string userFile();
-// $XDG_DATA_HOME/kelvara, or ~/.local/share/kelvara.
+// The records' folder: $XDG_DATA_HOME/<the desktop id>, or ~/.local/share/<the desktop id>. Not
+// "kelvara": an install with the prefix ~/.local puts its asset tree in ~/.local/share/kelvara, and
+// removing one must never remove the other.
 std::string dataFolder();
+// Where the records were kept before: $XDG_DATA_HOME/kelvara.
+std::string oldDataFolder();
+// Downloads, which can be fetched again: $XDG_CACHE_HOME/kelvara, or ~/.cache/kelvara.
+std::string cacheFolder();
+// The record of play: $XDG_STATE_HOME/kelvara, or ~/.local/state/kelvara.
+std::string stateFolder();
+// Moves the records (and the cards not yet copied out) from the old folder into the new one, once:
+// when the new folder has no records and the old one has. The old folder's other contents (an
+// installed asset tree, downloads) stay. False, having said why, when a move failed.
+bool moveRecordsFrom(const std::string& oldFolder, const std::string& newFolder);
 // Writes key = value into a file, replacing that key's line and keeping every other line (the
 // folder is made if needed). False when it cannot be written, or when the path holds something
 // other than a regular options file (left untouched).

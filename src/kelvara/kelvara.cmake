@@ -15,3 +15,7 @@ kelvara_warnings(kelvara)
 if(TARGET assets)
   add_dependencies(kelvara assets)
 endif()
+# The web build links the same program for the browser (the page, its files and the asset package).
+if(EMSCRIPTEN)
+  include(${PROJECT_SOURCE_DIR}/cmake/web/Program.cmake)
+endif()

@@ -12,7 +12,6 @@
 #include "eng/core/Log.h"
 #include "eng/core/Program.h"
 #include "eng/harness/Launch.h"
-#include "eng/net/HttpClient.h"
 #include "eng/platform/Platform.h"
 #include "eng/storage/Records.h"
 #include "scenes/shell/SceneSplash.h"
@@ -52,8 +51,12 @@ std::string helpFooter(const PlayerOptions& o) {
            "\n"
            "  log: standard error; screens and events of play, kept on this machine:\n"
            "      " +
-           data +
+           player_options::stateFolder() +
            "/analytics.jsonl (none offline)\n"
+           "  downloads (the ads' lists and pictures)\n"
+           "      " +
+           player_options::cacheFolder() +
+           "\n"
            "\n"
            "In force now: fullscreen " +
            yes(o.fullscreen) + ", lang " + Words::code(Words::of(o.language)) + ", mute " + yes(o.mute) +
@@ -72,8 +75,10 @@ int main(int argc, char** argv) {
     info.identity = {Settings::text("program_name"), Settings::text("window_title"),
                      Settings::text("version"), Settings::text("package_name")};
     eng::setProgramIdentity(info.identity);  // the log names the program from its first line on
-    // Options in layers: the system's file, the user's file, then the command line.
+    // Options in layers over the desktop's locale: the system's file, the user's file, then the
+    // command line.
     PlayerOptions player;
+    player.language = player_options::localeLanguage(std::getenv).value_or(player.language);
     const std::string userFile = player_options::userFile();
     for (const std::string& file : {std::string(player_options::kSystemFile), userFile})
         for (const auto& warning : player.readFile(file)) ENG_LOGW("%s", warning.c_str());
@@ -82,6 +87,8 @@ int main(int argc, char** argv) {
     info.height = 768;
     info.assetDirs = {KELVARA_INSTALLED_ASSETS, KELVARA_BUILT_ASSETS};
     info.dataDir = player_options::dataFolder();
+    info.cacheDir = player_options::cacheFolder();
+    info.stateDir = player_options::stateFolder();
     info.iconAsset = "icon/app-128.png";
     info.summary =
         "A learning game for young children about Ramadan and Eid al-Fitr, in Indonesian and English.";
@@ -89,6 +96,9 @@ int main(int argc, char** argv) {
     // The help shows the options in force, so it is written once the command line is read.
     eng::LaunchOptions options = eng::parseCommandLine(argc, argv, info);
     options.program.helpFooter = helpFooter(player);
+    // Records of an older version move once into the folder they now have (not for --data-dir).
+    if (options.dataDir == info.dataDir && !options.help && !options.version)
+        player_options::moveRecordsFrom(player_options::oldDataFolder(), options.dataDir);
     if (auto done = GameFlags::forLaunch().runBeforeLaunch(options)) return *done;
     if (!settingsFile.empty() && !Settings::overrideFromFile(settingsFile)) return 2;
 
@@ -101,7 +111,6 @@ int main(int argc, char** argv) {
     AppDelegate::firstScene = &SceneSplash::scene;
     AppDelegate::prepareFirstScene = &SceneSplash::prepare;
     AppDelegate app;
-    const int status = eng::runApplication(app, options);
-    eng::shutdownNetwork();
-    return status;
+    // Every thread has ended by the time it returns (eng/core/Threads.h).
+    return eng::runApplication(app, options);
 }

@@ -22,6 +22,7 @@
 #include "eng/audio/AudioEngine.h"
 #include "eng/core/Clock.h"
 #include "eng/core/Files.h"
+#include "eng/core/MainThread.h"
 #include "eng/core/Trace.h"
 #include "eng/director/Director.h"
 #include "eng/net/HttpClient.h"
@@ -57,7 +58,7 @@ protected:
         OrvikInternalAds::resetForTests();
         NativeAds::resetForTests();
         eng::HttpClient::waitForIdle();
-        eng::ActionManager::instance().drainMainThreadQueue();
+        eng::main_thread::drain();
         eng::Director::instance().reset();
         eng::SpriteFrameCache::instance().removeAll();
         HostBridge::removeAllMethods();
@@ -167,7 +168,7 @@ protected:
     bool pumpUntil(const std::function<bool()>& pred, double seconds = 5) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (true) {
-            eng::ActionManager::instance().drainMainThreadQueue();
+            eng::main_thread::drain();
             if (pred()) return true;
             if (std::chrono::steady_clock::now() > end) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -7,6 +7,7 @@
 
 #include "AdsFixture.h"
 #include "eng/action/Actions.h"
+#include "eng/core/MainThread.h"
 #include "eng/menu/Menu.h"
 #include "eng/ui/LayerGradient.h"
 
@@ -760,7 +761,7 @@ TEST_F(InternalAdsTest, AMenuBuildReadsNoPictureFileAndShowsOnlyCheckedOnes) {
     OrvikInternalAds::init();
     ASSERT_TRUE(pumpUntil([] { return OrvikInternalAds::adsVector.size() == 3 && allSlotsIdle(); }));
     eng::PictureDecoder::waitIdle();
-    eng::ActionManager::instance().drainMainThreadQueue();
+    eng::main_thread::drain();
 
     for (int id : {11, 12, 5}) {
         const std::filesystem::path file = OrvikInternalAds::getAdImagePath(id);

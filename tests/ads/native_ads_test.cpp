@@ -7,6 +7,7 @@
 #include "AdsFixture.h"
 #include "app/CustomVar.h"
 #include "app/host/DesktopHost.h"
+#include "eng/core/MainThread.h"
 #include "eng/menu/Menu.h"
 #include "eng/ui/Label.h"
 
@@ -403,7 +404,7 @@ TEST_F(NativeAdsTest, ARibbonBuildReadsNoIconFile) {
     cycle();
     ASSERT_FALSE(NativeAds::isOfflineMode());
     eng::PictureDecoder::waitIdle();
-    eng::ActionManager::instance().drainMainThreadQueue();
+    eng::main_thread::drain();
     const std::filesystem::path file = root / "data" / "adicon3.png";
     const auto size = std::filesystem::file_size(file);
     const auto time = std::filesystem::last_write_time(file);

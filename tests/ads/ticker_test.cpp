@@ -67,9 +67,22 @@ TEST_F(TickerTest, AProcessWithATickerAsleepStillExits) {
     EXPECT_EXIT(
         {
             eng::Clock::useSimulatedTime(true);
-            ads::BackgroundTicker::start([] {}, 1);
+            // Held: exit() ends the process with the ticker's thread still asleep on the clock.
+            auto held = ads::BackgroundTicker::start([] {}, 1);
             std::this_thread::sleep_for(std::chrono::milliseconds(30));
             std::exit(7);
         },
         ::testing::ExitedWithCode(7), "");
+}
+
+TEST_F(TickerTest, StoppingOneTickerLeavesAnotherOnItsSchedule) {
+    std::atomic<int> calls{0}, otherCalls{0};
+    ticker = ads::BackgroundTicker::start([&] { ++calls; }, 1);
+    auto other = ads::BackgroundTicker::start([&] { ++otherCalls; }, 1);
+    ASSERT_TRUE(waitFor(calls, 1));
+    ASSERT_TRUE(waitFor(otherCalls, 1));
+    other->stop();  // returns once its thread has ended
+    eng::Clock::advance(1);
+    ASSERT_TRUE(waitFor(calls, 2)) << "the first ticker ended with the other";
+    EXPECT_EQ(otherCalls.load(), 1);
 }

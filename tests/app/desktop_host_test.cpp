@@ -135,6 +135,21 @@ TEST_F(Desktop, AnalyticsStayOnTheMachineAsJsonLines) {
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);
 }
 
+// The record of play never grows without bound: past its size it moves aside, once.
+TEST_F(Desktop, TheRecordOfPlayIsKeptBounded) {
+    const std::string path = DesktopHost::analyticsPath();
+    std::ofstream(path) << std::string(DesktopHost::kMaxAnalyticsBytes - 1, 'x') << '\n';
+    HostBridge::callVoid("com/orvikstudio/library/FirebaseWrapper", "logScreen", {std::string("SceneMenu")});
+    EXPECT_EQ(std::filesystem::file_size(path + ".1"), DesktopHost::kMaxAnalyticsBytes);
+    EXPECT_LT(std::filesystem::file_size(path), 200u);
+    EXPECT_NE(read(path).find("SceneMenu"), std::string::npos);
+    // The next rotation replaces the old one: never more than two files.
+    std::ofstream(path, std::ios::app) << std::string(DesktopHost::kMaxAnalyticsBytes, 'y');
+    HostBridge::callVoid("com/orvikstudio/library/FirebaseWrapper", "logScreen", {std::string("SceneMap")});
+    EXPECT_EQ(read(path + ".1").find('x'), std::string::npos);
+    EXPECT_NE(read(path).find("SceneMap"), std::string::npos);
+}
+
 TEST_F(Desktop, EveryAdWrapperMethodExistsAndDoesNothing) {
     for (const char* w : {"AdMobBannerWrapper", "KidozInterstitialAdsWrapper", "ChartboostWrapper"}) {
         const std::string cls = std::string("com/orvikstudio/library/") + w;

@@ -83,13 +83,22 @@ TEST_F(Options, FoldersFollowTheXdgVariablesAndIgnoreRelativeOnes) {
     ::setenv("HOME", "/home/kid", 1);
     ::setenv("XDG_CONFIG_HOME", "/cfg", 1);
     ::setenv("XDG_DATA_HOME", "relative/data", 1);
+    ::setenv("XDG_STATE_HOME", "relative/state", 1);
     EXPECT_EQ(player_options::userFile(), "/cfg/kelvara/kelvara.conf");
-    EXPECT_EQ(player_options::dataFolder(), "/home/kid/.local/share/kelvara");
+    // The records' folder is never the one an install under ~/.local gives its asset tree.
+    EXPECT_EQ(player_options::dataFolder(), "/home/kid/.local/share/com.orvikstudio.kelvara");
+    EXPECT_EQ(player_options::oldDataFolder(), "/home/kid/.local/share/kelvara");
+    EXPECT_EQ(player_options::cacheFolder(), "/home/kid/.cache/kelvara");
+    EXPECT_EQ(player_options::stateFolder(), "/home/kid/.local/state/kelvara");
     ::unsetenv("XDG_CONFIG_HOME");
     ::setenv("XDG_DATA_HOME", "/data", 1);
+    ::setenv("XDG_CACHE_HOME", "/cache", 1);
+    ::setenv("XDG_STATE_HOME", "/state", 1);
     EXPECT_EQ(player_options::userFile(), "/home/kid/.config/kelvara/kelvara.conf");
-    EXPECT_EQ(player_options::dataFolder(), "/data/kelvara");
-    ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(player_options::dataFolder(), "/data/com.orvikstudio.kelvara");
+    EXPECT_EQ(player_options::cacheFolder(), "/cache/kelvara");
+    EXPECT_EQ(player_options::stateFolder(), "/state/kelvara");
+    for (const char* v : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) ::unsetenv(v);
     ::setenv("HOME", oldHome.c_str(), 1);
 }
 
@@ -131,4 +140,73 @@ TEST_F(Options, WhatIsNoRegularFileOrTooLargeIsRefusedAtOnceWithOneLine) {
         },
         ::testing::ExitedWithCode(0), "");
     EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+}
+
+// The desktop's locale picks the language of a fresh install, read as gettext reads it.
+TEST(LocaleLanguage, ReadAsGettextReadsIt) {
+    struct Case {
+        const char* language;
+        const char* lcAll;
+        const char* lcMessages;
+        const char* lang;
+        std::optional<int> want;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, nullptr, "en_US.UTF-8", 1},
+        {nullptr, nullptr, nullptr, "id_ID.UTF-8", 0},
+        {nullptr, nullptr, nullptr, "in_ID", 0},        // Indonesian's old code
+        {"en", nullptr, nullptr, "en_US.UTF-8", 1},     // the desktop
+        {"fr:en_GB:id", nullptr, nullptr, "fr_FR", 1},  // the first usable entry of the list
+        {"en", nullptr, nullptr, "C", std::nullopt},    // the C locale ignores LANGUAGE
+        {"en", nullptr, nullptr, nullptr, std::nullopt},
+        {nullptr, "id_ID", nullptr, "en_US", 0},       // LC_ALL over LANG
+        {nullptr, nullptr, "en_AU@euro", "id_ID", 1},  // LC_MESSAGES over LANG
+        {nullptr, "", "", "en_US", 1},                 // empty counts as unset
+        {nullptr, nullptr, nullptr, "fr_FR.UTF-8", std::nullopt},
+        {nullptr, nullptr, nullptr, "POSIX", std::nullopt},
+        {nullptr, nullptr, nullptr, "english", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        auto get = [&c](const char* var) -> const char* {
+            const std::string_view v = var;
+            if (v == "LANGUAGE") return c.language;
+            if (v == "LC_ALL") return c.lcAll;
+            if (v == "LC_MESSAGES") return c.lcMessages;
+            if (v == "LANG") return c.lang;
+            return nullptr;
+        };
+        EXPECT_EQ(player_options::localeLanguage(get), c.want)
+            << "LANGUAGE=" << (c.language ? c.language : "-") << " LANG=" << (c.lang ? c.lang : "-");
+    }
+}
+
+// Records of an older version move once from the old folder into the records' own, and nothing
+// else of the old folder moves with them (there may be an installed asset tree beside them).
+TEST_F(Options, RecordsMoveOnceFromTheOldFolder) {
+    const std::string old = (dir / "share/kelvara").string(), now = (dir / "share/records").string();
+    file("share/kelvara/records.sqlite", "stars");
+    file("share/kelvara/records.sqlite-wal", "journal");
+    file("share/kelvara/Sorelda-3.png", "card");
+    file("share/kelvara/assets/fonts/a.ttf", "font");
+    file("share/kelvara/internal/ORVAds.json", "{}");
+    ASSERT_TRUE(player_options::moveRecordsFrom(old, now));
+    EXPECT_EQ(read(now + "/records.sqlite"), "stars");
+    EXPECT_EQ(read(now + "/records.sqlite-wal"), "journal");
+    EXPECT_EQ(read(now + "/Sorelda-3.png"), "card");
+    EXPECT_FALSE(std::filesystem::exists(old + "/records.sqlite"));
+    EXPECT_TRUE(std::filesystem::exists(old + "/assets/fonts/a.ttf"));
+    EXPECT_TRUE(std::filesystem::exists(old + "/internal/ORVAds.json"));
+    EXPECT_FALSE(std::filesystem::exists(now + "/assets"));
+
+    // Once the new folder has records, an old folder's never replace them.
+    file("share/kelvara/records.sqlite", "older");
+    ASSERT_TRUE(player_options::moveRecordsFrom(old, now));
+    EXPECT_EQ(read(now + "/records.sqlite"), "stars");
+    EXPECT_EQ(read(old + "/records.sqlite"), "older");
+}
+
+TEST_F(Options, NoOldRecordsMovesNothing) {
+    const std::string old = (dir / "nothing-here").string(), now = (dir / "records").string();
+    EXPECT_TRUE(player_options::moveRecordsFrom(old, now));
+    EXPECT_FALSE(std::filesystem::exists(now));
 }

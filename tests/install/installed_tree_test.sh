@@ -84,16 +84,47 @@ set -e
 [ "$code" -eq 2 ] && [ "$(wc -l <"$work/badflag.log")" -eq 1 ] && grep -q "'--no-such-flag'" "$work/badflag.log" ||
   fail "an unknown flag is not one line naming it with exit 2"
 
-# The options' layers: the user's file names English for a fresh install; the command line wins.
-mkdir -p "$home/.config/kelvara"
-echo "lang = en" >"$home/.config/kelvara/kelvara.conf"
+# The options' layers over the desktop's locale: an English desktop starts a fresh install in
+# English; the user's file names Indonesian over it; the command line wins.
 echo "wait 0.1" >"$elsewhere/short.txt"
+locale_env=()
 language() {  # the LANGUAGE record a fresh install writes, with these extra flags
   rm -rf "$elsewhere/fresh"
-  (cd "$elsewhere" && env -i "${sanitizer_env[@]}" PATH=/usr/bin:/bin HOME="$home" ../prefix/bin/kelvara --headless --offline \
-     --script short.txt --trace fresh.jsonl --data-dir fresh "$@" >/dev/null 2>&1)
+  (cd "$elsewhere" && env -i "${sanitizer_env[@]}" "${locale_env[@]}" PATH=/usr/bin:/bin HOME="$home" \
+     ../prefix/bin/kelvara --headless --offline --script short.txt --trace fresh.jsonl --data-dir fresh "$@" \
+     >/dev/null 2>&1)
   grep '"ev":"store","key":"LANGUAGE"' "$elsewhere/fresh.jsonl" | head -1 | sed 's/.*"value":\([0-9]*\).*/\1/'
 }
-[ "$(language)" = 1 ] || fail "the user's options file does not set the language of a fresh install"
-[ "$(language --lang id)" = 0 ] || fail "the command line does not override the user's file"
+[ "$(language)" = 0 ] || fail "a fresh install without a locale does not start in Indonesian"
+locale_env=(LANG=en_US.UTF-8 LANGUAGE=en)
+[ "$(language)" = 1 ] || fail "an English desktop does not start a fresh install in English"
+mkdir -p "$home/.config/kelvara"
+echo "lang = id" >"$home/.config/kelvara/kelvara.conf"
+[ "$(language)" = 0 ] || fail "the user's options file does not come over the locale"
+[ "$(language --lang en)" = 1 ] || fail "the command line does not override the user's file"
+# Folders of its own: installed with a ~/.local-like prefix (XDG_DATA_HOME is the prefix's share/),
+# the records go beside the asset tree, never into it, and removing the records' folder leaves the
+# game whole. Records of an older version (in share/kelvara) move over once; the record of play is
+# state and the downloads cache.
+xdg_env=(XDG_DATA_HOME="$prefix/share" XDG_STATE_HOME="$work/state" XDG_CACHE_HOME="$work/cache")
+cp "$elsewhere/data/records.sqlite" "$prefix/share/kelvara/records.sqlite"
+(cd "$elsewhere" && env -i "${sanitizer_env[@]}" "${xdg_env[@]}" PATH=/usr/bin:/bin HOME="$home" \
+   ../prefix/bin/kelvara --headless --script scripts/menu.txt --settings servers.json --seed 1 >/dev/null 2>&1)
+records_dir="$prefix/share/$app_id"
+[ -s "$records_dir/records.sqlite" ] || fail "the records are not in $records_dir"
+[ ! -e "$prefix/share/kelvara/records.sqlite" ] || fail "the old records were not moved"
+[ -s "$work/state/kelvara/analytics.jsonl" ] || fail "the record of play is not in XDG_STATE_HOME"
+[ ! -e "$records_dir/analytics.jsonl" ] || fail "the record of play is among the records"
+rm -rf "$records_dir"
+rm -f "$elsewhere/out/menu.json"
+(cd "$elsewhere" && env -i "${sanitizer_env[@]}" "${xdg_env[@]}" PATH=/usr/bin:/bin HOME="$home" \
+   ../prefix/bin/kelvara --headless --offline --script scripts/menu.txt --seed 1 >/dev/null 2>&1)
+grep -q '"scene":"SceneMenu"' "$elsewhere/out/menu.json" || fail "removing the records' folder broke the game"
+
+# An offline run to the menu and the map warns of nothing: the requests it never makes are no fault.
+printf 'wait 17\nkey back\nwait 3\ntap 796 260\nwait 6\n' >"$elsewhere/offline.txt"
+rm -rf "$elsewhere/quiet"
+(cd "$elsewhere" && env -i "${sanitizer_env[@]}" PATH=/usr/bin:/bin HOME="$home" ../prefix/bin/kelvara --headless \
+   --offline --script offline.txt --data-dir quiet >/dev/null 2>"$work/offline.log")
+! grep -E '^\[kelvara [WE]\]' "$work/offline.log" || fail "an offline run warns"
 echo "installed tree OK"

@@ -15,6 +15,8 @@ Xvfb -displayfd "$fd" -screen 0 1600x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1
 pids+=($!)
 read -r -t 20 -u "$fd" display || { echo "FAIL: Xvfb did not start"; exit 1; }
 export DISPLAY=:$display
+# The server answers before the program starts (on a loaded machine it may not yet).
+for _ in $(seq 1 200); do xprop -root >/dev/null 2>&1 && break; sleep 0.1; done
 env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy HOME="$work/home" "$program" --offline --data-dir "$work/data" >"$work/run.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 1 600); do

@@ -17,6 +17,7 @@
 #include "eng/core/Files.h"
 #include "eng/core/Log.h"
 #include "eng/core/MainThread.h"
+#include "eng/core/Threads.h"
 #include "eng/core/Trace.h"
 
 namespace eng {
@@ -297,16 +298,14 @@ struct AudioEngine::Impl {
     }
 };
 
+// Never destroyed: the worker and the device end with the player's stage at exit
+// (eng/core/Threads.h), not in a static destructor.
 AudioEngine& AudioEngine::instance() {
-    static AudioEngine engine;
-    return engine;
+    static AudioEngine* engine = new AudioEngine;
+    return *engine;
 }
 
-// The worker hands results over through the main thread's queue: making sure it exists first
-// means it is destroyed after this engine at exit, so a decode ending then still finds it.
-AudioEngine::AudioEngine() : impl_(std::make_unique<Impl>()) {
-    main_thread::keepAlive();
-}
+AudioEngine::AudioEngine() : impl_(std::make_unique<Impl>()) {}
 AudioEngine::~AudioEngine() {
     shutdown();
 }
@@ -328,6 +327,7 @@ bool AudioEngine::init(bool silent) {
     m.alive = std::make_shared<int>(0);
     m.startWorker(this);
     m.initialised = true;
+    threads::endInStage(threads::Stage::Workers, "sound decoder", [this] { shutdown(); });
     return !m.silent;
 }
 

@@ -9,8 +9,9 @@ namespace eng {
 
 namespace {
 using Steady = std::chrono::steady_clock;
-std::mutex gMutex;
-std::condition_variable gCv;
+// Never destroyed: a thread may still be asleep on them when a process exits without ending it.
+std::mutex& gMutex = *new std::mutex;
+std::condition_variable& gCv = *new std::condition_variable;
 bool gSimulated = false;
 double gSimNow = 0;
 uint64_t gWakeGeneration = 0;
@@ -27,10 +28,13 @@ double Clock::now() {
 }
 
 void Clock::useSimulatedTime(bool simulated) {
-    std::lock_guard lock(gMutex);
-    gSimulated = simulated;
-    gSimNow = 0;
-    gStart = Steady::now();
+    {
+        std::lock_guard lock(gMutex);
+        gSimulated = simulated;
+        gSimNow = 0;
+        gStart = Steady::now();
+    }
+    gCv.notify_all();  // sleepers in the other mode work their deadline out again
 }
 
 bool Clock::isSimulated() {
@@ -60,6 +64,28 @@ bool Clock::sleepFor(double seconds) {
         gCv.wait_until(lock, deadline, woken);
     }
     return !woken();
+}
+
+bool Clock::sleepUntil(double deadline, const std::atomic<bool>* stop) {
+    std::unique_lock lock(gMutex);
+    const uint64_t generation = gWakeGeneration;
+    const bool simulated = gSimulated;
+    auto interrupted = [&] {
+        return gWakeGeneration != generation || (stop && stop->load()) || gSimulated != simulated;
+    };
+    if (simulated) {
+        gCv.wait(lock, [&] { return interrupted() || gSimNow >= deadline; });
+    } else {
+        const auto until =
+            gStart + std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(deadline));
+        gCv.wait_until(lock, until, interrupted);
+    }
+    return !interrupted();
+}
+
+void Clock::recheckSleepers() {
+    { std::lock_guard lock(gMutex); }  // a sleeper between its check and its wait gets the notify
+    gCv.notify_all();
 }
 
 void Clock::wakeAll() {

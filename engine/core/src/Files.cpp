@@ -27,6 +27,15 @@ namespace {
 std::vector<std::string> gRoots;
 // Until the program names its own (runApplication always does).
 std::string gWritable = "/tmp/eng-writable";
+std::string gCache, gState;  // empty: the writable directory
+
+void setFolder(std::string& slot, std::string dir, const char* what) {
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    slot = std::move(dir);
+    std::error_code ec;
+    if (!slot.empty()) fs::create_directories(slot, ec);
+    if (ec) ENG_LOGW("cannot create %s directory %s: %s", what, slot.c_str(), ec.message().c_str());
+}
 std::atomic<bool> gStrict{false};
 std::mutex gMissingMutex;
 std::set<std::string> gMissingSeen;
@@ -37,15 +46,27 @@ void Files::setAssetRoots(std::vector<std::string> roots) {
 }
 
 void Files::setWritablePath(std::string dir) {
-    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-    gWritable = std::move(dir);
-    std::error_code ec;
-    fs::create_directories(gWritable, ec);
-    if (ec) ENG_LOGW("cannot create writable directory %s: %s", gWritable.c_str(), ec.message().c_str());
+    setFolder(gWritable, std::move(dir), "writable");
 }
 
 const std::string& Files::writablePath() {
     return gWritable;
+}
+
+void Files::setCachePath(std::string dir) {
+    setFolder(gCache, std::move(dir), "cache");
+}
+
+const std::string& Files::cachePath() {
+    return gCache.empty() ? gWritable : gCache;
+}
+
+void Files::setStatePath(std::string dir) {
+    setFolder(gState, std::move(dir), "state");
+}
+
+const std::string& Files::statePath() {
+    return gState.empty() ? gWritable : gState;
 }
 
 std::string Files::fullPath(std::string_view relative) {

@@ -1,5 +1,6 @@
 #include "eng/core/Log.h"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 
@@ -8,7 +9,7 @@
 namespace eng::log {
 
 namespace {
-constexpr Level kMinimum = Level::Info;
+std::atomic<Level> gMinimum{Level::Info};
 std::mutex gMutex;
 const char* tag(Level l) {
     switch (l) {
@@ -25,8 +26,20 @@ const char* tag(Level l) {
 }
 }  // namespace
 
+void setMinimumLevel(Level level) {
+    gMinimum.store(level, std::memory_order_relaxed);
+}
+
+std::optional<Level> levelNamed(std::string_view name) {
+    if (name == "debug") return Level::Debug;
+    if (name == "info") return Level::Info;
+    if (name == "warn") return Level::Warn;
+    if (name == "error") return Level::Error;
+    return std::nullopt;
+}
+
 void write(Level level, const char* fmt, ...) {
-    if (level < kMinimum) return;
+    if (level < gMinimum.load(std::memory_order_relaxed)) return;
     char buf[2048];
     va_list ap;
     va_start(ap, fmt);

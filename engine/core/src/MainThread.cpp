@@ -12,9 +12,18 @@ struct Queue {
     std::vector<std::function<void()>> work;
 };
 
+// Made on first use and never destroyed: no thread can ever find it gone.
 Queue& queue() {
-    static Queue q;
-    return q;
+    static Queue* q = new Queue;
+    return *q;
+}
+
+std::vector<std::function<void()>> take() {
+    Queue& q = queue();
+    std::vector<std::function<void()>> work;
+    std::lock_guard lock(q.mutex);
+    work.swap(q.work);
+    return work;
 }
 
 }  // namespace
@@ -26,17 +35,12 @@ void post(std::function<void()> fn) {
 }
 
 void drain() {
-    Queue& q = queue();
-    std::vector<std::function<void()>> work;
-    {
-        std::lock_guard lock(q.mutex);
-        work.swap(q.work);
-    }
-    for (auto& fn : work) fn();
+    for (auto& fn : take()) fn();
 }
 
-void keepAlive() {
-    queue();
+void discard() {
+    // Posted work may post more as its captures go: until nothing is left.
+    for (auto work = take(); !work.empty(); work = take()) work.clear();
 }
 
 }  // namespace eng::main_thread

@@ -4,8 +4,10 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -15,12 +17,14 @@
 #include <SDL.h>
 
 #include "Frame.h"
+#include "FrameLoop.h"
 #include "PlatformEvents.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/core/Clock.h"
 #include "eng/core/Files.h"
 #include "eng/core/Log.h"
 #include "eng/core/Random.h"
+#include "eng/core/Threads.h"
 #include "eng/core/Trace.h"
 #include "eng/director/Application.h"
 #include "eng/director/Director.h"
@@ -187,8 +191,8 @@ const std::vector<EngineFlag>& engineFlags() {
          }},
         {"--data-dir", "DIR",
          [](const ProgramInfo& p) {
-             return "records, card pictures before they are copied out, the local record of play (default " +
-                    p.dataDir + ")";
+             return "records and card pictures before they are copied out (default " + p.dataDir +
+                    "); given, it also holds the downloads and the local record of play";
          },
          path(&LaunchOptions::dataDir)},
         {"--assets", "DIR",
@@ -327,7 +331,11 @@ LaunchOptions parseCommandLine(int argc, const char* const* argv, const ProgramI
         if (!known) return fail("unknown option '" + arg + "'");
         if (!error.empty()) return fail(error);
     }
-    if (o.dataDir.empty()) o.dataDir = program.dataDir;
+    if (o.dataDir.empty()) {
+        o.dataDir = program.dataDir;
+        o.cacheDir = program.cacheDir;
+        o.stateDir = program.stateDir;
+    }
     if (o.assetDir.empty() && !program.assetDirs.empty()) {
         const fs::path here = programDir(argc > 0 ? argv[0] : nullptr);
         std::error_code ec;
@@ -438,19 +446,60 @@ void traceFirstFrame() {
 // Frames until the director ends: a headless run steps by the fixed interval and lasts as long as
 // its script (without one it stops after a frame rather than spinning unseen for ever); a window
 // run steps by the time that passed, capped at a quarter second.
+// The signals that ask a program to end (a terminal's interrupt, a stop from the system, the
+// terminal or session going away) end it at the next frame through the same way out as the last
+// frame of a script or the window's close button, so the records are flushed. They are not the
+// child's ways out: no adult check stands before them.
+volatile std::sig_atomic_t gEndSignal = 0;
+
+extern "C" void onEndSignal(int signal) {
+    gEndSignal = signal;
+}
+
+class EndSignals {
+public:
+    EndSignals() {
+        gEndSignal = 0;
+        struct sigaction sa {};
+        sa.sa_handler = &onEndSignal;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESTART;
+        for (size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &sa, &before_[i]);
+    }
+    ~EndSignals() {
+        for (size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &before_[i], nullptr);
+    }
+    EndSignals(const EndSignals&) = delete;
+    EndSignals& operator=(const EndSignals&) = delete;
+
+    // The signal that asked for the end, said once in the log; 0 when none came.
+    static int received() { return gEndSignal; }
+
+private:
+    static constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+    struct sigaction before_[std::size(kSignals)]{};
+};
+
 void playFrames(Application& app, Director& director, RenderDevice& device, ScriptRunner* script) {
     const bool headless = device.isHeadless();
     PlatformEvents events(device.nativeWindow(), &app);
     FrameStats stats;
     bool firstFrame = true;
     double last = Clock::now();
-    while (!director.isEnding()) {
+    auto oneFrame = [&] {
+        if (director.isEnding()) return false;
+        if (const int signal = EndSignals::received()) {
+            ENG_LOGI("%s: ending", strsignal(signal));
+            Trace::event("app", {{"state", "signal"}, {"signal", signal}});
+            director.end();
+            return false;
+        }
         float dt;
         if (headless) {
             dt = static_cast<float>(director.getAnimationInterval());
         } else {
             events.poll();
-            if (director.isEnding()) break;
+            if (director.isEnding()) return false;
             frame::followFrameSize(&app);
             double now = Clock::now();
             dt = static_cast<float>(std::clamp(now - last, 0.0, 0.25));
@@ -461,8 +510,11 @@ void playFrames(Application& app, Director& director, RenderDevice& device, Scri
         stats.add(director, device, std::chrono::steady_clock::now() - started);
         if (std::exchange(firstFrame, false)) traceFirstFrame();
         if (headless && (!script || script->finished())) director.end();
+        return true;
+    };
+    repeatFrames(oneFrame, [&] {
         if (!headless) events.pace(director.getAnimationInterval(), director.isAnimating());
-    }
+    });
     stats.flush();
 }
 
@@ -480,8 +532,14 @@ int runApplication(Application& app, const LaunchOptions& o) {
     AssetCheck::setStrict(o.strictAssets);
     Files::setAssetRoots({o.assetDir});
     Files::setWritablePath(o.dataDir);
+    Files::setCachePath(o.cacheDir);
+    Files::setStatePath(o.stateDir);
 
     app.applicationWillOpenWindow();
+    // Our own handlers, not the video library's (which would turn them into a close button that
+    // kiosk mode ignores), from before the window opens until the threads have ended.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    EndSignals signals;
     auto device = openDevice(o);
     if (!device) {
         Trace::closeFile();
@@ -503,9 +561,11 @@ int runApplication(Application& app, const LaunchOptions& o) {
     }
 
     director.reset();
-    AudioEngine::instance().shutdown();
-    device.reset();
+    // Every thread ends now, in its stage, before the drawing device goes: work they handed over
+    // and never got run (pictures among it) is let go while the renderer still exists.
     Clock::wakeAll();
+    threads::endAll();
+    device.reset();
     Trace::closeFile();
     return code;
 }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 namespace eng {
@@ -17,8 +18,19 @@ std::vector<std::string> words(std::string_view line) {
 
 bool number(const std::string& s, float& out) {
     const char* end = s.data() + s.size();
+#if defined(__EMSCRIPTEN__)
+    // The web build's C++ library has no floating-point from_chars; strtof reads the same decimal
+    // numbers in the C locale, and hexadecimal ones are refused as from_chars refuses them.
+    if (s.empty() || s.find_first_of("xX \t") != std::string::npos) return false;
+    char* stop = nullptr;
+    out = std::strtof(s.c_str(), &stop);
+    const char* p = stop;
+    const bool ok = true;
+#else
     auto [p, ec] = std::from_chars(s.data(), end, out);
-    return ec == std::errc() && p == end && std::isfinite(out);
+    const bool ok = ec == std::errc();
+#endif
+    return ok && p == end && std::isfinite(out);
 }
 
 struct Shape {

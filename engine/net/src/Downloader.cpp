@@ -32,7 +32,7 @@ std::atomic<unsigned> gTempCounter{0};
 
 std::string resolve(const std::string& file) {
     if (!file.empty() && file.front() == '/') return file;
-    return Files::writablePath() + "/" + file;
+    return Files::cachePath() + "/" + file;
 }
 
 // Hands an outcome to the main thread; the handlers run only if the downloader still exists.
@@ -47,7 +47,8 @@ void report(std::weak_ptr<Downloader::State> weak, std::shared_ptr<const Downloa
             auto handler = state->owner->onTaskSuccess;
             if (handler) handler(*task);
         } else {
-            ENG_LOGW("download of %s failed (%d): %s", task->requestURL.c_str(), code, message.c_str());
+            log::write(message == kOfflineFailure ? log::Level::Debug : log::Level::Warn,
+                       "download of %s failed (%d): %s", task->requestURL.c_str(), code, message.c_str());
             auto handler = state->owner->onTaskError;
             if (handler) handler(*task, code, message);
         }

@@ -1,6 +1,7 @@
 #include "eng/net/HttpClient.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <condition_variable>
 #include <cstring>
@@ -25,10 +26,18 @@ void finishedOne() {
     gIdleCv.notify_all();
 }
 
+// Bumped by cancelBlockingFetches: a fetch that began before gives up at its next progress call.
+std::atomic<unsigned> gFetchEpoch{0};
+
 struct Body {
     std::string text;
     size_t limit;
+    unsigned epoch;
 };
+
+int abandonWhenCancelled(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<Body*>(user)->epoch != gFetchEpoch.load() ? 1 : 0;
+}
 
 size_t appendBody(char* data, size_t size, size_t count, void* user) {
     auto* body = static_cast<Body*>(user);
@@ -126,13 +135,16 @@ std::optional<std::string> HttpClient::httpGetText(const std::string& url, doubl
     CURL* easy = c->easy_init();
     if (!easy) return std::nullopt;
     long ms = static_cast<long>(timeoutSeconds * 1000);
-    Body body{{}, maxBytes};
+    Body body{{}, maxBytes, gFetchEpoch.load()};
     char errbuf[CURL_ERROR_SIZE] = {0};
     net::RedirectGuard guard;
     net::setUpRequest(*c, easy, {url, {ms, ms}, true, 5, &guard});
     c->easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
     c->easy_setopt(easy, CURLOPT_WRITEDATA, &body);
     c->easy_setopt(easy, CURLOPT_ERRORBUFFER, errbuf);
+    c->easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    c->easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, abandonWhenCancelled);
+    c->easy_setopt(easy, CURLOPT_XFERINFODATA, &body);
     CURLcode rc = c->easy_perform(easy);
     long status = 0;
     c->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
@@ -148,8 +160,8 @@ std::optional<std::string> HttpClient::httpGetText(const std::string& url, doubl
     return std::move(body.text);
 }
 
-void shutdownNetwork() {
-    net::shutdown();
+void HttpClient::cancelBlockingFetches() {
+    ++gFetchEpoch;
 }
 
 }  // namespace eng

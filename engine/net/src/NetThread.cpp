@@ -5,11 +5,13 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "eng/core/Log.h"
-#include "eng/core/MainThread.h"
 #include "eng/core/Program.h"
+#include "eng/core/Threads.h"
 #include "eng/net/CurlLibrary.h"
+#include "eng/net/Downloader.h"
 
 namespace eng::net {
 
@@ -36,9 +38,6 @@ size_t writeToSink(char* data, size_t size, size_t count, void* user) {
 
 class Loop {
 public:
-    // Outcomes go through the main thread's queue; constructed first, it outlives this loop at exit.
-    Loop() { main_thread::keepAlive(); }
-
     void submit(std::unique_ptr<Transfer> t) {
         std::lock_guard lock(mutex_);
         if (!running_) start();
@@ -61,8 +60,6 @@ public:
         stopping_ = false;
     }
 
-    ~Loop() { stop(); }
-
 private:
     // The library is opened by this thread when the first transfer that goes online needs it, so
     // the thread that submits (often the main one) never waits for it, and offline it is never
@@ -70,6 +67,12 @@ private:
     void start() {
         running_ = true;
         thread_ = std::thread([this] { run(); });
+        // Once the thread has ended, nothing uses the library: its global cleanup follows here,
+        // on the main thread, long before libcrypto's own cleanup runs at exit.
+        threads::endInStage(threads::Stage::Network, "network thread", [this] {
+            stop();
+            endCurl();
+        });
     }
 
     // With mutex_ held. Until the multi handle exists the thread sleeps on the condition instead.
@@ -129,7 +132,7 @@ private:
 
     void add(std::unique_ptr<Transfer> t) {
         // Offline, nothing is sent, not even a name lookup: the transfer fails unsent.
-        if (isOffline()) return fail(*t, "offline");
+        if (isOffline()) return fail(*t, kOfflineFailure);
         if (!ready()) return fail(*t, curl_ ? "cannot start the network" : curlFailure());
         CURL* easy = curl_->easy_init();
         if (!easy) return fail(*t, "cannot start a transfer");
@@ -197,9 +200,11 @@ private:
     bool stopping_ = false;
 };
 
+// Never destroyed: the thread is ended by its stage at exit (eng/core/Threads.h), not by a
+// static destructor.
 Loop& loop() {
-    static Loop l;
-    return l;
+    static Loop* l = new Loop;
+    return *l;
 }
 
 }  // namespace

@@ -2,24 +2,22 @@
 
 #include <SDL.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <mutex>
-#include <thread>
 
+#include "Opener.h"
 #include "eng/core/Log.h"
 #include "eng/core/Program.h"
 #include "eng/core/Trace.h"
-
-extern char** environ;
 
 namespace eng {
 
@@ -84,21 +82,7 @@ bool Platform::openUrlNow(const std::string& url) {
         std::lock_guard lock(gOpenerMutex);
         program = gOpener;
     }
-    // The link is one argv element of a program started directly: nothing in it is interpreted.
-    std::string arg = url;
-    char* argv[] = {program.data(), arg.data(), nullptr};
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
-    if (rc != 0) {
-        ENG_LOGE("cannot start %s: %s", program.c_str(), std::strerror(rc));
-        return false;
-    }
-    // Reap the opener when it ends so that it leaves no zombie.
-    std::thread([pid] {
-        int status = 0;
-        waitpid(pid, &status, 0);
-    }).detach();
-    return true;
+    return startOpener(program, url);
 }
 
 void Platform::setMessagePresenter(MessagePresenter presenter) {

@@ -177,14 +177,6 @@ void ActionManager::removeTarget(Node* target) {
     o.erase(std::remove(o.begin(), o.end(), target), o.end());
 }
 
-void ActionManager::runOnMainThread(std::function<void()> fn) {
-    main_thread::post(std::move(fn));
-}
-
-void ActionManager::drainMainThreadQueue() {
-    main_thread::drain();
-}
-
 // One frame of a timer; the timer may be removed by its own call-back.
 static void tickTimer(TimerEntry& t, float dt) {
     auto fire = [&](float arg) {
@@ -217,7 +209,7 @@ static void tickTimer(TimerEntry& t, float dt) {
 }
 
 void ActionManager::update(float dt) {
-    drainMainThreadQueue();
+    main_thread::drain();
     if (paused_) return;
     const uint64_t frame = ++impl_->frame - 1;  // entries added from now on carry a later frame
 

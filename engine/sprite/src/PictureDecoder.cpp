@@ -16,6 +16,7 @@
 
 #include "eng/core/Log.h"
 #include "eng/core/MainThread.h"
+#include "eng/core/Threads.h"
 #include "eng/render/Png.h"
 #include "eng/render/PngHeader.h"
 
@@ -83,26 +84,36 @@ std::shared_ptr<const Image> decode(const Job& job) {
 
 class Decoder {
 public:
+    // Never destroyed: the thread ends with its stage at exit (eng/core/Threads.h).
     static Decoder& instance() {
-        static Decoder d;
-        return d;
-    }
-
-    Decoder() { main_thread::keepAlive(); }  // the queue outlives what this thread posts at exit
-    ~Decoder() {
-        {
-            std::lock_guard lock(mutex_);
-            stop_ = true;
-        }
-        wake_.notify_all();
-        if (thread_.joinable()) thread_.join();
+        static Decoder* d = new Decoder;
+        return *d;
     }
 
     void enqueue(Job job) {
         std::lock_guard lock(mutex_);
         jobs_.push_back(std::move(job));
-        if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+        if (!thread_.joinable()) {
+            thread_ = std::thread([this] { run(); });
+            threads::endInStage(threads::Stage::Workers, "picture decoder", [this] { stop(); });
+        }
         wake_.notify_all();
+    }
+
+    // Ends the thread; pictures not yet decoded are forgotten. The next enqueue starts it again.
+    void stop() {
+        std::thread ending;
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+            ending = std::move(thread_);
+        }
+        wake_.notify_all();
+        if (ending.joinable()) ending.join();
+        std::lock_guard lock(mutex_);
+        stop_ = false;
+        jobs_.clear();
+        idle_.notify_all();
     }
 
     void waitIdle() {

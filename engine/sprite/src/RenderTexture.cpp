@@ -1,12 +1,12 @@
 #include "eng/sprite/RenderTexture.h"
 
 #include <memory>
-#include <thread>
 
 #include "eng/core/Files.h"
+#include "eng/core/JobThreads.h"
+#include "eng/core/MainThread.h"
 #include "eng/render/Png.h"
 #include "eng/render/RenderDevice.h"
-#include "eng/scene/ActionManager.h"
 #include "eng/scene/RenderContext.h"
 
 namespace eng {
@@ -32,13 +32,15 @@ void saveNodeToPng(Node& node, int w, int h, const std::string& path,
     std::string full = path;
     if (full.empty() || full[0] != '/') full = Files::writablePath() + "/" + path;
     auto image = std::make_shared<Image>(renderNode(node, w, h));
-    std::thread([image, full, done = std::move(done)]() mutable {
+    // A save under way at exit is finished, not cut short: the picture is the child's.
+    static JobThreads* saves = new JobThreads(threads::Stage::Jobs, "picture saves");
+    saves->start([image, full, done = std::move(done)]() mutable {
         const bool ok = !image->empty() && savePng(*image, full);
         releasePngThreadState();
-        ActionManager::instance().runOnMainThread([ok, full, done = std::move(done)] {
+        main_thread::post([ok, full, done = std::move(done)] {
             if (done) done(ok, full);
         });
-    }).detach();
+    });
 }
 
 }  // namespace eng

@@ -17,6 +17,8 @@
 
 #include "eng/core/Files.h"
 #include "eng/core/Log.h"
+#include "eng/core/MainThread.h"
+#include "eng/core/Threads.h"
 #include "eng/render/Png.h"
 #include "eng/scene/ActionManager.h"
 
@@ -317,7 +319,7 @@ struct SpriteFrameCache::Impl {
             if (!p) return;
             ((*p).*work)();
             // Let go on the main thread: the last hold takes the piece's texture with it.
-            ActionManager::instance().runOnMainThread([p = std::move(p)] {});
+            main_thread::post([p = std::move(p)] {});
         });
     }
 
@@ -325,7 +327,7 @@ struct SpriteFrameCache::Impl {
     void startPasses() {
         if (passing) return;
         passing = true;
-        ActionManager::instance().runOnMainThread([this] { framePass(); });
+        main_thread::post([this] { framePass(); });
     }
     void framePass() {
         passing = false;
@@ -407,9 +409,28 @@ struct SpriteFrameCache::Impl {
         {
             std::lock_guard lock(mutex);
             jobs.push_back(std::move(job));
-            if (!worker.joinable()) worker = std::thread([this] { run(); });
+            if (!worker.joinable()) {
+                worker = std::thread([this] { run(); });
+                threads::endInStage(threads::Stage::Workers, "texture pack decoder", [this] { stop(); });
+            }
         }
         wake.notify_one();
+    }
+
+    // Ends the worker; jobs not yet begun are dropped (a pack still pending is decoded by the
+    // main thread if it is asked for). The next post starts the worker again.
+    void stop() {
+        std::thread ending;
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+            jobs.clear();
+            ending = std::move(worker);
+        }
+        wake.notify_one();
+        if (ending.joinable()) ending.join();
+        std::lock_guard lock(mutex);
+        stopping = false;
     }
 
     void run() {
@@ -437,20 +458,14 @@ struct SpriteFrameCache::Impl {
         }
     }
 
-    ~Impl() {
-        {
-            std::lock_guard lock(mutex);
-            stopping = true;
-            jobs.clear();
-        }
-        wake.notify_one();
-        if (worker.joinable()) worker.join();
-    }
+    ~Impl() { stop(); }
 };
 
+// Never destroyed: the worker ends with its stage at exit (eng/core/Threads.h), and the frames'
+// textures are never let go after the renderer.
 SpriteFrameCache& SpriteFrameCache::instance() {
-    static SpriteFrameCache cache;
-    return cache;
+    static SpriteFrameCache* cache = new SpriteFrameCache;
+    return *cache;
 }
 
 SpriteFrameCache::SpriteFrameCache() : impl_(std::make_unique<Impl>()) {}
@@ -487,7 +502,7 @@ void SpriteFrameCache::addSpriteFramesAsync(const std::string& plist, std::funct
             if (p->started) return;  // taken over by the main thread
             impl_->decode(plist, *p, lock);
         }
-        ActionManager::instance().runOnMainThread([this, plist, p] { impl_->adopt(plist, p); });
+        main_thread::post([this, plist, p] { impl_->adopt(plist, p); });
     });
 }
 

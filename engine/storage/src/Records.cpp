@@ -23,6 +23,7 @@
 
 #include "eng/core/Files.h"
 #include "eng/core/Log.h"
+#include "eng/core/Threads.h"
 #include "eng/core/Trace.h"
 
 namespace eng {
@@ -449,9 +450,14 @@ struct Records::Impl {
     }
 };
 
+// Never destroyed: what is queued is committed and the writer ends in the last stage at exit
+// (eng/core/Threads.h), on the main thread, not in a static destructor.
 Records& Records::instance() {
-    static Records records;
-    return records;
+    static Records* records = [] {
+        threads::endInStage(threads::Stage::Records, "records writer", [] { Records::instance().close(); });
+        return new Records;
+    }();
+    return *records;
 }
 
 Records::Records() : impl_(std::make_unique<Impl>()) {}

@@ -5,7 +5,9 @@
 #include <optional>
 #include <thread>
 
+#include "eng/core/JobThreads.h"
 #include "eng/core/Log.h"
+#include "eng/core/MainThread.h"
 #include "eng/core/Program.h"
 #include "eng/core/Trace.h"
 #include "eng/input/EventDispatcher.h"
@@ -155,16 +157,29 @@ WebView::WebView() : font_(kDefaultFont), fontSize_(kDefaultFontSize) {
     addChild(clip_);
 }
 
+namespace {
+
+// The fetches of views that have gone: cancelled, they end within a moment; the last ones are
+// joined in their stage at exit.
+JobThreads& leftFetches() {
+    static JobThreads* jobs = new JobThreads(threads::Stage::Jobs, "web page fetches");
+    return *jobs;
+}
+
+}  // namespace
+
 WebView::~WebView() {
     stopLoading();
-    // A worker still fetching or parsing is let go rather than waited for, so leaving a page never
-    // holds up a frame: it touches only its own job and hands nothing to a view that is gone.
+    // A worker still fetching or parsing is handed on rather than waited for, so leaving a page
+    // never holds up a frame: it touches only its own job and hands nothing to a view that is gone.
     for (auto& j : retired_) {
         if (!j->thread.joinable()) continue;
         if (j->done) {
             j->thread.join();
         } else {
-            j->thread.detach();
+            j->cancelled = true;
+            leftFetches().adopt(
+                std::move(j->thread), [j] { return j->done.load(); }, [j] { j->cancelled = true; });
         }
     }
 }
@@ -283,8 +298,7 @@ void WebView::begin(const std::string& url, int redirects, HopOrigin origin) {
             *page = plain ? parsePlainText(f.body) : parseHtml(f.body);
         }
         if (!job->cancelled) {
-            ActionManager::instance().runOnMainThread([self, generation, url, redirects, page,
-                                                       f = std::move(f)]() mutable {
+            main_thread::post([self, generation, url, redirects, page, f = std::move(f)]() mutable {
                 auto view = self.lock();
                 if (!view || generation != view->generation_) return;  // superseded or stopped
                 if (f.guard.refused)
@@ -385,7 +399,7 @@ void WebView::fetchPictures() {
             pixels += uint64_t(image->width) * uint64_t(image->height);
             if (pixels > kMaxPicturePixelsPerPage) break;
             auto shared = std::make_shared<const Image>(std::move(*image));
-            ActionManager::instance().runOnMainThread([self, generation, url, shared] {
+            main_thread::post([self, generation, url, shared] {
                 auto view = self.lock();
                 if (!view || generation != view->generation_) return;
                 view->pictures_[url] = shared;

@@ -4,6 +4,7 @@
 
 #include "eng/core/Files.h"
 #include "eng/core/Trace.h"
+#include "support/ScratchDir.h"
 
 TEST(TraceFormat, ValuesAsJson) {
     struct Case {
@@ -39,7 +40,8 @@ TEST(TraceRecorder, KeepsOnlyWhatItWasAskedFor) {
 }
 
 TEST(AssetCheck, DownloadsNeverStopAStrictRun) {
-    eng::Files::setWritablePath(::testing::TempDir() + "kelvara-assetcheck");
+    const support::ScratchDir data("assetcheck");
+    eng::Files::setWritablePath(data.path);
     eng::AssetCheck::setStrict(true);
     eng::TraceRecorder rec;
     // Each name is reported once a run, so a repeated test asks about a download not asked before.

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <thread>
 
+#include "eng/core/MainThread.h"
 #include "eng/scene/ActionManager.h"
 #include "support/HttpServer.h"
 #include "support/ScratchDir.h"
@@ -25,11 +26,11 @@ protected:
     bool pump(Pred done, double seconds = 10) {
         auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (std::chrono::steady_clock::now() < until) {
-            eng::ActionManager::instance().drainMainThreadQueue();
+            eng::main_thread::drain();
             if (done()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        eng::ActionManager::instance().drainMainThreadQueue();
+        eng::main_thread::drain();
         return done();
     }
 

@@ -3,6 +3,7 @@
 #include <thread>
 #include <vector>
 
+#include "eng/core/MainThread.h"
 #include "eng/scene/ActionManager.h"
 #include "eng/scene/Node.h"
 
@@ -100,7 +101,7 @@ TEST(Scheduler, RepeatCountAndPauseAreHonoured) {
 
 TEST(MainThreadQueue, PostedWorkRunsAtTheNextUpdate) {
     int ran = 0;
-    std::thread t([&] { ActionManager::instance().runOnMainThread([&] { ++ran; }); });
+    std::thread t([&] { main_thread::post([&] { ++ran; }); });
     t.join();
     EXPECT_EQ(ran, 0);
     frames(1);

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "PackFixture.h"
+#include "eng/core/MainThread.h"
 #include "eng/render/RenderDevice.h"
 #include "eng/scene/ActionManager.h"
 #include "eng/scene/RenderContext.h"
@@ -147,7 +148,7 @@ TEST_F(PackTest, ReloadingAPackReplacesItsFrames) {
 // Runs the main-thread queue until `flag` is set (the worker needs a moment).
 bool drainUntil(const bool& flag) {
     for (int i = 0; i < 5000 && !flag; ++i) {
-        ActionManager::instance().drainMainThreadQueue();
+        main_thread::drain();
         if (!flag) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return flag;
@@ -199,7 +200,7 @@ TEST_F(PackTest, NeedingAPackNowTakesOnlyItsOwnLoadAndAnswersItOnce) {
     EXPECT_TRUE(ok);
     EXPECT_FALSE(cache.finishAsyncLoad(plist)) << "nothing left on its way";
     cache.waitForAsyncLoads();
-    ActionManager::instance().drainMainThreadQueue();
+    main_thread::drain();
     EXPECT_EQ(calls, 1) << "the worker's hand-over does not answer again";
     EXPECT_TRUE(cache.isPackLoaded(dir + "/Copy.plist"));
 }
@@ -264,10 +265,10 @@ TEST_F(PackTest, PictureTexturesFollowTheStageWithinTheBudget) {
 
     auto plain = Sprite::createWithSpriteFrameName("plain.png");
     Ref<SpriteFrame> kept = cache.getSpriteFrameByName("Scene/trim.png");  // as an animation keeps one
-    ActionManager::instance().drainMainThreadQueue();  // this frame's pass asks for their pixels
+    main_thread::drain();  // this frame's pass asks for their pixels
     EXPECT_FALSE(piece("plain.png")->holdsTexture()) << "unpacked off the main thread first";
     cache.waitForAsyncLoads();
-    ActionManager::instance().drainMainThreadQueue();  // the next frame's pass makes them
+    main_thread::drain();  // the next frame's pass makes them
     EXPECT_TRUE(piece("plain.png")->hasTexture(r)) << "made before its first drawing";
     EXPECT_TRUE(piece("Scene/trim.png")->hasTexture(r));
     EXPECT_FALSE(piece("three.png")->hasTexture(r));
@@ -347,7 +348,7 @@ TEST_P(PackKeptAsCut, ThenPackedAfterwards) {
     };
     pass();
     cache.waitForAsyncLoads();
-    ActionManager::instance().drainMainThreadQueue();
+    main_thread::drain();
     pass();
     for (const char* name : {"plain.png", "three.png", "Scene/trimrot.png"}) {
         SCOPED_TRACE(name);

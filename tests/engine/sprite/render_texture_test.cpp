@@ -5,6 +5,7 @@
 
 #include "PackFixture.h"
 #include "eng/core/Files.h"
+#include "eng/core/MainThread.h"
 #include "eng/render/RenderDevice.h"
 #include "eng/scene/ActionManager.h"
 #include "eng/sprite/RenderTexture.h"
@@ -55,7 +56,7 @@ TEST(RenderTexture, DrawsIntoATransparentPicture) {
 
 bool drainUntil(const bool& flag) {
     for (int i = 0; i < 5000 && !flag; ++i) {
-        ActionManager::instance().drainMainThreadQueue();
+        main_thread::drain();
         if (!flag) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return flag;

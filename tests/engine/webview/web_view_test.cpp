@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "eng/core/MainThread.h"
 #include "eng/core/Trace.h"
 #include "eng/input/EventDispatcher.h"
 #include "eng/net/CurlLibrary.h"
@@ -51,14 +52,14 @@ protected:
     }
     void TearDown() override {
         EventDispatcher::instance().reset();
-        ActionManager::instance().drainMainThreadQueue();
+        main_thread::drain();
     }
 
     // Runs the main-thread queue until `done` holds (false if it never does).
     bool pumpUntil(const std::function<bool()>& done) {
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (std::chrono::steady_clock::now() < until) {
-            ActionManager::instance().drainMainThreadQueue();
+            main_thread::drain();
             if (done()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
@@ -102,7 +103,7 @@ TEST_F(WebViewTest, RefusedLoadNeverReachesTheServer) {
     allow = [](const std::string&) { return false; };
     TraceRecorder trace;
     view->loadURL(server.url("/home"));
-    ActionManager::instance().drainMainThreadQueue();
+    main_thread::drain();
     EXPECT_EQ(asked.size(), 1u);
     EXPECT_FALSE(view->isLoading());
     EXPECT_EQ(server.requestCount("/home"), 0u);
@@ -230,7 +231,7 @@ TEST_F(WebViewTest, NewerLoadSupersedesAndRemovedViewReportsNothing) {
     view->removeFromParent();
     view.reset();  // destroyed while its page is on the way
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    ActionManager::instance().drainMainThreadQueue();
+    main_thread::drain();
     EXPECT_EQ(finished.size(), 1u);
     EXPECT_TRUE(failed.empty());
 }
@@ -267,7 +268,7 @@ TEST_F(WebViewTest, PictureLinksArriveAfterThePageAndStayTappable) {
     ASSERT_TRUE(pumpUntil([&] { return view->loadedPictureCount() == 2; }));
     EXPECT_EQ(server.requestCount("/img/icon.png"), 1u) << "resolved against the page";
     ASSERT_TRUE(pumpUntil([&] { return server.requestCount("/notpng.png") == 1; }));
-    ActionManager::instance().drainMainThreadQueue();
+    main_thread::drain();
     EXPECT_EQ(view->loadedPictureCount(), 2u) << "a missing or undecodable picture is left out";
 
     auto icon = link("/app1");
@@ -399,7 +400,7 @@ TEST_F(WebViewTest, PicturesLargerThanTheLimitAreRefusedFromTheirHeader) {
     ASSERT_TRUE(
         pumpUntil([&] { return server.requestCount("/bomb.png") == 1 && view->loadedPictureCount() == 1; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ActionManager::instance().drainMainThreadQueue();
+    main_thread::drain();
     EXPECT_EQ(view->loadedPictureCount(), 1u) << "only the picture within the limits is shown";
 }
 

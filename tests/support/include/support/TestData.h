@@ -5,24 +5,32 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/CustomVar.h"
 #include "app/GlobalVar.h"
 #include "app/settings/Settings.h"
 #include "eng/core/Files.h"
+#include "support/ScratchDir.h"
 
 namespace support {
 
 // An empty directory of its own for the running test: "kelvara-<kind>-<pid>-<test name>" in the
-// temporary directory, so tests of parallel processes never share one.
+// temporary directory, so tests of parallel processes never share one. A parameterised test's
+// "Name/Param" is one folder name, "Name_Param".
 inline std::filesystem::path freshTestDirectory(const std::string& kind) {
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
     const auto dir = std::filesystem::temp_directory_path() /
-                     ("kelvara-" + kind + "-" + std::to_string(::getpid()) + "-" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                     ("kelvara-" + kind + "-" + std::to_string(::getpid()) + "-" + name);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
+    auto& made = madeFolders();
+    if (std::find(made.begin(), made.end(), dir) == made.end()) made.push_back(dir);
     return dir;
 }
 
@@ -33,7 +41,10 @@ inline void removeTestDirectory(const std::filesystem::path& dir) {
     std::error_code ec;
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::filesystem::remove_all(dir, ec);
-        if (!ec && !std::filesystem::exists(dir)) return;
+        if (!ec && !std::filesystem::exists(dir)) {
+            std::erase(madeFolders(), dir);
+            return;
+        }
         ::usleep(10000);
     }
     ADD_FAILURE() << "cannot remove " << dir << ": " << ec.message();

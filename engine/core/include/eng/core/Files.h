@@ -17,6 +17,13 @@ public:
     // The writable directory, created if missing; always ends without a slash.
     static void setWritablePath(std::string dir);
     static const std::string& writablePath();
+    // Where downloads are kept (anything that can be fetched again) and where the program's own
+    // state lies (its record of play): folders of their own, created if missing; each is the
+    // writable directory until set.
+    static void setCachePath(std::string dir);
+    static const std::string& cachePath();
+    static void setStatePath(std::string dir);
+    static const std::string& statePath();
 
     // Full path of an asset, or an empty string if no root has it. Absolute paths are taken as they are.
     static std::string fullPath(std::string_view relative);

@@ -28,7 +28,10 @@ struct ProgramInfo {
     // Where the asset tree may be, relative to the program's own folder, first found wins
     // (the installed tree, then the build tree); without one, the first is named.
     std::vector<std::string> assetDirs;
-    std::string dataDir;             // default writable folder (usually under $XDG_DATA_HOME)
+    std::string dataDir;  // default writable folder (usually under $XDG_DATA_HOME)
+    // Default folders of downloads and of the program's state (usually under $XDG_CACHE_HOME and
+    // $XDG_STATE_HOME); empty: the data folder. An explicit --data-dir holds all three.
+    std::string cacheDir, stateDir;
     std::string iconAsset;           // the window's icon, a PNG among the assets; empty: none
     std::string summary;             // the help's first line after the usage
     std::vector<ProgramFlag> flags;  // the program's own flags
@@ -37,18 +40,19 @@ struct ProgramInfo {
 
 struct LaunchOptions {
     ProgramInfo program;
-    int width = 0, height = 0;     // --window WxH (default: the program's design size)
-    bool fullscreen = false;       // --fullscreen
-    bool headless = false;         // --headless: offscreen drawing, simulated clock, no sound device
-    bool silent = false;           // no sound device even with a window (the program's mute)
-    std::string dataDir;           // --data-dir DIR (default: the program's)
-    std::string assetDir;          // --assets DIR
-    std::string scriptFile;        // --script FILE
-    std::string traceFile;         // --trace FILE
-    std::optional<unsigned> seed;  // --seed N (the engine's random generator; rand() is left alone)
-    bool strictAssets = false;     // --strict-assets: a missing asset stops the program
-    bool help = false;             // --help
-    bool version = false;          // --version
+    int width = 0, height = 0;       // --window WxH (default: the program's design size)
+    bool fullscreen = false;         // --fullscreen
+    bool headless = false;           // --headless: offscreen drawing, simulated clock, no sound device
+    bool silent = false;             // no sound device even with a window (the program's mute)
+    std::string dataDir;             // --data-dir DIR (default: the program's)
+    std::string cacheDir, stateDir;  // the program's, or the --data-dir given
+    std::string assetDir;            // --assets DIR
+    std::string scriptFile;          // --script FILE
+    std::string traceFile;           // --trace FILE
+    std::optional<unsigned> seed;    // --seed N (the engine's random generator; rand() is left alone)
+    bool strictAssets = false;       // --strict-assets: a missing asset stops the program
+    bool help = false;               // --help
+    bool version = false;            // --version
     // Set when the command line could not be read; runApplication then prints it and returns 2.
     std::string error;
 };

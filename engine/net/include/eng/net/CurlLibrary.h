@@ -13,7 +13,7 @@ namespace eng::net {
 // Every libcurl function the engine calls, by its name after "curl_".
 // clang-format off
 #define ENG_CURL_FUNCTIONS(X)                                                                  \
-    X(global_init)                                                                             \
+    X(global_init) X(global_cleanup) X(version_info)                                           \
     X(easy_init) X(easy_setopt) X(easy_perform) X(easy_getinfo) X(easy_cleanup)                \
     X(easy_strerror)                                                                           \
     X(multi_init) X(multi_add_handle) X(multi_remove_handle) X(multi_perform)                  \
@@ -27,9 +27,12 @@ struct Curl {
 #undef ENG_CURL_SLOT
 };
 
-// The table, opened and initialised once, by whichever thread asks first; nullptr when the
+// The table, opened once and initialised by whichever thread asks first; nullptr when the
 // library cannot be opened, lacks a function or does not initialise (said once in the log).
 const Curl* curl();
+// The library's global cleanup, once no thread uses it: the network thread's end calls it on the
+// main thread at exit (eng/core/Threads.h). A later curl() initialises it again.
+void endCurl();
 // Why curl() is nullptr, naming the library: every request fails with this text.
 const std::string& curlFailure();
 // The library file to open (tests name one that is not there); before the first curl() only.

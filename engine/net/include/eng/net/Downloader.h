@@ -18,9 +18,12 @@ struct DownloadTask {
     std::string identifier;
     std::string requestURL;
     // Absolute path of the target file (a relative one given to createDownloadFileTask is taken
-    // inside Files::writablePath()).
+    // inside Files::cachePath(): whatever is downloaded can be fetched again).
     std::string storagePath;
 };
+
+// The failure message of a transfer that offline mode never started: expected, so not a warning.
+inline constexpr const char* kOfflineFailure = "offline";
 
 struct DownloaderSettings {
     long connectTimeoutSeconds = net::kDownloadTimeouts.connectMs / 1000;

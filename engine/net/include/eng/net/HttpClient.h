@@ -28,9 +28,9 @@ public:
     static std::string plainHost(const std::string& url);
     // Blocks until every request started through get() has ended (tests, shutdown).
     static void waitForIdle();
+    // Makes every httpGetText under way give up within a moment (nullopt), so that the thread
+    // waiting in it can be ended; fetches begun afterwards are not affected.
+    static void cancelBlockingFetches();
 };
-
-// Ends the network thread, cancelling its transfers (at exit; restarted on next use).
-void shutdownNetwork();
 
 }  // namespace eng

@@ -27,6 +27,12 @@ public:
     static void messageBox(const std::string& title, const std::string& text);
     using MessagePresenter = std::function<void(const std::string& title, const std::string& text)>;
     static void setMessagePresenter(MessagePresenter presenter);
+    // Do files reach the player through the browser's downloads (the web build), rather than
+    // through a folder of theirs the program writes to (Linux)?
+    static bool offersDownloads();
+    // Offers the file at path as a download under name (its file name part only); false when it
+    // cannot be read or downloads are not how files reach the player here.
+    static bool offerDownload(const std::string& path, const std::string& name);
     // Headless: only the trace events, no opener and no box.
     static void setHeadless(bool headless);
     static bool isHeadless();

@@ -39,10 +39,7 @@ public:
     // Paused globally (the director's pause): update does nothing.
     void setPaused(bool paused) { paused_ = paused; }
 
-    // The main thread's queue (eng/core/MainThread.h), drained at the start of each update.
-    void runOnMainThread(std::function<void()> fn);
-    // Runs what is queued now (update calls it; tests may too).
-    void drainMainThreadQueue();
+    // Each update first runs what workers handed to the main thread (eng/core/MainThread.h).
 
     ActionManager();
     ~ActionManager();
