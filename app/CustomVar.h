@@ -1,8 +1,12 @@
 #pragma once
-// The game's progress and hand-over variables: states of the sixteen games, stars, the stored
+// The game's progress and hand-over variables: states of the games, stars, the stored
 // language, the native ad's place on game screens, and the voice prompts.
 
+#include <array>
 #include <functional>
+
+#include "app/state/RecordKeys.h"
+#include "catalogue/GameCatalogue.h"
 
 #include "eng/core/Math.h"
 
@@ -12,10 +16,11 @@ class Node;
 
 class CustomVar {
 public:
-    static constexpr const char* VAR_LANGUAGE = "LANGUAGE";
-    static constexpr int kGameCount = 16;
-    // Stars needed to open game i + 1.
-    static int JML_SYARAT[kGameCount];
+    static constexpr const char* VAR_LANGUAGE = keys::kLanguage;
+    // The games of the catalogue, numbered 1..kGameCount.
+    static constexpr int kGameCount = catalogue::kGameCount;
+    // Stars needed to open game i + 1 (from the catalogue; tests may change them for a run).
+    static std::array<int, kGameCount> JML_SYARAT;
     // The card chosen in the card chooser (from 0).
     static int CURRENT_KARTU;
     // Hand-over between the two screens of the tooth-brushing game.

@@ -27,7 +27,8 @@ public:
     // --- language and result hand-over -------------------------------------------------------
     // The language pictures, words and voices are chosen by.
     static Language language;
-    // The game that is closing (1..16) and its outcome (1 won, 2 not won).
+    // The game that is closing (its number in the catalogue of games) and its outcome (1 won, 2 not
+    // won).
     static int resultsGame;
     static int resultsType;
     // Reads "LANGUAGE" (default 0) into `language` and returns it.

@@ -31,9 +31,23 @@ W, H = 1366, 768
 # menu's play button, then each game's button on the map before it is scrolled.
 SIDE = (W - 1024) / 2
 PLAY_BUTTON = (625 + SIDE, 260)
-MAP_BUTTONS = [(158, 95), (382, 198), (616, 274), (846, 411), (637, 606), (419, 705), (212, 865), (418, 1042),
-               (641, 1108), (859, 1222), (612, 1371), (373, 1429), (167, 1540), (443, 1643), (657, 1712),
-               (432, 1837)]
+
+
+def read_map_buttons() -> list:
+    """Each game's button on the map, from the catalogue of games (a game's first row)."""
+    table = Path(__file__).resolve().parent.parent / "assets/games/games.tsv"
+    rows = [line.split("\t") for line in table.read_text().splitlines() if line and not line.startswith("#")]
+    head = rows[0]
+    buttons = []
+    for row in rows[1:]:
+        cell = dict(zip(head, row))
+        if cell["button"] != "-":
+            x, y = cell["button"].split(",")
+            buttons.append((float(x), float(y)))
+    return buttons
+
+
+MAP_BUTTONS = read_map_buttons()
 MAP_TOP_OFFSET = -1462  # the map scrolls no further
 GAMES = len(MAP_BUTTONS)
 
@@ -163,7 +177,7 @@ def main() -> int:
                     help="start as a new install, no steering (default: every game open, each run opens the "
                          "next game from the map, then taps at random)")
     ap.add_argument("--per-game", type=float, default=0,
-                    help="game seconds of each run (default: the game time over the sixteen games, at least 30)")
+                    help="game seconds of each run (default: the game time over the games, at least 30)")
     args = ap.parse_args()
 
     server = Server(("127.0.0.1", 0), BadServer)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/host/HostBridge.h"
+#include "app/host/HostMethods.h"
 
 int32_t OrvikAds::_AdServiceID = 0;
 bool OrvikAds::_isFirstAd = true;
@@ -29,16 +30,12 @@ const char* wrapperName(int network, Kind kind) {
     }
 }
 
-std::string libraryClass(const char* wrapper) {
-    return std::string(HostBridge::kPackagePath) + "library/" + wrapper;
-}
-
 void hostVoid(const char* wrapper, const char* method, const HostArgs& args = {}) {
-    HostBridge::callVoid(libraryClass(wrapper), method, args);
+    HostBridge::callVoid(host::libraryClass(wrapper), method, args);
 }
 
 bool hostBool(const char* wrapper, const char* method) {
-    return HostBridge::callBool(libraryClass(wrapper), method);
+    return HostBridge::callBool(host::libraryClass(wrapper), method);
 }
 
 // The banner wrapper of the network, or null when the network is unknown.
@@ -56,31 +53,31 @@ void OrvikAds::resetState() {
 
 void OrvikAds::hideBanner() {
     _allowBanner = false;
-    if (const char* w = banner()) hostVoid(w, "hideBanner");
+    if (const char* w = banner()) hostVoid(w, host::method::kHideBanner);
 }
 
 void OrvikAds::showBanner() {
     hideBanner();
     _allowBanner = true;
-    if (const char* w = banner()) hostVoid(w, "showBanner");
+    if (const char* w = banner()) hostVoid(w, host::method::kShowBanner);
 }
 
 void OrvikAds::setBannerToTop() {
-    if (const char* w = banner()) hostVoid(w, "changeBannerToTop");
+    if (const char* w = banner()) hostVoid(w, host::method::kChangeBannerToTop);
 }
 
 void OrvikAds::setBannerToBottom() {
-    if (const char* w = banner()) hostVoid(w, "changeBannerToBottom");
+    if (const char* w = banner()) hostVoid(w, host::method::kChangeBannerToBottom);
 }
 
 void OrvikAds::setBannerBackdropVisible(bool visible) {
     switch (_AdServiceID) {
         case 0:
         case 3:
-            hostVoid("AdMobBannerWrapper", "setBackdropVisibility", {visible});
+            hostVoid("AdMobBannerWrapper", host::method::kSetBackdropVisibility, {visible});
             break;
         case 2:
-            hostVoid("KidozBannerWrapper", "setBackdropVisibility", {visible});
+            hostVoid("KidozBannerWrapper", host::method::kSetBackdropVisibility, {visible});
             break;
         default:
             break;
@@ -90,9 +87,9 @@ void OrvikAds::setBannerBackdropVisible(bool visible) {
 bool OrvikAds::isBannerReady() {
     switch (_AdServiceID) {
         case 2:
-            return hostBool("KidozBannerWrapper", "isBannerReady");
+            return hostBool("KidozBannerWrapper", host::method::kIsBannerReady);
         case 3:
-            return hostBool("AdMobBannerWrapper", "isBannerReady");
+            return hostBool("AdMobBannerWrapper", host::method::kIsBannerReady);
         default:
             return false;  // networks 0 and 1 do not ask the host
     }
@@ -101,14 +98,14 @@ bool OrvikAds::isBannerReady() {
 bool OrvikAds::isInterstitialReady() {
     switch (_AdServiceID) {
         case 0:
-            return hostBool("AdMobInterstitialAdsWrapper", "isInterstitialReady");
+            return hostBool("AdMobInterstitialAdsWrapper", host::method::kIsInterstitialReady);
         case 1:
-            return hostBool("VmaxInterstitialWrapper", "isInterstitialReady");
+            return hostBool("VmaxInterstitialWrapper", host::method::kIsInterstitialReady);
         case 2:
-            return hostBool("KidozInterstitialAdsWrapper", "isInterstitialReady");
+            return hostBool("KidozInterstitialAdsWrapper", host::method::kIsInterstitialReady);
         case 3:
-            return hostBool("AdMobInterstitialAdsWrapper", "isInterstitialReady") ||
-                   hostBool("KidozInterstitialAdsWrapper", "isInterstitialReady");
+            return hostBool("AdMobInterstitialAdsWrapper", host::method::kIsInterstitialReady) ||
+                   hostBool("KidozInterstitialAdsWrapper", host::method::kIsInterstitialReady);
         default:
             return false;
     }
@@ -121,19 +118,19 @@ void OrvikAds::showInterstitial(bool flag) {
     }
     switch (_AdServiceID) {
         case 0:
-            hostVoid("AdMobInterstitialAdsWrapper", "showInterstitialAds", {flag});
+            hostVoid("AdMobInterstitialAdsWrapper", host::method::kShowInterstitialAds, {flag});
             break;
         case 1:
-            hostVoid("VmaxInterstitialWrapper", "showInterstitial");
+            hostVoid("VmaxInterstitialWrapper", host::method::kShowInterstitial);
             break;
         case 2:
-            hostVoid("KidozInterstitialAdsWrapper", "showInterstitialAds", {flag});
+            hostVoid("KidozInterstitialAdsWrapper", host::method::kShowInterstitialAds, {flag});
             break;
         case 3:
-            if (hostBool("AdMobInterstitialAdsWrapper", "isInterstitialReady")) {
-                hostVoid("AdMobInterstitialAdsWrapper", "showInterstitialAds", {flag});
+            if (hostBool("AdMobInterstitialAdsWrapper", host::method::kIsInterstitialReady)) {
+                hostVoid("AdMobInterstitialAdsWrapper", host::method::kShowInterstitialAds, {flag});
             } else {
-                hostVoid("KidozInterstitialAdsWrapper", "showInterstitialAds", {flag});
+                hostVoid("KidozInterstitialAdsWrapper", host::method::kShowInterstitialAds, {flag});
             }
             break;
         default:
@@ -144,7 +141,7 @@ void OrvikAds::showInterstitial(bool flag) {
 bool OrvikAds::isInterstitialVideoAvailable() {
     switch (_AdServiceID) {
         case 1:
-            return hostBool("VmaxInterstitialVideoWrapper", "isInterstitialVideoAvailable");
+            return hostBool("VmaxInterstitialVideoWrapper", host::method::kIsInterstitialVideoAvailable);
         case 0:
         case 2:
         case 3:
@@ -161,7 +158,7 @@ void OrvikAds::showInterstitialVideo() {
     }
     switch (_AdServiceID) {
         case 1:
-            hostVoid("VmaxInterstitialVideoWrapper", "showInterstitialVideo");
+            hostVoid("VmaxInterstitialVideoWrapper", host::method::kShowInterstitialVideo);
             break;
         case 0:
         case 2:
@@ -174,16 +171,16 @@ void OrvikAds::showInterstitialVideo() {
 }
 
 bool OrvikAds::isTriggeredAdsReady() {
-    return hostBool("AdMobTriggeredAdsWrapper", "isTriggeredAdsReady");
+    return hostBool("AdMobTriggeredAdsWrapper", host::method::kIsTriggeredAdsReady);
 }
 
 void OrvikAds::showTriggeredAds() {
-    hostVoid("AdMobTriggeredAdsWrapper", "showTriggeredAds");
+    hostVoid("AdMobTriggeredAdsWrapper", host::method::kShowTriggeredAds);
 }
 
 void OrvikAds::showCrossInterstitial() {
     const int32_t c = _crossInterstitialCounter;
-    if (c > 0 && c % 2 == 1) hostVoid("ChartboostWrapper", "showCrossInterstitial");
+    if (c > 0 && c % 2 == 1) hostVoid("ChartboostWrapper", host::method::kShowCrossInterstitial);
     _crossInterstitialCounter = c + 1;
 }
 
@@ -200,11 +197,11 @@ void OrvikAdsListener::onBannerFailedToLoad() {
 }
 
 void OrvikAnalytics::logScreen(const char* name) {
-    HostBridge::callVoid(libraryClass("FirebaseWrapper"), "logScreen", {std::string(name)});
+    HostBridge::callVoid(host::libraryClass(host::kAnalytics), host::method::kLogScreen, {std::string(name)});
 }
 
 void OrvikAnalytics::logAction(const char* category, const char* detail) {
-    HostBridge::callVoid(libraryClass("FirebaseWrapper"), "logEvent",
+    HostBridge::callVoid(host::libraryClass(host::kAnalytics), host::method::kLogEvent,
                          {std::string(category), std::string(detail)});
 }
 

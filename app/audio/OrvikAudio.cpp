@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/GlobalVar.h"
+#include "app/state/RecordKeys.h"
 #include "app/words/Words.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/core/Files.h"
@@ -24,15 +25,15 @@ const char* withExtension(const char* name, char (&buffer)[1024]) {
 }  // namespace
 
 bool OrvikAudio::isMusicEnabled() {
-    return eng::Records::instance().getBoolForKey("MUSIC", true);
+    return eng::Records::instance().getBoolForKey(keys::kMusic, true);
 }
 
 void OrvikAudio::setMusicEnabled(bool on) {
-    eng::Records::instance().setBoolForKey("MUSIC", on);
+    eng::Records::instance().setBoolForKey(keys::kMusic, on);
 }
 
 bool OrvikAudio::isEffectEnabled() {
-    return eng::Records::instance().getBoolForKey("EFFECT", true);
+    return eng::Records::instance().getBoolForKey(keys::kEffects, true);
 }
 
 void OrvikAudio::playBackgroundMusic(const char* name, bool loop) {
@@ -50,7 +51,7 @@ void OrvikAudio::playGameTheme() {
     playBackgroundMusic("sfx/gameplay", true);
 }
 
-void OrvikAudio::stopBackgroundMusic(int) {
+void OrvikAudio::stopBackgroundMusic() {
     player().stopBackgroundMusic();
 }
 

@@ -18,8 +18,7 @@ public:
     static void playMainTheme();
     // When music is on: the current track stops and "sfx/gameplay" plays looped.
     static void playGameTheme();
-    // The argument is ignored.
-    static void stopBackgroundMusic(int = 0);
+    static void stopBackgroundMusic();
     static unsigned playEffect(const char* name, bool loop);
     static void stop(int handle);
     static void stopAllEffects();

@@ -3,6 +3,7 @@
 #include "app/CustomVar.h"
 #include "app/ads/OrvikAds.h"
 #include "app/audio/OrvikAudio.h"
+#include "app/res/OrvikRes.h"
 #include "eng/core/Log.h"
 #include "eng/director/Director.h"
 #include "eng/input/EventDispatcher.h"
@@ -10,11 +11,20 @@
 
 namespace frame {
 
+eng::Ref<eng::MenuItemSprite> makeBackButton(std::function<void()> onPress) {
+    return OrvikRes::createButton(
+        "ButtonBack.png", [fn = std::move(onPress)](eng::MenuItem*) { fn(); }, 8, false);
+}
+
+void playTouch() {
+    OrvikAudio::playEffect("sfx/touch", false);
+}
+
 void logFactoryFailure(const char* what) {
     ENG_LOGE("frame: the layer of %s failed to initialise", what);
 }
 
-void initLayerOf(eng::Layer* layer, const SceneRow& row, bool input, std::function<void()> onBackKey) {
+void initLayerOf(eng::Layer* layer, const SceneTraits& row, bool input, std::function<void()> onBackKey) {
     OrvikAnalytics::logScreen(row.name);
     switch (row.banner) {
         case BannerAtInit::None:
@@ -45,13 +55,15 @@ void afterDelay(eng::Node* layer, float seconds, std::function<void()> fn) {
     layer->after(seconds, std::move(fn));
 }
 
-void addNativeAdOf(eng::Layer* layer, const SceneRow& row) {
+void addNativeAdOf(eng::Layer* layer, const SceneTraits& row) {
     if (row.nativeAd) CustomVar::addNativeAds(layer);
 }
 
-void leave(eng::Layer* layer, SceneFactory next, float fade) {
+void leaveWithFade(eng::Layer* layer, SceneFactory next, float fade, const Leaving& how) {
     layer->stopAllActions();
     OrvikAudio::stopAllEffects();
+    if (how.stopMusic) OrvikAudio::stopBackgroundMusic();
+    if (how.then) how.then();
     if (next == nullptr) return;
     if (auto scene = next()) eng::Director::instance().replaceScene(std::move(scene), fade);
 }

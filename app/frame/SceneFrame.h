@@ -1,7 +1,7 @@
 #pragma once
 // What every screen does the same way: its factory, the frame's part of the layer's
 // initialisation (screen logged, banner call, input routed to the layer's handlers), the end of
-// the opening, and leaving through the fade of its row in the reference table. Screens derive
+// the opening, and leaving through the fade of its row. Screens derive
 // from eng::Layer directly and call these helpers, so that their own code reads as their design:
 //
 //     bool SceneMap::init() {
@@ -11,12 +11,21 @@
 //         playOpening();
 //         return true;
 //     }
-//     void SceneMap::playOpening() { frozen = true; ...; frame::afterDelay(this, 0.6f, [this] {
-//     afterOpening(); }); } void SceneMap::afterClosing() { frame::leave(this, &SceneMenu::scene); }
+//     void SceneMap::playOpening() {
+//         frozen = true;
+//         ...
+//         frame::afterDelay(this, 1.5f, [this] { afterOpening(); });
+//     }
+//     void SceneMap::afterClosing() { frame::leave(this, &SceneMenu::scene, {.stopMusic = true}); }
 
 #include <functional>
 
+#include "eng/core/Math.h"
 #include "eng/director/Scene.h"
+
+namespace eng {
+class MenuItemSprite;
+}
 
 // The banner call a screen makes when its layer is initialised.
 enum class BannerAtInit { None, Hide, InterstitialThenHide };
@@ -24,9 +33,9 @@ enum class BannerAtInit { None, Hide, InterstitialThenHide };
 // A screen's factory: its static scene().
 using SceneFactory = eng::Ref<eng::Scene> (*)();
 
-// A screen's row: how the frame treats it. Every screen class holds its own as
-// `static constexpr SceneRow kRow` (game screens a games::GameRow, which adds the game's traits).
-struct SceneRow {
+// How the frame treats a screen. Every screen class holds its own as `static constexpr SceneTraits
+// kRow`; a game screen's is a games::GameRow, its row in the catalogue of games.
+struct SceneTraits {
     const char* name;  // the screen name logged, the class name
     BannerAtInit banner;
     bool nativeAd;  // the native text ad is placed in the opening and removed when leaving
@@ -57,22 +66,41 @@ void afterDelay(eng::Node* layer, float seconds, std::function<void()> fn);
 template <class L>
 void addNativeAd(L* layer);
 
-// afterClosing's common part: stops the layer's actions and every effect, and only then builds
-// the next screen with `next` and replaces the running scene with it through the fade of the
-// screen's row. Taking the factory rather than a built scene keeps that order: a screen starts its
-// music and first voice while it is built, and the leaving screen's stops must come before.
+// What a screen does as it leaves besides the stops every screen makes.
+struct Leaving {
+    bool stopMusic = false;      // the background music stops with the effects
+    std::function<void()> then;  // after the stops, before the next screen is built (the touch
+                                 // sound, an interstitial, a record); run with or without a next
+    bool immediately = false;    // no fade: the screen starts over at once (a reloaded page)
+};
+
+// The one way to leave a screen (afterClosing's common part): stops the layer's actions and every
+// effect (and, with `how.stopMusic`, the music), runs `how.then`, and only then builds the next
+// screen with `next` and replaces the running scene with it through the fade of the screen's row.
+// Taking the factory rather than a built scene keeps that order: a screen starts its music and
+// first voice while it is built, and the leaving screen's stops must come before.
 // A null `next` leaves the screen frozen where it is.
 template <class L>
-void leave(L* layer, SceneFactory next);
-// The same with an explicit fade.
-void leave(eng::Layer* layer, SceneFactory next, float fade);
+void leave(L* layer, SceneFactory next, Leaving how = {});
+
+// The back button of the map, the games and the cards: "ButtonBack.png", its pressed picture
+// shrinking to its top left (position code 8), calling onPress; where it rests, and the two
+// places off screen its entrance starts from.
+eng::Ref<eng::MenuItemSprite> makeBackButton(std::function<void()> onPress);
+inline constexpr eng::Vec2 kBackButtonHome{60, 710};
+inline constexpr eng::Vec2 kBackButtonFromCorner{-40, 810};  // slides in diagonally
+inline constexpr eng::Vec2 kBackButtonFromAbove{60, 810};    // drops straight down
+
+// The touch sound ("sfx/touch"), for `Leaving::then` where a screen's own touch must follow the
+// stops to be heard.
+void playTouch();
 
 void logFactoryFailure(const char* what);
 
 // --- implementation -----------------------------------------------------------------------------
 
-void initLayerOf(eng::Layer* layer, const SceneRow& row, bool input, std::function<void()> onBackKey);
-void addNativeAdOf(eng::Layer* layer, const SceneRow& row);
+void initLayerOf(eng::Layer* layer, const SceneTraits& row, bool input, std::function<void()> onBackKey);
+void addNativeAdOf(eng::Layer* layer, const SceneTraits& row);
 
 template <class L>
 void initLayer(L* layer, std::function<void()> onBackKey) {
@@ -89,9 +117,12 @@ void addNativeAd(L* layer) {
     addNativeAdOf(layer, L::kRow);
 }
 
+// leave's part that knows no row: the fade is given.
+void leaveWithFade(eng::Layer* layer, SceneFactory next, float fade, const Leaving& how);
+
 template <class L>
-void leave(L* layer, SceneFactory next) {
-    leave(static_cast<eng::Layer*>(layer), next, L::kRow.fade);
+void leave(L* layer, SceneFactory next, Leaving how) {
+    leaveWithFade(layer, next, how.immediately ? 0.0f : L::kRow.fade, how);
 }
 
 }  // namespace frame

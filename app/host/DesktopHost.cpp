@@ -12,6 +12,7 @@
 
 #include "app/ads/OrvikAds.h"
 #include "app/host/HostBridge.h"
+#include "app/host/HostMethods.h"
 #include "app/host/MessageDialog.h"
 #include "app/settings/Settings.h"
 #include "eng/core/Files.h"
@@ -24,8 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kLibrary = std::string(HostBridge::kPackagePath) + "library/";
-const std::string kCreative = std::string(HostBridge::kPackagePath) + "wrapper/CreativeWrapper";
+const std::string kCreative = host::creativeClass();
 
 const std::string& arg(const HostArgs& args, size_t i) {
     static const std::string empty;
@@ -196,32 +196,34 @@ void DesktopHost::install() {
     MessageDialog::install();
 
     // Analytics, kept on this machine.
-    add(kLibrary + "FirebaseWrapper", "logScreen", {std::string()}, HostResult::Void, [](const HostArgs& a) {
-        appendAnalytics("screen", a);
-        return HostValue{};
-    });
-    add(kLibrary + "FirebaseWrapper", "logEvent", {std::string(), std::string()}, HostResult::Void,
+    add(host::libraryClass(host::kAnalytics), host::method::kLogScreen, {std::string()}, HostResult::Void,
         [](const HostArgs& a) {
+            appendAnalytics("screen", a);
+            return HostValue{};
+        });
+    add(host::libraryClass(host::kAnalytics), host::method::kLogEvent, {std::string(), std::string()},
+        HostResult::Void, [](const HostArgs& a) {
             appendAnalytics("event", a);
             return HostValue{};
         });
 
-    add(kCreative, "copyFileToSD", {std::string(), std::string()}, HostResult::Bool, [](const HostArgs& a) {
-        if (eng::Platform::offersDownloads())
-            return HostValue{eng::Platform::offerDownload(arg(a, 0), arg(a, 1))};
-        const std::string written = copyToPictures(arg(a, 0), arg(a, 1));
-        if (!written.empty()) ENG_LOGI("card copied to %s", written.c_str());
-        return HostValue{!written.empty()};
-    });
-    add(kCreative, "showRate", {}, HostResult::Void, [](const HostArgs&) {
+    add(kCreative, host::method::kCopyFileToSD, {std::string(), std::string()}, HostResult::Bool,
+        [](const HostArgs& a) {
+            if (eng::Platform::offersDownloads())
+                return HostValue{eng::Platform::offerDownload(arg(a, 0), arg(a, 1))};
+            const std::string written = copyToPictures(arg(a, 0), arg(a, 1));
+            if (!written.empty()) ENG_LOGI("card copied to %s", written.c_str());
+            return HostValue{!written.empty()};
+        });
+    add(kCreative, host::method::kShowRate, {}, HostResult::Void, [](const HostArgs&) {
         eng::Platform::openUrl(Settings::text("rate_url"));
         return HostValue{};
     });
-    add(kCreative, "showMail", {}, HostResult::Void, [](const HostArgs&) {
+    add(kCreative, host::method::kShowMail, {}, HostResult::Void, [](const HostArgs&) {
         eng::Platform::openUrl(mailLink());
         return HostValue{};
     });
-    add(kCreative, "openOtherApp", {std::string()}, HostResult::Void, [](const HostArgs& a) {
+    add(kCreative, host::method::kOpenOtherApp, {std::string()}, HostResult::Void, [](const HostArgs& a) {
         if (isPackageId(arg(a, 0))) {
             eng::Platform::openUrl(Settings::text("other_app_url") + arg(a, 0));
         } else {
@@ -229,32 +231,35 @@ void DesktopHost::install() {
         }
         return HostValue{};
     });
-    add(kCreative, "isTablet", {}, HostResult::Bool,
+    add(kCreative, host::method::kIsTablet, {}, HostResult::Bool,
         [](const HostArgs&) { return HostValue{Settings::flag("is_tablet")}; });
-    add(kCreative, "getPackageName", {}, HostResult::String,
+    add(kCreative, host::method::kGetPackageName, {}, HostResult::String,
         [](const HostArgs&) { return HostValue{Settings::text("package_name")}; });
-    add(kCreative, "getCountry", {}, HostResult::String, [](const HostArgs&) {
+    add(kCreative, host::method::kGetCountry, {}, HostResult::String, [](const HostArgs&) {
         for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
             if (const char* v = std::getenv(var); v && *v) return HostValue{countryFromLocale(v)};
         }
         return HostValue{std::string()};
     });
-    add(kCreative, "getStringFromURL", {std::string()}, HostResult::String, [](const HostArgs& a) {
-        auto body = eng::HttpClient::httpGetText(arg(a, 0), Settings::number("host_fetch_timeout_s"));
-        return HostValue{body.value_or(std::string())};
-    });
+    add(kCreative, host::method::kGetStringFromURL, {std::string()}, HostResult::String,
+        [](const HostArgs& a) {
+            auto body = eng::HttpClient::httpGetText(arg(a, 0), Settings::number("host_fetch_timeout_s"));
+            return HostValue{body.value_or(std::string())};
+        });
 
     // The ad networks' wrappers: present, silent.
     for (const char* w : OrvikAds::kWrapperClasses) {
-        const std::string cls = kLibrary + w;
-        for (const char* m :
-             {"showBanner", "hideBanner", "changeBannerToTop", "changeBannerToBottom", "showInterstitial",
-              "showInterstitialVideo", "showTriggeredAds", "showCrossInterstitial"})
+        const std::string cls = host::libraryClass(w);
+        for (const char* m : {host::method::kShowBanner, host::method::kHideBanner,
+                              host::method::kChangeBannerToTop, host::method::kChangeBannerToBottom,
+                              host::method::kShowInterstitial, host::method::kShowInterstitialVideo,
+                              host::method::kShowTriggeredAds, host::method::kShowCrossInterstitial})
             add(cls, m, {}, HostResult::Void, nothing);
-        add(cls, "setBackdropVisibility", {true}, HostResult::Void, nothing);
-        add(cls, "showInterstitialAds", {true}, HostResult::Void, nothing);
+        add(cls, host::method::kSetBackdropVisibility, {true}, HostResult::Void, nothing);
+        add(cls, host::method::kShowInterstitialAds, {true}, HostResult::Void, nothing);
         for (const char* q :
-             {"isBannerReady", "isInterstitialReady", "isInterstitialVideoAvailable", "isTriggeredAdsReady"})
+             {host::method::kIsBannerReady, host::method::kIsInterstitialReady,
+              host::method::kIsInterstitialVideoAvailable, host::method::kIsTriggeredAdsReady})
             add(cls, q, {}, HostResult::Bool, [](const HostArgs&) { return HostValue{false}; });
     }
 }

@@ -1,5 +1,6 @@
 #include "app/GlobalVar.h"
 #include "app/host/HostBridge.h"
+#include "app/host/HostMethods.h"
 #include "app/host/HostPolicy.h"
 #include "app/settings/Settings.h"
 #include "eng/audio/AudioEngine.h"
@@ -8,40 +9,40 @@
 #include "eng/platform/Platform.h"
 
 namespace {
-const std::string kCreative = std::string(HostBridge::kPackagePath) + "wrapper/CreativeWrapper";
+const std::string kCreative = host::creativeClass();
 }  // namespace
 
 bool GlobalVar::jniCopyScreenshot(const std::string& fileName, const std::string& name) {
-    return HostBridge::callBool(kCreative, "copyFileToSD",
+    return HostBridge::callBool(kCreative, host::method::kCopyFileToSD,
                                 {eng::Files::writablePath() + "/" + fileName, name});
 }
 
 void GlobalVar::jniShowRate() {
-    HostBridge::callVoid(kCreative, "showRate");
+    HostBridge::callVoid(kCreative, host::method::kShowRate);
 }
 
 void GlobalVar::jniShowMail() {
-    HostBridge::callVoid(kCreative, "showMail");
+    HostBridge::callVoid(kCreative, host::method::kShowMail);
 }
 
 bool GlobalVar::jniIsTablet() {
-    return HostBridge::callBool(kCreative, "isTablet");
+    return HostBridge::callBool(kCreative, host::method::kIsTablet);
 }
 
 std::string GlobalVar::jniGetPackageName() {
-    return HostBridge::callString(kCreative, "getPackageName");
+    return HostBridge::callString(kCreative, host::method::kGetPackageName);
 }
 
 std::string GlobalVar::jniGetCountry() {
-    return HostBridge::callString(kCreative, "getCountry");
+    return HostBridge::callString(kCreative, host::method::kGetCountry);
 }
 
 std::string GlobalVar::jniGetStringFromURL(const std::string& url) {
-    return HostBridge::callString(kCreative, "getStringFromURL", {url});
+    return HostBridge::callString(kCreative, host::method::kGetStringFromURL, {url});
 }
 
 void GlobalVar::jniOpenOtherApps(const std::string& packageName) {
-    HostBridge::callVoid(kCreative, "openOtherApp", {packageName});
+    HostBridge::callVoid(kCreative, host::method::kOpenOtherApp, {packageName});
 }
 
 void GlobalVar::jniShowUrl(const std::string& url) {

@@ -74,11 +74,6 @@ void HostBridge::registerMethod(std::string_view classPath, std::string_view met
     registry().methods[keyOf(classPath, method, sig)] = std::make_shared<HostMethod>(std::move(fn));
 }
 
-void HostBridge::removeMethod(std::string_view classPath, std::string_view method, std::string_view sig) {
-    std::lock_guard lock(registry().mutex);
-    registry().methods.erase(keyOf(classPath, method, sig));
-}
-
 void HostBridge::removeAllMethods() {
     std::lock_guard lock(registry().mutex);
     registry().methods.clear();

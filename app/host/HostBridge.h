@@ -30,7 +30,6 @@ public:
     // Registry of the host's methods (the desktop host, or a test's recording host).
     static void registerMethod(std::string_view classPath, std::string_view method,
                                std::string_view signature, HostMethod fn);
-    static void removeMethod(std::string_view classPath, std::string_view method, std::string_view signature);
     static void removeAllMethods();
     static bool hasMethod(std::string_view classPath, std::string_view method, std::string_view signature);
 

@@ -5,6 +5,7 @@
 #include "app/captions/Captions.h"
 #include "app/profiles/Profiles.h"
 #include "app/progress/Progress.h"
+#include "app/state/RecordKeys.h"
 #include "app/words/Words.h"
 #include "eng/core/Files.h"
 #include "eng/core/Log.h"
@@ -61,7 +62,8 @@ std::optional<int> GameFlags::runBeforeLaunch(const eng::LaunchOptions& options)
         std::fprintf(stderr, "kelvara: no profile named '%s'\n", profile.c_str());
         code = 2;
     } else if (progress) {
-        const Language language = Words::of(records.getIntegerForKey(Profiles::key("LANGUAGE", named), 0));
+        const Language language =
+            Words::of(records.getIntegerForKey(Profiles::key(keys::kLanguage, named), 0));
         std::fputs(Progress::text(Progress::read(named, language), language).c_str(), stdout);
         code = 0;
     } else if (!named && Profiles::count() >= Profiles::kMaxProfiles) {

@@ -7,6 +7,7 @@
 #include "app/CustomVar.h"
 #include "app/captions/VoiceScripts.h"
 #include "app/profiles/Profiles.h"
+#include "app/state/RecordKeys.h"
 #include "app/words/Words.h"
 #include "eng/storage/Records.h"
 
@@ -16,17 +17,14 @@ eng::Records& records() {
     return eng::Records::instance();
 }
 
-constexpr words::Key kGames[CustomVar::kGameCount] = {
-    "game01.name", "game02.name", "game03.name", "game04.name", "game05.name", "game06.name",
-    "game07.name", "game08.name", "game09.name", "game10.name", "game11.name", "game12.name",
-    "game13.name", "game14.name", "game15.name", "game16.name",
-};
-
-std::string stateKey(int n) {
-    char key[16];
-    std::snprintf(key, sizeof key, "state%d", n);
-    return key;
+// Every game's name, by the key its catalogue row gives, is in the words: a game added without
+// its name does not compile.
+consteval bool everyGameNamed() {
+    for (const catalogue::Screen& s : catalogue::kScreens)
+        if (s.first) (void)words::indexOf(s.nameKey);
+    return true;
 }
+static_assert(everyGameNamed());
 
 }  // namespace
 
@@ -43,7 +41,9 @@ int Progress::Report::lessonCount() const {
 }
 
 const char* Progress::gameName(int game, Language language) {
-    return game >= 1 && game <= CustomVar::kGameCount ? Words::text(kGames[game - 1], language).c_str() : "";
+    const catalogue::Screen* row = catalogue::game(game);
+    const std::string* name = row ? Words::find(row->nameKey, language) : nullptr;
+    return name ? name->c_str() : "";
 }
 
 const char* Progress::lessonName(int lesson, Language language) {
@@ -56,15 +56,16 @@ Progress::Report Progress::read(int profile, Language language) {
     r.name = Profiles::displayName(profile, language);
     for (int n = 1; n <= CustomVar::kGameCount; ++n)
         r.games[size_t(n - 1)] =
-            std::clamp(records().getIntegerForKey(Profiles::key(stateKey(n), profile), 0), 0, 2);
-    r.stars = std::max(0, records().getIntegerForKey(Profiles::key("userXp", profile), 0));
-    r.lessonsSeen = records().getIntegerForKey(Profiles::key("lessonsSeen", profile), 0);
+            std::clamp(records().getIntegerForKey(Profiles::key(keys::gameState(n), profile), 0), 0, 2);
+    r.stars = std::max(0, records().getIntegerForKey(Profiles::key(keys::kStars, profile), 0));
+    r.lessonsSeen = records().getIntegerForKey(Profiles::key(keys::kLessonsSeen, profile), 0);
     // Cards saved before the game counted them: the card counter started at 1 and went up by
     // one a card.
-    const std::string cardsKey = Profiles::key("cardsSaved", profile);
-    r.cards = records().hasKey(cardsKey)
-                  ? records().getIntegerForKey(cardsKey, 0)
-                  : std::max(0, records().getIntegerForKey(Profiles::key("photoCounter", profile), 1) - 1);
+    const std::string cardsKey = Profiles::key(keys::kCardsSaved, profile);
+    r.cards =
+        records().hasKey(cardsKey)
+            ? records().getIntegerForKey(cardsKey, 0)
+            : std::max(0, records().getIntegerForKey(Profiles::key(keys::kCardCounter, profile), 1) - 1);
     return r;
 }
 
@@ -82,7 +83,8 @@ std::string Progress::text(const Report& r, Language language) {
     add();
     std::snprintf(line, sizeof line, say("progress.stars"), r.stars);
     add();
-    std::snprintf(line, sizeof line, say("progress.games"), r.gamesOpened(), r.gamesWon());
+    std::snprintf(line, sizeof line, say("progress.games"), r.gamesOpened(), CustomVar::kGameCount,
+                  r.gamesWon());
     add();
     for (int n = 1; n <= CustomVar::kGameCount; ++n) {
         std::snprintf(line, sizeof line, "  %2d. %-22s %s", n, gameName(n, language),
@@ -103,7 +105,7 @@ std::string Progress::text(const Report& r, Language language) {
 
 void Progress::markLessonSeen(int lesson) {
     if (lesson < 1 || lesson > kLessonCount) return;
-    const std::string key = Profiles::key("lessonsSeen");
+    const std::string key = Profiles::key(keys::kLessonsSeen);
     const int seen = records().getIntegerForKey(key, 0);
     const int bit = 1 << (lesson - 1);
     // Written only the first time, so revisiting a lesson costs no store write.
@@ -113,17 +115,17 @@ void Progress::markLessonSeen(int lesson) {
 void Progress::markCardNotSaved() {
     // The card counter moved on for this card all the same, so from now on the count is kept
     // apart from it: what the counter said before this card.
-    const std::string key = Profiles::key("cardsSaved");
+    const std::string key = Profiles::key(keys::kCardsSaved);
     if (!records().hasKey(key))
         records().setIntegerForKey(
-            key, std::max(0, records().getIntegerForKey(Profiles::key("photoCounter"), 1) - 2));
+            key, std::max(0, records().getIntegerForKey(Profiles::key(keys::kCardCounter), 1) - 2));
 }
 
 void Progress::markCardSaved() {
-    const std::string key = Profiles::key("cardsSaved");
+    const std::string key = Profiles::key(keys::kCardsSaved);
     // Before the game counted cards, the counter (already past this card) told how many there were.
     const int cards = records().hasKey(key)
                           ? records().getIntegerForKey(key, 0) + 1
-                          : std::max(1, records().getIntegerForKey(Profiles::key("photoCounter"), 1) - 1);
+                          : std::max(1, records().getIntegerForKey(Profiles::key(keys::kCardCounter), 1) - 1);
     records().setIntegerForKey(key, cards);
 }

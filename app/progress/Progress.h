@@ -1,10 +1,11 @@
 #pragma once
-// What a child has done, for the parents: the sixteen games (locked, opened, won), the stars, the
+// What a child has done, for the parents: the games of the catalogue (locked, opened, won), the stars, the
 // lessons seen and the cards made, read from one profile's records.
 
 #include <array>
 #include <string>
 
+#include "app/CustomVar.h"
 #include "words/WordsTable.h"
 
 class Progress {
@@ -12,8 +13,8 @@ public:
     static constexpr int kLessonCount = 7;
 
     struct Report {
-        std::string name;             // the profile's name as shown
-        std::array<int, 16> games{};  // 0 locked, 1 open, 2 won
+        std::string name;                                // the profile's name as shown
+        std::array<int, CustomVar::kGameCount> games{};  // 0 locked, 1 open, 2 won
         int stars = 0;
         int lessonsSeen = 0;  // bit n - 1 for lesson n
         int cards = 0;

@@ -12,11 +12,14 @@
 
 namespace {
 
-constexpr int kInitialThresholds[CustomVar::kGameCount] = {0,  3,  5,  7,  9,  12, 16, 20,
-                                                           22, 27, 30, 35, 40, 43, 46, 50};
+constexpr std::array<int, CustomVar::kGameCount> catalogueThresholds() {
+    std::array<int, CustomVar::kGameCount> stars{};
+    for (int n = 1; n <= CustomVar::kGameCount; ++n) stars[size_t(n - 1)] = catalogue::game(n)->stars;
+    return stars;
+}
 
 std::string stateKey(int n) {
-    return Profiles::key("state" + std::to_string(n));
+    return Profiles::key(keys::gameState(n));
 }
 
 eng::Records& records() {
@@ -25,15 +28,14 @@ eng::Records& records() {
 
 }  // namespace
 
-int CustomVar::JML_SYARAT[CustomVar::kGameCount] = {0,  3,  5,  7,  9,  12, 16, 20,
-                                                    22, 27, 30, 35, 40, 43, 46, 50};
+std::array<int, CustomVar::kGameCount> CustomVar::JML_SYARAT = catalogueThresholds();
 int CustomVar::CURRENT_KARTU = 0;
 int CustomVar::indexGosokGigi = -1;
 int CustomVar::jumlahGosokGigi = 0;
 NativeAdPlacement::Fn NativeAdPlacement::place;
 
 void CustomVar::resetVariables() {
-    for (int i = 0; i < kGameCount; ++i) JML_SYARAT[i] = kInitialThresholds[i];
+    JML_SYARAT = catalogueThresholds();
     CURRENT_KARTU = 0;
     indexGosokGigi = -1;
     jumlahGosokGigi = 0;
@@ -56,11 +58,11 @@ void CustomVar::setNextState(int value) {
 }
 
 int CustomVar::getUserXp() {
-    return records().getIntegerForKey(Profiles::key("userXp"), 0);
+    return records().getIntegerForKey(Profiles::key(keys::kStars), 0);
 }
 
 void CustomVar::setUserXp(int value) {
-    records().setIntegerForKey(Profiles::key("userXp"), value == -1 ? getUserXp() + 1 : value);
+    records().setIntegerForKey(Profiles::key(keys::kStars), value == -1 ? getUserXp() + 1 : value);
 }
 
 int CustomVar::getLanguage() {

@@ -1,5 +1,6 @@
 #include "scenes/cards/CardKit.h"
 
+#include "app/frame/SceneFrame.h"
 #include "app/res/OrvikRes.h"
 
 using namespace eng::act;
@@ -7,14 +8,13 @@ using namespace eng::act;
 namespace cards {
 
 eng::Ref<eng::MenuItemSprite> makeBackButton(std::function<void()> onPress) {
-    auto button = OrvikRes::createButton(
-        "ButtonBack.png", [onPress = std::move(onPress)](eng::MenuItem*) { onPress(); }, 8);
-    button->setPosition(-40, 810);
+    auto button = frame::makeBackButton(std::move(onPress));
+    button->setPosition(frame::kBackButtonFromCorner);
     return button;
 }
 
 eng::Ref<eng::Sequence> backButtonEntrance(bool eased) {
-    eng::Ref<eng::ActionInterval> move = moveBy(0.25f, {100, -100});
+    eng::Ref<eng::ActionInterval> move = moveBy(0.25f, frame::kBackButtonHome - frame::kBackButtonFromCorner);
     if (eased) move = sineInOut(move);
     return seq(delay(0.25f), move);
 }

@@ -9,10 +9,10 @@
 
 namespace cards {
 
-// "ButtonBack.png" (position code 8) at (-40, 810), off screen, calling onPress.
+// The frame's back button, calling onPress, off screen at its corner entry.
 eng::Ref<eng::MenuItemSprite> makeBackButton(std::function<void()> onPress);
 
-// The back button's entrance: after 0.25 s it moves by (100, -100) in 0.25 s, ending at (60, 710).
+// The back button's entrance: after 0.25 s it moves home from its corner in 0.25 s.
 eng::Ref<eng::Sequence> backButtonEntrance(bool eased);
 
 // A delay, then a fade-in together with a back-out scale to 1, both `seconds` long.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "app/frame/SceneFrame.h"
+#include "app/state/RecordKeys.h"
 
 #include "eng/director/Scene.h"
 
@@ -23,12 +24,12 @@ public:
     // Colour of the lettering for each swatch.
     static const eng::Color3B kColours[kColourCount];
     // The record holding the number of the next saved card.
-    static constexpr const char* kCounterKey = "photoCounter";
+    static constexpr const char* kCounterKey = keys::kCardCounter;
     // How long the child reads that a card could not be written.
     static constexpr float kNotSavedSeconds = 4;
 
     // How the frame treats this screen: its name, banner, native ad and fade when leaving.
-    static constexpr SceneRow kRow{"SceneEditKartuLebaran", BannerAtInit::None, true, 0.15f};
+    static constexpr SceneTraits kRow{"SceneEditKartuLebaran", BannerAtInit::None, true, 0.15f};
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 

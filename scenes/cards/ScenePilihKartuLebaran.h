@@ -31,7 +31,7 @@ public:
     static constexpr int kIdle = 1, kDragging = 99;
 
     // How the frame treats this screen: its name, banner, native ad and fade when leaving.
-    static constexpr SceneRow kRow{"ScenePilihKartuLebaran", BannerAtInit::None, true, 0.15f};
+    static constexpr SceneTraits kRow{"ScenePilihKartuLebaran", BannerAtInit::None, true, 0.15f};
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 

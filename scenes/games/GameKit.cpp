@@ -10,7 +10,6 @@
 #include "app/audio/OrvikAudio.h"
 #include "app/res/OrvikRes.h"
 #include "eng/core/Log.h"
-#include "eng/director/Director.h"
 #include "eng/particles/ParticleSystem.h"
 #include "scenes/shell/SceneMap.h"
 #include "scenes/shell/SceneResult.h"
@@ -31,16 +30,10 @@ eng::MenuItemSprite* addInMenu(eng::Layer* layer, eng::Ref<eng::MenuItemSprite> 
 
 }  // namespace
 
-void playTouch() {
-    OrvikAudio::playEffect("sfx/touch", false);
-}
-
 // --- back button --------------------------------------------------------------------------------
 
 eng::MenuItemSprite* addBackButton(eng::Layer* layer, std::function<void()> onPress) {
-    return addInMenu(layer,
-                     OrvikRes::createButton(
-                         "ButtonBack.png", [fn = std::move(onPress)](eng::MenuItem*) { fn(); }, 8, false));
+    return addInMenu(layer, frame::makeBackButton(std::move(onPress)));
 }
 
 eng::MenuItemSprite* addBackButtonOfTwoPictures(eng::Layer* layer, std::function<void()> onPress) {
@@ -50,7 +43,8 @@ eng::MenuItemSprite* addBackButtonOfTwoPictures(eng::Layer* layer, std::function
 }
 
 void enterBackButton(eng::Node* button, BackEntry from) {
-    button->setPosition(from == BackEntry::FromAbove ? eng::Vec2{60, 810} : eng::Vec2{-40, 810});
+    button->setPosition(from == BackEntry::FromAbove ? frame::kBackButtonFromAbove
+                                                     : frame::kBackButtonFromCorner);
     button->runAction(seq(delay(0.5f), moveTo(0.5f, kBackButtonHome)));
 }
 
@@ -231,34 +225,17 @@ void removeNativeAd() {
     NativeAds::removeAds();
 }
 
-void stopEverything(eng::Layer* layer) {
-    layer->stopAllActions();
-    OrvikAudio::stopAllEffects();
-    OrvikAudio::stopBackgroundMusic(0);
+SceneFactory mapScreen() {
+    return &SceneMap::scene;
 }
 
-void goTo(SceneFactory next, float fade) {
-    if (auto scene = next()) eng::Director::instance().replaceScene(std::move(scene), fade);
+SceneFactory resultScreen() {
+    return &SceneResult::scene;
 }
 
-void goToMap(bool interstitial, float fade) {
+void toMapSteps(bool interstitial) {
     playTouch();
     if (interstitial) OrvikAds::showInterstitial(true);
-    goTo(&SceneMap::scene, fade);
-}
-
-void goToResult(int game) {
-    GlobalVar::resultsGame = game;
-    goTo(&SceneResult::scene, 0.5f);
-}
-
-void leaveCommon(eng::Layer* layer, int nextScene, int game) {
-    stopEverything(layer);
-    if (nextScene == 0) {
-        goToMap(true);
-    } else if (nextScene == 1) {
-        goToResult(game);
-    }
 }
 
 }  // namespace games

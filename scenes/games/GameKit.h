@@ -1,6 +1,6 @@
 #pragma once
 // What every game screen shares, as small helpers the screens call so that a game's own code reads
-// as its design: the table of how the games differ in the shared pieces, the back button and its
+// as its design: how the games differ in the shared pieces (their rows), the back button and its
 // entry, the opening's music and first prompt, the pointing hand, pictures and frame animations
 // from numbered pictures, the praise and "wrong" voices, dragging with the move back, the ending,
 // and the common way out (map or result screen).
@@ -9,7 +9,7 @@
 // the frame's members (playOpening, afterOpening, playClosing, afterClosing); the templates below
 // use exactly those. A game then reads:
 //
-//     header:        static constexpr games::GameRow kRow{...};   // name, ads, fade, music, ...
+//     header:        static constexpr games::GameRow kRow = games::gameRow("SceneBermain05");
 //
 //     init:          ...pictures...; back_ = games::addBackButton(this, [this] { ... });
 //     playOpening:   frozen = true;
@@ -18,7 +18,7 @@
 //                    frame::addNativeAd(this);
 //     ButtonBack..:  games::backPressed(*this);
 //     playClosing:   games::closeGame(*this);
-//     afterClosing:  games::leaveCommon(this, nextScene, kRow.game);
+//     afterClosing:  games::leaveCommon(*this);
 //     last drop:     games::endGame(*this, 1, 1.5f);
 
 #include <functional>
@@ -39,8 +39,8 @@
 
 namespace games {
 
-// Where the back button rests.
-inline constexpr eng::Vec2 kBackButtonHome{60, 710};
+using frame::kBackButtonHome;
+using frame::playTouch;
 
 // --- back button --------------------------------------------------------------------------------
 
@@ -168,18 +168,20 @@ void addBurst(eng::Layer* layer, const char* texture, float duration, float life
 // Sends the native text ad of the screen away.
 void removeNativeAd();
 
-// afterClosing's common form: stops the layer's actions, every effect and the music; then
-// nextScene 0: "sfx/touch", an interstitial and the map (0.5 s fade); nextScene 1: the result
-// screen for game `game` (0.5 s fade); any other value: stays frozen where it is.
-void leaveCommon(eng::Layer* layer, int nextScene, int game);
-// Stops the layer's actions, every effect and the music (the first step of every way out).
-void stopEverything(eng::Layer* layer);
-// To the map through `fade`, with or without an interstitial first; "sfx/touch" is played.
-void goToMap(bool interstitial, float fade = 0.5f);
-// To the result screen for game `game` (sets GlobalVar::resultsGame), 0.5 s fade.
-void goToResult(int game);
-// Builds the next screen and replaces the running scene with it through `fade` (after the stops).
-void goTo(SceneFactory next, float fade);
+// Every way out of a game is frame::leave, through the fade of the game's row: it stops the
+// layer's actions and every effect, and the music too unless the game has none of its own.
+template <class Game>
+frame::Leaving gameLeaving(std::function<void()> then = {});
+// To the map: the stops, "sfx/touch", an interstitial first or not, then the map.
+template <class Game>
+void leaveToMap(Game& g, bool interstitial);
+// To the result screen for this game (sets GlobalVar::resultsGame).
+template <class Game>
+void leaveToResult(Game& g);
+// afterClosing's common form: nextScene 0 the map after an interstitial, 1 the result screen; any
+// other value stops and stays frozen where it is.
+template <class Game>
+void leaveCommon(Game& g);
 
 // --- the frame's members, shared ---------------------------------------------------------------
 
@@ -197,7 +199,36 @@ void endGame(Game& g, int resultsType, float delaySeconds);
 
 // --- implementation -----------------------------------------------------------------------------
 
-void playTouch();
+SceneFactory mapScreen();
+SceneFactory resultScreen();
+// "sfx/touch" and, if asked, an interstitial: the way to the map after the stops.
+void toMapSteps(bool interstitial);
+
+template <class Game>
+frame::Leaving gameLeaving(std::function<void()> then) {
+    return {.stopMusic = Game::kRow.music != Music::None, .then = std::move(then)};
+}
+
+template <class Game>
+void leaveToMap(Game& g, bool interstitial) {
+    frame::leave(&g, mapScreen(), gameLeaving<Game>([interstitial] { toMapSteps(interstitial); }));
+}
+
+template <class Game>
+void leaveToResult(Game& g) {
+    frame::leave(&g, resultScreen(), gameLeaving<Game>([] { GlobalVar::resultsGame = Game::kRow.game; }));
+}
+
+template <class Game>
+void leaveCommon(Game& g) {
+    if (g.nextScene == 0) {
+        leaveToMap(g, true);
+    } else if (g.nextScene == 1) {
+        leaveToResult(g);
+    } else {
+        frame::leave(&g, nullptr, gameLeaving<Game>());
+    }
+}
 
 template <class Game>
 void backPressed(Game& g) {

@@ -1,26 +1,19 @@
 #pragma once
 // A game screen's row: the frame's row of every screen, and how the game differs from the others
-// in the pieces the game kit shares. Each game screen holds its own as `kRow`.
+// in the pieces the game kit shares, both read from the screen's row in the catalogue of games
+// (assets/games/games.tsv). Each game screen holds its own as `kRow`.
+
+#include <string_view>
 
 #include "app/frame/SceneFrame.h"
+#include "catalogue/GameCatalogue.h"
 
 namespace games {
 
-// The track a game opens with.
-enum class Music {
-    GameTheme,   // the common game theme (when music is on)
-    PrayerTune,  // "sfx/gameplaydoa" looped, only when music is on
-    TakbirTune,  // "sfx/bstakbir" looped
-    None,
-};
+using catalogue::BackEntry;
+using catalogue::Music;
 
-// Where the back button drops in from.
-enum class BackEntry {
-    FromCorner,  // from (-40, 810), sliding in diagonally
-    FromAbove,   // from (60, 810), straight down
-};
-
-struct GameRow : SceneRow {
+struct GameRow : SceneTraits {
     int game;  // the number handed to the result screen
     Music music;
     const char* firstQuest;     // prompt played by the opening; null when the opening has none
@@ -28,19 +21,15 @@ struct GameRow : SceneRow {
     BackEntry backEntry;
 };
 
-// What most games share; a game's row names only where it differs.
-struct GameRowOptions {
-    bool backWaitsWhileFrozen = false;
-    BackEntry backEntry = BackEntry::FromCorner;
-    float fade = 0.5f;
-    bool nativeAd = true;
-    BannerAtInit banner = BannerAtInit::None;
-};
-
-constexpr GameRow gameRow(const char* name, int game, Music music, const char* firstQuest,
-                          GameRowOptions o = {}) {
-    return {
-        {name, o.banner, o.nativeAd, o.fade}, game, music, firstQuest, o.backWaitsWhileFrozen, o.backEntry};
+// The row of the game screen of that class name: a name the catalogue lacks does not compile.
+consteval GameRow gameRow(std::string_view screen) {
+    const catalogue::Screen& s = catalogue::row(screen);
+    return {{s.screen, s.hidesBanner ? BannerAtInit::Hide : BannerAtInit::None, s.nativeAd, s.fade},
+            s.game,
+            s.music,
+            s.firstPrompt,
+            s.backWaitsWhileFrozen,
+            s.backEntry};
 }
 
 }  // namespace games

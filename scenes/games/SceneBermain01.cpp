@@ -131,7 +131,7 @@ void SceneBermain01::playClosing() {
 }
 
 void SceneBermain01::afterClosing() {
-    games::leaveCommon(this, nextScene, kRow.game);
+    games::leaveCommon(*this);
 }
 
 bool SceneBermain01::onTouchBegan(eng::Touch* touch, eng::Event*) {

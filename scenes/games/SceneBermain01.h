@@ -12,9 +12,8 @@
 
 class SceneBermain01 : public eng::Layer {
 public:
-    // How the frame and the game kit treat this screen (what differs from most games).
-    static constexpr games::GameRow kRow =
-        games::gameRow("SceneBermain01", 1, games::Music::GameTheme, "game1tag1");
+    // How the frame and the game kit treat this screen: its row in the catalogue of games.
+    static constexpr games::GameRow kRow = games::gameRow("SceneBermain01");
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 

@@ -155,12 +155,12 @@ void SceneBermain02A::playClosing() {
 }
 
 void SceneBermain02A::afterClosing() {
-    games::stopEverything(this);
     if (nextScene == 0) {
         // The map without an interstitial: the game is only half done.
-        games::goToMap(false);
-    } else if (nextScene == 1) {
-        eng::Director::instance().replaceScene(SceneBermain02B::scene(), 0.5f);
+        games::leaveToMap(*this, false);
+    } else {
+        frame::leave(this, nextScene == 1 ? &SceneBermain02B::scene : nullptr,
+                     games::gameLeaving<SceneBermain02A>());
     }
 }
 

@@ -12,9 +12,8 @@
 
 class SceneBermain02A : public eng::Layer {
 public:
-    // How the frame and the game kit treat this screen (what differs from most games).
-    static constexpr games::GameRow kRow = games::gameRow("SceneBermain02A", 2, games::Music::GameTheme,
-                                                          "game2atag", {.backWaitsWhileFrozen = true});
+    // How the frame and the game kit treat this screen: its row in the catalogue of games.
+    static constexpr games::GameRow kRow = games::gameRow("SceneBermain02A");
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 

@@ -100,17 +100,15 @@ void SceneBermain02B::playClosing() {
 
 void SceneBermain02B::afterClosing() {
     if (nextScene == 0) {
-        games::leaveCommon(this, 0, kRow.game);
-        return;
-    }
-    games::stopEverything(this);
-    if (nextScene == 1) {
-        eng::Director::instance().replaceScene(SceneBermain02A::scene(), 0.5f);
+        games::leaveCommon(*this);
     } else if (nextScene == 2) {
         GlobalVar::resultsType = 1;
         CustomVar::indexGosokGigi = -1;
         CustomVar::jumlahGosokGigi = 0;
-        games::goToResult(kRow.game);
+        games::leaveToResult(*this);
+    } else {
+        frame::leave(this, nextScene == 1 ? &SceneBermain02A::scene : nullptr,
+                     games::gameLeaving<SceneBermain02B>());
     }
 }
 

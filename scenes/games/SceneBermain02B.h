@@ -12,9 +12,8 @@ class SceneBermain02B : public eng::Layer {
 public:
     static constexpr int kSpots = 25;
 
-    // How the frame and the game kit treat this screen (what differs from most games).
-    static constexpr games::GameRow kRow =
-        games::gameRow("SceneBermain02B", 2, games::Music::GameTheme, "game2btag");
+    // How the frame and the game kit treat this screen: its row in the catalogue of games.
+    static constexpr games::GameRow kRow = games::gameRow("SceneBermain02B");
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 

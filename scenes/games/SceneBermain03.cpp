@@ -285,7 +285,7 @@ void SceneBermain03::playClosing() {
 }
 
 void SceneBermain03::afterClosing() {
-    games::leaveCommon(this, nextScene, kRow.game);
+    games::leaveCommon(*this);
 }
 
 float SceneBermain03::kenyang(int who) const {

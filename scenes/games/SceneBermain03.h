@@ -15,9 +15,8 @@
 
 class SceneBermain03 : public eng::Layer {
 public:
-    // How the frame and the game kit treat this screen (what differs from most games).
-    static constexpr games::GameRow kRow =
-        games::gameRow("SceneBermain03", 3, games::Music::GameTheme, "game3tag1");
+    // How the frame and the game kit treat this screen: its row in the catalogue of games.
+    static constexpr games::GameRow kRow = games::gameRow("SceneBermain03");
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 

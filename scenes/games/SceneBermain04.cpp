@@ -119,7 +119,7 @@ void SceneBermain04::playClosing() {
 }
 
 void SceneBermain04::afterClosing() {
-    games::leaveCommon(this, nextScene, kRow.game);
+    games::leaveCommon(*this);
 }
 
 bool SceneBermain04::onTouchBegan(eng::Touch*, eng::Event*) {

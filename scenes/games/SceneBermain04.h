@@ -11,9 +11,8 @@
 
 class SceneBermain04 : public eng::Layer {
 public:
-    // How the frame and the game kit treat this screen (what differs from most games).
-    static constexpr games::GameRow kRow =
-        games::gameRow("SceneBermain04", 4, games::Music::PrayerTune, "game4tag");
+    // How the frame and the game kit treat this screen: its row in the catalogue of games.
+    static constexpr games::GameRow kRow = games::gameRow("SceneBermain04");
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 

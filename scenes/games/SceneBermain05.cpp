@@ -106,7 +106,7 @@ void SceneBermain05::playClosing() {
 }
 
 void SceneBermain05::afterClosing() {
-    games::leaveCommon(this, nextScene, kRow.game);
+    games::leaveCommon(*this);
 }
 
 bool SceneBermain05::onTouchBegan(eng::Touch* touch, eng::Event*) {

@@ -15,9 +15,8 @@ public:
     // Container tags: the school bag and the bucket.
     static constexpr int kTagTas = 1, kTagEmber = 2;
 
-    // How the frame and the game kit treat this screen (what differs from most games).
-    static constexpr games::GameRow kRow =
-        games::gameRow("SceneBermain05", 5, games::Music::GameTheme, "game5tag1");
+    // How the frame and the game kit treat this screen: its row in the catalogue of games.
+    static constexpr games::GameRow kRow = games::gameRow("SceneBermain05");
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 

@@ -316,5 +316,5 @@ void SceneBermain06::playClosing() {
 
 void SceneBermain06::afterClosing() {
     if (nextScene == 1) GlobalVar::resultsType = 1;
-    games::leaveCommon(this, nextScene, kRow.game);
+    games::leaveCommon(*this);
 }

@@ -16,9 +16,8 @@ public:
     // Opacity a dust spot loses on each pass of the nozzle.
     static constexpr int kDustPerPass = 5;
 
-    // How the frame and the game kit treat this screen (what differs from most games).
-    static constexpr games::GameRow kRow =
-        games::gameRow("SceneBermain06", 6, games::Music::GameTheme, "game6tag1");
+    // How the frame and the game kit treat this screen: its row in the catalogue of games.
+    static constexpr games::GameRow kRow = games::gameRow("SceneBermain06");
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 

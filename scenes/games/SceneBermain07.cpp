@@ -158,7 +158,7 @@ void SceneBermain07::playClosing() {
 }
 
 void SceneBermain07::afterClosing() {
-    games::leaveCommon(this, nextScene, kRow.game);
+    games::leaveCommon(*this);
 }
 
 bool SceneBermain07::onTouchBegan(eng::Touch* touch, eng::Event*) {

@@ -15,9 +15,8 @@ public:
     // Container tags: the bin (never right) and the basket.
     static constexpr int kTagTempatSampah = 0, kTagKeranjang = 1;
 
-    // How the frame and the game kit treat this screen (what differs from most games).
-    static constexpr games::GameRow kRow =
-        games::gameRow("SceneBermain07", 7, games::Music::GameTheme, "game7tag1");
+    // How the frame and the game kit treat this screen: its row in the catalogue of games.
+    static constexpr games::GameRow kRow = games::gameRow("SceneBermain07");
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 

@@ -205,7 +205,7 @@ void SceneBermain08::playClosing() {
 }
 
 void SceneBermain08::afterClosing() {
-    games::leaveCommon(this, nextScene, kRow.game);
+    games::leaveCommon(*this);
 }
 
 bool SceneBermain08::onTouchBegan(eng::Touch* touch, eng::Event*) {

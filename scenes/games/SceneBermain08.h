@@ -20,10 +20,8 @@ public:
     // Items of each kind in its container when full.
     static constexpr int kFullCount[kKinds] = {4, 6, 6};
 
-    // How the frame and the game kit treat this screen (what differs from most games).
-    static constexpr games::GameRow kRow = games::gameRow(
-        "SceneBermain08", 8, games::Music::GameTheme, "game8tag1",
-        {.backEntry = games::BackEntry::FromAbove, .nativeAd = false, .banner = BannerAtInit::Hide});
+    // How the frame and the game kit treat this screen: its row in the catalogue of games.
+    static constexpr games::GameRow kRow = games::gameRow("SceneBermain08");
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 

@@ -158,7 +158,7 @@ void SceneBermain09::playClosing() {
 }
 
 void SceneBermain09::afterClosing() {
-    games::leaveCommon(this, nextScene, kRow.game);
+    games::leaveCommon(*this);
 }
 
 bool SceneBermain09::onTouchBegan(eng::Touch*, eng::Event*) {

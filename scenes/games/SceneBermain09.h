@@ -13,10 +13,8 @@ class SceneBermain09 : public eng::Layer {
 public:
     static constexpr int kChildren = 4;
 
-    // How the frame and the game kit treat this screen (what differs from most games).
-    static constexpr games::GameRow kRow =
-        games::gameRow("SceneBermain09", 9, games::Music::PrayerTune, "game9tag",
-                       {.backEntry = games::BackEntry::FromAbove});
+    // How the frame and the game kit treat this screen: its row in the catalogue of games.
+    static constexpr games::GameRow kRow = games::gameRow("SceneBermain09");
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 

@@ -131,7 +131,7 @@ void SceneBermain10::playClosing() {
 }
 
 void SceneBermain10::afterClosing() {
-    games::leaveCommon(this, nextScene, kRow.game);
+    games::leaveCommon(*this);
 }
 
 void SceneBermain10::generateAnak() {

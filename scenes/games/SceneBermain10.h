@@ -18,9 +18,8 @@ public:
     // Tags of the boys' and the girls' side (areas and children).
     static constexpr int kPutra = 1, kPutri = 2;
 
-    // How the frame and the game kit treat this screen (what differs from most games).
-    static constexpr games::GameRow kRow =
-        games::gameRow("SceneBermain10", 10, games::Music::GameTheme, "game10tag1");
+    // How the frame and the game kit treat this screen: its row in the catalogue of games.
+    static constexpr games::GameRow kRow = games::gameRow("SceneBermain10");
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 
@@ -54,7 +53,6 @@ public:
 
     eng::Sprite* sprite(int place) const { return sprites_[place]; }
     eng::Sprite* child(int n) const { return sprites_[kFirstChild + n]; }
-    eng::Vec2 stoppingPoint() const { return stop_; }
 
     bool frozen = false;
     games::Drag drag;  // the current child, while a finger holds it

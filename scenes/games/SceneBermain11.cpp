@@ -143,7 +143,7 @@ void SceneBermain11::playClosing() {
 }
 
 void SceneBermain11::afterClosing() {
-    games::leaveCommon(this, nextScene, kRow.game);
+    games::leaveCommon(*this);
 }
 
 void SceneBermain11::generateJamaah() {

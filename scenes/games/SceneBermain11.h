@@ -18,9 +18,8 @@ public:
     // Tags of the rows (mats and worshippers); a mat with a worshipper on it has tag 0.
     static constexpr int kFrontRow = 1, kBackRow = 2;
 
-    // How the frame and the game kit treat this screen (what differs from most games).
-    static constexpr games::GameRow kRow =
-        games::gameRow("SceneBermain11", 11, games::Music::PrayerTune, "game11tag1");
+    // How the frame and the game kit treat this screen: its row in the catalogue of games.
+    static constexpr games::GameRow kRow = games::gameRow("SceneBermain11");
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 
@@ -54,7 +53,6 @@ public:
     eng::Sprite* worshipper(int n) const { return static_cast<eng::Sprite*>(nodes_[n]); }
     eng::Node* mat(int n) const { return nodes_[kFirstMat + n]; }
     eng::Node* waitingPanel() const { return panel_; }
-    eng::Vec2 waitingPoint() const { return waitingPoint_; }
 
     bool frozen = false;
     games::Drag drag;   // the current worshipper, while a finger holds it

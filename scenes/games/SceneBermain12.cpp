@@ -110,7 +110,7 @@ void SceneBermain12::playClosing() {
 }
 
 void SceneBermain12::afterClosing() {
-    games::leaveCommon(this, nextScene, kRow.game);
+    games::leaveCommon(*this);
 }
 
 void SceneBermain12::shuffle(int* values, int count) {

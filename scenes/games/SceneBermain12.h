@@ -19,9 +19,8 @@ public:
     static constexpr int kSandals = 12;  // pairs of sandals
     static constexpr int kToWin = 20;    // children served in all
 
-    // How the frame and the game kit treat this screen (what differs from most games).
-    static constexpr games::GameRow kRow = games::gameRow("SceneBermain12", 12, games::Music::GameTheme,
-                                                          "game12tag1", {.backWaitsWhileFrozen = true});
+    // How the frame and the game kit treat this screen: its row in the catalogue of games.
+    static constexpr games::GameRow kRow = games::gameRow("SceneBermain12");
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 

@@ -130,7 +130,7 @@ void SceneBermain13::playClosing() {
 }
 
 void SceneBermain13::afterClosing() {
-    games::leaveCommon(this, nextScene, kRow.game);
+    games::leaveCommon(*this);
 }
 
 void SceneBermain13::generateOrang(float) {

@@ -23,9 +23,8 @@ public:
     // Gifts to poor people that win the game.
     static constexpr int kGiftsToWin = 20;
 
-    // How the frame and the game kit treat this screen (what differs from most games).
-    static constexpr games::GameRow kRow =
-        games::gameRow("SceneBermain13", 13, games::Music::GameTheme, "game13tag1");
+    // How the frame and the game kit treat this screen: its row in the catalogue of games.
+    static constexpr games::GameRow kRow = games::gameRow("SceneBermain13");
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 

@@ -146,12 +146,10 @@ void SceneBermain14::playClosing() {
 
 // However little was played, the game counts as done and the next one opens (no star needed).
 void SceneBermain14::afterClosing() {
-    stopAllActions();
-    OrvikAudio::stopAllEffects();
     GlobalVar::resultsGame = kRow.game;
     CustomVar::setState(2);
     if (CustomVar::getState() == 0) CustomVar::setNextState(1);
-    games::goToMap(true, 0.15f);
+    games::leaveToMap(*this, true);  // the game has no music to stop
 }
 
 void SceneBermain14::firstBeat(int m) {

@@ -15,9 +15,8 @@ class SceneBermain14 : public eng::Layer {
 public:
     static constexpr int kMusicians = 5;
 
-    // How the frame and the game kit treat this screen (what differs from most games).
-    static constexpr games::GameRow kRow =
-        games::gameRow("SceneBermain14", 14, games::Music::None, "game14tag1", {.fade = 0.15f});
+    // How the frame and the game kit treat this screen: its row in the catalogue of games.
+    static constexpr games::GameRow kRow = games::gameRow("SceneBermain14");
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 

@@ -105,7 +105,7 @@ void SceneBermain15::playClosing() {
 }
 
 void SceneBermain15::afterClosing() {
-    games::leaveCommon(this, nextScene, kRow.game);
+    games::leaveCommon(*this);
 }
 
 bool SceneBermain15::onTouchBegan(eng::Touch*, eng::Event*) {

@@ -10,9 +10,8 @@
 
 class SceneBermain15 : public eng::Layer {
 public:
-    // How the frame and the game kit treat this screen (what differs from most games).
-    static constexpr games::GameRow kRow = games::gameRow("SceneBermain15", 15, games::Music::PrayerTune,
-                                                          nullptr, {.backWaitsWhileFrozen = true});
+    // How the frame and the game kit treat this screen: its row in the catalogue of games.
+    static constexpr games::GameRow kRow = games::gameRow("SceneBermain15");
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 

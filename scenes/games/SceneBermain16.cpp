@@ -262,15 +262,16 @@ void SceneBermain16::playClosing() {
 }
 
 void SceneBermain16::afterClosing() {
-    games::stopEverything(this);
     // Leaving is how this game is finished, by whatever way the child leaves.
-    GlobalVar::resultsGame = 16;
-    CustomVar::setState(2);
-    if (nextScene != 0) return;
-    games::playTouch();
-    OrvikAudio::playMainTheme();
-    OrvikAds::showInterstitial(true);
-    games::goTo(&SceneMap::scene, 0.5f);
+    frame::leave(this, nextScene == 0 ? &SceneMap::scene : nullptr,
+                 games::gameLeaving<SceneBermain16>([this] {
+                     GlobalVar::resultsGame = kRow.game;
+                     CustomVar::setState(2);
+                     if (nextScene != 0) return;
+                     games::playTouch();
+                     OrvikAudio::playMainTheme();
+                     OrvikAds::showInterstitial(true);
+                 }));
 }
 
 bool SceneBermain16::onTouchBegan(eng::Touch* touch, eng::Event*) {

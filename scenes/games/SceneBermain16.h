@@ -14,9 +14,8 @@
 
 class SceneBermain16 : public eng::Layer {
 public:
-    // How the frame and the game kit treat this screen (what differs from most games).
-    static constexpr games::GameRow kRow = games::gameRow("SceneBermain16", 16, games::Music::TakbirTune,
-                                                          "game16tag", {.backWaitsWhileFrozen = true});
+    // How the frame and the game kit treat this screen: its row in the catalogue of games.
+    static constexpr games::GameRow kRow = games::gameRow("SceneBermain16");
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 

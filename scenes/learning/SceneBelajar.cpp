@@ -390,10 +390,6 @@ void SceneBelajar::playClosing() {
 }
 
 void SceneBelajar::afterClosing() {
-    stopAllActions();
-    OrvikAudio::stopAllEffects();
-    OrvikAudio::stopBackgroundMusic();
-    OrvikAudio::playEffect("sfx/touch", false);
-    if (nextScene != 0) return;
-    if (auto next = SceneMenu::scene()) eng::Director::instance().replaceScene(next, 0.5f);
+    frame::leave(this, nextScene == 0 ? &SceneMenu::scene : nullptr,
+                 {.stopMusic = true, .then = frame::playTouch});
 }

@@ -22,7 +22,7 @@ public:
     static constexpr float kMaxScroll = 50;
 
     // How the frame treats this screen: its name, banner, native ad and fade when leaving.
-    static constexpr SceneRow kRow{"SceneBelajar", BannerAtInit::None, false, 0.5f};
+    static constexpr SceneTraits kRow{"SceneBelajar", BannerAtInit::None, false, 0.5f};
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 

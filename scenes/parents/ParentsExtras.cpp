@@ -187,15 +187,21 @@ eng::Ref<ProgressPanel> ProgressPanel::create(float offset) {
     p->addChild(title);
     char summary[200];
     std::snprintf(summary, sizeof summary, word("progress.summary").c_str(), r.stars, r.gamesOpened(),
-                  r.gamesWon(), r.cards);
+                  CustomVar::kGameCount, r.gamesWon(), r.cards);
     auto sum = line(summary, 24, kBrownDeep, eng::HAlign::Center);
     sum->setPosition(512 + offset, 605);
     p->addChild(sum);
 
     static constexpr const char* kMarks[3] = {"Profiles/MarkLocked.png", "Profiles/MarkOpen.png",
                                               "Profiles/MarkWon.png"};
-    for (int n = 1; n <= 16; ++n) {
-        const float x = left + (n > 8 ? 440 : 0), y = 556 - 36.f * float((n - 1) % 8);
+    // The games in two columns, as many rows as they need, closer together when more than eight
+    // would not fit above the lessons.
+    constexpr int kGames = CustomVar::kGameCount;
+    constexpr int kRowsPerColumn = (kGames + 1) / 2;
+    constexpr float kPitch = kRowsPerColumn > 8 ? 36.f * 8 / kRowsPerColumn : 36.f;
+    for (int n = 1; n <= kGames; ++n) {
+        const int column = (n - 1) / kRowsPerColumn, row = (n - 1) % kRowsPerColumn;
+        const float x = left + 440.f * float(column), y = 556 - kPitch * float(row);
         auto mark = OrvikRes::createSprite(kMarks[r.games[size_t(n - 1)]]);
         mark->setPosition(x + 16, y);
         p->addChild(mark);

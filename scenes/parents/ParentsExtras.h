@@ -28,7 +28,6 @@ public:
     void playOpening();
     // A key for an open overlay (the name being typed, back closing it); false when none is open.
     bool onKey(int code);
-    bool isOverlayOpen() const { return overlay_ != nullptr; }
 
     // The switch's pictures: captions off, on.
     static constexpr int kCaptionsOff = 0, kCaptionsOn = 1;

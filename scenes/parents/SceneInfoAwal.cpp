@@ -5,6 +5,7 @@
 #include "app/frame/SceneFrame.h"
 #include "app/profiles/Profiles.h"
 #include "app/res/OrvikRes.h"
+#include "app/state/RecordKeys.h"
 #include "eng/action/Actions.h"
 #include "eng/storage/Records.h"
 #include "scenes/shell/SceneMenu.h"
@@ -97,6 +98,6 @@ void SceneInfoAwal::ButtonYaMengertiCallback(eng::MenuItem*) {
     if (frozen) return;
     nextScene = 1;
     playClosing();
-    eng::Records::instance().setBoolForKey(Profiles::key("panelAwal"), false);
+    eng::Records::instance().setBoolForKey(Profiles::key(keys::kFirstRunNotice), false);
     OrvikAudio::playEffect("sfx/touch", false);
 }

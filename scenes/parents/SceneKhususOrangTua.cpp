@@ -161,7 +161,7 @@ void SceneKhususOrangTua::ButtonMusikCallback(eng::MenuItem*) {
     OrvikAudio::playEffect("sfx/touch", false);
     if (OrvikAudio::isMusicEnabled()) {
         OrvikAudio::setMusicEnabled(false);
-        OrvikAudio::stopBackgroundMusic(0);
+        OrvikAudio::stopBackgroundMusic();
         musicSwitch->setSelectedIndex(kMusicOff);
     } else {
         OrvikAudio::setMusicEnabled(true);

@@ -19,7 +19,7 @@ class Sprite;
 class SceneKhususOrangTua : public eng::Layer {
 public:
     // How the frame treats this screen: its name, banner, native ad and fade when leaving.
-    static constexpr SceneRow kRow{"SceneKhususOrangTua", BannerAtInit::Hide, false, 0.15f};
+    static constexpr SceneTraits kRow{"SceneKhususOrangTua", BannerAtInit::Hide, false, 0.15f};
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 

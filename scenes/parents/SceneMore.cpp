@@ -6,6 +6,7 @@
 #include "app/settings/Settings.h"
 #include "app/words/Words.h"
 #include "eng/director/Director.h"
+#include "scenes/shell/SceneMenu.h"
 
 eng::Ref<eng::Scene> SceneMore::scene() {
     return frame::makeScene<SceneMore>();
@@ -44,7 +45,7 @@ bool SceneMore::onWebViewShouldStartLoading(eng::WebView*, const std::string& ur
         // browser.
         GlobalVar::jniShowUrl(url);
         pageLoaded = false;
-        eng::Director::instance().replaceScene(SceneMore::scene());
+        frame::leave(this, &SceneMore::scene, {.immediately = true});
         return false;
     }
     page.showLoading();
@@ -67,7 +68,7 @@ void SceneMore::buttonHomeCallback(eng::MenuItem*) {
 }
 
 void SceneMore::buttonSkipCallback(eng::MenuItem*) {
-    page.closeToMenu();
+    if (page.beginClose()) frame::leave(this, &SceneMenu::scene, {.then = frame::playTouch});
 }
 
 void SceneMore::onKeyPressed(int code) {

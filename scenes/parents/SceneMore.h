@@ -12,7 +12,7 @@
 class SceneMore : public eng::Layer {
 public:
     // How the frame treats this screen: its name, banner, native ad and fade when leaving.
-    static constexpr SceneRow kRow{"SceneMore", BannerAtInit::Hide, false, 0.25f};
+    static constexpr SceneTraits kRow{"SceneMore", BannerAtInit::Hide, false, 0.25f};
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 

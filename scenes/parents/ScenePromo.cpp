@@ -29,10 +29,6 @@ eng::Ref<eng::Sprite> promoPicture(const char* name, bool localized, eng::Vec2 a
     return s;
 }
 
-void leaveToMenu() {
-    if (auto menu = SceneMenu::scene()) eng::Director::instance().replaceScene(menu, 0.25f);
-}
-
 }  // namespace
 
 eng::Ref<eng::Scene> ScenePromo::scene() {
@@ -112,10 +108,10 @@ void ScenePromo::ButtonBelanjaCallback(eng::MenuItem*) {
 
 // Not guarded against a second press: each one asks for the menu again.
 void ScenePromo::ButtonKembaliCallback(eng::MenuItem*) {
-    leaveToMenu();
+    frame::leave(this, &SceneMenu::scene);
     OrvikAudio::playEffect("sfx/touch", false);
 }
 
 void ScenePromo::onKeyPressed(int code) {
-    if (code == eng::KEY_BACK) leaveToMenu();
+    if (code == eng::KEY_BACK) frame::leave(this, &SceneMenu::scene);
 }

@@ -20,7 +20,7 @@ public:
     static constexpr const char* kShopPath = "/v1/redirect/mj/";
 
     // How the frame treats this screen: its name, banner, native ad and fade when leaving.
-    static constexpr SceneRow kRow{"ScenePromo", BannerAtInit::None, false, 0.25f};
+    static constexpr SceneTraits kRow{"ScenePromo", BannerAtInit::None, false, 0.25f};
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 

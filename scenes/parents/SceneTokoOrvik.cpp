@@ -7,6 +7,7 @@
 #include "app/settings/Settings.h"
 #include "eng/core/Log.h"
 #include "eng/director/Director.h"
+#include "scenes/shell/SceneMenu.h"
 
 eng::Ref<eng::Scene> SceneTokoOrvik::scene() {
     return frame::makeScene<SceneTokoOrvik>();
@@ -61,13 +62,12 @@ void SceneTokoOrvik::onWebViewDidFailLoading(eng::WebView*, const std::string&) 
 }
 
 void SceneTokoOrvik::buttonRefreshCallback(eng::MenuItem*) {
-    OrvikAudio::playEffect("sfx/touch", false);
     page.removeView();
-    eng::Director::instance().replaceScene(SceneTokoOrvik::scene());
+    frame::leave(this, &SceneTokoOrvik::scene, {.then = frame::playTouch, .immediately = true});
 }
 
 void SceneTokoOrvik::buttonCloseCallback(eng::MenuItem*) {
-    page.closeToMenu();
+    if (page.beginClose()) frame::leave(this, &SceneMenu::scene, {.then = frame::playTouch});
 }
 
 void SceneTokoOrvik::onKeyPressed(int code) {

@@ -11,7 +11,7 @@
 class SceneTokoOrvik : public eng::Layer {
 public:
     // How the frame treats this screen: its name, banner, native ad and fade when leaving.
-    static constexpr SceneRow kRow{"SceneTokoOrvik", BannerAtInit::Hide, false, 0.25f};
+    static constexpr SceneTraits kRow{"SceneTokoOrvik", BannerAtInit::Hide, false, 0.25f};
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 

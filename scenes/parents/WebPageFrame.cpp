@@ -114,12 +114,11 @@ void WebPageFrame::showFailure() {
         eng::Platform::messageBox(word("web.failed_title"), word("web.failed_text"));
 }
 
-void WebPageFrame::closeToMenu() {
-    if (!menu->isEnabled()) return;
+bool WebPageFrame::beginClose() {
+    if (!menu->isEnabled()) return false;
     menu->setEnabled(false);
-    OrvikAudio::playEffect("sfx/touch", false);
     removeView();
-    if (auto next = SceneMenu::scene()) eng::Director::instance().replaceScene(next, 0.25f);
+    return true;
 }
 
 void WebPageFrame::removeView() {

@@ -44,10 +44,9 @@ public:
     // Failed: the spinner stays and the message box tells why.
     void showFailure();
 
-    // Leaves for the main menu once: when the buttons are already off (a close is under way)
-    // it does nothing. Otherwise turns them off, plays the touch sound, takes the web view away
-    // and asks for the menu with a fade of 0.25 s.
-    void closeToMenu();
+    // The start of leaving for the main menu, once: false when the buttons are already off (a
+    // close is under way); otherwise turns them off, takes the web view away and says go on.
+    bool beginClose();
     // Takes the web view out of the screen (its load is forgotten).
     void removeView();
 

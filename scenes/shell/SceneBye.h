@@ -12,7 +12,7 @@ class SkeletonAnimation;
 class SceneBye : public eng::Layer {
 public:
     // How the frame treats this screen: its name, banner, native ad and fade when leaving.
-    static constexpr SceneRow kRow{"SceneBye", BannerAtInit::Hide, false, 0};
+    static constexpr SceneTraits kRow{"SceneBye", BannerAtInit::Hide, false, 0};
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 

@@ -15,7 +15,7 @@ class Sprite;
 class SceneExit : public eng::Layer {
 public:
     // How the frame treats this screen: its name, banner, native ad and fade when leaving.
-    static constexpr SceneRow kRow{"SceneExit", BannerAtInit::None, false, 0.15f};
+    static constexpr SceneTraits kRow{"SceneExit", BannerAtInit::None, false, 0.15f};
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 

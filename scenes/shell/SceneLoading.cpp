@@ -6,6 +6,7 @@
 #include "app/frame/SceneFrame.h"
 #include "app/profiles/Profiles.h"
 #include "app/res/OrvikRes.h"
+#include "app/state/RecordKeys.h"
 #include "app/words/Words.h"
 #include "eng/action/Actions.h"
 #include "eng/skeleton/SkeletonAnimation.h"
@@ -98,7 +99,7 @@ void SceneLoading::unfreeze() {
 void SceneLoading::playClosing() {
     frozen = true;
     OrvikAudio::unloadEffect("sfx/kelvara");
-    nextScene = eng::Records::instance().getBoolForKey(Profiles::key("panelAwal"), true) ? 0 : 1;
+    nextScene = eng::Records::instance().getBoolForKey(Profiles::key(keys::kFirstRunNotice), true) ? 0 : 1;
     afterClosing();
 }
 

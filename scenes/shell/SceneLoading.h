@@ -14,7 +14,7 @@ class SkeletonAnimation;
 class SceneLoading : public eng::Layer {
 public:
     // How the frame treats this screen: its name, banner, native ad and fade when leaving.
-    static constexpr SceneRow kRow{"SceneLoading", BannerAtInit::Hide, false, 0.15f};
+    static constexpr SceneTraits kRow{"SceneLoading", BannerAtInit::Hide, false, 0.15f};
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 

@@ -18,24 +18,14 @@ using namespace eng::act;
 
 namespace {
 
-// Where each game stands on the unscrolled map (before the horizontal offset): its button, its
-// popup and its clear star as drawn, before the popups and stars are lowered to sit on the path.
-struct GamePlace {
-    eng::Vec2 button, popup, clearStar;
-};
-constexpr GamePlace kPlaces[SceneMap::kGames] = {
-    {{158, 95}, {155, 242}, {214, 332}},     {{382, 198}, {381, 342}, {428, 433}},
-    {{616, 274}, {619, 417}, {673, 499}},    {{846, 411}, {850, 558}, {908, 654}},
-    {{637, 606}, {639, 752}, {696, 840}},    {{419, 705}, {420, 849}, {501, 925}},
-    {{212, 865}, {212, 1020}, {274, 1106}},  {{418, 1042}, {418, 1186}, {456, 1283}},
-    {{641, 1108}, {643, 1255}, {702, 1334}}, {{859, 1222}, {861, 1370}, {934, 1438}},
-    {{612, 1371}, {615, 1519}, {681, 1593}}, {{373, 1429}, {373, 1579}, {311, 1654}},
-    {{167, 1540}, {165, 1679}, {213, 1755}}, {{443, 1643}, {443, 1787}, {519, 1850}},
-    {{657, 1712}, {658, 1857}, {719, 1937}}, {{432, 1837}, {431, 2010}, {494, 2086}},
-};
-// Popups and clear stars sit this much lower than drawn; game 16's a further 20.
-float lowering(int n) {
-    return n == 16 ? 70.0f : 50.0f;
+// Where game n stands on the unscrolled map (before the horizontal offset), from its row in the
+// catalogue of games: its button, and its popup and clear star lowered from where they are drawn
+// to sit on the path.
+const catalogue::Screen& place(int n) {
+    return *catalogue::game(n);
+}
+eng::Vec2 point(catalogue::Point p, float lower = 0) {
+    return {p.x, p.y - lower};
 }
 
 constexpr const char* kBackgrounds[3] = {"BackgroundBawah.png", "BackgroundTengah.png", "BackgroundAtas.png"};
@@ -70,13 +60,13 @@ eng::Ref<eng::Scene> SceneMap::scene() {
 }
 
 eng::Vec2 SceneMap::buttonHome(int n) const {
-    return kPlaces[n - 1].button + eng::Vec2{offset_, 0};
+    return point(place(n).button) + eng::Vec2{offset_, 0};
 }
 eng::Vec2 SceneMap::popupHome(int n) const {
-    return kPlaces[n - 1].popup + eng::Vec2{offset_, -lowering(n)};
+    return point(place(n).popup, place(n).lower) + eng::Vec2{offset_, 0};
 }
 eng::Vec2 SceneMap::clearStarHome(int n) const {
-    return kPlaces[n - 1].clearStar + eng::Vec2{offset_, -lowering(n)};
+    return point(place(n).clearStar, place(n).lower) + eng::Vec2{offset_, 0};
 }
 eng::Vec2 SceneMap::backgroundHome(int part) const {
     return {512 + offset_, kBackgroundY[part]};
@@ -136,9 +126,8 @@ bool SceneMap::init() {
         g.button->setPosition(buttonHome(n));
     }
 
-    auto back = OrvikRes::createButton(
-        "ButtonBack.png", [this](eng::MenuItem* b) { ButtonBackCallback(b); }, 8);
-    back->setPosition(60, 710);
+    auto back = frame::makeBackButton([this] { ButtonBackCallback(nullptr); });
+    back->setPosition(frame::kBackButtonHome);
     back->setName("back");
     back_ = back.get();
     auto menu = eng::Menu::createWithItems(back);
@@ -203,8 +192,8 @@ void SceneMap::playOpening() {
     OrvikAudio::playMainTheme();
     frozen = true;
 
-    back_->setPosition(-40, 810);
-    back_->runAction(seq(delay(0.5f), moveTo(0.5f, {60, 710})));
+    back_->setPosition(frame::kBackButtonFromCorner);
+    back_->runAction(seq(delay(0.5f), moveTo(0.5f, frame::kBackButtonHome)));
 
     forEachScrolled([](eng::Node* node, eng::Vec2 home) {
         node->setPosition(home - eng::Vec2{0, kSlide});
@@ -319,11 +308,6 @@ void SceneMap::playClosing() {
 }
 
 void SceneMap::afterClosing() {
-    if (nextScene == 0) {
-        OrvikAudio::stopBackgroundMusic();
-        frame::leave(this, &SceneMenu::scene);
-        return;
-    }
-    OrvikAudio::stopBackgroundMusic();
-    frame::leave(this, shell::gameFactory(nextScene));
+    frame::leave(this, nextScene == 0 ? &SceneMenu::scene : shell::gameFactory(nextScene),
+                 {.stopMusic = true});
 }

@@ -1,11 +1,12 @@
 #pragma once
-// The game map: a tall village path with the sixteen games along it, game 1 at the bottom. It
+// The game map: a tall village path with the games of the catalogue along it, game 1 at the bottom. It
 // opens every game whose stars suffice, shows each game locked, open or cleared, marks the next
 // game to open with the stars it needs, and scrolls under the finger. A tap on an open game (its
 // button, its popup or its clear star) starts it; a drag never does.
 
 #include <array>
 #include <functional>
+#include "app/CustomVar.h"
 #include "app/frame/SceneFrame.h"
 
 #include "eng/core/Math.h"
@@ -19,12 +20,12 @@ class MenuItemSprite;
 
 class SceneMap : public eng::Layer {
 public:
-    static constexpr int kGames = 16;
+    static constexpr int kGames = CustomVar::kGameCount;
     // How far the map scrolls: from 0 (game 1 at the bottom) down to this (the top).
     static constexpr float kTopOffset = -1462;
 
     // How the frame treats this screen: its name, banner, native ad and fade when leaving.
-    static constexpr SceneRow kRow{"SceneMap", BannerAtInit::Hide, false, 0.5f};
+    static constexpr SceneTraits kRow{"SceneMap", BannerAtInit::Hide, false, 0.5f};
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 
@@ -41,7 +42,7 @@ public:
     virtual void ButtonBackCallback(eng::MenuItem*);
 
     bool frozen = false;
-    int nextScene = 0;  // 0 main menu, 1..16 that game
+    int nextScene = 0;  // 0 main menu, 1..kGames that game
 
     std::array<int, kGames> gameStates{};
     float scrollOffset = 0;

@@ -213,8 +213,7 @@ void SceneMenu::onTouchEnded(eng::Touch* touch, eng::Event*) {
     // The promotion leaves at once, without the usual closing.
     promo_->setAnimation(1, "Klik", true);
     GlobalVar::layerCleanup(this);
-    OrvikAudio::stopAllEffects();
-    eng::Director::instance().replaceScene(ScenePromo::scene(), 0.15f);
+    frame::leave(this, &ScenePromo::scene);
     OrvikAudio::playEffect("sfx/touch", false);
 }
 

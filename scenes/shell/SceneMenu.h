@@ -18,7 +18,7 @@ class Sprite;
 class SceneMenu : public eng::Layer {
 public:
     // How the frame treats this screen: its name, banner, native ad and fade when leaving.
-    static constexpr SceneRow kRow{"SceneMenu", BannerAtInit::InterstitialThenHide, false, 0.15f};
+    static constexpr SceneTraits kRow{"SceneMenu", BannerAtInit::InterstitialThenHide, false, 0.15f};
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 

@@ -217,6 +217,6 @@ void SceneResult::afterClosing() {
         frame::leave(this, &SceneMap::scene);
         return;
     }
-    OrvikAudio::stopBackgroundMusic(0);
+    OrvikAudio::stopBackgroundMusic();
     frame::leave(this, shell::gameFactory(nextScene));
 }

@@ -16,7 +16,7 @@ class Sprite;
 class SceneResult : public eng::Layer {
 public:
     // How the frame treats this screen: its name, banner, native ad and fade when leaving.
-    static constexpr SceneRow kRow{"SceneResult", BannerAtInit::None, true, 0.5f};
+    static constexpr SceneTraits kRow{"SceneResult", BannerAtInit::None, true, 0.5f};
     static eng::Ref<eng::Scene> scene();
     bool init() override;
 
@@ -35,7 +35,7 @@ public:
     virtual void ButtonNextCallback(eng::MenuItem*);
 
     bool frozen = false;
-    int nextScene = 0;  // 0 the map, 1..16 that game
+    int nextScene = 0;  // 0 the map, n that game (as the catalogue numbers them)
     int praise = 1;     // which praise picture and voice, 1..5
 
 private:

@@ -127,5 +127,5 @@ void SceneSplash::packTurn(int i) {
 void SceneSplash::finish() {
     OrvikAudio::unloadEffect("sfx/orvikstudio");
     OrvikRes::unloadTexturePack(kOwnPack);
-    eng::Director::instance().replaceScene(SceneLoading::scene(), 0);
+    frame::leave(this, &SceneLoading::scene);
 }

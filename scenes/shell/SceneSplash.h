@@ -12,7 +12,7 @@ class ProgressTimer;
 class SceneSplash : public eng::Layer {
 public:
     // How the frame treats this screen: its name, banner, native ad and fade when leaving.
-    static constexpr SceneRow kRow{"SceneSplash", BannerAtInit::Hide, false, 0};
+    static constexpr SceneTraits kRow{"SceneSplash", BannerAtInit::Hide, false, 0};
     static eng::Ref<eng::Scene> scene();
     // Starts reading the splash's own pictures, so that the program can do it while its window opens.
     static void prepare();

@@ -2,25 +2,11 @@
 
 #include "app/GlobalVar.h"
 #include "app/audio/OrvikAudio.h"
+#include "catalogue/GameCatalogue.h"
+#include "catalogue/GameScreens.h"
 #include "eng/director/Director.h"
 #include "eng/sprite/Sprite.h"
 #include "eng/ui/Label.h"
-#include "scenes/games/SceneBermain01.h"
-#include "scenes/games/SceneBermain02A.h"
-#include "scenes/games/SceneBermain03.h"
-#include "scenes/games/SceneBermain04.h"
-#include "scenes/games/SceneBermain05.h"
-#include "scenes/games/SceneBermain06.h"
-#include "scenes/games/SceneBermain07.h"
-#include "scenes/games/SceneBermain08.h"
-#include "scenes/games/SceneBermain09.h"
-#include "scenes/games/SceneBermain10.h"
-#include "scenes/games/SceneBermain11.h"
-#include "scenes/games/SceneBermain12.h"
-#include "scenes/games/SceneBermain13.h"
-#include "scenes/games/SceneBermain14.h"
-#include "scenes/games/SceneBermain15.h"
-#include "scenes/games/SceneBermain16.h"
 
 using namespace eng::act;
 
@@ -54,11 +40,9 @@ eng::Ref<eng::CallFuncN> shell::sound(const char* name) {
 }
 
 SceneFactory shell::gameFactory(int n) {
-    static constexpr SceneFactory kFirstScreens[] = {
-        &SceneBermain01::scene, &SceneBermain02A::scene, &SceneBermain03::scene, &SceneBermain04::scene,
-        &SceneBermain05::scene, &SceneBermain06::scene,  &SceneBermain07::scene, &SceneBermain08::scene,
-        &SceneBermain09::scene, &SceneBermain10::scene,  &SceneBermain11::scene, &SceneBermain12::scene,
-        &SceneBermain13::scene, &SceneBermain14::scene,  &SceneBermain15::scene, &SceneBermain16::scene,
-    };
-    return n >= 1 && n <= 16 ? kFirstScreens[n - 1] : nullptr;
+    const catalogue::Screen* first = catalogue::game(n);
+    if (first == nullptr) return nullptr;
+    for (const auto& [name, make] : catalogue::kGameScreenFactories)
+        if (name == first->screen) return make;
+    return nullptr;
 }

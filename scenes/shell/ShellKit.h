@@ -23,8 +23,8 @@ eng::Ref<eng::RepeatForever> starPanelWobble();
 // An action step that plays an effect, unless its screen is being left.
 eng::Ref<eng::CallFuncN> sound(const char* name);
 
-// The factory of game n's first screen (1..16; game 2 starts with its toothpaste screen), or null
-// for a number outside 1..16.
+// The factory of game n's first screen (its first row in the catalogue of games), or null for a
+// number the catalogue lacks.
 SceneFactory gameFactory(int n);
 
 }  // namespace shell

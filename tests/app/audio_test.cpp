@@ -71,7 +71,7 @@ TEST_F(Audio, ThemeRules) {
     OrvikAudio::playMainTheme();  // a game's track left playing stays
     EXPECT_EQ(player.currentMusicPath(), "sfx/gameplay.ogg");
     OrvikAudio::setMusicEnabled(false);
-    OrvikAudio::stopBackgroundMusic(0);
+    OrvikAudio::stopBackgroundMusic();
     OrvikAudio::playMainTheme();
     OrvikAudio::playGameTheme();
     EXPECT_FALSE(player.isBackgroundMusicPlaying());

@@ -159,6 +159,7 @@ TEST(FlagsList, TheHelpTheOptionsFilesAndTheManPageShareOneList) {
 }
 
 TEST_F(Flags, ProgressPrintsTheChildsRecordsAndExits) {
+    const std::string games = std::to_string(CustomVar::kGameCount);
     earlierRun([] {
         eng::Records::instance().setIntegerForKey("state1", 2);
         eng::Records::instance().setIntegerForKey("state2", 1);
@@ -171,8 +172,9 @@ TEST_F(Flags, ProgressPrintsTheChildsRecordsAndExits) {
     {
         const auto [code, out] = run({"--progress"});
         EXPECT_EQ(code, 0);
-        EXPECT_NE(out.find("Kemajuan Anak 1\nBintang: 4\nPermainan: 2 dari 16 terbuka, 1 menang\n"),
-                  std::string::npos)
+        EXPECT_NE(
+            out.find("Kemajuan Anak 1\nBintang: 4\nPermainan: 2 dari " + games + " terbuka, 1 menang\n"),
+            std::string::npos)
             << out;
         EXPECT_NE(out.find("   1. Bangun sahur           menang\n"), std::string::npos) << out;
         EXPECT_NE(out.find("  1. Niat Puasa Ramadan                   dikunjungi\n"), std::string::npos)
@@ -183,7 +185,8 @@ TEST_F(Flags, ProgressPrintsTheChildsRecordsAndExits) {
         // Another child's, in their language, the name matched whatever its letter case.
         const auto [code, out] = run({"--progress", "--profile", "budi"});
         EXPECT_EQ(code, 0);
-        EXPECT_EQ(out.rfind("Progress of Budi\nStars: 11\nGames: 0 of 16 opened, 0 won\n", 0), 0u) << out;
+        EXPECT_EQ(out.rfind("Progress of Budi\nStars: 11\nGames: 0 of " + games + " opened, 0 won\n", 0), 0u)
+            << out;
         EXPECT_NE(out.find("Cards made: 0\n"), std::string::npos) << out;
     }
     {

@@ -15,7 +15,7 @@ namespace {
 
 class FrameProbe : public eng::Layer {
 public:
-    static constexpr SceneRow kRow{"FrameProbe", BannerAtInit::None, false, 0.5f};
+    static constexpr SceneTraits kRow{"FrameProbe", BannerAtInit::None, false, 0.5f};
     static eng::Ref<eng::Scene> scene() { return frame::makeScene<FrameProbe>(); }
 
     bool init() override {

@@ -27,7 +27,7 @@ namespace {
 // A bare screen to put things on.
 class KitProbe : public eng::Layer {
 public:
-    static constexpr SceneRow kRow{"KitProbe", BannerAtInit::None, false, 0.5f};
+    static constexpr SceneTraits kRow{"KitProbe", BannerAtInit::None, false, 0.5f};
     static eng::Ref<eng::Scene> scene() { return frame::makeScene<KitProbe>(); }
     void playClosing() { ++closings; }
     bool frozen = false;
@@ -132,7 +132,7 @@ TEST_F(GameKit, EndingClosesAfterItsDelayUnlessTheLayerIsStopped) {
 // The rows of the screens that differ from the rest in the frame's or the kit's pieces.
 TEST(ScreenRows, TheScreensThatDifferFromTheRest) {
     struct Frame {
-        const SceneRow& row;
+        const SceneTraits& row;
         const char* name;
         BannerAtInit banner;
         bool nativeAd;

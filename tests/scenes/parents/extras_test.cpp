@@ -48,6 +48,7 @@ protected:
 }  // namespace
 
 TEST_F(ParentsExtrasTest, TheProgressPanelShowsTheChildsRecordsInBothLanguagesAndClosesByBack) {
+    const std::string games = std::to_string(CustomVar::kGameCount);
     auto& records = eng::Records::instance();
     for (int n : {1, 2, 3}) records.setIntegerForKey("state" + std::to_string(n), n < 3 ? 2 : 1);
     records.setIntegerForKey("userXp", 6);
@@ -67,9 +68,9 @@ TEST_F(ParentsExtrasTest, TheProgressPanelShowsTheChildsRecordsInBothLanguagesAn
             EXPECT_NE(shown.find(language ? "Progress of Child 1" : "Kemajuan Anak 1"), std::string::npos)
                 << shown;
             EXPECT_NE(
-                shown.find(language
-                               ? "Stars: 6     Games: 3 of 16 opened, 2 won     Cards made: 2"
-                               : "Bintang: 6     Permainan: 3 dari 16 terbuka, 2 menang     Kartu dibuat: 2"),
+                shown.find(language ? "Stars: 6     Games: 3 of " + games + " opened, 2 won     Cards made: 2"
+                                    : "Bintang: 6     Permainan: 3 dari " + games +
+                                          " terbuka, 2 menang     Kartu dibuat: 2"),
                 std::string::npos)
                 << shown;
             EXPECT_NE(shown.find(language ? "Lessons visited: 2 of 7" : "Pelajaran dikunjungi: 2 dari 7"),

@@ -2,6 +2,7 @@
 // the hand-over and its closing opens the screen.
 
 #include "ShellFixture.h"
+#include "app/CustomVar.h"
 #include "eng/input/EventListener.h"
 #include "eng/menu/Menu.h"
 #include "eng/ui/Label.h"
@@ -114,9 +115,10 @@ TEST_F(ResultScreen, ALossRecordsNothingAndShowsTheTotalThroughout) {
 
 // The last game has no next game: a win there must not look past the thresholds.
 TEST_F(ResultScreen, AWinOnTheLastGameOffersItAgain) {
-    eng::Records::instance().setIntegerForKey("userXp", 60);
-    finish(16, 1);
-    EXPECT_EQ(record("state16"), 2);
+    constexpr int last = CustomVar::kGameCount;
+    eng::Records::instance().setIntegerForKey("userXp", 999);
+    finish(last, 1);
+    EXPECT_EQ(record(("state" + std::to_string(last)).c_str()), 2);
     EXPECT_TRUE(againShown());
     EXPECT_FALSE(nextShown());
 }

@@ -3,19 +3,41 @@
 // hand, the title lettering and the heading for parents.
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "Kit.h"
 #include "People.h"
 #include "Shared.h"
+#include "catalogue/GameCatalogue.h"
 
 using namespace pic;
 
 namespace pic {
 
-const double kGameButtons[16][2] = {
-    {158, 95},   {382, 198},  {616, 274},  {846, 411},  {637, 606},  {419, 705},  {212, 865},  {418, 1042},
-    {641, 1108}, {859, 1222}, {612, 1371}, {373, 1429}, {167, 1540}, {443, 1643}, {657, 1712}, {432, 1837}};
+namespace {
+std::map<std::string, IconFn>& icons() {
+    static std::map<std::string, IconFn> byName;
+    return byName;
+}
+}  // namespace
+
+IconRegistrar::IconRegistrar(const char* name, IconFn fn) {
+    icons()[name] = fn;
+}
+
+IconFn gameIcon(const char* name) {
+    const auto it = icons().find(name ? name : "");
+    if (it == icons().end()) {
+        std::fprintf(stderr, "assetgen: no GAME_ICON draws the icon \"%s\" that games.tsv names\n",
+                     name ? name : "");
+        std::exit(1);
+    }
+    return it->second;
+}
 
 void drawMapSection(cairo_t* cr, int w, int h, double centreY) {
     // Map coordinates: x in 1024 design space (picture x = design x + (w - 1024) / 2), y up.
@@ -75,7 +97,8 @@ void drawMapSection(cairo_t* cr, int w, int h, double centreY) {
     // winding path through every game, drawn from game 1 up to the top
     std::vector<std::pair<double, double>> pts;
     pts.push_back({px(60), py(-120)});
-    for (auto& b : kGameButtons) pts.push_back({px(b[0]), py(b[1])});
+    for (int n = 1; n <= catalogue::kGameCount; ++n)
+        pts.push_back({px(catalogue::game(n)->button.x), py(catalogue::game(n)->button.y)});
     pts.push_back({px(620), py(2000)});
     for (int pass = 0; pass < 2; ++pass) {
         cairo_new_path(cr);

@@ -12,8 +12,13 @@ inline double bx(double x) {
 inline double by(double y) {
     return 768 - y;
 }
-// Centres of the sixteen game buttons on the map, map coordinates (1024 wide, y up).
-extern const double kGameButtons[16][2];
+// A game's little picture on its map popup, centred at (cx, cy) within radius r, by the name the
+// game's catalogue row gives (GAME_ICON below); a name no file draws stops the generator.
+using IconFn = void (*)(cairo_t* cr, double cx, double cy, double r);
+IconFn gameIcon(const char* name);
+struct IconRegistrar {
+    IconRegistrar(const char* name, IconFn fn);
+};
 // The part of the village map whose centre is at map height centreY, 1366 x 768.
 void drawMapSection(cairo_t* cr, int w, int h, double centreY);
 void drawStarCounterPanel(cairo_t* cr, int w, int h);
@@ -32,3 +37,8 @@ void personFrame(Registry& reg, const std::string& name, int w, int h, Person p,
 // Praise / failure headline lettering.
 void drawBadgeWord(cairo_t* cr, int w, int h, const std::string& text, RGB c);
 }  // namespace pic
+
+#define GAME_ICON(Name)                                                        \
+    static void Name##_icon(cairo_t* cr, double cx, double cy, double r);      \
+    static const pic::IconRegistrar Name##_iconRegistrar(#Name, &Name##_icon); \
+    static void Name##_icon(cairo_t* cr, double cx, double cy, double r)
