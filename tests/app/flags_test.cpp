@@ -4,8 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -121,10 +122,22 @@ TEST_F(Flags, TheGamesFlagsAreReadWithTheEnginesInBothForms) {
 TEST(FlagsList, TheHelpTheOptionsFilesAndTheManPageShareOneList) {
     const auto p = parse({});
     const std::string help = eng::usageText(p->program);
+    // Plain line reading rather than <regex>: GCC 12 warns inside <regex> in an optimised build.
+    auto lines = [](const std::string& text) {
+        std::vector<std::string> out;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) out.push_back(line);
+        return out;
+    };
+    auto flagAt = [](const std::string& line, size_t from) {
+        size_t end = from;
+        while (end < line.size() && (std::islower(static_cast<unsigned char>(line[end])) || line[end] == '-'))
+            ++end;
+        return line.substr(from, end - from);
+    };
     std::set<std::string> helped;
-    const std::regex helpLine(R"(\n  (--[a-z-]+))");
-    for (std::sregex_iterator m(help.begin(), help.end(), helpLine), end; m != end; ++m)
-        helped.insert((*m)[1]);
+    for (const std::string& line : lines(help))
+        if (line.rfind("  --", 0) == 0) helped.insert(flagAt(line, 2));
     ASSERT_GE(helped.size(), 20u) << help;
 
     std::ifstream in(KELVARA_MAN_PAGE);
@@ -136,18 +149,25 @@ TEST(FlagsList, TheHelpTheOptionsFilesAndTheManPageShareOneList) {
     ASSERT_NE(options, std::string::npos);
     const std::string optionsPart = man.substr(options, after - options);
     std::set<std::string> listed;
-    const std::regex manLine(R"(\n\.BI? ((\\-)+[a-z\\-]+))");
-    for (std::sregex_iterator m(optionsPart.begin(), optionsPart.end(), manLine), end; m != end; ++m)
-        listed.insert(std::regex_replace((*m)[1].str(), std::regex(R"(\\-)"), "-"));
+    for (std::string line : lines(optionsPart)) {
+        if (line.rfind(".B ", 0) != 0 && line.rfind(".BI ", 0) != 0) continue;
+        for (size_t at; (at = line.find("\\-")) != std::string::npos;) line.erase(at, 1);
+        const size_t from = line.find(' ') + 1;
+        if (line.compare(from, 2, "--") == 0) listed.insert(flagAt(line, from));
+    }
     EXPECT_EQ(listed, helped);
 
     // The commented template installed in /etc names every key, and only those.
     std::ifstream conf(KELVARA_OPTIONS_TEMPLATE);
     ASSERT_TRUE(conf) << KELVARA_OPTIONS_TEMPLATE;
     std::vector<std::string> templated;
-    for (std::string line; std::getline(conf, line);)
-        if (std::smatch m; std::regex_match(line, m, std::regex(R"(#([a-z]+) = .*)")))
-            templated.push_back(m[1]);
+    for (std::string line; std::getline(conf, line);) {
+        const size_t eq = line.find(" = ");
+        if (line.rfind('#', 0) == 0 && eq != std::string::npos && eq > 1 &&
+            std::all_of(line.begin() + 1, line.begin() + static_cast<long>(eq),
+                        [](char c) { return std::islower(static_cast<unsigned char>(c)) != 0; }))
+            templated.push_back(line.substr(1, eq - 1));
+    }
     EXPECT_EQ(templated, player_options::keys());
 
     const std::string files = man.substr(man.find(".SH FILES"));
