@@ -1,6 +1,7 @@
 #include "eng/harness/Launch.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -453,7 +454,11 @@ void traceFirstFrame() {
 volatile std::sig_atomic_t gEndSignal = 0;
 
 extern "C" void onEndSignal(int signal) {
+    // errno as the interrupted code left it, whatever runs here (the thread checker runs its own
+    // code in the handler).
+    const int saved = errno;
     gEndSignal = signal;
+    errno = saved;
 }
 
 class EndSignals {
