@@ -1,6 +1,7 @@
 #include "eng/harness/Launch.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -451,20 +452,23 @@ void traceFirstFrame() {
 // terminal or session going away) end it at the next frame through the same way out as the last
 // frame of a script or the window's close button, so the records are flushed. They are not the
 // child's ways out: no adult check stands before them.
-volatile std::sig_atomic_t gEndSignal = 0;
+// Atomic, not a volatile sig_atomic_t: the signal may arrive on any thread, and the frame loop
+// reads it on the main one.
+std::atomic<int> gEndSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may only touch lock-free atomics");
 
 extern "C" void onEndSignal(int signal) {
     // errno as the interrupted code left it, whatever runs here (the thread checker runs its own
     // code in the handler).
     const int saved = errno;
-    gEndSignal = signal;
+    gEndSignal.store(signal);
     errno = saved;
 }
 
 class EndSignals {
 public:
     EndSignals() {
-        gEndSignal = 0;
+        gEndSignal.store(0);
         struct sigaction sa {};
         sa.sa_handler = &onEndSignal;
         sigemptyset(&sa.sa_mask);
@@ -478,7 +482,7 @@ public:
     EndSignals& operator=(const EndSignals&) = delete;
 
     // The signal that asked for the end, said once in the log; 0 when none came.
-    static int received() { return gEndSignal; }
+    static int received() { return gEndSignal.load(); }
 
 private:
     static constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
