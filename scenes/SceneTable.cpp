@@ -18,6 +18,7 @@
 #include "scenes/shell/SceneLoading.h"
 #include "scenes/shell/SceneMap.h"
 #include "scenes/shell/SceneMenu.h"
+#include "scenes/shell/SceneSiapaMain.h"
 #include "scenes/shell/SceneResult.h"
 #include "scenes/shell/SceneSplash.h"
 
@@ -28,6 +29,7 @@ namespace {
 const std::pair<std::string_view, scenes::Factory> kShellScreens[] = {
     {SceneSplash::kRow.name, &SceneSplash::scene},     {SceneLoading::kRow.name, &SceneLoading::scene},
     {SceneInfoAwal::kRow.name, &SceneInfoAwal::scene}, {SceneMenu::kRow.name, &SceneMenu::scene},
+    {SceneSiapaMain::kRow.name, &SceneSiapaMain::scene},
     {SceneMap::kRow.name, &SceneMap::scene},           {SceneResult::kRow.name, &SceneResult::scene},
     {SceneExit::kRow.name, &SceneExit::scene},         {SceneBye::kRow.name, &SceneBye::scene},
     {SceneBelajar::kRow.name, &SceneBelajar::scene},
