@@ -90,10 +90,10 @@ void OnScreenKeyboard::build() {
         const float y = top_ - kRowPitch * float(r);
         // The last row has shift (Latin pages) and backspace beside its letters.
         const bool last = r + 1 == rows.size();
-        const float width = float(small.size()) * kPitch + (last ? 2 * kWidePitch : 0);
+        const float width = float(small.size()) * kPitch + (last ? (cased ? 2 : 1) * kWidePitch : 0);
         float x = centreX_ - width / 2;
         if (last && cased) addKey("Children/KeyShift.png", "", "shift", x + kWidePitch / 2, y);
-        if (last) x += kWidePitch;
+        if (last && cased) x += kWidePitch;
         for (const auto& c : small) {
             addKey("Children/Key.png", c, "", x + kPitch / 2, y);
             x += kPitch;

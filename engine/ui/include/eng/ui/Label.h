@@ -101,6 +101,7 @@ private:
     std::string fontPath_;  // resolved full path, empty if missing
     std::string drawPath_;  // the font the text is drawn with: fontPath_ or a fallback
     bool rightToLeft_ = false;
+    float fontScale_ = 1;  // of the font drawn with, over size_
     float size_ = 12;
     Size box_;
     HAlign halign_ = HAlign::Left;
