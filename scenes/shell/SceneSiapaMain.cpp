@@ -40,10 +40,14 @@ bool SceneSiapaMain::init() {
     auto background = OrvikRes::createSprite("BackgroundAtas.png");
     background->setPosition(512 + offset, 384);
     addChild(background);
+    // The children's panel of the parents' page: the same children, the same look.
+    auto panel = OrvikRes::createSprite("Profiles/Panel.png");
+    panel->setPosition(512 + offset, 384);
+    addChild(panel);
     auto title = eng::Label::create(word("child.who"), "fonts/Hobo Std.ttf", 56);
     title->setTextColor({255, 255, 255, 255});
     title->enableOutline({91, 58, 34, 255}, 4);
-    title->setPosition(512 + offset, 640);
+    title->setPosition(512 + offset, 630);
     title->setName("title");
     addChild(title);
 
