@@ -68,7 +68,11 @@ struct CodePoint {
 CodePoint decode(std::string_view s, size_t at) {
     const auto b = [&](size_t i) { return static_cast<unsigned char>(s[at + i]); };
     const unsigned char lead = b(0);
-    size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+    size_t length = lead < 0x80             ? 1
+                    : (lead & 0xE0) == 0xC0 ? 2
+                    : (lead & 0xF0) == 0xE0 ? 3
+                    : (lead & 0xF8) == 0xF0 ? 4
+                                            : 0;
     if (length == 0 || at + length > s.size()) return {};
     char32_t v = length == 1 ? lead : lead & (0x7F >> length);
     for (size_t i = 1; i < length; ++i) {
@@ -274,7 +278,8 @@ int Profiles::add(std::string_view typed, int avatar) {
     const bool hasLanguage = r.hasKey(language);
     const int familyLanguage = r.getIntegerForKey(language, 0);
     bool noticeRead = false;
-    for (int p = 1; p < n; ++p) noticeRead = noticeRead || !r.getBoolForKey(key(keys::kFirstRunNotice, p), true);
+    for (int p = 1; p < n; ++p)
+        noticeRead = noticeRead || !r.getBoolForKey(key(keys::kFirstRunNotice, p), true);
 
     eng::Records::Batch together(r);
     const int id = takeNextId();

@@ -27,7 +27,8 @@ constexpr const char* kTextFont = "fonts/Curse Casual.ttf";
 constexpr eng::Color4B kInk{58, 36, 24, 255};
 constexpr eng::Color4B kBrownDeep{91, 58, 34, 255};
 constexpr eng::Color4B kRefused{200, 40, 30, 255};
-constexpr float kChildrenY = 548, kNamesY = 458, kActionsY = 352, kMessageY = 292, kAvatarsY = 212, kAskY = 118;
+constexpr float kChildrenY = 548, kNamesY = 458, kActionsY = 352, kMessageY = 292, kAvatarsY = 212,
+                kAskY = 118;
 constexpr float kSlotPitch = 140;
 
 std::string avatarPicture(int avatar) {
@@ -78,20 +79,21 @@ eng::Ref<ChildrenPanel> ChildrenPanel::create(float offset) {
             ring->setPosition(x, kChildrenY);
             c->addChild(ring);
         }
-        auto button = OrvikRes::createButton(avatarPicture(Profiles::avatar(n)).c_str(), [p = c.get(), n](eng::MenuItem*) {
-            OrvikAudio::playEffect("sfx/touch", false);
-            p->change([p, n] {
-                const bool changed = n != Profiles::current();
-                Profiles::pick(n);
-                if (changed && p->onPicked) p->onPicked();
-            });
-        });
+        auto button = OrvikRes::createButton(avatarPicture(Profiles::avatar(n)).c_str(),
+                                             [p = c.get(), n](eng::MenuItem*) {
+                                                 OrvikAudio::playEffect("sfx/touch", false);
+                                                 p->change([p, n] {
+                                                     const bool changed = n != Profiles::current();
+                                                     Profiles::pick(n);
+                                                     if (changed && p->onPicked) p->onPicked();
+                                                 });
+                                             });
         button->setPosition(x, kChildrenY);
         button->setName("child" + std::to_string(n));
         menu->addItem(button);
         // Long names take two lines under their avatar.
-        auto name = eng::Label::createWithTTF(Profiles::displayName(n, lang), kTextFont, 21, {kSlotPitch - 6, 0},
-                                              eng::HAlign::Center);
+        auto name = eng::Label::createWithTTF(Profiles::displayName(n, lang), kTextFont, 21,
+                                              {kSlotPitch - 6, 0}, eng::HAlign::Center);
         name->setTextColor(kInk);
         name->setName("name" + std::to_string(n));
         name->setAnchorPoint({0.5f, 1});
@@ -115,21 +117,24 @@ eng::Ref<ChildrenPanel> ChildrenPanel::create(float offset) {
         void (ChildrenPanel::*run)();
         float dx;
     };
-    for (const Action& a : {Action{"Children/ButtonRename.png", "rename", &ChildrenPanel::startRenaming, -250},
-                            Action{"Children/ButtonReset.png", "reset", &ChildrenPanel::askToReset, 0},
-                            Action{"Children/ButtonRemove.png", "remove", &ChildrenPanel::askToRemove, 250}}) {
-        auto button = OrvikRes::createButton(OrvikRes::localized(a.picture).c_str(), [p = c.get(), run = a.run](eng::MenuItem*) {
-            OrvikAudio::playEffect("sfx/touch", false);
-            if (run == &ChildrenPanel::startRenaming)
-                p->change([p] { p->startRenaming(); });
-            else
-                (p->*run)();
-        });
+    for (const Action& a :
+         {Action{"Children/ButtonRename.png", "rename", &ChildrenPanel::startRenaming, -250},
+          Action{"Children/ButtonReset.png", "reset", &ChildrenPanel::askToReset, 0},
+          Action{"Children/ButtonRemove.png", "remove", &ChildrenPanel::askToRemove, 250}}) {
+        auto button = OrvikRes::createButton(OrvikRes::localized(a.picture).c_str(),
+                                             [p = c.get(), run = a.run](eng::MenuItem*) {
+                                                 OrvikAudio::playEffect("sfx/touch", false);
+                                                 if (run == &ChildrenPanel::startRenaming)
+                                                     p->change([p] { p->startRenaming(); });
+                                                 else
+                                                     (p->*run)();
+                                             });
         button->setPosition(512 + offset + a.dx, kActionsY);
         button->setName(a.name);
         menu->addItem(button);
     }
-    auto message = eng::Label::createWithTTF(word("child.hint"), kTextFont, 22, {820, 0}, eng::HAlign::Center);
+    auto message =
+        eng::Label::createWithTTF(word("child.hint"), kTextFont, 22, {820, 0}, eng::HAlign::Center);
     message->setTextColor(kBrownDeep);
     message->setName("message");
     message->setPosition(512 + offset, kMessageY);
@@ -157,7 +162,8 @@ eng::Ref<ChildrenPanel> ChildrenPanel::create(float offset) {
         [p = c.get()](eng::MenuItem*) {
             OrvikAudio::playEffect("sfx/touch", false);
             // Shown as it is stored until the change is made.
-            p->askSwitch->setSelectedIndex(eng::Records::instance().getBoolForKey(keys::kAskWhoPlays, false) ? 1 : 0);
+            p->askSwitch->setSelectedIndex(
+                eng::Records::instance().getBoolForKey(keys::kAskWhoPlays, false) ? 1 : 0);
             p->change([p] { p->toggleAskWhoPlays(); });
         },
         OrvikRes::createButton(OrvikRes::localized("Children/ButtonAskOff.png").c_str()),
@@ -279,11 +285,13 @@ void ChildrenPanel::askToRemove() {
     });
 }
 
-void ChildrenPanel::warn(const std::string& text, const char* confirmPicture, std::function<void()> confirmed) {
+void ChildrenPanel::warn(const std::string& text, const char* confirmPicture,
+                         std::function<void()> confirmed) {
     if (warning_) return;
     auto layer = std::make_shared<Blocker>();
     layer->setName("warning");
-    layer->addChild(eng::LayerColor::create({0, 0, 0, 120}, GlobalVar::winSize.width, GlobalVar::winSize.height));
+    layer->addChild(
+        eng::LayerColor::create({0, 0, 0, 120}, GlobalVar::winSize.width, GlobalVar::winSize.height));
     auto panel = OrvikRes::createSprite("PanelKecil.png");
     panel->setPosition(512 + offset_, 384);
     layer->addChild(panel);
@@ -294,19 +302,22 @@ void ChildrenPanel::warn(const std::string& text, const char* confirmPicture, st
     layer->addChild(label);
     auto menu = eng::Menu::create();
     menu->setPosition(0, 0);
-    auto yes = OrvikRes::createButton(OrvikRes::localized(confirmPicture).c_str(), [this, confirmed](eng::MenuItem*) {
-        OrvikAudio::playEffect("sfx/touch", false);
-        closeWarning();
-        // Wiping a child's records always waits for an adult, kiosk mode or not.
-        host_policy::alwaysWithAdult(confirmed);
-    });
+    auto yes = OrvikRes::createButton(OrvikRes::localized(confirmPicture).c_str(),
+                                      [this, confirmed](eng::MenuItem*) {
+                                          OrvikAudio::playEffect("sfx/touch", false);
+                                          closeWarning();
+                                          // Wiping a child's records always waits for an adult, kiosk mode or
+                                          // not.
+                                          host_policy::alwaysWithAdult(confirmed);
+                                      });
     yes->setPosition(512 + offset_ + 140, 290);
     yes->setName("confirm");
     menu->addItem(yes);
-    auto no = OrvikRes::createButton(OrvikRes::localized("Children/ButtonCancel.png").c_str(), [this](eng::MenuItem*) {
-        OrvikAudio::playEffect("sfx/touch", false);
-        closeWarning();
-    });
+    auto no = OrvikRes::createButton(OrvikRes::localized("Children/ButtonCancel.png").c_str(),
+                                     [this](eng::MenuItem*) {
+                                         OrvikAudio::playEffect("sfx/touch", false);
+                                         closeWarning();
+                                     });
     no->setPosition(512 + offset_ - 140, 290);
     no->setName("cancelWarning");
     menu->addItem(no);

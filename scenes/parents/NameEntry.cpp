@@ -88,8 +88,8 @@ eng::Ref<NameEntry> NameEntry::create(float offset, const std::string& title, co
     const eng::Size frame = director.getFrameSize(), seen = director.getVisibleSize();
     const float scale = seen.height > 0 ? frame.height / seen.height : 1;
     eng::Platform::startTextInput(int((512 + offset - kFieldWidth / 2) * scale),
-                                  int((seen.height - kFieldY - kFieldHeight / 2) * scale), int(kFieldWidth * scale),
-                                  int(kFieldHeight * scale));
+                                  int((seen.height - kFieldY - kFieldHeight / 2) * scale),
+                                  int(kFieldWidth * scale), int(kFieldHeight * scale));
     e->say(word("child.type"), false);
     e->refresh();
     return e;
@@ -115,7 +115,8 @@ void NameEntry::typeText(const std::string& text) {
         }
         // A line break or a tab from a paste is never part of a name.
         const auto check = Profiles::checkName("a" + one);
-        if (check.problem == Profiles::NameProblem::Control || check.problem == Profiles::NameProblem::NotText)
+        if (check.problem == Profiles::NameProblem::Control ||
+            check.problem == Profiles::NameProblem::NotText)
             continue;
         kept += one;
     }

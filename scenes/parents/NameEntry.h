@@ -35,9 +35,9 @@ public:
 
     const std::string& typed() const { return typed_; }
     const std::string& composition() const { return composition_; }
-    eng::Label* field = nullptr;        // the name
-    eng::Label* composing = nullptr;    // an input method's unfinished text
-    eng::Label* message = nullptr;      // the hint or why a name was refused
+    eng::Label* field = nullptr;      // the name
+    eng::Label* composing = nullptr;  // an input method's unfinished text
+    eng::Label* message = nullptr;    // the hint or why a name was refused
     OnScreenKeyboard* keyboard = nullptr;
 
 private:

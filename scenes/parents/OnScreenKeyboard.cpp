@@ -37,13 +37,13 @@ struct Row {
 const std::vector<Row>& rowsOf(OnScreenKeyboard::Page page) {
     static const std::vector<Row> latin = {
         {"qwertyuiop", "QWERTYUIOP"}, {"asdfghjkl", "ASDFGHJKL"}, {"zxcvbnm", "ZXCVBNM"}};
-    static const std::vector<Row> accents = {{"àáâäãåæçèé", "ÀÁÂÄÃÅÆÇÈÉ"},
-                                             {"êëìíîïñòóý", "ÊËÌÍÎÏÑÒÓÝ"},
-                                             {"ôöõøùúûü", "ÔÖÕØÙÚÛÜ"}};
-    static const std::vector<Row> arabic = {{"زرذدخحجثتبا", "زرذدخحجثتبا"},
-                                            {"قفغعظطضصشس", "قفغعظطضصشس"},
-                                            {"ءىةيوهنملك", "ءىةيوهنملك"}};
-    return page == OnScreenKeyboard::Page::Latin ? latin : page == OnScreenKeyboard::Page::Accents ? accents : arabic;
+    static const std::vector<Row> accents = {
+        {"àáâäãåæçèé", "ÀÁÂÄÃÅÆÇÈÉ"}, {"êëìíîïñòóý", "ÊËÌÍÎÏÑÒÓÝ"}, {"ôöõøùúûü", "ÔÖÕØÙÚÛÜ"}};
+    static const std::vector<Row> arabic = {
+        {"زرذدخحجثتبا", "زرذدخحجثتبا"}, {"قفغعظطضصشس", "قفغعظطضصشس"}, {"ءىةيوهنملك", "ءىةيوهنملك"}};
+    return page == OnScreenKeyboard::Page::Latin     ? latin
+           : page == OnScreenKeyboard::Page::Accents ? accents
+                                                     : arabic;
 }
 
 }  // namespace
@@ -133,9 +133,11 @@ void OnScreenKeyboard::relabel() {
         std::string shown = typed(key.text);
         if (key.name == "latin") shown = "abc";
         if (key.name == "accents") shown = "àéñ";
-        if (key.name == "arabic") shown = "أ ب ت";
+        if (key.name == "arabic") shown = "أ ب";
         if (key.name == "done") shown = "OK";
-        if (key.name == "shift") key.button->setNormalImage(OrvikRes::createSprite(shift_ ? "Children/KeyShiftOn.png" : "Children/KeyShift.png"));
+        if (key.name == "shift")
+            key.button->setNormalImage(
+                OrvikRes::createSprite(shift_ ? "Children/KeyShiftOn.png" : "Children/KeyShift.png"));
         if (key.name == "space" || key.name == "shift" || key.name == "backspace") continue;
         eng::Node* old = key.button->getChildByName("cap");
         if (old) old->removeFromParent();
@@ -158,7 +160,9 @@ void OnScreenKeyboard::press(const Key& key) {
         setShift(!shift_);
     } else if (key.name == "latin" || key.name == "accents" || key.name == "arabic") {
         // Called from the key's own button: the page is made again once the call-back is over.
-        const Page next = key.name == "latin" ? Page::Latin : key.name == "accents" ? Page::Accents : Page::Arabic;
+        const Page next = key.name == "latin"     ? Page::Latin
+                          : key.name == "accents" ? Page::Accents
+                                                  : Page::Arabic;
         runAction(eng::act::seq(eng::act::delay(0), eng::act::call([this, next] { showPage(next); })));
     } else if (onText) {
         onText(typed(key.text));

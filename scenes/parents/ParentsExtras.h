@@ -1,7 +1,7 @@
 #pragma once
 // The parents' page's extras: the child whose records are in use (avatar and name, opening the
-// children's panel, scenes/parents/ChildrenPanel.h), the progress panel and the captions switch, with the two overlays they open.
-// The page adds one of these and hands it its keys first.
+// children's panel, scenes/parents/ChildrenPanel.h), the progress panel and the captions switch, with the two
+// overlays they open. The page adds one of these and hands it its keys first.
 
 #include <functional>
 #include <string>

@@ -61,15 +61,16 @@ bool SceneSiapaMain::init() {
         const int inRow = std::min(perRow, count - row * perRow);
         const float x = 512 + offset + (float(column) - float(inRow - 1) / 2) * kPitch;
         const float y = (count > perRow ? kAvatarY + 90 : kAvatarY) - 250.f * float(row);
-        auto button = OrvikRes::createButton(("Profiles/Avatar" + std::to_string(Profiles::avatar(n)) + ".png").c_str(),
-                                             [this, n](eng::MenuItem*) { ButtonAnakCallback(n); });
+        auto button =
+            OrvikRes::createButton(("Profiles/Avatar" + std::to_string(Profiles::avatar(n)) + ".png").c_str(),
+                                   [this, n](eng::MenuItem*) { ButtonAnakCallback(n); });
         button->setPosition(x, y);
         button->setName("child" + std::to_string(n));
         button->setScale(0);
         children.push_back(button.get());
         menu->addItem(button);
-        auto name = eng::Label::createWithTTF(Profiles::displayName(n, GlobalVar::language), "fonts/Hobo Std.ttf",
-                                              28, {kPitch - 8, 0}, eng::HAlign::Center);
+        auto name = eng::Label::createWithTTF(Profiles::displayName(n, GlobalVar::language),
+                                              "fonts/Hobo Std.ttf", 28, {kPitch - 8, 0}, eng::HAlign::Center);
         name->setTextColor({255, 255, 255, 255});
         name->enableOutline({91, 58, 34, 255}, 3);
         name->setAnchorPoint({0.5f, 1});

@@ -54,12 +54,12 @@ TEST(ProfileNames, AreTidiedOrRefusedWithTheReason) {
     } cases[] = {
         {"Sari", "Sari", P::None},
         {"  Sari   Putri ", "Sari Putri", P::None},
-        {"Zo\xc3\xab", "Zo\xc3\xab", P::None},                            // Zoë
-        {"Jos\xc3\xa9", "Jos\xc3\xa9", P::None},                          // José
+        {"Zo\xc3\xab", "Zo\xc3\xab", P::None},                                              // Zoë
+        {"Jos\xc3\xa9", "Jos\xc3\xa9", P::None},                                            // José
         {"\xd9\x85\xd8\xad\xd9\x85\xd8\xaf", "\xd9\x85\xd8\xad\xd9\x85\xd8\xaf", P::None},  // محمد
         {"Ananda Pratama", "Ananda Pratama", P::None},
         {"Sari\xc2\xa0Putri\xe3\x80\x80", "Sari Putri", P::None},  // no-break and ideographic spaces
-        {"../records", "../records", P::None},  // a label, never a path
+        {"../records", "../records", P::None},                     // a label, never a path
         {"%s%n", "%s%n", P::None},
         {"abcdefghijklmnopqrstuvwx", "abcdefghijklmnopqrstuvwx", P::None},  // 24
         {"abcdefghijklmnopqrstuvwxy", nullptr, P::TooLong},
@@ -73,11 +73,11 @@ TEST(ProfileNames, AreTidiedOrRefusedWithTheReason) {
         {"Sa\tri", nullptr, P::Control},
         {"Sa\0ri"s, nullptr, P::Control},
         {"\xe2\x80\xaeSari", nullptr, P::Control},  // a right-to-left override
-        {"Sari\xc2\x85", nullptr, P::Control},       // a C1 line break
+        {"Sari\xc2\x85", nullptr, P::Control},      // a C1 line break
         {"Sa\xffri", nullptr, P::NotText},
-        {"Sa\xc3", nullptr, P::NotText},              // cut off inside a letter
-        {"\xc0\xaf", nullptr, P::NotText},           // an overlong '/'
-        {"\xed\xa0\x80", nullptr, P::NotText},      // a lone surrogate
+        {"Sa\xc3", nullptr, P::NotText},        // cut off inside a letter
+        {"\xc0\xaf", nullptr, P::NotText},      // an overlong '/'
+        {"\xed\xa0\x80", nullptr, P::NotText},  // a lone surrogate
     };
     for (const auto& c : cases) {
         const auto got = Profiles::checkName(c.typed);

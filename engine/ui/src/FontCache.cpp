@@ -72,7 +72,8 @@ std::vector<char32_t> codePoints(const std::string& s) {
         const auto lead = static_cast<unsigned char>(s[i]);
         const size_t n = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
         char32_t c = n == 1 ? lead : lead & (0x7F >> n);
-        for (size_t k = 1; k < n && i + k < s.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        for (size_t k = 1; k < n && i + k < s.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
         out.push_back(c);
         i += n;
     }
@@ -85,8 +86,8 @@ bool rightToLeftLetter(char32_t c) {
 
 }  // namespace
 
-FontChoice chooseFont(const std::string& text, const std::string& first, const std::vector<std::string>& fallbacks,
-                      int pixelSize) {
+FontChoice chooseFont(const std::string& text, const std::string& first,
+                      const std::vector<std::string>& fallbacks, int pixelSize) {
     FontChoice choice{first, false};
     // Plain ASCII, the commonest text, is drawn by every font the game uses.
     if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))

@@ -19,7 +19,7 @@ struct FontChoice {
     std::string path;
     bool rightToLeft = false;
 };
-FontChoice chooseFont(const std::string& text, const std::string& first, const std::vector<std::string>& fallbacks,
-                      int pixelSize);
+FontChoice chooseFont(const std::string& text, const std::string& first,
+                      const std::vector<std::string>& fallbacks, int pixelSize);
 
 }  // namespace eng::ui_detail

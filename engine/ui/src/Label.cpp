@@ -417,7 +417,8 @@ void Label::layout() {
     }
     // A text the label's font cannot draw (another script, rarer accents) takes the first font
     // of the chain that draws all of it.
-    const ui_detail::FontChoice choice = ui_detail::chooseFont(text_, fontPath_, fallbackPaths(), pixelSize(size_));
+    const ui_detail::FontChoice choice =
+        ui_detail::chooseFont(text_, fontPath_, fallbackPaths(), pixelSize(size_));
     drawPath_ = choice.path;
     rightToLeft_ = choice.rightToLeft;
     // Arabic letters of a fallback face look smaller than the Latin of the label's own at the
@@ -519,13 +520,14 @@ void Label::rasterize(float scale, PixelOrder order) {
     // The memory of an earlier picture, filled again without being cleared first.
     std::vector<uint8_t> buffer;
     buffer.swap(image_.pixels.capacity() > 0 ? image_.pixels : spareBuffer());
-    TTF_Font* fill =
-        drawPath_.empty() ? nullptr
-                          : ui_detail::openFont(drawPath_, pixelSize(size_ * scale * fontScale_), 0, rightToLeft_);
+    TTF_Font* fill = drawPath_.empty() ? nullptr
+                                       : ui_detail::openFont(drawPath_, pixelSize(size_ * scale * fontScale_),
+                                                             0, rightToLeft_);
     if (!fill || lines_.empty()) return;
     const int pad = outline_ > 0 ? std::max(1, int(std::lround(outline_ * scale))) : 0;
     TTF_Font* outlined =
-        pad > 0 ? ui_detail::openFont(drawPath_, pixelSize(size_ * scale * fontScale_), pad, rightToLeft_) : nullptr;
+        pad > 0 ? ui_detail::openFont(drawPath_, pixelSize(size_ * scale * fontScale_), pad, rightToLeft_)
+                : nullptr;
     const Vec2 shadowOffset = shadowOffset_ * scale;
     const int blur = int(std::lround(shadowBlur_ * scale));
     // Raster pixels, y up, with the node's origin at 0.

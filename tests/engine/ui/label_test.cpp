@@ -395,8 +395,10 @@ TEST(LabelFont, TextItsFontCannotDrawFallsBackWholeAndArabicRunsRightToLeft) {
     } cases[] = {
         {"Sari", comic},
         {"Zo\xc3\xab Jos\xc3\xa9", comic},  // Latin-1 accents: the face has them
-        {"\xc4\x92" "ko", amiri},            // Ē: it has not
-        {"\xd8\xa7 \xd8\xa8", amiri},        // ا ب
+        {"\xc4\x92"
+         "ko",
+         amiri},                       // Ē: it has not
+        {"\xd8\xa7 \xd8\xa8", amiri},  // ا ب
     };
     for (const auto& c : cases) {
         auto l = Label::create(c.text, comic, 40);
@@ -411,7 +413,8 @@ TEST(LabelFont, TextItsFontCannotDrawFallsBackWholeAndArabicRunsRightToLeft) {
         int most = 0;
         for (int x = x0; x < x1; ++x) {
             int n = 0;
-            for (int y = 0; y < image.height; ++y) n += image.pixels[(size_t(y) * image.width + x) * 4 + 3] > 128;
+            for (int y = 0; y < image.height; ++y)
+                n += image.pixels[(size_t(y) * image.width + x) * 4 + 3] > 128;
             most = std::max(most, n);
         }
         return most;

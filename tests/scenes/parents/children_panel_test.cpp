@@ -75,7 +75,7 @@ TEST_F(ChildrenPanelTest, TextComesWholeFromTheSystemAndBackspaceTakesOneCharact
     EXPECT_EQ(entry->typed(), "Jos");
     EXPECT_EQ(Profiles::count(), 1);
     compose("");
-    type("\xe2\x80\xa8\t");  // a pasted line separator and tab are dropped
+    type("\xe2\x80\xa8\t");                    // a pasted line separator and tab are dropped
     type("\xd8\xa3\xd8\xad\xd9\x85\xd8\xaf");  // أحمد
     EXPECT_EQ(entry->typed(), "Jos\xd8\xa3\xd8\xad\xd9\x85\xd8\xaf");
     h->key(eng::KEY_ENTER);

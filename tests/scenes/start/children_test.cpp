@@ -4,7 +4,6 @@
 // picker at the start; and a new child made from the command line in the family's language.
 
 #include "StartFixture.h"
-#include "support/Shots.h"
 #include "app/CustomVar.h"
 #include "app/launch/AdultCheck.h"
 #include "app/launch/GameFlags.h"
@@ -14,6 +13,7 @@
 #include "eng/ui/Label.h"
 #include "scenes/parents/ParentsExtras.h"
 #include "scenes/parents/SceneKhususOrangTua.h"
+#include "support/Shots.h"
 
 namespace {
 

@@ -62,8 +62,10 @@ PICTURE_GROUP(Children) {
     });
     // The keyboard: letters are drawn on the caps by the game, in the screen's font.
     reg.frame("Children/Key.png", 72, 66, [](cairo_t* cr, int w, int h) { keyCap(cr, w, h, pal::cream); });
-    reg.frame("Children/KeyWide.png", 112, 66, [](cairo_t* cr, int w, int h) { keyCap(cr, w, h, pal::goldPale); });
-    reg.frame("Children/KeySpace.png", 312, 66, [](cairo_t* cr, int w, int h) { keyCap(cr, w, h, pal::cream); });
+    reg.frame("Children/KeyWide.png", 112, 66,
+              [](cairo_t* cr, int w, int h) { keyCap(cr, w, h, pal::goldPale); });
+    reg.frame("Children/KeySpace.png", 312, 66,
+              [](cairo_t* cr, int w, int h) { keyCap(cr, w, h, pal::cream); });
     reg.frame("Children/KeyBackspace.png", 112, 66, [](cairo_t* cr, int w, int h) {
         keyCap(cr, w, h, pal::goldPale);
         backspaceIcon(cr, w / 2.0, h / 2.0 - 2, 20);
