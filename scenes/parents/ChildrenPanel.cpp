@@ -22,11 +22,6 @@ namespace parents {
 
 namespace {
 
-constexpr const char* kHeadingFont = "fonts/Hobo Std.ttf";
-constexpr const char* kTextFont = "fonts/Curse Casual.ttf";
-constexpr eng::Color4B kInk{58, 36, 24, 255};
-constexpr eng::Color4B kBrownDeep{91, 58, 34, 255};
-constexpr eng::Color4B kRefused{200, 40, 30, 255};
 constexpr float kChildrenY = 548, kNamesY = 458, kActionsY = 352, kMessageY = 292, kAvatarsY = 212,
                 kAskY = 118;
 constexpr float kSlotPitch = 140;
@@ -63,9 +58,7 @@ eng::Ref<ChildrenPanel> ChildrenPanel::create(float offset) {
     const Language lang = GlobalVar::language;
     const int count = Profiles::count(), me = Profiles::current();
 
-    auto title = eng::Label::create(word("child.choose"), kHeadingFont, 36);
-    title->setTextColor({255, 255, 255, 255});
-    title->enableOutline(kBrownDeep, 3);
+    auto title = heading(word("child.choose"), 36);
     title->setPosition(512 + offset, 655);
     c->addChild(title);
 

@@ -18,11 +18,6 @@ namespace parents {
 
 namespace {
 
-constexpr const char* kHeadingFont = "fonts/Hobo Std.ttf";
-constexpr const char* kTextFont = "fonts/Curse Casual.ttf";
-constexpr eng::Color4B kInk{58, 36, 24, 255};
-constexpr eng::Color4B kBrownDeep{91, 58, 34, 255};
-constexpr eng::Color4B kRefused{200, 40, 30, 255};
 constexpr eng::Color4B kComposing{140, 140, 150, 255};
 constexpr float kFieldY = 580, kFieldWidth = 600, kFieldHeight = 76;
 constexpr int kBackspace = eng::KEY_OTHER_BASE + 8;
@@ -36,11 +31,9 @@ eng::Ref<NameEntry> NameEntry::create(float offset, const std::string& title, co
     e->closeButton->setName("cancel");
     e->typed_ = start;
 
-    auto heading = eng::Label::create(title, kHeadingFont, 36);
-    heading->setTextColor({255, 255, 255, 255});
-    heading->enableOutline(kBrownDeep, 3);
-    heading->setPosition(512 + offset, 655);
-    e->addChild(heading);
+    auto head = heading(title, 36);
+    head->setPosition(512 + offset, 655);
+    e->addChild(head);
     auto box = OrvikRes::createSprite("Children/Field.png");
     box->setPosition(512 + offset, kFieldY);
     e->addChild(box);

@@ -24,22 +24,11 @@ namespace parents {
 
 namespace {
 
-constexpr const char* kHeadingFont = "fonts/Hobo Std.ttf";
-constexpr const char* kTextFont = "fonts/Curse Casual.ttf";
-constexpr eng::Color4B kInk{58, 36, 24, 255};
-constexpr eng::Color4B kBrownDeep{91, 58, 34, 255};
 // The panel of both overlays: its size in the picture, centred on the page.
 constexpr float kPanelTop = 704, kPanelRight = 982;
 
 std::string avatarPicture(int avatar) {
     return "Profiles/Avatar" + std::to_string(avatar) + ".png";
-}
-
-eng::Ref<eng::Label> heading(const std::string& text, float size) {
-    auto label = eng::Label::create(text, kHeadingFont, size);
-    label->setTextColor({255, 255, 255, 255});
-    label->enableOutline(kBrownDeep, 3);
-    return label;
 }
 
 eng::Ref<eng::Label> line(const std::string& text, float size, eng::Color4B colour = kInk,
@@ -52,6 +41,13 @@ eng::Ref<eng::Label> line(const std::string& text, float size, eng::Color4B colo
 }
 
 }  // namespace
+
+eng::Ref<eng::Label> heading(const std::string& text, float size) {
+    auto label = eng::Label::create(text, kHeadingFont, size);
+    label->setTextColor({255, 255, 255, 255});
+    label->enableOutline(kBrownDeep, 3);
+    return label;
+}
 
 // ---- the page's extras ------------------------------------------------------------------------
 

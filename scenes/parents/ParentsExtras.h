@@ -21,6 +21,14 @@ namespace parents {
 
 class Overlay;
 
+// The overlays' look: their fonts and inks, and their white headings outlined in brown.
+inline constexpr const char* kHeadingFont = "fonts/Hobo Std.ttf";
+inline constexpr const char* kTextFont = "fonts/Curse Casual.ttf";
+inline constexpr eng::Color4B kInk{58, 36, 24, 255};
+inline constexpr eng::Color4B kBrownDeep{91, 58, 34, 255};
+inline constexpr eng::Color4B kRefused{200, 40, 30, 255};
+eng::Ref<eng::Label> heading(const std::string& text, float size);
+
 class Extras : public eng::Node {
 public:
     // offset: the page's horizontal offset; busy: true while the page refuses input.

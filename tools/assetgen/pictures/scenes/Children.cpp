@@ -39,27 +39,27 @@ void shiftIcon(cairo_t* cr, double cx, double cy, double r) {
 }  // namespace
 
 PICTURE_GROUP(Children) {
-    reg.frameText("Children/ButtonRename.png", 230, 62, [](cairo_t* cr, int w, int h, Language l) {
-        drawLabelButton(cr, w, h, pal::orange, word(l, "child.rename"), 26);
-    });
-    reg.frameText("Children/ButtonReset.png", 230, 62, [](cairo_t* cr, int w, int h, Language l) {
-        drawLabelButton(cr, w, h, pal::purple, word(l, "child.reset"), 26);
-    });
-    reg.frameText("Children/ButtonRemove.png", 230, 62, [](cairo_t* cr, int w, int h, Language l) {
-        drawLabelButton(cr, w, h, pal::red, word(l, "child.remove"), 26);
-    });
-    reg.frameText("Children/ButtonCancel.png", 230, 62, [](cairo_t* cr, int w, int h, Language l) {
-        drawLabelButton(cr, w, h, pal::grey, word(l, "child.cancel"), 26);
-    });
-    reg.frameText("Children/ButtonDone.png", 230, 62, [](cairo_t* cr, int w, int h, Language l) {
-        drawLabelButton(cr, w, h, pal::green, word(l, "child.done"), 26);
-    });
-    reg.frameText("Children/ButtonAskOff.png", 560, 56, [](cairo_t* cr, int w, int h, Language l) {
-        drawLabelButton(cr, w, h, pal::grey, word(l, "child.ask_off"), 22);
-    });
-    reg.frameText("Children/ButtonAskOn.png", 560, 56, [](cairo_t* cr, int w, int h, Language l) {
-        drawLabelButton(cr, w, h, pal::green, word(l, "child.ask_on"), 22);
-    });
+    // The label buttons: their picture, colour, words and lettering size.
+    struct LabelButton {
+        const char* name;
+        RGB colour;
+        words::Key words;
+        int w, h;
+        double size;
+    };
+    const LabelButton buttons[] = {
+        {"Children/ButtonRename.png", pal::orange, "child.rename", 230, 62, 26},
+        {"Children/ButtonReset.png", pal::purple, "child.reset", 230, 62, 26},
+        {"Children/ButtonRemove.png", pal::red, "child.remove", 230, 62, 26},
+        {"Children/ButtonCancel.png", pal::grey, "child.cancel", 230, 62, 26},
+        {"Children/ButtonDone.png", pal::green, "child.done", 230, 62, 26},
+        {"Children/ButtonAskOff.png", pal::grey, "child.ask_off", 560, 56, 22},
+        {"Children/ButtonAskOn.png", pal::green, "child.ask_on", 560, 56, 22},
+    };
+    for (const LabelButton& b : buttons)
+        reg.frameText(b.name, b.w, b.h, [b](cairo_t* cr, int w, int h, Language l) {
+            drawLabelButton(cr, w, h, b.colour, word(l, b.words), b.size);
+        });
     // The keyboard: letters are drawn on the caps by the game, in the screen's font.
     reg.frame("Children/Key.png", 72, 66, [](cairo_t* cr, int w, int h) { keyCap(cr, w, h, pal::cream); });
     reg.frame("Children/KeyWide.png", 112, 66,
