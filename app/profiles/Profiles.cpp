@@ -34,10 +34,14 @@ int storedCount() {
     return std::clamp(records().getIntegerForKey("profileCount", 1), 1, Profiles::kMaxProfiles);
 }
 
+// Far more ids than a family ever uses (one for each child added or reset); a record beyond it
+// was not written by the game.
+constexpr int kMaxId = 1 << 20;
+
 // The id of the child at a place: the place itself until the children were ever removed or reset.
 int idAt(int place) {
     const int id = records().getIntegerForKey(slotKey(place), place);
-    return id >= 1 ? id : place;
+    return id >= 1 && id <= kMaxId ? id : place;
 }
 
 int placeOf(int id) {
@@ -48,7 +52,7 @@ int placeOf(int id) {
 
 // Ids are never given twice: the next one lies beyond every id in use and every one given before.
 int takeNextId() {
-    int next = records().getIntegerForKey("profileNextId", 0);
+    int next = std::clamp(records().getIntegerForKey("profileNextId", 0), 0, kMaxId);
     for (int n = 1; n <= storedCount(); ++n) next = std::max(next, idAt(n) + 1);
     records().setIntegerForKey("profileNextId", next + 1);
     return next;

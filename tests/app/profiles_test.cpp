@@ -229,6 +229,16 @@ TEST_F(ProfilesTest, DamagedProfileRecordsFallBackToSafeValues) {
     EXPECT_EQ(Profiles::count(), 1);
     records().setIntegerForKey("profileCount", 1000);
     EXPECT_EQ(Profiles::count(), Profiles::kMaxProfiles);
+    // A place holding an id the game never gives, and an id counter at its end, still give
+    // children whose records are their own.
+    records().setIntegerForKey("profileCount", 2);
+    records().setIntegerForKey("profileSlot2", 2147483647);
+    EXPECT_EQ(Profiles::key("userXp", 2), "p2.userXp");
+    records().setIntegerForKey("profileNextId", 2147483647);
+    const int third = Profiles::add("Tono", 1);
+    ASSERT_EQ(third, 3);
+    EXPECT_NE(Profiles::key("userXp", 3), Profiles::key("userXp", 2));
+    EXPECT_NE(Profiles::key("userXp", 3), Profiles::key("userXp", 1));
     // A state outside 0..2 reads as the nearest one; negative stars as none.
     records().setIntegerForKey("state1", 7);
     records().setIntegerForKey("userXp", -5);

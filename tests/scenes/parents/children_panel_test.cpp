@@ -113,6 +113,10 @@ TEST_F(ChildrenPanelTest, ARefusedNameSaysWhyAndStaysForMending) {
     EXPECT_EQ(Profiles::characters(entry->typed()), Profiles::kMaxNameLength);
     EXPECT_EQ(entry->typed().size(), size_t(2 * Profiles::kMaxNameLength));
     EXPECT_NE(entry->message->getString().find("24"), std::string::npos);
+    // A megabyte of bytes that are no text types nothing.
+    while (!entry->typed().empty()) entry->backspace();
+    type(std::string(1 << 20, '\xff'));
+    EXPECT_EQ(entry->typed(), "");
     // Back closes the field and adds nobody.
     h->key(eng::KEY_BACK);
     h->advance(0.05);
