@@ -7,6 +7,7 @@
 #include "app/CustomVar.h"
 #include "app/GlobalVar.h"
 #include "app/ads/OrvikAds.h"
+#include "app/audio/Voices.h"
 #include "app/host/DesktopHost.h"
 #include "app/host/HostPolicy.h"
 #include "app/launch/AdultCheck.h"
@@ -80,6 +81,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // A fresh install starts in the language the options name; a stored choice always wins.
     if (!eng::Records::instance().hasKey(CustomVar::VAR_LANGUAGE))
         eng::Records::instance().setIntegerForKey(CustomVar::VAR_LANGUAGE, options.language);
+    Voices::forRun(options.voices);
     host_policy::setKiosk(false);
     eng::Platform::setLinkGuard({});
     host_policy::setExitOverride({});

@@ -3,11 +3,13 @@
 #include "app/GlobalVar.h"
 #include "app/res/OrvikRes.h"
 #include "app/words/Words.h"
+#include "eng/core/Files.h"
 #include "eng/director/Director.h"
 #include "eng/input/EventDispatcher.h"
 #include "eng/input/EventListener.h"
 #include "eng/menu/Menu.h"
 #include "eng/ui/Label.h"
+#include "scenes/shell/SceneSplash.h"
 
 namespace second_copy {
 
@@ -18,9 +20,27 @@ std::string message(const std::string& folder, long holder) {
            "; only one copy may use it at a time. Close it first, or give this one its own --data-dir.";
 }
 
+namespace {
+
+// The packs that hold these pictures: the splash has not run, and which pack a picture lands in
+// changes whenever pictures are added.
+void loadPacksHolding(std::initializer_list<const char*> pictures) {
+    for (int i = 0; i < SceneSplash::kPackCount; ++i) {
+        const std::string pack = "Kelvara-" + std::to_string(i);
+        const auto list = eng::Files::readText("tpack/" + pack + ".plist");
+        if (!list) continue;
+        for (const char* picture : pictures) {
+            if (list->find("<key>" + std::string(picture) + "</key>") == std::string::npos) continue;
+            OrvikRes::loadTexturePack(pack.c_str());
+            break;
+        }
+    }
+}
+
+}  // namespace
+
 eng::Ref<eng::Scene> scene() {
-    // The packs of the background, the panel and the close button: the splash has not run.
-    for (const char* pack : {"Kelvara-0", "Kelvara-12", "Kelvara-14"}) OrvikRes::loadTexturePack(pack);
+    loadPacksHolding({"BackgroundAtas.png", "PanelKecil.png", "ButtonClose.png"});
     auto scene = eng::Scene::create();
     auto layer = eng::Layer::create();
     scene->addChild(layer);

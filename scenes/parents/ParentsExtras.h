@@ -1,6 +1,7 @@
 #pragma once
 // The parents' page's extras: the child whose records are in use (avatar and name, opening the
-// profile chooser), the progress panel and the captions switch, with the two overlays they open.
+// profile chooser), the progress panel, the captions switch and the prompts' language, with the
+// two overlays they open.
 // The page adds one of these and hands it its keys first.
 
 #include <functional>
@@ -36,6 +37,7 @@ public:
     eng::Label* profileName = nullptr;
     eng::MenuItemSprite* progressButton = nullptr;
     eng::MenuItemToggle* captionsSwitch = nullptr;
+    eng::MenuItemToggle* voicesSwitch = nullptr;  // the prompts' language
 
     void openProgress();
     void openProfiles();
