@@ -50,6 +50,8 @@ std::vector<Lesson> readLessons() {
 // The arrows stand 96 units from each screen edge; at 4:3 and 5:4 the pages are only 1024 and 960
 // wide, so the Arabic's ink keeps to the middle 760 units.
 constexpr double kArabicInkWidth = 760;
+// The titles stand between the back and sound buttons, which at 5:4 leave the middle 640 units.
+constexpr int kTitleW = 640;
 
 // Draws into a picture shown at 1/k of its height: fn gets the shown height and draws in shown units.
 template <class Fn>
@@ -158,8 +160,9 @@ PICTURE_GROUP(SceneBelajar) {
         std::string base = "SceneBelajar/TextBelajar" + std::to_string(l.number) + l.key;
         // Title and meaning in each language: they go with the title voice, which speaks the
         // prompts' language.
-        reg.frameText(base + "Title.png", 760, 90, [l](cairo_t* cr, int w, int h, Language lang) {
-            drawHeading(cr, w, h, l.title[static_cast<int>(lang)], pal::goldPale, pal::brownDeep);
+        // On one line, clear of the back and sound buttons at 5:4 (visible width 960).
+        reg.frameText(base + "Title.png", kTitleW, 90, [l](cairo_t* cr, int w, int h, Language lang) {
+            drawHeading(cr, w, h, l.title[static_cast<int>(lang)], pal::goldPale, pal::brownDeep, 0, true);
         });
         // Lesson 6's page shows its Arabic at 0.7 and its transliteration and meaning at 0.8 of
         // their height: those pictures are drawn taller by as much, so the letters are not squashed.
