@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Loudness of every sound of two sound trees, and the seams of the loops, side by side.
 
-  bench/audio/loudness.py BEFORE_SFX AFTER_SFX OUT.md
+  bench/audio/loudness.py BEFORE_SFX AFTER_SFX OUT.md [NOTE]
 
 BEFORE_SFX and AFTER_SFX are `sfx` folders of asset trees (build/<preset>/assets/sfx, or a copy
 kept from an older build). Every .ogg of either is measured with sox stats (RMS and peak level in
@@ -79,7 +79,7 @@ def cell(d, key, fmt="%.1f"):
     return fmt % d[key] if d and key in d else "-"
 
 
-def main(before, after, out):
+def main(before, after, out, note=""):
     source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
     names = sorted(files(before) | files(after))
     measured = {}
@@ -88,7 +88,7 @@ def main(before, after, out):
                             for r in (before, after))
     lines = ["# Loudness of every sound, before and after", "",
              "Measured by `bench/audio/loudness.py` with sox stats: RMS and peak level in dBFS, length in seconds.",
-             "A dash: the file is not in that tree.", "",
+             "A dash: the file is not in that tree." + (" " + note if note else ""), "",
              "## Loop seams", "",
              "| Loop | silence at the seam, ms (before / after) | jump at the seam (before / after) | largest step inside (after) |",
              "|---|---|---|---|"]
@@ -124,6 +124,6 @@ def main(before, after, out):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 4:
+    if len(sys.argv) not in (4, 5):
         sys.exit(__doc__)
     main(*sys.argv[1:])

@@ -75,6 +75,17 @@ protected:
         h().tap(p.x, p.y);
     }
 
+    // Game 1 once its prompts are over: both clocks rung four times wake both children, and the
+    // result screen is asked for.
+    void winGameOne() {
+        for (int i = 0; i < 4; ++i) {
+            h().tap(90, 444);
+            h().tap(932, 446);
+            h().advance(1.6);
+        }
+        h().advance(2);
+    }
+
     // The last screen asked for, and when.
     TraceLine lastScene() const {
         auto all = lines("scene");
@@ -291,14 +302,8 @@ TEST_F(Journey, AWholeEveningFromTheSplashToTheGoodbye) {
     h().advance(0.4);
     expectOpeningKept("SceneBermain01", "game1tag1", "sfx/gameplay.ogg");
 
-    // Game 1: both clocks rung four times wakes both children.
     h().advance(4);
-    for (int i = 0; i < 4; ++i) {
-        h().tap(90, 444);
-        h().tap(932, 446);
-        h().advance(1.6);
-    }
-    h().advance(2);
+    winGameOne();
     ASSERT_EQ(lastScene().str("name"), "SceneResult");
     EXPECT_EQ(eng::Records::instance().getIntegerForKey("userXp", 0), 3);
     h().advance(6);
@@ -425,12 +430,7 @@ TEST_P(EnglishEvening, FromTheSplashThroughALessonAndAGameToTheResult) {
     h().advance(4.4);
     expectPrompt("game1tag1", since);
     expectPrompt("game1tag2", since);
-    for (int i = 0; i < 4; ++i) {
-        h().tap(90, 444);
-        h().tap(932, 446);
-        h().advance(1.6);
-    }
-    h().advance(2);
+    winGameOne();
     ASSERT_EQ(lastScene().str("name"), "SceneResult");
     since = lastScene().t;
     h().advance(3);  // the praise comes as the opening ends
