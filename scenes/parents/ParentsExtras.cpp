@@ -88,7 +88,7 @@ eng::Ref<Extras> Extras::create(float offset, std::function<bool()> busy) {
     captions->setPosition(512 + offset, 218);
     e->captionsSwitch = captions.get();
     auto voices = makeVoicesSwitch();
-    voices->setPosition(512 + offset, 150);
+    voices->setPosition(512 + offset, 118);  // under the panel, above the unsaved-progress note
     e->voicesSwitch = voices.get();
     for (eng::Node* n : {static_cast<eng::Node*>(profile.get()), static_cast<eng::Node*>(progress.get()),
                          static_cast<eng::Node*>(captions.get()), static_cast<eng::Node*>(voices.get())})
