@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "eng/core/Log.h"
+#include "eng/core/MemoryUse.h"
 #include "eng/render/RenderDevice.h"
 
 namespace eng {
@@ -43,8 +44,11 @@ SDL_BlendMode toSdl(BlendMode b) {
 class SdlTexture final : public Texture {
 public:
     SdlTexture(SDL_Texture* t, int w, int h, bool opaque, std::weak_ptr<void> alive)
-        : tex(t), opaque(opaque), w_(w), h_(h), alive_(std::move(alive)) {}
+        : tex(t), opaque(opaque), w_(w), h_(h), alive_(std::move(alive)) {
+        memory::add(memory::Kind::Textures, bytes());
+    }
     ~SdlTexture() override {
+        memory::add(memory::Kind::Textures, -bytes());
         // The renderer frees its textures itself when it goes first.
         if (!alive_.expired()) SDL_DestroyTexture(tex);
     }
@@ -61,6 +65,7 @@ public:
 private:
     int w_, h_;
     std::weak_ptr<void> alive_;
+    std::int64_t bytes() const { return std::int64_t(w_) * h_ * 4; }
 };
 
 class SdlRenderer final : public Renderer {

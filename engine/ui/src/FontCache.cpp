@@ -2,12 +2,14 @@
 
 #include <SDL_ttf.h>
 
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <tuple>
 #include <utility>
 
 #include "eng/core/Log.h"
+#include "eng/core/MemoryUse.h"
 
 namespace eng::ui_detail {
 
@@ -50,6 +52,9 @@ TTF_Font* openFont(const std::string& fullPath, int pixelSize, int outline) {
         ENG_LOGW("cannot open font %s: %s", fullPath.c_str(), TTF_GetError());
     } else {
         TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(fullPath, ec);
+        if (!ec) memory::add(memory::Kind::Fonts, std::int64_t(size));
         if (outline > 0) TTF_SetFontOutline(f, outline);
     }
     gFonts.emplace(std::move(key), f);
