@@ -97,12 +97,12 @@ def walk(game, assets, a, display):
 
 def report(label, visits):
     print(f"\n{label}\n")
-    print("| screen | frames | p50 | p99 | longest | over 16.7 | overdraw | resident MB | textures | pieces | "
+    print("| screen | frames | p50 | p99 | longest | over 16.7 | overdraw | resident MB | peak so far | textures | pieces | "
           "sounds | fonts | heap used | heap free | driver |")
-    print("|---|" + "---|" * 14)
+    print("|---|" + "---|" * 15)
     for f, m in visits:
         print(f"| {f['scene']} | {f['count']} | {f['p50_ms']:.2f} | {f['p99_ms']:.2f} | {f['longest_ms']:.2f} | "
-              f"{f['over_budget']} | {f['overdraw']:.2f} | {m['resident_mb']:.1f} | {m['textures_mb']:.1f} | "
+              f"{f['over_budget']} | {f['overdraw']:.2f} | {m['resident_mb']:.1f} | {m['peak_mb']:.1f} | {m['textures_mb']:.1f} | "
               f"{m['pieces_mb']:.1f} | {m['sounds_mb']:.1f} | {m['fonts_mb']:.1f} | {m['heap_used_mb']:.1f} | "
               f"{m['heap_free_mb']:.1f} | {m['driver_mb']:.1f} |")
     menus = [m["resident_mb"] for f, m in visits if f["scene"] == "SceneMenu"]

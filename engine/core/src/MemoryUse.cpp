@@ -4,8 +4,12 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+
+#include "eng/core/Trace.h"
 
 namespace eng::memory {
 
@@ -25,9 +29,12 @@ void readStatus(std::int64_t& rss, std::int64_t& hwm, std::int64_t& anon) {
     char line[256];
     while (std::fgets(line, sizeof line, f)) {
         long long v = 0;
-        if (std::sscanf(line, "VmRSS: %lld", &v) == 1) rss = v;
-        else if (std::sscanf(line, "VmHWM: %lld", &v) == 1) hwm = v;
-        else if (std::sscanf(line, "RssAnon: %lld", &v) == 1) anon = v;
+        if (std::sscanf(line, "VmRSS: %lld", &v) == 1)
+            rss = v;
+        else if (std::sscanf(line, "VmHWM: %lld", &v) == 1)
+            hwm = v;
+        else if (std::sscanf(line, "RssAnon: %lld", &v) == 1)
+            anon = v;
     }
     std::fclose(f);
 }
@@ -59,7 +66,11 @@ Snapshot snapshot() {
 }
 
 void giveBack() {
+    const auto start = std::chrono::steady_clock::now();
     malloc_trim(0);
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    Trace::event("give_back", {{"ms", std::round(ms * 100) / 100}});
 }
 
 }  // namespace eng::memory

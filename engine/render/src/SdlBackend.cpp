@@ -627,8 +627,8 @@ WindowPlace placeWindow(int w, int h, const char* driver) {
     }
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= kTitleBar) return p;
-    const double fit = std::min({1.0, usable.w / static_cast<double>(p.w),
-                                 (usable.h - kTitleBar) / static_cast<double>(p.h)});
+    const double fit = std::min(
+        {1.0, usable.w / static_cast<double>(p.w), (usable.h - kTitleBar) / static_cast<double>(p.h)});
     if (fit < 1) {
         p.w = std::max(1, static_cast<int>(p.w * fit));
         p.h = std::max(1, static_cast<int>(p.h * fit));
@@ -667,7 +667,8 @@ public:
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return nullptr;
         }
-        SDL_SetWindowMinimumSize(win, std::min(place.w, kMinWindowWidth), std::min(place.h, kMinWindowHeight));
+        SDL_SetWindowMinimumSize(win, std::min(place.w, kMinWindowWidth),
+                                 std::min(place.h, kMinWindowHeight));
         const Uint32 vsync = o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
         SDL_Renderer* r =
             SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);

@@ -61,7 +61,8 @@ FramePiece::~FramePiece() {
 }
 
 void FramePiece::recount() {
-    const std::int64_t now = std::int64_t((packed_ ? packed_->size() : 0) + (unpacked_ ? unpacked_->pixels.size() : 0));
+    const std::int64_t now =
+        std::int64_t((packed_ ? packed_->size() : 0) + (unpacked_ ? unpacked_->pixels.size() : 0));
     memory::add(memory::Kind::Pieces, now - counted_);
     counted_ = now;
 }

@@ -257,7 +257,9 @@ struct SpriteFrameCache::Impl {
         ++passes;
         std::vector<FramePiece*> off;
         size_t bytes = 0;
-        bool early = true;  // before the deadline
+        bool early = true;     // before the deadline
+        size_t unpacking = 0;  // pixels unpacked or on their way, waiting for their textures
+        std::vector<const std::shared_ptr<FramePiece>*> wanted;
         for (auto& [name, list] : packs)
             for (const auto& f : list) {
                 FramePiece* piece = f->piece().get();
@@ -266,16 +268,24 @@ struct SpriteFrameCache::Impl {
                 piece->lastUse = passes;
                 if (!renderer || piece->hasTexture(*renderer)) continue;
                 // Unpacked on the worker; the texture made here once the pixels are ready.
-                if (piece->isUnpacked()) {
-                    if (early) {
-                        piece->texture(*renderer);
-                        early = std::chrono::steady_clock::now() < deadline;
-                    }
-                } else if (!piece->unpackAsked) {
-                    piece->unpackAsked = true;
-                    onWorker(f->piece(), &FramePiece::unpackAhead);
+                if (piece->isUnpacked() && early) {
+                    piece->texture(*renderer);
+                    early = std::chrono::steady_clock::now() < deadline;
                 }
+                if (piece->hasTexture(*renderer)) continue;
+                if (piece->isUnpacked() || piece->unpackAsked)
+                    unpacking += piece->textureBytes();
+                else
+                    wanted.push_back(&f->piece());
             }
+        // A screen's pictures are unpacked a share at a time, as their textures are made, rather
+        // than all at once: a big screen would otherwise hold its pixels twice for a while.
+        for (const auto* piece : wanted) {
+            if (unpacking >= kUnpackAhead) break;
+            (*piece)->unpackAsked = true;
+            unpacking += (*piece)->textureBytes();
+            onWorker(*piece, &FramePiece::unpackAhead);
+        }
         // Each piece once, aliases included.
         std::vector<FramePiece*> seen;
         for (auto& [name, list] : packs)
@@ -311,6 +321,7 @@ struct SpriteFrameCache::Impl {
             textureBytes -= piece->textureBytes();
         }
     }
+    static constexpr size_t kUnpackAhead = size_t{6} << 20;
     size_t textureBytes = 0;  // as the last pass found
 
     void onWorker(const std::shared_ptr<FramePiece>& piece, void (FramePiece::*work)()) {

@@ -29,7 +29,8 @@ struct Snapshot {
 };
 Snapshot snapshot();
 
-// Gives the heap's free pages back to the system (after a screen has gone, say).
+// Gives the heap's free pages back to the system (after a screen has gone, say). Trace
+// "give_back" {ms}: what it cost the frame.
 void giveBack();
 
 }  // namespace eng::memory
