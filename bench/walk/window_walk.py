@@ -6,7 +6,7 @@ overdraw of the median frame, and the resident memory at the end of the visit wi
 to (the trace's `memory` events); then the run's peak.
 
     python3 bench/walk/window_walk.py --game build/release/src/kelvara --assets build/release/assets
-    # 2 cores at load 8, this build against another, rounds alternating:
+    # on 2 cores with 8 more busy threads on the machine, this build against another, in turn:
     python3 bench/walk/window_walk.py --game build/release/src/kelvara --vs /tmp/old/kelvara \\
         --assets build/release/assets --cores 0,1 --load 8 --rounds 3
 
@@ -120,15 +120,14 @@ def main():
     p.add_argument("--assets", required=True)
     p.add_argument("--rounds", type=int, default=1)
     p.add_argument("--cores", help="taskset's list, e.g. 0,1 (the driver gets as many threads)")
-    p.add_argument("--load", type=int, default=0, help="stress-ng CPU workers beside the walk, on the same cores")
+    p.add_argument("--load", type=int, default=0,
+                   help="stress-ng CPU workers beside the walk, anywhere on the machine (the load it adds)")
     p.add_argument("--headless", action="store_true")
     a = p.parse_args()
     games = [("A " + a.game, a.game)] + ([("B " + a.vs, a.vs)] if a.vs else [])
     stress = None
     if a.load:
         cmd = ["stress-ng", "--cpu", str(a.load), "--timeout", "3600"]
-        if a.cores:
-            cmd = ["taskset", "-c", a.cores] + cmd
         stress = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         with (Display() if not a.headless and shutil.which("Xvfb") else _Headless()) as display:

@@ -8,17 +8,16 @@
 #include <array>
 #include <condition_variable>
 #include <cstdlib>
-#include <deque>
 #include <map>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <unordered_map>
 
 #include "eng/core/Files.h"
 #include "eng/core/Log.h"
 #include "eng/core/MainThread.h"
 #include "eng/core/Threads.h"
+#include "eng/core/Worker.h"
 #include "eng/render/Png.h"
 #include "eng/scene/ActionManager.h"
 
@@ -257,8 +256,10 @@ struct SpriteFrameCache::Impl {
         ++passes;
         std::vector<FramePiece*> off;
         size_t bytes = 0;
-        bool early = true;     // before the deadline
-        size_t unpacking = 0;  // pixels unpacked or on their way, waiting for their textures
+        // Nothing ahead in the first frame: it draws only what it shows, and on two cores every
+        // texture made beside it would hold back the first picture.
+        bool early = firstFrameDrawn;  // before the deadline
+        size_t unpacking = 0;          // pixels unpacked or on their way, waiting for their textures
         std::vector<const std::shared_ptr<FramePiece>*> wanted;
         for (auto& [name, list] : packs)
             for (const auto& f : list) {
@@ -340,12 +341,14 @@ struct SpriteFrameCache::Impl {
         passing = true;
         main_thread::post([this] { framePass(); });
     }
+    bool firstFrameDrawn = false;
     void framePass() {
         passing = false;
         if (packs.empty()) return;
         RenderDevice* device = RenderDevice::current();
         pass(device ? &device->renderer() : nullptr,
              std::chrono::steady_clock::now() + SpriteFrameCache::kFrameShare);
+        firstFrameDrawn = true;
         startPasses();
     }
 
@@ -407,69 +410,15 @@ struct SpriteFrameCache::Impl {
             if (d) d(p->ok);
     }
 
-    // One worker decodes packs in order of request.
+    // Guards the pending packs.
     std::mutex mutex;
-    std::condition_variable wake;
-    std::deque<std::function<void()>> jobs;
-    bool stopping = false;
-    bool running = false;  // a job is being worked on
-    std::condition_variable idle;
-    std::thread worker;
+    // One worker decodes packs in order of request, and packs and unpacks pictures. Ending it
+    // drops the jobs not begun (a pack still pending is decoded by the main thread if it is asked
+    // for); the next post starts it again.
+    Worker worker{{"texture pack decoder", threads::Stage::Workers, {}, [] { releasePngThreadState(); }}};
+    void post(std::function<void()> job) { worker.post(std::move(job)); }
 
-    void post(std::function<void()> job) {
-        {
-            std::lock_guard lock(mutex);
-            jobs.push_back(std::move(job));
-            if (!worker.joinable()) {
-                worker = std::thread([this] { run(); });
-                threads::endInStage(threads::Stage::Workers, "texture pack decoder", [this] { stop(); });
-            }
-        }
-        wake.notify_one();
-    }
-
-    // Ends the worker; jobs not yet begun are dropped (a pack still pending is decoded by the
-    // main thread if it is asked for). The next post starts the worker again.
-    void stop() {
-        std::thread ending;
-        {
-            std::lock_guard lock(mutex);
-            stopping = true;
-            jobs.clear();
-            ending = std::move(worker);
-        }
-        wake.notify_one();
-        if (ending.joinable()) ending.join();
-        std::lock_guard lock(mutex);
-        stopping = false;
-    }
-
-    void run() {
-        for (;;) {
-            std::function<void()> job;
-            {
-                std::unique_lock lock(mutex);
-                wake.wait(lock, [&] { return stopping || !jobs.empty(); });
-                if (jobs.empty()) {
-                    idle.notify_all();
-                    lock.unlock();
-                    releasePngThreadState();
-                    return;
-                }
-                job = std::move(jobs.front());
-                jobs.pop_front();
-                running = true;
-            }
-            job();
-            {
-                std::lock_guard lock(mutex);
-                running = false;
-            }
-            idle.notify_all();
-        }
-    }
-
-    ~Impl() { stop(); }
+    ~Impl() { worker.stop(); }
 };
 
 // Never destroyed: the worker ends with its stage at exit (eng/core/Threads.h), and the frames'
@@ -553,8 +502,7 @@ size_t SpriteFrameCache::textureBytes() const {
 }
 
 void SpriteFrameCache::waitForAsyncLoads() {
-    std::unique_lock lock(impl_->mutex);
-    impl_->idle.wait(lock, [&] { return impl_->jobs.empty() && !impl_->running; });
+    impl_->worker.waitIdle();
 }
 
 void SpriteFrameCache::finishAsyncLoads() {

@@ -58,8 +58,10 @@ protected:
         for (int i = 0; i < n; ++i) {
             h.stepFrames(1);
             frames.push_back(h.shot());
-            // What was just drawn keeps its texture: it is not made again every frame.
-            for (Scene* scene : {h.runningScene(), Director::instance().getOutgoingScene()})
+            // What was just drawn (or the fade keeps for its first half) keeps its texture: it is
+            // not made again every frame. A screen coming in gets its textures over the fade.
+            Director& d = Director::instance();
+            for (Scene* scene : {d.isInTransition() ? nullptr : h.runningScene(), d.getOutgoingScene()})
                 for (const auto& child : scene ? scene->getChildren() : std::vector<Ref<Node>>{})
                     if (auto* s = dynamic_cast<Sprite*>(child.get())) {
                         EXPECT_TRUE(s->getSpriteFrame()->piece()->hasTexture(h.device().renderer()))
