@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "eng/core/Trace.h"
 
@@ -57,20 +56,24 @@ Snapshot snapshot() {
     s.pieces = bytes(Kind::Pieces);
     s.sounds = bytes(Kind::Sounds);
     s.fonts = bytes(Kind::Fonts);
+#if defined(__GLIBC__)  // other C libraries (the browser's) say nothing of their heap
     const struct mallinfo2 m = mallinfo2();
     s.heapUsed = std::int64_t(m.uordblks + m.hblkhd);
     s.heapFree = std::int64_t(m.fordblks);
     const std::int64_t heapKb = std::int64_t(m.arena + m.hblkhd) / 1024;
     s.driverKb = anon > heapKb ? anon - heapKb : 0;
+#endif
     return s;
 }
 
 void giveBack() {
+#if defined(__GLIBC__)
     const auto start = std::chrono::steady_clock::now();
     malloc_trim(0);
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     Trace::event("give_back", {{"ms", std::round(ms * 100) / 100}});
+#endif
 }
 
 }  // namespace eng::memory

@@ -1,9 +1,11 @@
 // Textures of pack pictures given back as screens go: whatever the budget, every frame of a journey
-// through screens looks the same, so no texture a node still draws is ever let go.
+// through screens looks the same, so no texture a node still draws is ever let go; and what the
+// memory count says of them.
 
 #include <functional>
 
 #include "PackFixture.h"
+#include "eng/core/MemoryUse.h"
 #include "eng/director/Director.h"
 #include "eng/director/Scene.h"
 #include "eng/harness/Harness.h"
@@ -128,6 +130,33 @@ TEST_F(EvictionTest, APictureShownAgainInTheFrameItsTextureWentIsDrawn) {
         s->setSpriteFrame(SpriteFrameCache::instance().getSpriteFrameByName("Scene/trim.png"));
         record(h, 2);
     });
+}
+
+// The memory count the walk's benchmark reads: what a texture and a picture's pixels take, while
+// they are held, and nothing once they are let go.
+TEST_F(EvictionTest, TexturesAndPicturesAreCountedWhileHeld) {
+    using memory::Kind;
+    auto& cache = SpriteFrameCache::instance();
+    const auto noPack = memory::bytes(Kind::Pieces);
+    cache.addSpriteFramesAsync(plist, nullptr);
+    ASSERT_TRUE(cache.finishAsyncLoad(plist));
+    auto device = RenderDevice::create({.width = 8, .height = 8, .headless = true});
+    const auto textures = memory::bytes(Kind::Textures), pieces = memory::bytes(Kind::Pieces);
+    auto piece = cache.getSpriteFrameByName("plain.png")->piece();
+    const auto packed = std::int64_t(piece->packedBytes());
+    EXPECT_GT(packed, 0);
+
+    piece->unpackAhead();
+    EXPECT_EQ(memory::bytes(Kind::Pieces), pieces + 20 * 10 * 4) << "unpacked beside the packed";
+    ASSERT_TRUE(piece->texture(device->renderer()));
+    EXPECT_EQ(memory::bytes(Kind::Textures), textures + 20 * 10 * 4);
+    EXPECT_EQ(memory::bytes(Kind::Pieces), pieces) << "the unpacked pixels went into the texture";
+    piece->dropTexture();
+    EXPECT_EQ(memory::bytes(Kind::Textures), textures);
+
+    piece.reset();
+    cache.removeAll();
+    EXPECT_EQ(memory::bytes(Kind::Pieces), noPack) << "the pack's pictures gone";
 }
 
 }  // namespace
