@@ -16,7 +16,6 @@ import argparse
 import json
 import os
 import shutil
-import sqlite3
 import subprocess
 import sys
 import tempfile
@@ -24,13 +23,13 @@ import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "scripts"))
-from soak import steer_to_game  # noqa: E402  (the way from the menu to a game's button)
+from soak import open_every_game, steer_to_game  # noqa: E402
 
 GAMES = 8
 
 
 def make_script() -> str:
-    # Records that open every game and skip the first-run notice, as the soak's; the menu is up
+    # On records that open every game and skip the first-run notice (the soak's); the menu is up
     # 22 s in (splash and title).
     lines = ["wait 22"]
     for game in range(1, GAMES + 1):
@@ -38,16 +37,6 @@ def make_script() -> str:
     lines += ["tap 683 59", "wait 4", "tap 683 337", "wait 5", "key back", "wait 3", "key back", "wait 3"]
     lines += ["tap 78 72", "wait 4", "key back", "wait 3", "key back", "wait 3", "quit"]
     return "\n".join(lines) + "\n"
-
-
-def seed_records(data: Path):
-    data.mkdir()
-    db = sqlite3.connect(data / "records.sqlite")
-    db.execute("CREATE TABLE IF NOT EXISTS records(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)")
-    rows = [("panelAwal", 0), ("userXp", 30)] + [(f"state{n}", 1) for n in range(1, 17)]
-    db.executemany("INSERT OR REPLACE INTO records VALUES (?, ?)", rows)
-    db.commit()
-    db.close()
 
 
 class Display:
@@ -76,7 +65,7 @@ def walk(game, assets, a, display):
     with tempfile.TemporaryDirectory() as tmp:
         tmp = Path(tmp)
         (tmp / "walk.txt").write_text(make_script())
-        seed_records(tmp / "data")
+        open_every_game(tmp / "data")
         cmd = [game, "--seed", "1", "--offline", "--assets", assets, "--data-dir", str(tmp / "data"),
                "--script", str(tmp / "walk.txt"), "--trace", str(tmp / "trace.jsonl")]
         cmd += ["--headless", "--window", "1366x768"] if a.headless else ["--window", "1366x768"]

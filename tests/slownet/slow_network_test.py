@@ -18,6 +18,9 @@ import threading
 import time
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "scripts"))
+from soak import servers_at  # noqa: E402
+
 RUN_SECONDS = 8  # of the script's simulated time
 BOUND = 45       # wall seconds for the whole run: the fetch's timeout is 60
 
@@ -65,12 +68,7 @@ def main():
     try:
         with tempfile.TemporaryDirectory(prefix="slownet-") as tmp:
             tmp = Path(tmp)
-            keys = ["cross_promo_base", "native_ad_base", "geolocation_base", "apps_site_base", "store_site_base",
-                    "shop_redirect_base"]
-            settings = {k: base for k in keys}
-            settings["maker_domain"] = "127.0.0.1"
-            settings["host_fetch_timeout_s"] = 60
-            (tmp / "settings.json").write_text(json.dumps(settings))
+            (tmp / "settings.json").write_text(json.dumps(servers_at(base, fetch_timeout_s=60)))
             (tmp / "script.txt").write_text(f"wait {RUN_SECONDS}\nquit\n")
             env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", HOME=str(tmp))
             cmd = [program, "--headless", "--assets", assets, "--data-dir", str(tmp / "data"), "--settings",
