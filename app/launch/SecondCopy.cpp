@@ -7,17 +7,9 @@
 #include "eng/input/EventDispatcher.h"
 #include "eng/input/EventListener.h"
 #include "eng/menu/Menu.h"
-#include "eng/sprite/SpriteFrameCache.h"
 #include "eng/ui/Label.h"
-#include "scenes/shell/SceneSplash.h"
 
 namespace second_copy {
-
-namespace {
-constexpr const char* kBackground = "BackgroundAtas.png";
-constexpr const char* kPanel = "PanelKecil.png";
-constexpr const char* kClose = "ButtonClose.png";
-}  // namespace
 
 std::string message(const std::string& folder, long holder) {
     std::string line = "another copy of the game";
@@ -27,25 +19,17 @@ std::string message(const std::string& folder, long holder) {
 }
 
 eng::Ref<eng::Scene> scene() {
-    // The splash has not run: packs are read in turn until the background, the panel and the
-    // close button are in (which pack holds a picture is the generator's packing).
-    const char* const pictures[] = {kBackground, kPanel, kClose};
-    auto missing = [&] {
-        for (const char* p : pictures)
-            if (!eng::SpriteFrameCache::instance().hasFrame(p)) return true;
-        return false;
-    };
-    for (int i = 0; i < SceneSplash::kPackCount && missing(); ++i)
-        OrvikRes::loadTexturePack(SceneSplash::packName(i).c_str());
+    // The packs of the background, the panel and the close button: the splash has not run.
+    for (const char* pack : {"Kelvara-0", "Kelvara-12", "Kelvara-14"}) OrvikRes::loadTexturePack(pack);
     auto scene = eng::Scene::create();
     auto layer = eng::Layer::create();
     scene->addChild(layer);
     const float x = GlobalVar::winSize.width / 2, y = GlobalVar::winSize.height / 2;
 
-    auto background = OrvikRes::createSprite(kBackground);
+    auto background = OrvikRes::createSprite("BackgroundAtas.png");
     background->setPosition(x, y);
     layer->addChild(background);
-    auto panel = OrvikRes::createSprite(kPanel);
+    auto panel = OrvikRes::createSprite("PanelKecil.png");
     panel->setPosition(x, y);
     layer->addChild(panel);
     for (int language : {0, 1}) {
@@ -58,7 +42,8 @@ eng::Ref<eng::Scene> scene() {
         words->setPosition(x, y + (language ? -70.0f : 80.0f));
         layer->addChild(words);
     }
-    auto close = OrvikRes::createButton(kClose, [](eng::MenuItem*) { eng::Director::instance().end(); });
+    auto close =
+        OrvikRes::createButton("ButtonClose.png", [](eng::MenuItem*) { eng::Director::instance().end(); });
     close->setName("secondCopyClose");
     close->setPosition(51, GlobalVar::winSize.height - 47);
     auto menu = eng::Menu::createWithItems(close);

@@ -2,8 +2,6 @@
 // The first screen: the maker's animated logo with its jingle, then a loading bar while the
 // game's fifteen picture packs come in, then the title screen. It takes no input.
 
-#include <string>
-
 #include "app/frame/SceneFrame.h"
 #include "eng/director/Scene.h"
 
@@ -25,8 +23,6 @@ public:
     void finish();
 
     static constexpr int kPackCount = 15;
-    // The name of pack i (0 .. kPackCount - 1), as OrvikRes loads it.
-    static std::string packName(int i);
 
 private:
     // Pack i's turn: its frames go into the frame cache, and the bar moves on.
