@@ -223,22 +223,32 @@ def main() -> int:
     return 1 if failed else 0
 
 
-def run_once(args, tmp: Path, base: str, seed: int, seconds: float, game: int, longest: dict, screens: set):
-    (tmp / "script.txt").write_text(make_script(seed, seconds, game))
-    if not args.fresh:
-        (tmp / "data").mkdir()
-        db = sqlite3.connect(tmp / "data" / "records.sqlite")
-        db.execute("CREATE TABLE IF NOT EXISTS records(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)")
-        rows = [("panelAwal", 0), ("userXp", 30)] + [(f"state{n}", 1) for n in range(1, 17)]
-        db.executemany("INSERT OR REPLACE INTO records VALUES (?, ?)", rows)
-        db.commit()
-        db.close()
+def open_every_game(data: Path):
+    """A new data folder whose records open every game and skip the first-run notice."""
+    data.mkdir()
+    db = sqlite3.connect(data / "records.sqlite")
+    db.execute("CREATE TABLE IF NOT EXISTS records(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)")
+    rows = [("panelAwal", 0), ("userXp", 30)] + [(f"state{n}", 1) for n in range(1, 17)]
+    db.executemany("INSERT OR REPLACE INTO records VALUES (?, ?)", rows)
+    db.commit()
+    db.close()
+
+
+def servers_at(base: str, fetch_timeout_s: float) -> dict:
+    """Settings (--settings) that send every server the game knows to base."""
     keys = ["cross_promo_base", "native_ad_base", "geolocation_base", "apps_site_base", "store_site_base",
             "shop_redirect_base"]
     settings = {k: base for k in keys}
     settings["maker_domain"] = "127.0.0.1"
-    settings["host_fetch_timeout_s"] = 2
-    (tmp / "settings.json").write_text(json.dumps(settings))
+    settings["host_fetch_timeout_s"] = fetch_timeout_s
+    return settings
+
+
+def run_once(args, tmp: Path, base: str, seed: int, seconds: float, game: int, longest: dict, screens: set):
+    (tmp / "script.txt").write_text(make_script(seed, seconds, game))
+    if not args.fresh:
+        open_every_game(tmp / "data")
+    (tmp / "settings.json").write_text(json.dumps(servers_at(base, fetch_timeout_s=2)))
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", HOME=str(tmp))
     # Under the leak checker, the system libraries' caches are not ours (the suite uses the same file).
     supp = Path(__file__).resolve().parent.parent / "cmake" / "lsan.supp"
