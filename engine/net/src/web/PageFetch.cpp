@@ -12,6 +12,9 @@
 #include "eng/core/Log.h"
 #include "eng/net/HttpClient.h"
 
+// JavaScript below: not formatted as C++.
+// clang-format off
+
 // The request's own XMLHttpRequest, which emscripten keeps by the fetch's id: closing a fetch
 // alone would leave it running and writing into the freed fetch, so it is stopped first.
 EM_JS(void, eng_fetch_abort, (int id), {
@@ -27,7 +30,7 @@ EM_JS(char*, eng_fetch_moved_to, (int id, const char* asked), {
     var x = Fetch.xhrs[id - 1];
     if (!x || !x.responseURL) return 0;
     try {
-        if (new URL(x.responseURL).origin == = new URL(UTF8ToString(asked)).origin) return 0;
+        if (new URL(x.responseURL).origin === new URL(UTF8ToString(asked)).origin) return 0;
     } catch (e) {
         return 0;
     }
@@ -36,6 +39,8 @@ EM_JS(char*, eng_fetch_moved_to, (int id, const char* asked), {
     stringToUTF8(x.responseURL, p, n);
     return p;
 });
+
+// clang-format on
 
 namespace eng::net {
 
