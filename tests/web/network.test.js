@@ -39,14 +39,17 @@ async function downloadOf(page, part, seconds) {
   throw new Error(`no download of ${part} in ${seconds} s: ${JSON.stringify(await downloads(page))}`);
 }
 
-function check(kind, event, warnings, expected) {
+async function check(kind, event, warnings, expected) {
   if (expected === true) {
     assert.strictEqual(event.ok, true, `${kind} arrives: ${event.url}`);
     return;
   }
   assert.strictEqual(event.ok, false, `${kind} fails: ${event.url}`);
   const [code, words] = expected;
-  const said = warnings.find((w) => w.includes(`download of ${event.url} failed`));
+  // The log line reaches the console a moment after the trace has the event.
+  const find = () => warnings.find((w) => w.includes(`download of ${event.url} failed`));
+  for (let i = 0; i < 50 && !find(); ++i) await sleep(100);
+  const said = find();
   assert.ok(said, `${kind}: the failure is in the log: ${warnings.join('\n')}`);
   assert.ok(said.includes(`(${code})`) && words.test(said), `${kind}: ${said}`);
 }
@@ -72,9 +75,9 @@ for (const c of CASES) {
       await page.goto(`${site.url}?trace&settings=${encodeURIComponent(JSON.stringify(settings))}`);
       await page.waitForFunction('window.kelvaraFirstFrame', { timeout: 60000 });
       // The connection's own time (10 s) bounds an unanswered request.
-      check('the house-ads list', await downloadOf(page, LIST, 40), warnings, c.expect.list);
-      check('the ad response', await downloadOf(page, AD, 40), warnings, c.expect.ad);
-      if (c.expect.picture) check('a picture', await downloadOf(page, '/p/1.png', 20), warnings, c.expect.picture);
+      await check('the house-ads list', await downloadOf(page, LIST, 40), warnings, c.expect.list);
+      await check('the ad response', await downloadOf(page, AD, 40), warnings, c.expect.ad);
+      if (c.expect.picture) await check('a picture', await downloadOf(page, '/p/1.png', 20), warnings, c.expect.picture);
       // The requests were the page's own, from its origin, to the addresses the settings gave.
       const seen = await bad.seen();
       const origin = new URL(site.url).origin;
