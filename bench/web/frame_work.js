@@ -9,7 +9,7 @@ const { spawnSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { ROOT, POINTS, serve, launch, waitForScreen, sleep, tap } = require(path.join(__dirname, '../../tests/web/lib'));
+const { ROOT, POINTS, serve, launch, toMenu, waitForScreen, sleep, tap } = require(path.join(__dirname, '../../tests/web/lib'));
 
 const WALK = ['SceneSplash', 'SceneLoading', 'SceneInfoAwal', 'SceneMenu', 'SceneMap', 'SceneBermain01'];
 const GAME_SECONDS = 8;
@@ -31,11 +31,7 @@ async function browserWalk() {
     await page.setViewport({ width: 1366, height: 768 });
     await page.goto(server.url + '?trace');
     await page.waitForFunction('window.kelvaraFirstFrame', { timeout: 60000 });
-    await waitForScreen(page, 'SceneInfoAwal', 60);
-    await sleep(3000);
-    await tap(page, ...POINTS.noticeOk);
-    await waitForScreen(page, 'SceneMenu');
-    await sleep(3000);
+    await toMenu(page);
     await tap(page, ...POINTS.menuPlay);
     await waitForScreen(page, 'SceneMap');
     await sleep(3000);

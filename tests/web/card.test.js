@@ -6,7 +6,7 @@ const assert = require('node:assert');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { POINTS, serve, launch, waitForScreen, sleep, tap } = require('./lib');
+const { POINTS, serve, launch, toMenu, waitForScreen, sleep, tap } = require('./lib');
 
 // A PNG's signature, then chunks whose lengths add up to the file and end with IEND.
 function isWholePng(bytes) {
@@ -53,11 +53,7 @@ for (const c of SHEETS) test(`a saved card is offered ${c.name}`, { timeout: 180
     await page.setViewport({ width: 1366, height: 768 });
     await page.goto(server.url + '?trace');
     await page.waitForFunction('window.kelvaraFirstFrame', { timeout: 60000 });
-    await waitForScreen(page, 'SceneInfoAwal');
-    await sleep(1500);
-    await tap(page, ...POINTS.noticeOk);
-    await waitForScreen(page, 'SceneMenu');
-    await sleep(2500);
+    await toMenu(page);
     await tap(page, ...POINTS.menuCards);
     await waitForScreen(page, 'ScenePilihKartuLebaran');
     await sleep(2500);

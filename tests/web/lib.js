@@ -139,7 +139,17 @@ const POINTS = {
   editorSave: [1071, 125],
 };
 
+// A first visit from its first frame to the menu: the notice, answered once it takes taps.
+async function toMenu(page, how = 'mouse') {
+  await waitForScreen(page, 'SceneInfoAwal', 60);
+  await sleep(1500);
+  await tap(page, ...POINTS.noticeOk, how);
+  await waitForScreen(page, 'SceneMenu');
+  await sleep(2500);  // the menu's opening refuses taps
+}
+
 module.exports.POINTS = POINTS;
+module.exports.toMenu = toMenu;
 module.exports.screens = screens;
 module.exports.stored = stored;
 module.exports.waitForScreen = waitForScreen;

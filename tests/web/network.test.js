@@ -5,7 +5,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { POINTS, serve, badServer, launch, waitForScreen, sleep, tap } = require('./lib');
+const { serve, badServer, launch, toMenu, sleep } = require('./lib');
 
 const LIST = '/cross/v1/ads_request/';
 const AD = '/ad?';
@@ -87,10 +87,7 @@ for (const c of CASES) {
       assert.ok(lists.length >= 1 && lists.every((r) => r.origin === origin), JSON.stringify(seen));
       assert.ok(lists[0].path.startsWith(c.list ? `/${c.list}/` : LIST), lists[0].path);
       // The game goes on: the notice, then the menu.
-      await waitForScreen(page, 'SceneInfoAwal', 40);
-      await sleep(1500);
-      await tap(page, ...POINTS.noticeOk);
-      await waitForScreen(page, 'SceneMenu');
+      await toMenu(page);
       assert.deepStrictEqual(errors, []);
     } finally {
       await browser.close();

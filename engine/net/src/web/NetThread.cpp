@@ -1,4 +1,4 @@
-#include "NetThread.h"
+#include "NetLoop.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -9,7 +9,6 @@
 
 #include "PageFetch.h"
 #include "eng/core/Program.h"
-#include "eng/core/Threads.h"
 #include "eng/net/Downloader.h"
 
 namespace eng::net {
@@ -40,42 +39,8 @@ void deliver(Transfer& t, PageAnswer& a, Outcome& o) {
 
 // The one network thread, as on the desktop: it hands each transfer to the page and waits for
 // the answers, all at once, dropping cancelled ones within a moment.
-class Loop {
-public:
-    void submit(std::unique_ptr<Transfer> t) {
-        std::lock_guard lock(mutex_);
-        if (!running_) start();
-        incoming_.push_back(std::move(t));
-        idle_.notify_all();
-    }
-
-    void stop() {
-        std::thread worker;
-        {
-            std::lock_guard lock(mutex_);
-            if (!running_) return;
-            stopping_ = true;
-            idle_.notify_all();
-            worker = std::move(thread_);
-        }
-        worker.join();
-        std::lock_guard lock(mutex_);
-        running_ = false;
-        stopping_ = false;
-    }
-
-private:
-    void start() {
-        running_ = true;
-        thread_ = std::thread([this] { run(); });
-        threads::endInStage(threads::Stage::Network, "network thread", [this] { stop(); });
-    }
-
-    static void fail(Transfer& t, std::string why) {
-        Outcome o;
-        o.error = std::move(why);
-        if (t.done) t.done(t, o);
-    }
+class Loop final : public NetLoop {
+    void wake() override { idle_.notify_all(); }
 
     void add(std::unique_ptr<Transfer> t) {
         if (isOffline()) return fail(*t, kOfflineFailure);
@@ -87,7 +52,7 @@ private:
         active_.push_back({std::move(t), std::move(fetch)});
     }
 
-    void run() {
+    void run() override {
         for (;;) {
             std::deque<std::unique_ptr<Transfer>> fresh;
             bool stopping;
@@ -132,29 +97,16 @@ private:
         std::shared_ptr<PageFetch> fetch;
     };
 
-    std::mutex mutex_;
     std::condition_variable idle_;
-    std::deque<std::unique_ptr<Transfer>> incoming_;
     bool answered_ = false;
     std::list<Active> active_;  // network thread only
-    std::thread thread_;
-    bool running_ = false;
-    bool stopping_ = false;
 };
-
-// Never destroyed: the thread is ended by its stage at exit, not by a static destructor.
-Loop& loop() {
-    static Loop* l = new Loop;
-    return *l;
-}
 
 }  // namespace
 
-void submit(std::unique_ptr<Transfer> t) {
-    loop().submit(std::move(t));
-}
-void shutdown() {
-    loop().stop();
+NetLoop& netLoop() {
+    static Loop* l = new Loop;
+    return *l;
 }
 
 }  // namespace eng::net
