@@ -147,7 +147,7 @@ def main():
             time.sleep(0.1)
         else:
             fail("the window manager did not start")
-        to_menu = "wait 17\nkey back\nwait 3\n"
+        to_menu = "until SceneMenu 120\nwait 3\nkey back\nwait 3\n"
         for name, flags, action, frame in CASES:
             cwd = os.path.join(WORK, name.replace(" ", "_").replace(",", "").replace("-", ""))
             os.makedirs(cwd)

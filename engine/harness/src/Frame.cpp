@@ -101,6 +101,14 @@ ScriptHost host(Application* app) {
     h.background = [app] { enterBackground(app); };
     h.foreground = [app] { enterForeground(app); };
     h.quit = [] { Director::instance().end(); };
+    h.settledScreen = []() -> std::string {
+        const auto& d = Director::instance();
+        return d.getRunningScene() && !d.isInTransition() ? d.getRunningScene()->screenName() : "";
+    };
+    h.untilEnded = [](const std::string& screen, bool reached) {
+        Trace::event("until", {{"screen", screen}, {"reached", reached}});
+        if (!reached) ENG_LOGW("until: %s did not come in time", screen.c_str());
+    };
     // With a window these go through the system, as a person's would: the window's events are
     // mapped by the same code as the mouse and the keyboard.
     h.pixelDown = [&input](Vec2 p) {

@@ -36,11 +36,12 @@ bool number(const std::string& s, float& out) {
 struct Shape {
     const char* name;
     ScriptCommand::Kind kind;
-    int numbers;  // -1: special (key), -2: one file name
+    int numbers;  // -1: special (key), -2: one file name, -3: a name and a time
 };
 
 const Shape kShapes[] = {
     {"wait", ScriptCommand::Kind::Wait, 1},
+    {"until", ScriptCommand::Kind::Until, -3},
     {"tap", ScriptCommand::Kind::Tap, 2},
     {"click", ScriptCommand::Kind::Click, 2},
     {"resize", ScriptCommand::Kind::Resize, 2},
@@ -86,7 +87,15 @@ ScriptParse parseScript(std::string_view text) {
         c.kind = shape->kind;
         c.line = lineNo;
         const size_t args = w.size() - 1;
-        if (shape->numbers == -2) {
+        if (shape->numbers == -3) {
+            float seconds = 0;
+            if (args != 2 || !number(w[2], seconds) || seconds < 0) {
+                fail(w[0] + " needs a screen's name and a time");
+                continue;
+            }
+            c.file = w[1];
+            c.seconds = seconds;
+        } else if (shape->numbers == -2) {
             if (args != 1) {
                 fail(w[0] + " needs one file name");
                 continue;
@@ -132,7 +141,8 @@ ScriptParse parseScript(std::string_view text) {
                 continue;
             }
             if (c.kind == ScriptCommand::Kind::Resize &&
-                (c.from.x < 1 || c.from.y < 1 || c.from.x != std::floor(c.from.x) || c.from.y != std::floor(c.from.y))) {
+                (c.from.x < 1 || c.from.y < 1 || c.from.x != std::floor(c.from.x) ||
+                 c.from.y != std::floor(c.from.y))) {
                 fail("resize needs a width and a height in whole pixels");
                 continue;
             }
@@ -162,6 +172,15 @@ bool ScriptRunner::startNext() {
             elapsed_ = 0;
             busy_ = c.seconds > 0;
             return !busy_;
+        case K::Until:
+            if (host_.settledScreen && host_.settledScreen() == c.file) {
+                call(host_.untilEnded, c.file, true);
+                return true;
+            }
+            current_ = c;
+            elapsed_ = 0;
+            busy_ = true;
+            return false;
         case K::Tap:
         case K::Click:
         case K::Key:
@@ -224,6 +243,15 @@ void ScriptRunner::frame(float dt) {
                 // Within a thousandth of a frame counts as reached (float steps do not add up exactly).
                 if (elapsed_ + 1e-3 * dt >= current_.seconds) busy_ = false;
                 break;
+            case K::Until: {
+                elapsed_ += dt;
+                const bool reached = host_.settledScreen && host_.settledScreen() == current_.file;
+                if (reached || elapsed_ + 1e-3 * dt >= current_.seconds) {
+                    call(host_.untilEnded, current_.file, reached);
+                    busy_ = false;
+                }
+                break;
+            }
             case K::Tap:
             case K::Click:
             case K::Key:

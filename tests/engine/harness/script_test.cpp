@@ -57,6 +57,8 @@ TEST(ScriptParse, BadLinesAreReportedWithTheirNumbers) {
         {"dump a b", "dump needs one file name"},
         {"quit now", "quit needs 0 number(s), got 1"},
         {"wait nan", "'nan' is not a number"},
+        {"until SceneMenu", "until needs a screen's name and a time"},
+        {"until SceneMenu -1", "until needs a screen's name and a time"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -102,6 +104,34 @@ TEST(ScriptRunner, CommandsTakeTheirFrames) {
     EXPECT_EQ(rec.log, (std::vector<std::string>{"0 down 1,2", "1 up 1,2", "31 press 6", "32 release 6",
                                                  "32 down 0,0", "33 move 10,0", "34 move 20,0",
                                                  "35 move 30,0", "35 up 30,0", "35 shot a.png", "35 quit"}));
+}
+
+// A window's clock is the wall's: until waits for the screen however long the start takes, and
+// gives up at its time when the screen never comes.
+TEST(ScriptRunner, UntilWaitsForItsScreenOrItsTime) {
+    struct Case {
+        int comesAt;  // the frame the screen settles on, -1 never
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {10, {"10 until SceneMenu yes", "10 quit"}},
+        {0, {"0 until SceneMenu yes", "0 quit"}},
+        {-1, {"60 until SceneMenu no", "60 quit"}},  // 1 s
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.comesAt);
+        Recorder rec;
+        ScriptHost h = rec.host();
+        h.settledScreen = [&] {
+            return c.comesAt >= 0 && rec.frame >= c.comesAt ? "SceneMenu" : "SceneSplash";
+        };
+        h.untilEnded = [&](const std::string& s, bool reached) {
+            rec.log.push_back(std::to_string(rec.frame) + " until " + s + (reached ? " yes" : " no"));
+        };
+        ScriptRunner r(parseScript("until SceneMenu 1\nquit\n").commands, h);
+        for (rec.frame = 0; rec.frame < 1000 && !r.finished(); ++rec.frame) r.frame(1.f / 60);
+        EXPECT_EQ(rec.log, c.log);
+    }
 }
 
 TEST(ScriptRunner, InstantCommandsShareAFrameAndAnEmptyScriptIsDone) {

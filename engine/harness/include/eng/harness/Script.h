@@ -3,6 +3,7 @@
 // design units (origin bottom-left, y up), times in seconds.
 //
 //   wait S                  let S seconds of frames pass
+//   until SCREEN S          let frames pass until SCREEN runs (not fading), at most S seconds
 //   tap X Y                 down, one frame, up
 //   down X Y | move X Y | up X Y
 //   drag X1 Y1 X2 Y2 S      down, moves every frame for S seconds, up at the end point
@@ -37,6 +38,7 @@ struct ScriptCommand {
         Foreground,
         Resize,
         Fullscreen,
+        Until,
         Quit
     };
     Kind kind = Kind::Wait;
@@ -44,7 +46,7 @@ struct ScriptCommand {
     Vec2 from, to;      // points (tap/click/down/move/up/resize use `from`)
     float seconds = 0;  // wait, drag
     int key = 0;        // key code
-    std::string file;   // shot, dump
+    std::string file;   // shot, dump; until: the screen's name
 };
 
 struct ScriptParse {
@@ -66,6 +68,10 @@ struct ScriptHost {
     std::function<void(int code)> keyPress, keyRelease;
     std::function<void(const std::string&)> shot, dump;
     std::function<void()> background, foreground, quit;
+    // The screen on show once no fade is running, or "" (until).
+    std::function<std::string()> settledScreen;
+    // An until ended: whether its screen came in time.
+    std::function<void(const std::string& screen, bool reached)> untilEnded;
 };
 
 // Plays a script frame by frame: call frame(dt) once before each frame is updated; it issues this
