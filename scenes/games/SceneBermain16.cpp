@@ -85,6 +85,7 @@ bool SceneBermain16::init() {
     sun_[1] = put("SceneBermain16/MatahariBermain16Putar.png", o + 875, 600, 1);
     sun_[2] = put("SceneBermain16/MatahariBermain16Kepala.png", o + 875, 600, 1);
     sun_[1]->setName("sunRays");
+    games::comeInside(sun_[1], {sun_[0], sun_[2]});
 
     // Drawn father, mother, boy, girl (the girl in front); touches test boy, girl, mother, father.
     for (int i : {3, 2, 0, 1}) {
