@@ -47,3 +47,21 @@ void screen::shrinkToFit(eng::Node& node) {
     const float room = GlobalVar::winSize.width - 2 * kEdgeMargin;
     if (width > room) node.setScale(node.getScale() * room / width);
 }
+
+void screen::fitBaseLayout(eng::Node& layer, std::initializer_list<eng::Node*> keep) {
+    const float width = GlobalVar::winSize.width;
+    if (width >= kBaseWidth) return;
+    const float s = width / kBaseWidth;
+    const eng::Vec2 middle{width / 2, kBaseHeight / 2};
+    const eng::Size size = layer.getContentSize();
+    const eng::Vec2 anchor{layer.getAnchorPoint().x * size.width, layer.getAnchorPoint().y * size.height};
+    // world = position + s * (local - anchor) = middle + s * (local - middle)
+    const eng::Vec2 at = middle * (1 - s) + anchor * s;
+    layer.setScale(s);
+    layer.setPosition(at);
+    // A kept node's place p in the layer's units must show at p in the world's.
+    for (eng::Node* n : keep) {
+        n->setScale(n->getScale() / s);
+        n->setPosition(anchor + (n->getPosition() - at) * (1 / s));
+    }
+}

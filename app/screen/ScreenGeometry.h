@@ -3,6 +3,8 @@
 // design. Tall-enough screens keep the design height (fixed height) and show as much width as
 // their shape gives; screens wider than the design show all of it with side bars.
 
+#include <initializer_list>
+
 #include "eng/core/Math.h"
 
 namespace eng {
@@ -34,6 +36,12 @@ eng::Rect pictureBox(const eng::Node& node);
 // Moves a node, whose parent lies at the origin, by as little as keeps its picture (a sprite's
 // trimmed picture, else its box) inside the visible width; returns how far it moved.
 float keepInside(eng::Node& node);
+
+// Scales a layer laid out on the 1024-wide base, about the visible area's middle, so that the whole
+// layout shows on a screen narrower than 4:3; elsewhere it stays as it is. The nodes in `keep`, on
+// the layer (the back button's menu, the backdrop), are given back the world's units and stay where
+// and as large as they were.
+void fitBaseLayout(eng::Node& layer, std::initializer_list<eng::Node*> keep);
 
 // Shrinks a node (a text panel wider than a narrow screen) until its picture fits the visible width
 // within the margins; on screens that have room it keeps its size.

@@ -264,26 +264,36 @@ struct Target {
     const char* node;
 };
 constexpr Target kTargets[] = {
-    {"SceneBermain01", "child"},        {"SceneBermain01", "Bola"},       {"SceneBermain01", "Boneka"},
-    {"SceneBermain02A", "tube"},        {"SceneBermain02A", "hand"},      {"SceneBermain02A", "duck"},
-    {"SceneBermain02A", "brush"},       {"SceneBermain02A", "paste"},     {"SceneBermain02B", "brush"},
-    {"SceneBermain02B", "Bebek"},       {"SceneBermain02B", "panel"},     {"SceneBermain03", "teko"},
-    {"SceneBermain03", "gelas"},        {"SceneBermain03", "anak"},       {"SceneBermain03", "balon"},
-    {"SceneBermain03", "buah"},         {"SceneBermain04", "PanelText"},  {"SceneBermain04", "TextArab"},
-    {"SceneBermain04", "TextArti"},     {"SceneBermain05", "touchable"},  {"SceneBermain05", "tas"},
-    {"SceneBermain05", "ember"},        {"SceneBermain06", "piece"},      {"SceneBermain06", "vacuum"},
-    {"SceneBermain06", "bin"},          {"SceneBermain07", "buah"},       {"SceneBermain07", "keranjang"},
-    {"SceneBermain07", "tempatSampah"}, {"SceneBermain08", "anak"},       {"SceneBermain08", "container"},
-    {"SceneBermain08", "rice"},         {"SceneBermain08", "drink"},      {"SceneBermain08", "pudding"},
-    {"SceneBermain08", "Balon"},        {"SceneBermain09", "head"},       {"SceneBermain09", "Badan"},
-    {"SceneBermain09", "PanelText"},    {"SceneBermain09", "TextArab"},   {"SceneBermain09", "TextArti"},
-    {"SceneBermain10", "child"},        {"SceneBermain10", "icon"},       {"SceneBermain10", "arrow"},
-    {"SceneBermain11", "mat"},          {"SceneBermain11", "worshipper"}, {"SceneBermain11", "textPanel"},
-    {"SceneBermain11", "PanelJamaah"},  {"SceneBermain12", "child"},      {"SceneBermain12", "balloon"},
-    {"SceneBermain12", "wanted"},       {"SceneBermain12", "sandal"},     {"SceneBermain13", "zakat"},
-    {"SceneBermain13", "orang"},        {"SceneBermain14", "area"},       {"SceneBermain15", "panel"},
-    {"SceneBermain15", "arabic"},       {"SceneBermain16", "Kepala"},     {"SceneBermain16", "Ketupat"},
-    {"SceneBermain16", "Panel"},
+    {"SceneBermain01", "child"},        {"SceneBermain01", "Bola"},
+    {"SceneBermain01", "Boneka"},       {"SceneBermain02A", "tube"},
+    {"SceneBermain02A", "hand"},        {"SceneBermain02A", "duck"},
+    {"SceneBermain02A", "brush"},       {"SceneBermain02A", "paste"},
+    {"SceneBermain02B", "brush"},       {"SceneBermain02B", "Bebek"},
+    {"SceneBermain02B", "panel"},       {"SceneBermain03", "teko"},
+    {"SceneBermain03", "gelas"},        {"SceneBermain03", "anak"},
+    {"SceneBermain03", "balon"},        {"SceneBermain03", "buah"},
+    {"SceneBermain04", "PanelText"},    {"SceneBermain04", "TextArab"},
+    {"SceneBermain04", "TextArti"},     {"SceneBermain05", "touchable"},
+    {"SceneBermain05", "tas"},          {"SceneBermain05", "ember"},
+    {"SceneBermain06", "piece"},        {"SceneBermain06", "vacuum"},
+    {"SceneBermain06", "bin"},          {"SceneBermain07", "buah"},
+    {"SceneBermain07", "keranjang"},    {"SceneBermain07", "tempatSampah"},
+    {"SceneBermain08", "anak"},         {"SceneBermain08", "container"},
+    {"SceneBermain08", "rice"},         {"SceneBermain08", "drink"},
+    {"SceneBermain08", "pudding"},      {"SceneBermain08", "Balon"},
+    {"SceneBermain09", "head"},         {"SceneBermain09", "Badan"},
+    {"SceneBermain09", "PanelText"},    {"SceneBermain09", "TextArab"},
+    {"SceneBermain09", "TextArti"},     {"SceneBermain10", "child"},
+    {"SceneBermain10", "icon"},         {"SceneBermain10", "arrow"},
+    {"SceneBermain11", "mat"},          {"SceneBermain11", "worshipper"},
+    {"SceneBermain11", "textPanel"},    {"SceneBermain11", "PanelJamaah"},
+    {"SceneBermain12", "child"},        {"SceneBermain12", "balloon"},
+    {"SceneBermain12", "wanted"},       {"SceneBermain12", "sandal"},
+    {"SceneBermain13", "zakat"},        {"SceneBermain13", "orang"},
+    {"SceneBermain14", "area"},         {"SceneBermain15", "panel"},
+    {"SceneBermain15", "arabic"},       {"SceneBermain16", "Kepala"},
+    {"SceneBermain16", "Ketupat"},      {"SceneBermain16", "Panel"},
+    {"SceneEditKartuLebaran", "Latar"}, {"SceneEditKartuLebaran", "PanelWarna"},
 };
 
 bool targetOf(const std::string& screen, const eng::Node& n) {
@@ -334,10 +344,12 @@ void collectTargets(const eng::Node& n, const std::string& screen, std::vector<P
 // What a child must see or touch and cannot: cut by an edge by more than a fingertip, or under the
 // ad ribbon or the back button. Pieces wholly off screen are waiting to come in and are not
 // counted.
-std::vector<std::string> unreachable(const std::string& screen, eng::Scene& scene) {
+// With an overlay open, only what it shows counts: the page under it is out of reach.
+std::vector<std::string> unreachable(const std::string& screen, eng::Scene& scene, const eng::Node* overlay) {
     const eng::Rect screenRect(0, 0, GlobalVar::winSize.width, GlobalVar::winSize.height);
-    std::vector<Placed> targets, keepOff;
-    collectTargets(scene, screen, targets, keepOff);
+    std::vector<Placed> targets, keepOff, unused;
+    collectTargets(scene, screen, overlay ? unused : targets, keepOff);
+    if (overlay) collectTargets(*overlay, screen, targets, unused);
     std::vector<std::string> out;
     for (const auto& t : targets) {
         if (!overlaps(t.box, screenRect, 0)) continue;
@@ -484,6 +496,13 @@ std::vector<State> overlaysOf(const std::string& screen) {
              }}};
 }
 
+// The overlay open on the screen, if any.
+const eng::Node* overlayOn(const std::string& screen, eng::Harness& h) {
+    if (screen != "SceneKhususOrangTua" || !h.runningScene()) return nullptr;
+    auto* page = dynamic_cast<SceneKhususOrangTua*>(h.runningScene()->getChildByTag(1));
+    return page && page->extras ? page->extras->overlay() : nullptr;
+}
+
 // Puts the table and the prayer texts back as the program has them, whatever the test did.
 struct BuiltInWords {
     ~BuiltInWords() {
@@ -514,7 +533,9 @@ TEST_P(Layout, TextsAndFacesStayOnScreenAndClearOfControls) {
                     return make();
                 },
                 shape.w, shape.h);
-            for (const auto& state : statesOf(screen)) {
+            auto states = statesOf(screen);
+            for (auto& overlay : overlaysOf(screen)) states.push_back(std::move(overlay));
+            for (const auto& state : states) {
                 state.go(h());
                 const std::string label = screen + (state.name.empty() ? "" : "-" + state.name);
                 if (shots) {
@@ -523,9 +544,12 @@ TEST_P(Layout, TextsAndFacesStayOnScreenAndClearOfControls) {
                     h().shot((dir / (label + ".png")).string());
                 }
                 ASSERT_NE(h().runningScene(), nullptr);
-                for (const auto& p : problems(screen, *h().runningScene()))
-                    ADD_FAILURE() << label << " " << shape.name << " " << lang << ": " << p;
-                for (const auto& p : unreachable(screen, *h().runningScene()))
+                // The texts' check reads a screen at rest; an overlay's pieces are checked for reach.
+                const eng::Node* overlay = overlayOn(screen, h());
+                if (!overlay)
+                    for (const auto& p : problems(screen, *h().runningScene()))
+                        ADD_FAILURE() << label << " " << shape.name << " " << lang << ": " << p;
+                for (const auto& p : unreachable(screen, *h().runningScene(), overlay))
                     ADD_FAILURE() << label << " " << shape.name << " " << lang << ": " << p;
             }
         }
