@@ -482,6 +482,8 @@ void NativeAds::createTextAds(eng::Node* layer, float x, float y, const char* fo
     ribbonPointer = ribbon;
 
     const eng::Size ribbonSize = ribbon->getContentSize();
+    const eng::Size shown = ribbonSize * ribbon->getScale();
+    NativeAdPlacement::resting = {{x - shown.width / 2, y - shown.height / 2}, shown};
     auto badge = eng::Sprite::create("internal/data/AdColor.png");
     badge->setScale(0.75f);
     const eng::Size badgeSize = badge->getContentSize();
