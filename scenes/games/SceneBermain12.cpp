@@ -31,7 +31,8 @@ int wantedSandal(int kind) {
 
 constexpr float kChildY = 384;
 constexpr float kConveyorY = 178;
-constexpr eng::Vec2 kInBalloon{150, 367};
+// Low enough beside the head to stay clear of the text ad at the top, at every shape.
+constexpr eng::Vec2 kInBalloon{150, 345};
 
 }  // namespace
 

@@ -26,6 +26,7 @@
 #include <rapidjson/writer.h>
 
 #include "SceneFixture.h"
+#include "ads/NativeAds.h"
 #include "app/CustomVar.h"
 #include "app/GlobalVar.h"
 #include "app/captions/VoiceScripts.h"
@@ -522,6 +523,9 @@ TEST_P(Layout, TextsAndFacesStayOnScreenAndClearOfControls) {
     for (const Shape& shape : kShapes)
         for (int language : {0, 1}) {
             const char* lang = language ? "en" : "id";
+            // Every launch's text ad from the same start, so it stands on the screens that have one
+            // however long this process has run: the check must see it to keep pieces clear of it.
+            NativeAds::resetForTests();
             launch(
                 [make, language, shots] {
                     GlobalVar::language = static_cast<Language>(language);
