@@ -29,6 +29,7 @@
 #include "ads/NativeAds.h"
 #include "app/CustomVar.h"
 #include "app/GlobalVar.h"
+#include "app/audio/Voices.h"
 #include "app/captions/VoiceScripts.h"
 #include "app/settings/Settings.h"
 #include "app/words/Words.h"
@@ -446,10 +447,13 @@ bool languageFree(const eng::Node& label, const std::string& text) {
                                     "v" + Settings::text("version"),
                                     "Kelvara"};
     if (std::find(std::begin(settings), std::end(settings), text) != std::end(settings)) return true;
-    for (const eng::Node* n = &label; n; n = n->getParent())
+    for (const eng::Node* n = &label; n; n = n->getParent()) {
         if (auto* s = dynamic_cast<const eng::Sprite*>(n);
             s && s->frameName() == "ScenePilihKartuLebaran/PanelPilihArab.png")
             return true;
+        // The letters on the on-screen keyboard's keys are the same in every language.
+        if (n->getName() == "keyboard") return true;
+    }
     return false;
 }
 
@@ -507,6 +511,7 @@ const eng::Node* overlayOn(const std::string& screen, eng::Harness& h) {
 // Puts the table and the prayer texts back as the program has them, whatever the test did.
 struct BuiltInWords {
     ~BuiltInWords() {
+        Voices::forRun(std::nullopt);
         Words::useBuiltIn();
         if (auto prayers = eng::Files::readText("text/prayers.json")) VoiceScripts::instance().load(*prayers);
     }
@@ -565,8 +570,12 @@ TEST_P(Layout, AThirdLanguageInTheTableIsTheOnlyOneOnScreen) {
     ASSERT_NE(make, nullptr);
     BuiltInWords restore;
     ASSERT_TRUE(Words::use(support::tsvWithThirdLanguage()));
+    // The prompts and what goes with them follow the screen too (as designed they would stay in
+    // the first language).
+    Voices::forRun(Voices::kFollow);
     launch(
         [make] {
+            Voices::forRun(Voices::kFollow);
             // Stored as the menu's switch stores it, so screens that read the record agree.
             CustomVar::setLanguage(static_cast<int>(support::kThirdLanguage));
             GlobalVar::language = support::kThirdLanguage;
