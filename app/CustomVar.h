@@ -62,4 +62,7 @@ struct NativeAdPlacement {
     using Fn = std::function<void(eng::Node* layer, eng::Vec2 position, const char* font, float size,
                                   eng::Color3B first, eng::Color3B second, int value)>;
     static Fn place;
+    // Where the service's ribbon stands once it has slid in, in world units (empty before the first
+    // one): captions keep clear of it from the moment a screen has one.
+    static eng::Rect resting;
 };

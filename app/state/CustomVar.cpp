@@ -33,6 +33,7 @@ int CustomVar::CURRENT_KARTU = 0;
 int CustomVar::indexGosokGigi = -1;
 int CustomVar::jumlahGosokGigi = 0;
 NativeAdPlacement::Fn NativeAdPlacement::place;
+eng::Rect NativeAdPlacement::resting;
 
 void CustomVar::resetVariables() {
     JML_SYARAT = catalogueThresholds();

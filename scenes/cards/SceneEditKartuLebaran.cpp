@@ -11,6 +11,7 @@
 #include "app/profiles/Profiles.h"
 #include "app/progress/Progress.h"
 #include "app/res/OrvikRes.h"
+#include "app/screen/ScreenGeometry.h"
 #include "app/words/Words.h"
 #include "eng/action/Actions.h"
 #include "eng/core/Files.h"
@@ -72,6 +73,7 @@ bool SceneEditKartuLebaran::init() {
     auto background = OrvikRes::createSprite("BackgroundAtas.png");
     background->setPosition(512 + offset, 384 + oy);
     addChild(background);
+    backdrop_ = background.get();
 
     outerPanel = add(hiddenLarge("PanelUcapan.png", {512 + offset, 338 + oy}));
     cardFrame = add(hiddenLarge("SceneEditKartuLebaran/PanelKartu.png", {512 + offset, 337 + oy}));
@@ -131,9 +133,15 @@ bool SceneEditKartuLebaran::init() {
     save->setPosition(900 + offset, 125);
     save->setScale(0);
     saveButton = save.get();
-    auto menu = eng::Menu::createWithItems(back, save);
+    auto menu = eng::Menu::createWithItems(save);
     menu->setPosition(0, 0);
     addChild(menu, 0);
+    // The back button keeps its corner and the backdrop fills the screen when a narrow screen shows
+    // the editor smaller.
+    auto backMenu = eng::Menu::createWithItems(back);
+    backMenu->setPosition(0, 0);
+    addChild(backMenu, 0);
+    screen::fitBaseLayout(*this, {backMenu.get(), backdrop_});
 
     playOpening();
     return true;
@@ -252,14 +260,17 @@ void SceneEditKartuLebaran::ButtonDownloadCallback(eng::MenuItem*) {
     if (frozen) return;
     const std::string name = takeCardFileName();
 
-    // Draw the layer shifted so that the card background's unscaled area falls on the picture.
+    // Draw the layer shifted, at its own size (a narrow screen shows it smaller), so that the card
+    // background's unscaled area falls on the picture.
     const eng::Vec2 remembered = getPosition();
+    const float shown = getScale();
+    setScale(1);
     const eng::Size size = cardBackground->getContentSize();
     const int width = static_cast<int>(size.width), height = static_cast<int>(size.height);
     const eng::Vec2 corner = cardBackground->getPosition() - size.centre();
     watermark->setPosition(corner + watermark->getContentSize().centre());
     watermark->setVisible(true);
-    setPosition(remembered - corner);
+    setPosition(-corner);
     std::weak_ptr<eng::Node> self = ref();
     eng::saveNodeToPng(*this, width, height, name, [name, self](bool ok, const std::string& path) {
         const auto tell = [&self] {
@@ -283,6 +294,7 @@ void SceneEditKartuLebaran::ButtonDownloadCallback(eng::MenuItem*) {
         Progress::markCardSaved();
     });
     setPosition(remembered);
+    setScale(shown);
     watermark->setVisible(false);
 
     OrvikAudio::playEffect("sfx/touch", false);

@@ -72,6 +72,7 @@ public:
     std::vector<eng::Sprite*> thumbnails;
     std::vector<eng::Sprite*> swatches;
     eng::Sprite* watermark = nullptr;
+    eng::Sprite* backdrop_ = nullptr;  // the sky and mosque behind everything
     eng::MenuItemSprite* backButton = nullptr;
     eng::MenuItemSprite* saveButton = nullptr;
     eng::Label* notSavedLabel = nullptr;  // made on the first failed save

@@ -105,8 +105,10 @@ bool ScenePilihKartuLebaran::init() {
     auto right = OrvikRes::createSprite("ScenePilihKartuLebaran/FGPojok.png");
     panel->setPosition(512 + offset, 337 + oy);
     titleSprite->setPosition(513 + offset, 617 + oy);
-    left->setPosition(15, 337 + oy);
-    right->setPosition(1013 + 2 * offset, 337 + oy);
+    // The edge markers and their arrows stand whole and alike at both edges, their nudge included.
+    constexpr float kMarkerFromEdge = 35, kCursorIn = 6;
+    left->setPosition(kMarkerFromEdge, 337 + oy);
+    right->setPosition(GlobalVar::winSize.width - kMarkerFromEdge, 337 + oy);
     right->setFlippedX(true);
     panel->setScale(1.3f);
     panel->setOpacity(0);
@@ -124,10 +126,10 @@ bool ScenePilihKartuLebaran::init() {
 
     auto rightCursor = OrvikRes::createSprite("ScenePilihKartuLebaran/KursorPojok.png");
     rightCursor->setFlippedX(true);
-    GlobalVar::addChildFromParent(rightCursor.get(), rightMarker, -15.f, 0.f);
+    GlobalVar::addChildFromParent(rightCursor.get(), rightMarker, -kCursorIn, 0.f);
     rightCursor->runAction(nudge(10));
     auto leftCursor = OrvikRes::createSprite("ScenePilihKartuLebaran/KursorPojok.png");
-    GlobalVar::addChildFromParent(leftCursor.get(), leftMarker, 15.f, 0.f);
+    GlobalVar::addChildFromParent(leftCursor.get(), leftMarker, kCursorIn, 0.f);
     leftCursor->runAction(nudge(-10));
 
     auto back = cards::makeBackButton([this] { ButtonBackCb(backButton); });

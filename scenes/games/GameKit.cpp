@@ -9,6 +9,7 @@
 #include "app/ads/OrvikAds.h"
 #include "app/audio/OrvikAudio.h"
 #include "app/res/OrvikRes.h"
+#include "app/screen/ScreenGeometry.h"
 #include "eng/core/Log.h"
 #include "eng/particles/ParticleSystem.h"
 #include "scenes/shell/SceneMap.h"
@@ -77,6 +78,12 @@ eng::Sprite* Placer::operator()(const std::string& picture, float x, float y, in
     auto sprite = OrvikRes::createSprite(picture.c_str());
     sprite->setPosition(x + offset, y);
     return layer->add(sprite, zOrder);
+}
+
+float comeInside(eng::Node* piece, std::initializer_list<eng::Node*> with) {
+    const float dx = screen::keepInside(*piece);
+    for (eng::Node* n : with) n->setPositionX(n->getPositionX() + dx);
+    return dx;
 }
 
 // --- bars -------------------------------------------------------------------------------------

@@ -102,6 +102,11 @@ struct Placer {
     }
 };
 
+// Brings a piece near an edge inside the visible width (on screens narrower than 4:3; elsewhere it
+// stays) and moves the pieces that belong with it (a shadow, a front, a hint) by as much. Returns
+// how far they moved.
+float comeInside(eng::Node* piece, std::initializer_list<eng::Node*> with = {});
+
 // --- voices -------------------------------------------------------------------------------------
 
 // One of the four praise voices at random ("true1" .. "true4").

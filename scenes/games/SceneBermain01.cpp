@@ -46,8 +46,9 @@ bool SceneBermain01::init() {
 
     const games::Placer put{this, offset_};
     put("SceneBermain01/BackgroundBermain01.png", 512, 384);
-    put("SceneBermain01/BolaBayangan.png", 52, 19);
+    auto* ballShadow = put("SceneBermain01/BolaBayangan.png", 52, 19);
     ball_ = put("SceneBermain01/Bola.png", 56, 55, 1);
+    games::comeInside(ball_, {ballShadow});
     put("SceneBermain01/BonekaBayangan.png", 914, 16);
     doll_ = put("SceneBermain01/Boneka.png", 914, 75, 1);
     wallClock_ = put("SceneBermain01/Jam.png", 512, 541);

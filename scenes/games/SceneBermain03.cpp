@@ -194,6 +194,8 @@ void SceneBermain03::addTable(const games::Placer& put) {
     tekoAir_->setName("tekoAir");
     tekoSusu_ = put(pic("TekoSusu.png"), 951, 94);
     tekoSusu_->setName("tekoSusu");
+    games::comeInside(tekoAir_);
+    games::comeInside(tekoSusu_);
     tekoAirHome_ = tekoAir_->getPosition();
     tekoSusuHome_ = tekoSusu_->getPosition();
 }

@@ -82,10 +82,13 @@ bool SceneBermain16::init() {
     put("SceneBermain16/Masjid.png", o + 512, 354, 1);
     cloud_[0] = put("SceneBermain16/AwanBermain16.png", o + 294, 628, 1);
     cloud_[1] = put("SceneBermain16/AwanBermain16.png", o + 694, 633, 1);
-    sun_[0] = put("SceneBermain16/MatahariBermain16Glow.png", o + 875, 600, 1);
-    sun_[1] = put("SceneBermain16/MatahariBermain16Putar.png", o + 875, 600, 1);
-    sun_[2] = put("SceneBermain16/MatahariBermain16Kepala.png", o + 875, 600, 1);
+    // The sun's face below the text ad's right end at every shape.
+    const eng::Vec2 sunAt{o + 875, 570};
+    sun_[0] = put("SceneBermain16/MatahariBermain16Glow.png", sunAt.x, sunAt.y, 1);
+    sun_[1] = put("SceneBermain16/MatahariBermain16Putar.png", sunAt.x, sunAt.y, 1);
+    sun_[2] = put("SceneBermain16/MatahariBermain16Kepala.png", sunAt.x, sunAt.y, 1);
     sun_[1]->setName("sunRays");
+    games::comeInside(sun_[1], {sun_[0], sun_[2]});
 
     // Drawn father, mother, boy, girl (the girl in front); touches test boy, girl, mother, father.
     for (int i : {3, 2, 0, 1}) {

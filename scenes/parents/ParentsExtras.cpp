@@ -9,6 +9,7 @@
 #include "app/profiles/Profiles.h"
 #include "app/progress/Progress.h"
 #include "app/res/OrvikRes.h"
+#include "app/screen/ScreenGeometry.h"
 #include "app/words/Words.h"
 #include "eng/action/Actions.h"
 #include "eng/menu/Menu.h"
@@ -165,6 +166,8 @@ eng::Menu* Overlay::build(float offset) {
         if (onClose) onClose();
     });
     close->setPosition(kPanelRight - 22 + offset, kPanelTop - 22);
+    // The panel's corner lies at the edge of a 5:4 screen: the button comes in to show whole.
+    screen::keepInside(*close);
     closeButton = close.get();
     auto menu = eng::Menu::createWithItems(close);
     menu->setPosition(0, 0);

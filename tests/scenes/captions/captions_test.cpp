@@ -55,6 +55,9 @@ protected:
             GlobalVar::resultsType = 1;
             return make();
         };
+        // Stored on, as the parents' switch leaves it, so the screen's first voice, which starts
+        // as the screen is built, has its caption too.
+        Captions::setStored(captions);
         ASSERT_TRUE(harness_->launch(app_));
         Captions::forceOn(captions);
         started_ = eng::Clock::now();
@@ -205,15 +208,18 @@ TEST_F(CaptionsTest, CaptionsStandClearOfTheButtonsOnTheScreensThatSpeakAtEveryS
         const char* words;  // a voice the screen plays early
         double within;
         const char* name;
+        bool adStrip;  // the text ad slides in while the voice still plays
     } cases[] = {
-        {"SceneBelajar", kLesson1Part1, 6, "lesson"},
-        {"SceneBermain04", kLesson1Part1, 5, "prayer-game"},
-        {"SceneBermain05", nullptr, 3, "drag-game"},
-        {"SceneMenu", "Ayo belajar bersama Kelvara!", 3, "menu"},
-        {"SceneResult", nullptr, 3, "result"},
+        {"SceneBelajar", kLesson1Part1, 6, "lesson", false},
+        {"SceneBermain04", kLesson1Part1, 5, "prayer-game", true},
+        {"SceneBermain05", nullptr, 3, "drag-game", true},
+        {"SceneBermain01", nullptr, 1, "one-line-game", true},
+        {"SceneMenu", "Ayo belajar bersama Kelvara!", 3, "menu", false},
+        {"SceneResult", nullptr, 3, "result", false},
     };
     for (const auto& c : cases) {
-        for (auto [w, hgt] : {std::pair{1024, 768}, std::pair{1366, 768}, std::pair{2560, 1080}}) {
+        for (auto [w, hgt] :
+             {std::pair{1024, 768}, std::pair{1366, 768}, std::pair{2560, 1080}, std::pair{1280, 1024}}) {
             SCOPED_TRACE(std::string(c.screen) + " at " + std::to_string(w));
             launch(c.screen, true, w, hgt);
             if (c.words) {
@@ -229,7 +235,18 @@ TEST_F(CaptionsTest, CaptionsStandClearOfTheButtonsOnTheScreensThatSpeakAtEveryS
             const eng::Rect band = caption()->getChildByName("captionBand")->getWorldBoundingBox();
             EXPECT_GE(band.origin.x, 0);
             EXPECT_LE(band.origin.x + band.size.width, GlobalVar::winSize.width);
-            shot(std::string("caption-") + c.name + "-" + (w == 1024 ? "4x3" : w == 1366 ? "16x9" : "21x9"));
+            // The ad strip and the back button slide in after the voice has begun: they do not land
+            // on its caption.
+            if (c.adStrip) {
+                h().advance(2);
+                ASSERT_NE(caption(), nullptr);
+                EXPECT_EQ(coveredButtons(), std::vector<std::string>{}) << "once all is in";
+            }
+            shot(std::string("caption-") + c.name + "-" +
+                 (w == 1024   ? "4x3"
+                  : w == 1366 ? "16x9"
+                  : w == 1280 ? "5x4"
+                              : "21x9"));
             finish();
         }
     }

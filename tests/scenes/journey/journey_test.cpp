@@ -15,6 +15,7 @@
 #include "eng/audio/AudioEngine.h"
 #include "eng/director/Director.h"
 #include "eng/storage/Records.h"
+#include "scenes/shell/SceneExit.h"
 #include "scenes/shell/SceneMap.h"
 #include "scenes/shell/SceneMenu.h"
 #include "scenes/shell/SceneResult.h"
@@ -319,7 +320,7 @@ TEST_F(Journey, AWholeEveningFromTheSplashToTheGoodbye) {
                                 {"the parents' corner", {78, 59}, "SceneKhususOrangTua"},
                                 {"back from the parents' corner", kBackKey, "SceneMenu"},
                                 {"the exit question", kBackKey, "SceneExit", 1}}));
-    h().tap(122, 712);  // leave
+    h().tap(SceneExit::kExitAt.x + GlobalVar::relativeSize.width, SceneExit::kExitAt.y);  // leave
     h().advance(0.1);
     ASSERT_EQ(lastScene().str("name"), "SceneBye");
     h().advance(0.4);  // the goodbye speaks 0.3 s after it opens
