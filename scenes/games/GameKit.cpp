@@ -10,6 +10,7 @@
 #include "app/audio/OrvikAudio.h"
 #include "app/res/OrvikRes.h"
 #include "eng/core/Log.h"
+#include "eng/focus/Focus.h"
 #include "eng/particles/ParticleSystem.h"
 #include "scenes/shell/SceneMap.h"
 #include "scenes/shell/SceneResult.h"
@@ -236,6 +237,24 @@ SceneFactory resultScreen() {
 void toMapSteps(bool interstitial) {
     playTouch();
     if (interstitial) OrvikAds::showInterstitial(true);
+}
+
+namespace {
+void mark(std::initializer_list<eng::Node*> nodes, eng::focus::Kind kind) {
+    for (eng::Node* n : nodes) eng::focus::addTarget(n, kind);
+}
+}  // namespace
+
+void pressable(std::initializer_list<eng::Node*> nodes) {
+    mark(nodes, eng::focus::Kind::Press);
+}
+
+void draggable(std::initializer_list<eng::Node*> nodes) {
+    mark(nodes, eng::focus::Kind::Drag);
+}
+
+void dropTargets(std::initializer_list<eng::Node*> nodes) {
+    mark(nodes, eng::focus::Kind::Drop);
 }
 
 }  // namespace games

@@ -22,6 +22,9 @@ constexpr int KEY_LEFT = 26;
 constexpr int KEY_RIGHT = 27;
 constexpr int KEY_UP = 28;
 constexpr int KEY_DOWN = 29;
+constexpr int KEY_TAB = 38;
+// Shift+Tab.
+constexpr int KEY_BACKTAB = 39;
 // Other keys arrive as KEY_OTHER_BASE + the platform's key symbol.
 constexpr int KEY_OTHER_BASE = 1000;
 
@@ -72,7 +75,8 @@ private:
     bool swallow_ = false;
 };
 
-// Key press and release; every live keyboard listener hears every key, topmost first.
+// Key press and release; every live keyboard listener hears every key, topmost first. A swallowing
+// one (a text field) keeps the keys from the listeners behind it and from the input filter.
 class KeyboardListener : public EventListener {
 public:
     static std::shared_ptr<KeyboardListener> create() {
@@ -82,8 +86,12 @@ public:
     std::function<void(int code)> onKeyPressed;
     std::function<void(int code)> onKeyReleased;
 
+    void setSwallowKeys(bool on) { swallow_ = on; }
+    bool isSwallowKeys() const { return swallow_; }
+
 private:
     KeyboardListener() : EventListener(Type::Keyboard) {}
+    bool swallow_ = false;
 };
 
 }  // namespace eng
