@@ -64,6 +64,8 @@ bool SceneBermain05::init() {
 
     back_ = games::addBackButton(this, [this] { ButtonBackCallback(back_); });
 
+    for (eng::Sprite* thing : benda_) games::draggable({thing});
+    games::dropTargets({tas_, ember_});
     playOpening();
     return true;
 }

@@ -56,6 +56,9 @@ Gamepads& Gamepads::instance() {
 void Gamepads::start(bool onlyVirtual) {
     if (started_) return;
     onlyVirtual_ = onlyVirtual;
+    // A headless run has no window to hold the keyboard focus, which the library otherwise
+    // wants before it passes a button on.
+    if (onlyVirtual) SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         ENG_LOGW("game controllers: %s", SDL_GetError());
         return;
@@ -183,8 +186,9 @@ SDL_Joystick* virtualJoystick(int index) {
 
 void Gamepads::setVirtualButton(int button, bool down) {
     if (!plugVirtual()) return;
-    if (SDL_Joystick* j = virtualJoystick(virtualIndex_))
-        SDL_JoystickSetVirtualButton(j, button, down ? 1 : 0);
+    if (SDL_Joystick* j = virtualJoystick(virtualIndex_)) SDL_JoystickSetVirtualButton(j, button, down ? 1 : 0);
+    // Heard now, as a script's key is: a release and the next press in one frame stay two events.
+    pump();
 }
 
 void Gamepads::setVirtualStick(Vec2 v) {
@@ -194,6 +198,7 @@ void Gamepads::setVirtualStick(Vec2 v) {
     auto axis = [](float f) { return static_cast<Sint16>(std::lround(std::clamp(f, -1.f, 1.f) * 32767)); };
     SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_LEFTX, axis(v.x));
     SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_LEFTY, axis(-v.y));
+    pump();
 }
 
 void Gamepads::unplugVirtual() {

@@ -10,6 +10,7 @@
 #include "app/CustomVar.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/director/Director.h"
+#include "eng/focus/Focus.h"
 #include "eng/storage/Records.h"
 #include "scenes/shell/SceneMap.h"
 #include "scenes/shell/SceneMenu.h"
@@ -325,6 +326,86 @@ TEST_F(Journey, AWholeEveningFromTheSplashToTheGoodbye) {
     h().advance(1.5);
     EXPECT_TRUE(eng::Director::instance().isEnding());
 }
+
+namespace {
+
+// A child who plays without a pointer: the keyboard, or a game controller (SDL's virtual one).
+struct NoPointer {
+    const char* name;
+    const char* press;  // Return / A
+    const char* next;   // Tab / the right shoulder button
+};
+
+const NoPointer kNoPointer[] = {
+    {"Keyboard", "key enter\n", "key tab\n"},
+    {"GameController", "pad a\n", "pad rb\n"},
+};
+
+class WithoutAPointer : public Journey, public ::testing::WithParamInterface<NoPointer> {
+protected:
+    void press() { ASSERT_TRUE(h().runScript(GetParam().press).empty()); }
+    std::string focused() const {
+        eng::Node* n = eng::focus::Navigator::instance().focused();
+        return n ? n->getName() : "";
+    }
+    // Moves the focus on until it is on the named thing (a child looking for it).
+    void focusOn(const std::string& name) {
+        for (int i = 0; i < 20 && focused() != name; ++i) ASSERT_TRUE(h().runScript(GetParam().next).empty());
+        ASSERT_EQ(focused(), name);
+    }
+    void expectScreen(const char* screen) {
+        h().advance(0.6);
+        ASSERT_EQ(lastScene().str("name"), screen);
+    }
+};
+
+}  // namespace
+
+// The first start to game 2 with no pointer at all: the notice, the menu, the map, game 1 won by
+// its clocks, the result and "next".
+TEST_P(WithoutAPointer, FromTheSplashThroughGameOneToTheNext) {
+    eng::focus::Navigator::instance().reset();
+    launch(
+        [] {
+            storeProgress(2, 2, /*noticeDue=*/true);
+            return SceneSplash::scene();
+        },
+        kW, kH);
+    h().advance(17);
+    ASSERT_EQ(lastScene().str("name"), "SceneInfoAwal");
+    h().advance(1);
+    press();  // the first press shows where the focus is: on "I understand"
+    EXPECT_EQ(lastScene().str("name"), "SceneInfoAwal");
+    EXPECT_TRUE(eng::focus::Navigator::instance().isShown());
+    press();
+    ASSERT_NO_FATAL_FAILURE(expectScreen("SceneMenu"));
+    h().advance(1.5);
+    press();  // the focus is shown from now on, and starts on "play"
+    ASSERT_NO_FATAL_FAILURE(expectScreen("SceneMap"));
+    h().advance(2);
+    ASSERT_NO_FATAL_FAILURE(focusOn("popup1"));
+    press();
+    h().advance(0.4);
+    ASSERT_NO_FATAL_FAILURE(expectScreen("SceneBermain01"));
+    h().advance(4);
+    for (const char* clock : {"clockCowok", "clockCewek"}) {
+        ASSERT_NO_FATAL_FAILURE(focusOn(clock));
+        for (int i = 0; i < 4; ++i) {
+            press();
+            h().advance(1.6);
+        }
+    }
+    h().advance(2);
+    ASSERT_EQ(lastScene().str("name"), "SceneResult");
+    EXPECT_EQ(eng::Records::instance().getIntegerForKey("userXp", 0), 3);
+    h().advance(6);
+    press();  // "next" has the focus
+    h().advance(0.1);
+    expectOpeningKept("SceneBermain02A", "game2atag", "sfx/gameplay.ogg");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, WithoutAPointer, ::testing::ValuesIn(kNoPointer),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // A child quick to the play button leaves the menu while its characters are still coming in:
 // their whoosh, due during the fade, is not heard over the map.
