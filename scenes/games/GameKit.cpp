@@ -242,6 +242,8 @@ void toMapSteps(bool interstitial) {
 namespace {
 void mark(std::initializer_list<eng::Node*> nodes, eng::focus::Kind kind) {
     for (eng::Node* n : nodes) eng::focus::addTarget(n, kind);
+    // A game opens with the focus on what it is played with, never on its back button.
+    if (kind != eng::focus::Kind::Drop && nodes.size() > 0) eng::focus::setFirst(*nodes.begin());
 }
 }  // namespace
 

@@ -119,7 +119,7 @@ public:
         const Rect r(std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::fabs(hi.x - lo.x),
                      std::fabs(hi.y - lo.y));
         // A slow breath, so the ring reads as "here" and not as part of the picture.
-        const float breath = 0.8f + 0.2f * std::sin(static_cast<float>(Clock::now()) * 4.f);
+        const float breath = 0.85f + 0.15f * std::sin(static_cast<float>(Clock::now()) * 4.f);
         const Color4B gold{255, 200, 40, 255}, carry{120, 230, 90, 255};
         const Color4B base = nav.isCarrying() ? carry : gold;
         struct Band {
@@ -127,7 +127,8 @@ public:
             uint8_t alpha;
             bool white;
         };
-        const Band bands[] = {{18, 10, 70, false}, {10, 7, 200, false}, {4, 3, 255, true}};
+        // A soft glow, the gold band (4 to 12 units outside the thing) and a light inner edge.
+        const Band bands[] = {{22, 10, 90, false}, {12, 8, 255, false}, {4, 4, 255, true}};
         for (const Band& b : bands) {
             Color4B c = b.white ? Color4B{255, 255, 240, 255} : base;
             c.a = static_cast<uint8_t>(b.alpha * breath * ctx.opacity / 255);
@@ -142,6 +143,12 @@ public:
         Navigator& nav = Navigator::instance();
         Node* target = nav.focused();
         w.field("target", target ? std::string_view(target->getName()) : std::string_view());
+        // Where the ring is drawn round, in world units (tests find it in a picture).
+        const Rect box = target ? target->getWorldBoundingBox() : Rect();
+        w.field("targetX", box.origin.x);
+        w.field("targetY", box.origin.y);
+        w.field("targetW", box.size.width);
+        w.field("targetH", box.size.height);
         w.field("shown", nav.isShown());
         w.field("carrying", nav.isCarrying());
     }
