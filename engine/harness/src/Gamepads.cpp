@@ -186,7 +186,8 @@ SDL_Joystick* virtualJoystick(int index) {
 
 void Gamepads::setVirtualButton(int button, bool down) {
     if (!plugVirtual()) return;
-    if (SDL_Joystick* j = virtualJoystick(virtualIndex_)) SDL_JoystickSetVirtualButton(j, button, down ? 1 : 0);
+    if (SDL_Joystick* j = virtualJoystick(virtualIndex_))
+        SDL_JoystickSetVirtualButton(j, button, down ? 1 : 0);
     // Heard now, as a script's key is: a release and the next press in one frame stay two events.
     pump();
 }

@@ -124,9 +124,7 @@ ScriptParse parseScript(std::string_view text) {
             } else if (args == 1 && number(w[1], code) && code >= 0 && code == std::floor(code)) {
                 c.key = static_cast<int>(code);
             } else {
-                fail(
-                    "key needs a key's name (back, enter, space, tab, backtab, left, right, up, down) or a "
-                    "key code");
+                fail("key needs a key's name or a key code");
                 continue;
             }
         } else if (shape->numbers == -3) {

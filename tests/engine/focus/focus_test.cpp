@@ -147,7 +147,7 @@ TEST_F(FocusTest, ReturnAndSpacePressAsAFingerDoesDownWithTheKeyUpWithItsRelease
 TEST_F(FocusTest, WhatCannotBePressedNeverHasTheFocus) {
     items[0]->setEnabled(false);
     items[1]->setVisible(false);
-    items[2]->setScale(0);  // not grown in yet
+    items[2]->setScale(0);             // not grown in yet
     items[3]->setPosition(-300, 100);  // off the screen
     keys({KEY_TAB});
     EXPECT_EQ(focused(), "e");

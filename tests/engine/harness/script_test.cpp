@@ -28,8 +28,8 @@ TEST(ScriptParse, ReadsEveryCommand) {
     std::vector<K> kinds;
     for (auto& c : p.commands) kinds.push_back(c.kind);
     EXPECT_EQ(kinds, (std::vector<K>{K::Wait, K::Tap, K::Down, K::Move, K::Up, K::Drag, K::Key, K::Key,
-                                     K::Shot, K::Dump, K::Background, K::Foreground, K::Key, K::Pad,
-                                     K::Stick, K::Unplug, K::Quit}));
+                                     K::Shot, K::Dump, K::Background, K::Foreground, K::Key, K::Pad, K::Stick,
+                                     K::Unplug, K::Quit}));
     EXPECT_FLOAT_EQ(p.commands[0].seconds, 1.5f);
     EXPECT_EQ(p.commands[1].line, 4);
     EXPECT_EQ(p.commands[1].from, Vec2(10, 20));
