@@ -228,7 +228,8 @@ std::vector<Node*> Navigator::candidates() const {
         if (mark && mark->kind == Kind::Scope) scopes.push_back(n);
         bool take = false;
         bool mayHide = mark && mark->reveal;
-        if (!n->isPaused() && n->getDisplayedOpacity() > 0) {
+        if (!n->isPaused()) {
+            // A marked thing may be a clear hit area; a button faded out is not there.
             if (mark && mark->kind != Kind::Scope && mark->node.lock().get() == n) {
                 // A marked menu item keeps being found as an item below.
                 if (wantDrops)
@@ -239,7 +240,8 @@ std::vector<Node*> Navigator::candidates() const {
             if (!wantDrops && !take) {
                 auto* item = dynamic_cast<MenuItem*>(n);
                 auto* menu = item ? dynamic_cast<Menu*>(n->getParent()) : nullptr;
-                take = menu && item->isEnabled() && menu->isEnabled() && !menu->isPaused();
+                take = menu && item->isEnabled() && menu->isEnabled() && !menu->isPaused() &&
+                       n->getDisplayedOpacity() > 0;
             }
         }
         if (take) {

@@ -11,6 +11,8 @@
 #include "eng/audio/AudioEngine.h"
 #include "eng/director/Director.h"
 #include "eng/focus/Focus.h"
+#include "eng/input/EventDispatcher.h"
+#include "eng/menu/Menu.h"
 #include "eng/storage/Records.h"
 #include "scenes/shell/SceneMap.h"
 #include "scenes/shell/SceneMenu.h"
@@ -191,6 +193,34 @@ TEST_P(FromTheMap, TheGameKeepsItsMusicAndFirstPrompt) {
     if (c.music != nullptr) {
         EXPECT_TRUE(eng::AudioEngine::instance().isBackgroundMusicPlaying());
     }
+}
+
+// Every game answers the keys: once it has opened, the focus is on something the game is played
+// with, and a press on it picks it up or is heard. The recitation games are won by listening: the
+// keys have only their buttons (back, and the sound button once it shows).
+TEST_P(FromTheMap, TheGameAnswersTheKeys) {
+    const GameCase& c = GetParam();
+    auto& nav = eng::focus::Navigator::instance();
+    nav.reset();
+    startOnTheMap();
+    tapGameOnTheMap(c.game);
+    h().advance(5);
+    ASSERT_EQ(lastScene().str("name"), c.screen);
+    h().key(eng::KEY_TAB);  // shows the focus
+    h().advance(0.5);
+    eng::Node* focused = nav.focused();
+    ASSERT_NE(focused, nullptr);
+    const bool recitation = c.game == 4 || c.game == 9 || c.game == 15;
+    EXPECT_EQ(dynamic_cast<eng::MenuItem*>(focused) != nullptr, recitation) << "the focus is on a button";
+    if (recitation) return;
+    const size_t before = lines("effect").size();
+    eng::EventDispatcher::instance().keyPressed(eng::KEY_ENTER);
+    h().advance(0.3);
+    const bool answered = nav.isCarrying() || lines("effect").size() > before;
+    eng::EventDispatcher::instance().keyReleased(eng::KEY_ENTER);
+    EXPECT_TRUE(answered) << "nothing was picked up or heard";
+    EXPECT_EQ(lastScene().str("name"), c.screen);
+    nav.reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGame, FromTheMap, ::testing::ValuesIn(kGames),
