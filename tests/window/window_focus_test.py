@@ -13,10 +13,9 @@ import os
 import shutil
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_geometry_test import SCREEN, fail, read_png, to_pixels  # noqa: E402
+from window_geometry_test import SCREEN, fail, read_png, start_display, to_pixels  # noqa: E402
 
 PROGRAM, WORK = sys.argv[1], sys.argv[2]
 
@@ -104,44 +103,23 @@ def main():
     shutil.rmtree(WORK, ignore_errors=True)
     os.makedirs(WORK)
     have_x = all(shutil.which(t) for t in ("Xvfb", "openbox", "xprop"))
-    xvfb = wm = None
+    procs = []
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
     try:
         for name, flags, action, frame, window in CASES:
             if window and not have_x:
                 print(f"{name}: skipped (no Xvfb, openbox or xprop)")
                 continue
-            if window and not xvfb:
-                r, w = os.pipe()
-                xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0",
-                                         f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp"], pass_fds=[w],
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-                os.close(w)
-                display = os.read(r, 32).decode().strip()
-                if not display:
-                    fail("Xvfb did not start")
-                env = dict(env, DISPLAY=":" + display, SDL_VIDEODRIVER="x11")
-                if "LSAN_OPTIONS" in os.environ:
-                    env["ASAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"]))
-                wm = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=subprocess.DEVNULL,
-                                      stderr=subprocess.DEVNULL)
-                for _ in range(600):
-                    probe = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
-                                           capture_output=True, text=True)
-                    if "window id" in probe.stdout:
-                        break
-                    time.sleep(0.1)
-                else:
-                    fail("the window manager did not start")
+            if window and not procs:
+                env = start_display(procs)
             cwd = os.path.join(WORK, name.replace(" ", "_"))
             os.makedirs(cwd)
             env["HOME"] = os.path.join(cwd, "home")
             run_case(name, flags, action, frame, env, cwd)
     finally:
-        for p in (wm, xvfb):
-            if p:
-                p.terminate()
-                p.wait()
+        for p in reversed(procs):
+            p.terminate()
+            p.wait()
     return 0
 
 

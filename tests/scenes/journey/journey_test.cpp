@@ -42,6 +42,18 @@ protected:
         for (int n = 1; n <= 16; ++n)
             r.setIntegerForKey(("state" + std::to_string(n)).c_str(), n <= open ? 1 : 0);
     }
+    // A first start with two stars and two games open: the splash, then the notice shown.
+    void firstStartToTheNotice() {
+        launch(
+            [] {
+                storeProgress(2, 2, /*noticeDue=*/true);
+                return SceneSplash::scene();
+            },
+            kW, kH);
+        h().advance(17);
+        ASSERT_EQ(lastScene().str("name"), "SceneInfoAwal");
+        h().advance(1);
+    }
     void startOnTheMap() {
         launch(
             [] {
@@ -301,15 +313,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, FromTheResult, ::testing::ValuesIn(kResults),
 // A whole evening: the first start, the notice, the menu, a lesson, the map, game 1 won, the
 // result, game 2 by "next", the map again, the cards, the parents' corner and the goodbye.
 TEST_F(Journey, AWholeEveningFromTheSplashToTheGoodbye) {
-    launch(
-        [] {
-            storeProgress(2, 2, /*noticeDue=*/true);
-            return SceneSplash::scene();
-        },
-        kW, kH);
-    h().advance(17);
-    ASSERT_EQ(lastScene().str("name"), "SceneInfoAwal");
-    h().advance(1);
+    ASSERT_NO_FATAL_FAILURE(firstStartToTheNotice());
     ASSERT_NO_FATAL_FAILURE(go({{"I understand", {358, 259}, "SceneMenu"},
                                 {"the lessons", {400, 260}, "SceneBelajar", 3},
                                 {"back from the lesson", kBackKey, "SceneMenu"},
@@ -395,15 +399,7 @@ protected:
 // its clocks, the result and "next".
 TEST_P(WithoutAPointer, FromTheSplashThroughGameOneToTheNext) {
     eng::focus::Navigator::instance().reset();
-    launch(
-        [] {
-            storeProgress(2, 2, /*noticeDue=*/true);
-            return SceneSplash::scene();
-        },
-        kW, kH);
-    h().advance(17);
-    ASSERT_EQ(lastScene().str("name"), "SceneInfoAwal");
-    h().advance(1);
+    ASSERT_NO_FATAL_FAILURE(firstStartToTheNotice());
     press();  // the first press shows where the focus is: on "I understand"
     EXPECT_EQ(lastScene().str("name"), "SceneInfoAwal");
     EXPECT_TRUE(eng::focus::Navigator::instance().isShown());
