@@ -11,6 +11,8 @@
 #include "app/res/OrvikRes.h"
 #include "app/words/Words.h"
 #include "eng/action/Actions.h"
+#include "eng/input/EventDispatcher.h"
+#include "eng/input/EventListener.h"
 #include "eng/menu/Menu.h"
 #include "eng/ui/Label.h"
 #include "eng/ui/LayerColor.h"
@@ -323,6 +325,13 @@ eng::Ref<ProfileChooser> ProfileChooser::create(float offset) {
         menu->addItem(button);
     }
     c->avatar_ = Profiles::avatar(me);
+    // While a name is typed the keys are the field's: Return, space and the arrows do not move or
+    // press the focus.
+    auto typing = eng::KeyboardListener::create();
+    typing->setSwallowKeys(true);
+    typing->onKeyPressed = [c = c.get()](int code) { c->onKey(code); };
+    eng::EventDispatcher::instance().addListener(typing, c.get());
+    c->typing_ = typing;
     c->refreshField();
     return c;
 }
@@ -349,6 +358,7 @@ void ProfileChooser::startRenaming() {
 }
 
 void ProfileChooser::refreshField() {
+    if (typing_) typing_->setEnabled(editing());
     for (int a = 1; a <= int(avatarRings_.size()); ++a) avatarRings_[size_t(a - 1)]->setVisible(a == avatar_);
     if (mode_ == Mode::None) {
         field->setString(Profiles::displayName(Profiles::current(), GlobalVar::language));

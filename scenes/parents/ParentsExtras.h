@@ -4,8 +4,10 @@
 // The page adds one of these and hands it its keys first.
 
 #include <functional>
+#include <memory>
 
 #include "eng/director/Scene.h"
+#include "eng/input/EventListener.h"
 
 namespace eng {
 class Label;
@@ -96,6 +98,7 @@ private:
     std::string typed_;
     int avatar_ = 1;
     std::vector<eng::Node*> avatarRings_;
+    std::shared_ptr<eng::KeyboardListener> typing_;
 };
 
 }  // namespace parents
