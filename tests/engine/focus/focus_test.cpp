@@ -287,6 +287,7 @@ TEST_F(FocusTest, TheRingShowsOnTheNextScreenAtItsFirstThing) {
 TEST_F(FocusTest, AGameControllerMovesPressesAndCarries) {
     markGame();
     auto errors = h.runScript(
+        "unplug\n"       // a pad of an earlier test out first: this one is plugged in afresh
         "pad right\n"    // shows the focus on a
         "pad right\n"    // b
         "stick 0.3 0\n"  // inside the dead zone: nothing
