@@ -12,6 +12,7 @@
 #include "app/launch/AdultCheck.h"
 #include "app/launch/GameFlags.h"
 #include "app/launch/SecondCopy.h"
+#include "app/profiles/Profiles.h"
 #include "app/screen/ScreenGeometry.h"
 #include "app/settings/Settings.h"
 #include "eng/audio/AudioEngine.h"
@@ -39,7 +40,6 @@ eng::Ref<eng::Scene> sceneNamed(std::string_view name) {
 // goodbye screen is taken back to the menu.
 void guardTheWaysOut() {
     host_policy::setKiosk(true);
-    host_policy::setAdultCheck(&adult_check::ask);
     eng::Platform::setLinkGuard(
         [](const std::string&, std::function<void()> open) { host_policy::withAdult(std::move(open)); });
     host_policy::setExitOverride([](std::function<void()> exit) {
@@ -77,10 +77,14 @@ bool AppDelegate::applicationDidFinishLaunching() {
     dataLock_ = std::make_unique<eng::FolderLock>(eng::Files::writablePath(), second_copy::kLockFile);
     if (dataLock_->state() == eng::FolderLock::State::Taken) return refuseSecondCopy();
     eng::Records::instance().open(eng::Files::writablePath());
-    // A fresh install starts in the language the options name; a stored choice always wins.
-    if (!eng::Records::instance().hasKey(CustomVar::VAR_LANGUAGE))
-        eng::Records::instance().setIntegerForKey(CustomVar::VAR_LANGUAGE, options.language);
+    // A fresh install starts in the language the options name; a stored choice always wins (the
+    // current child's: the first one's may have been reset or removed).
+    const std::string language = Profiles::key(CustomVar::VAR_LANGUAGE);
+    if (!eng::Records::instance().hasKey(language))
+        eng::Records::instance().setIntegerForKey(language, options.language);
     host_policy::setKiosk(false);
+    // Asked in kiosk mode for every way out, and always before a child's records are wiped.
+    host_policy::setAdultCheck(&adult_check::ask);
     eng::Platform::setLinkGuard({});
     host_policy::setExitOverride({});
     if (options.kiosk) guardTheWaysOut();

@@ -1,5 +1,9 @@
 #include "app/launch/SecondCopy.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string>
+
 #include "app/GlobalVar.h"
 #include "app/res/OrvikRes.h"
 #include "app/words/Words.h"
@@ -7,7 +11,9 @@
 #include "eng/input/EventDispatcher.h"
 #include "eng/input/EventListener.h"
 #include "eng/menu/Menu.h"
+#include "eng/sprite/SpriteFrameCache.h"
 #include "eng/ui/Label.h"
+#include "scenes/shell/SceneSplash.h"
 
 namespace second_copy {
 
@@ -19,8 +25,16 @@ std::string message(const std::string& folder, long holder) {
 }
 
 eng::Ref<eng::Scene> scene() {
-    // The packs of the background, the panel and the close button: the splash has not run.
-    for (const char* pack : {"Kelvara-0", "Kelvara-12", "Kelvara-14"}) OrvikRes::loadTexturePack(pack);
+    // The packs of the background, the panel and the close button: the splash has not run. Which
+    // packs hold them changes whenever pictures are added, so they are looked for.
+    auto& frames = eng::SpriteFrameCache::instance();
+    const char* needed[] = {"BackgroundAtas.png", "PanelKecil.png", "ButtonClose.png"};
+    auto missing = [&] {
+        return std::any_of(std::begin(needed), std::end(needed),
+                           [&](const char* f) { return !frames.hasFrame(f); });
+    };
+    for (int i = 0; i < SceneSplash::kPackCount && missing(); ++i)
+        OrvikRes::loadTexturePack(("Kelvara-" + std::to_string(i)).c_str());
     auto scene = eng::Scene::create();
     auto layer = eng::Layer::create();
     scene->addChild(layer);

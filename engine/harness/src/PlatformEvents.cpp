@@ -43,7 +43,9 @@ int keyCode(const SDL_Keysym& key) {
 }  // namespace
 
 PlatformEvents::PlatformEvents(void* window, Application* app) : window_(window), app_(app) {
-    if (window_) Gamepads::instance().start(false);
+    if (!window_) return;
+    SDL_StopTextInput();
+    Gamepads::instance().start(false);
 }
 
 void PlatformEvents::poll() {
@@ -103,6 +105,14 @@ void PlatformEvents::poll() {
             case SDL_CONTROLLERBUTTONUP:
             case SDL_CONTROLLERAXISMOTION:
                 Gamepads::instance().handle(e);
+                break;
+            // Typed text comes whole from the layout and the input method (AltGr, dead keys,
+            // compositions), never from key symbols.
+            case SDL_TEXTINPUT:
+                input.textInput(e.text.text);
+                break;
+            case SDL_TEXTEDITING:
+                input.textEditing(e.edit.text, e.edit.start);
                 break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {

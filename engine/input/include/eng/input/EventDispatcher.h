@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "eng/input/EventListener.h"
@@ -55,6 +56,8 @@ public:
     void cancelAllTouches();
     void keyPressed(int code);
     void keyReleased(int code);
+    void textInput(const std::string& text);
+    void textEditing(const std::string& composition, int cursor);
     // Touches made from other input (a key that presses what has the focus): the filter does not
     // hear of them.
     void syntheticTouchBegan(int id, Vec2 p);
