@@ -7,6 +7,7 @@
 #include "app/CustomVar.h"
 #include "app/GlobalVar.h"
 #include "app/ads/OrvikAds.h"
+#include "app/audio/Voices.h"
 #include "app/host/DesktopHost.h"
 #include "app/host/HostPolicy.h"
 #include "app/launch/AdultCheck.h"
@@ -82,6 +83,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     const std::string language = Profiles::key(CustomVar::VAR_LANGUAGE);
     if (!eng::Records::instance().hasKey(language))
         eng::Records::instance().setIntegerForKey(language, options.language);
+    Voices::forRun(options.voices);
     host_policy::setKiosk(false);
     // Asked in kiosk mode for every way out, and always before a child's records are wiped.
     host_policy::setAdultCheck(&adult_check::ask);

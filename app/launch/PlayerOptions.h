@@ -17,6 +17,9 @@ struct PlayerOptions {
     bool mute = false;     // no sound at all
     bool offline = false;  // no request leaves the machine
     bool kiosk = false;    // for schools and shared computers: the way out needs an adult
+    // The prompts' language this run (Voices: a language's number or Voices::kFollow); none: the
+    // parents' choice.
+    std::optional<int> voices;
 
     // Applies one key; an error text (naming the key or the value) when it is not taken.
     std::string set(const std::string& key, const std::string& value);
