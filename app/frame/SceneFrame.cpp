@@ -4,6 +4,7 @@
 #include "app/ads/OrvikAds.h"
 #include "app/audio/OrvikAudio.h"
 #include "app/res/OrvikRes.h"
+#include "app/screen/ScreenGeometry.h"
 #include "eng/core/Log.h"
 #include "eng/director/Director.h"
 #include "eng/input/EventDispatcher.h"
@@ -11,6 +12,10 @@
 #include "eng/ui/Label.h"
 
 namespace frame {
+
+void screenShapeForNewScreen() {
+    screen::recordGeometry();
+}
 
 eng::Ref<eng::MenuItemSprite> makeBackButton(std::function<void()> onPress) {
     return OrvikRes::createButton(

@@ -48,6 +48,10 @@ namespace frame {
 // z-order 0. Null (and a log line) if the layer's initialisation fails.
 template <class L>
 eng::Ref<eng::Scene> makeScene();
+// The shape a screen is laid out for (GlobalVar::winSize and relativeSize) follows the window when
+// a screen is built, not when the window changes: the screen on show keeps reading the shape it
+// was built for (it is drawn fitted into the new frame), so what it adds later lands in its place.
+void screenShapeForNewScreen();
 
 // Logs the screen, makes the banner call of its row, and attaches the swallowing touch listener
 // that calls the layer's touch handlers. Keys: with `onBackKey`, a press of the back key calls it
@@ -129,6 +133,7 @@ void leave(L* layer, SceneFactory next, Leaving how) {
 
 template <class L>
 eng::Ref<eng::Scene> frame::makeScene() {
+    screenShapeForNewScreen();
     auto scene = eng::Scene::create();
     auto layer = std::make_shared<L>();
     if (!layer->init()) {

@@ -147,8 +147,8 @@ bool AppDelegate::applicationMayToggleFullscreen() {
 
 // The screen on show keeps its layout, fitted into the new frame; the next one is laid out for it.
 void AppDelegate::applicationDidChangeFrameSize() {
+    // The next screen built takes the new shape (frame::makeScene); the one on show keeps its own.
     screen::choosePolicy();
-    screen::recordGeometry();
 }
 
 void AppDelegate::applicationDidToggleFullscreen(bool fullscreen) {

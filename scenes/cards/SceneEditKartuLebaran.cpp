@@ -16,6 +16,7 @@
 #include "eng/action/Actions.h"
 #include "eng/core/Files.h"
 #include "eng/core/Log.h"
+#include "eng/focus/Focus.h"
 #include "eng/menu/Menu.h"
 #include "eng/sprite/RenderTexture.h"
 #include "eng/storage/Records.h"
@@ -96,6 +97,7 @@ bool SceneEditKartuLebaran::init() {
         thumb->runAction(
             seq(delay(0.15f + 0.02f * static_cast<float>(t)), backOut(scaleTo(0.25f, kThumbnailScale))));
         thumbnails.push_back(add(thumb));
+        eng::focus::addTarget(thumbnails.back());
     }
 
     backgroundTitle = add(
@@ -113,6 +115,7 @@ bool SceneEditKartuLebaran::init() {
         swatch->setScale(0);
         swatch->runAction(seq(delay(0.15f + 0.05f * static_cast<float>(i)), backOut(scaleTo(0.25f, 1))));
         swatches.push_back(add(swatch));
+        eng::focus::addTarget(swatches.back());
     }
 
     backgroundMarker =

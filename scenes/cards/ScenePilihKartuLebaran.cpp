@@ -15,6 +15,7 @@
 #include "app/frame/SceneFrame.h"
 #include "app/res/OrvikRes.h"
 #include "eng/action/Actions.h"
+#include "eng/focus/Focus.h"
 #include "eng/menu/Menu.h"
 #include "eng/ui/Label.h"
 #include "scenes/cards/CardKit.h"
@@ -160,6 +161,7 @@ void ScenePilihKartuLebaran::buildCard(int i) {
     const float step = panel->getContentSize().width + 30;
     panel->setPosition(cardMargin + static_cast<float>(i) * step, 337 + GlobalVar::relativeSize.height);
     addChild(panel);
+    eng::focus::addTarget(panel.get());  // keys choose a card in view as a tap does
 
     GlobalVar::addChildFromParent(arabic.get(), panel.get(), 0.f, 100.f);
     GlobalVar::addChildFromParent(phrase.get(), panel.get(), 0.f, -50.f);

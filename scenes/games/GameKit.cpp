@@ -11,6 +11,7 @@
 #include "app/res/OrvikRes.h"
 #include "app/screen/ScreenGeometry.h"
 #include "eng/core/Log.h"
+#include "eng/focus/Focus.h"
 #include "eng/particles/ParticleSystem.h"
 #include "scenes/shell/SceneMap.h"
 #include "scenes/shell/SceneResult.h"
@@ -243,6 +244,26 @@ SceneFactory resultScreen() {
 void toMapSteps(bool interstitial) {
     playTouch();
     if (interstitial) OrvikAds::showInterstitial(true);
+}
+
+namespace {
+void mark(std::initializer_list<eng::Node*> nodes, eng::focus::Kind kind) {
+    for (eng::Node* n : nodes) eng::focus::addTarget(n, kind);
+    // A game opens with the focus on what it is played with, never on its back button.
+    if (kind != eng::focus::Kind::Drop && nodes.size() > 0) eng::focus::setFirst(*nodes.begin());
+}
+}  // namespace
+
+void pressable(std::initializer_list<eng::Node*> nodes) {
+    mark(nodes, eng::focus::Kind::Press);
+}
+
+void draggable(std::initializer_list<eng::Node*> nodes) {
+    mark(nodes, eng::focus::Kind::Drag);
+}
+
+void dropTargets(std::initializer_list<eng::Node*> nodes) {
+    mark(nodes, eng::focus::Kind::Drop);
 }
 
 }  // namespace games

@@ -160,6 +160,14 @@ struct Drag {
 // scale 1 in 0.25 s with a back-out ease.
 eng::Ref<eng::Sequence> squashBack(eng::Vec2 point);
 
+// --- without a pointer ------------------------------------------------------------------------
+
+// What keys and a game controller may press (the game's own touch code answers the press), pick
+// up and carry, and drop things on (eng/focus/Focus.h). Menu items need no marking.
+void pressable(std::initializer_list<eng::Node*> nodes);
+void draggable(std::initializer_list<eng::Node*> nodes);
+void dropTargets(std::initializer_list<eng::Node*> nodes);
+
 // --- celebrating --------------------------------------------------------------------------------
 
 // A burst of light over the middle of the play area when a task is done: an additive explosion of

@@ -78,6 +78,9 @@ bool SceneBermain01::init() {
     sandalCowok_[1] = put("SceneBermain01/SandalCowok.png", 117, 171);
 
     back_ = games::addBackButton(this, [this] { ButtonBackCallback(back_); });
+    // Everything a tap wakes or moves; one of each pair of sandals stands for both.
+    games::pressable(
+        {clock_[0], clock_[1], ball_, doll_, sandalCowok_[0], sandalCewek_[0], child_[0], child_[1]});
 
     playOpening();
     return true;

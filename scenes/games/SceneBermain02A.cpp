@@ -122,6 +122,9 @@ bool SceneBermain02A::init() {
 
     back_ = games::addBackButton(this, [this] { ButtonBackCallback(back_); });
 
+    games::pressable({duck_, child_[kSister].faceArea, child_[kBrother].faceArea});
+    games::draggable({tube_});
+    games::dropTargets({child_[kSister].brush, child_[kBrother].brush});
     playOpening();
     return true;
 }

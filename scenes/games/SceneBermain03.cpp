@@ -122,6 +122,10 @@ bool SceneBermain03::init() {
     addTouchAreas();
     tagItems();
 
+    // The teapots pour into the glasses; the dishes and full glasses go to the children.
+    games::draggable({tekoAir_, tekoSusu_});
+    for (eng::Sprite* item : items_) games::draggable({item});
+    games::dropTargets({gelasAir_, gelasSusu_, anak_[0].sprite, anak_[1].sprite});
     playOpening();
     return true;
 }

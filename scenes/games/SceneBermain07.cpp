@@ -97,6 +97,9 @@ bool SceneBermain07::init() {
 
     back_ = games::addBackButton(this, [this] { ButtonBackCallback(back_); });
 
+    for (eng::Sprite* fruit : buah_) games::draggable({fruit});
+    games::dropTargets({tempatSampah_, keranjang_});
+    games::pressable({cowok_, cewek_, kakekArea_});
     playOpening();
     return true;
 }

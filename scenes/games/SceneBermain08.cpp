@@ -125,6 +125,10 @@ bool SceneBermain08::init() {
 
     back_ = games::addBackButton(this, [this] { ButtonBackCallback(back_); });
 
+    // A container gives one of its items, carried to a child in the procession.
+    games::pressable({sister_, brother_});
+    for (eng::Sprite* c : container_) games::draggable({c});
+    for (const Anak& a : anak) games::dropTargets({a.sprite});
     playOpening();
     return true;
 }

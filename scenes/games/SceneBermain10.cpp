@@ -76,6 +76,8 @@ bool SceneBermain10::init() {
 
     back_ = games::addBackButtonOfTwoPictures(this, [this] { ButtonBackCallback(back_); });
 
+    for (int n = 0; n < kChildren; ++n) games::draggable({child(n)});
+    games::dropTargets({sprites_[kAreaPutra], sprites_[kAreaPutri]});
     playOpening();
     return true;
 }

@@ -74,6 +74,10 @@ bool SceneBermain11::init() {
     nodes_[kBackButton] = back;
     nodes_[kSoundButton] = sound.get();
 
+    for (int n = 0; n < kWorshippers; ++n) {
+        games::draggable({worshipper(n)});
+        games::dropTargets({mat(n)});
+    }
     playOpening();
     return true;
 }

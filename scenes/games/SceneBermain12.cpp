@@ -76,6 +76,7 @@ bool SceneBermain12::init() {
 
     back_ = games::addBackButton(this, [this] { ButtonBackCallback(back_); });
 
+    for (eng::Sprite* c : child_) games::dropTargets({c});
     playOpening();
     return true;
 }
@@ -202,6 +203,7 @@ void SceneBermain12::sandalRandom(float) {
     sandal->setName("sandal");
     // Across the whole window and out at x = -200.
     sandal->runAction(seq(moveBy(5.0f, {-(2 * offset_ + 1495), 0}), hide()));
+    games::draggable({sandal.get()});
     conveyor_.push_back(add(sandal, 3));
     lastSandal = number;
 }

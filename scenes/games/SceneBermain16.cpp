@@ -125,6 +125,7 @@ bool SceneBermain16::init() {
     back_ = games::addBackButton(this, [this] { ButtonBackCallback(back_); });
     back_->getParent()->setLocalZOrder(2);
 
+    for (eng::Node* member : family_) games::pressable({member});
     playOpening();
     return true;
 }

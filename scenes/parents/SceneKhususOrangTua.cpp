@@ -6,6 +6,7 @@
 #include "app/res/OrvikRes.h"
 #include "app/words/Words.h"
 #include "eng/action/Actions.h"
+#include "eng/focus/Focus.h"
 #include "eng/menu/Menu.h"
 #include "eng/storage/Records.h"
 #include "eng/ui/Label.h"
@@ -64,6 +65,7 @@ bool SceneKhususOrangTua::init() {
     addChild(background);
     panel = add(panelSprite);
     infoIcon = add(icon);
+    eng::focus::addTarget(infoIcon);
     parentsText = add(text);
     musicCaption = add(music);
     infoCaption = add(info);

@@ -13,6 +13,7 @@
 #include "eng/core/Log.h"
 #include "eng/core/Random.h"
 #include "eng/director/Director.h"
+#include "eng/focus/Focus.h"
 #include "eng/skeleton/SkeletonAnimation.h"
 #include "scenes/cards/ScenePilihKartuLebaran.h"
 #include "scenes/learning/SceneBelajar.h"
@@ -89,6 +90,7 @@ bool SceneMenu::init() {
     learn_ =
         addButton("SceneMenu/ButtonBelajar.png", &SceneMenu::ButtonBelajarCallback, {400 + offset_, 260});
     play_ = addButton("SceneMenu/ButtonBermain.png", &SceneMenu::ButtonBermainCallback, {625 + offset_, 260});
+    eng::focus::setFirst(play_);
     parents_ = addButton("SceneMenu/ButtonSetting.png", &SceneMenu::ButtonSettingCallback, {78, 72});
     cards_ = addButton(OrvikRes::localized("SceneMenu/ButtonKartuLebaran.png").c_str(),
                        &SceneMenu::ButtonUcapanCb, {512 + offset_, 59});

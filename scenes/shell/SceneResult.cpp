@@ -11,6 +11,7 @@
 #include "app/frame/SceneFrame.h"
 #include "app/res/OrvikRes.h"
 #include "eng/action/Actions.h"
+#include "eng/focus/Focus.h"
 #include "eng/ui/Label.h"
 #include "scenes/shell/SceneMap.h"
 #include "scenes/shell/ShellKit.h"
@@ -129,6 +130,7 @@ void SceneResult::playOpening() {
     if (won()) OrvikAudio::playEffect("sfx/cringresult", false);
     eng::MenuItemSprite* onward = won() && nextGameReached() ? next_ : again_;
     onward->setVisible(true);
+    eng::focus::setFirst(onward);
     onward->setScale(0);
     onward->runAction(seq(delay(1.2f), backOut(scaleTo(0.5f, 1))));
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "Frame.h"
+#include "Gamepads.h"
 #include "eng/director/Application.h"
 #include "eng/director/Director.h"
 #include "eng/input/EventDispatcher.h"
@@ -11,7 +12,8 @@ namespace eng {
 
 namespace {
 
-int keyCode(SDL_Keycode sym) {
+int keyCode(const SDL_Keysym& key) {
+    const SDL_Keycode sym = key.sym;
     switch (sym) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:
@@ -19,7 +21,10 @@ int keyCode(SDL_Keycode sym) {
         case SDLK_MENU:
             return KEY_MENU;
         case SDLK_RETURN:
+        case SDLK_KP_ENTER:
             return KEY_ENTER;
+        case SDLK_TAB:
+            return (key.mod & KMOD_SHIFT) ? KEY_BACKTAB : KEY_TAB;
         case SDLK_SPACE:
             return KEY_SPACE;
         case SDLK_LEFT:
@@ -38,7 +43,9 @@ int keyCode(SDL_Keycode sym) {
 }  // namespace
 
 PlatformEvents::PlatformEvents(void* window, Application* app) : window_(window), app_(app) {
-    if (window_) SDL_StopTextInput();
+    if (!window_) return;
+    SDL_StopTextInput();
+    Gamepads::instance().start(false);
 }
 
 void PlatformEvents::poll() {
@@ -110,16 +117,28 @@ void PlatformEvents::poll() {
                 }
                 break;
             }
-            case SDL_KEYDOWN:
-                if (e.key.repeat) break;
+            case SDL_KEYDOWN: {
+                const int code = keyCode(e.key.keysym);
+                // A held arrow or Tab goes on stepping; no other key repeats.
+                const bool steps = code == KEY_LEFT || code == KEY_RIGHT || code == KEY_UP ||
+                                   code == KEY_DOWN || code == KEY_TAB || code == KEY_BACKTAB;
+                if (e.key.repeat && !steps) break;
                 if (e.key.keysym.sym == SDLK_F11) {
                     toggleFullscreen(win);
                     break;
                 }
-                input.keyPressed(keyCode(e.key.keysym.sym));
+                input.keyPressed(code);
                 break;
+            }
             case SDL_KEYUP:
-                if (e.key.keysym.sym != SDLK_F11) input.keyReleased(keyCode(e.key.keysym.sym));
+                if (e.key.keysym.sym != SDLK_F11) input.keyReleased(keyCode(e.key.keysym));
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+            case SDL_CONTROLLERDEVICEREMOVED:
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+            case SDL_CONTROLLERAXISMOTION:
+                Gamepads::instance().handle(e);
                 break;
             // Typed text comes whole from the layout and the input method (AltGr, dead keys,
             // compositions), never from key symbols.

@@ -13,7 +13,8 @@ class Application;
 class PlatformEvents {
 public:
     // window: the SDL window (null: nothing to poll).
-    // SDL starts with text input on; it stays off until a text field asks for it.
+    // SDL starts with text input on; it stays off until a text field asks for it. With a window,
+    // game controllers are listened for from now on.
     PlatformEvents(void* window, Application* app);
     // Handles every pending event.
     void poll();

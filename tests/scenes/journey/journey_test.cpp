@@ -14,6 +14,9 @@
 #include "app/audio/Voices.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/director/Director.h"
+#include "eng/focus/Focus.h"
+#include "eng/input/EventDispatcher.h"
+#include "eng/menu/Menu.h"
 #include "eng/storage/Records.h"
 #include "scenes/shell/SceneExit.h"
 #include "scenes/shell/SceneMap.h"
@@ -43,6 +46,18 @@ protected:
         r.setIntegerForKey("userXp", stars);
         for (int n = 1; n <= 16; ++n)
             r.setIntegerForKey(("state" + std::to_string(n)).c_str(), n <= open ? 1 : 0);
+    }
+    // A first start with two stars and two games open: the splash, then the notice shown.
+    void firstStartToTheNotice() {
+        launch(
+            [] {
+                storeProgress(2, 2, /*noticeDue=*/true);
+                return SceneSplash::scene();
+            },
+            kW, kH);
+        h().advance(17);
+        ASSERT_EQ(lastScene().str("name"), "SceneInfoAwal");
+        h().advance(1);
     }
     void startOnTheMap() {
         launch(
@@ -208,6 +223,34 @@ TEST_P(FromTheMap, TheGameKeepsItsMusicAndFirstPrompt) {
     }
 }
 
+// Every game answers the keys: once it has opened, the focus is on something the game is played
+// with, and a press on it picks it up or is heard. The recitation games are won by listening: the
+// keys have only their buttons (back, and the sound button once it shows).
+TEST_P(FromTheMap, TheGameAnswersTheKeys) {
+    const GameCase& c = GetParam();
+    auto& nav = eng::focus::Navigator::instance();
+    nav.reset();
+    startOnTheMap();
+    tapGameOnTheMap(c.game);
+    h().advance(5);
+    ASSERT_EQ(lastScene().str("name"), c.screen);
+    h().key(eng::KEY_TAB);  // shows the focus
+    h().advance(0.5);
+    eng::Node* focused = nav.focused();
+    ASSERT_NE(focused, nullptr);
+    const bool recitation = c.game == 4 || c.game == 9 || c.game == 15;
+    EXPECT_EQ(dynamic_cast<eng::MenuItem*>(focused) != nullptr, recitation) << "the focus is on a button";
+    if (recitation) return;
+    const size_t before = lines("effect").size();
+    eng::EventDispatcher::instance().keyPressed(eng::KEY_ENTER);
+    h().advance(0.3);
+    const bool answered = nav.isCarrying() || lines("effect").size() > before;
+    eng::EventDispatcher::instance().keyReleased(eng::KEY_ENTER);
+    EXPECT_TRUE(answered) << "nothing was picked up or heard";
+    EXPECT_EQ(lastScene().str("name"), c.screen);
+    nav.reset();
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryGame, FromTheMap, ::testing::ValuesIn(kGames),
                          [](const auto& p) { return std::string(p.param.screen); });
 
@@ -286,15 +329,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, FromTheResult, ::testing::ValuesIn(kResults),
 // A whole evening: the first start, the notice, the menu, a lesson, the map, game 1 won, the
 // result, game 2 by "next", the map again, the cards, the parents' corner and the goodbye.
 TEST_F(Journey, AWholeEveningFromTheSplashToTheGoodbye) {
-    launch(
-        [] {
-            storeProgress(2, 2, /*noticeDue=*/true);
-            return SceneSplash::scene();
-        },
-        kW, kH);
-    h().advance(17);
-    ASSERT_EQ(lastScene().str("name"), "SceneInfoAwal");
-    h().advance(1);
+    ASSERT_NO_FATAL_FAILURE(firstStartToTheNotice());
     ASSERT_NO_FATAL_FAILURE(go({{"I understand", {358, 259}, "SceneMenu"},
                                 {"the lessons", {400, 260}, "SceneBelajar", 3},
                                 {"back from the lesson", kBackKey, "SceneMenu"},
@@ -335,6 +370,78 @@ TEST_F(Journey, AWholeEveningFromTheSplashToTheGoodbye) {
     h().advance(1.5);
     EXPECT_TRUE(eng::Director::instance().isEnding());
 }
+
+namespace {
+
+// A child who plays without a pointer: the keyboard, or a game controller (SDL's virtual one).
+struct NoPointer {
+    const char* name;
+    const char* press;  // Return / A
+    const char* next;   // Tab / the right shoulder button
+};
+
+const NoPointer kNoPointer[] = {
+    {"Keyboard", "key enter\n", "key tab\n"},
+    {"GameController", "pad a\n", "pad rb\n"},
+};
+
+class WithoutAPointer : public Journey, public ::testing::WithParamInterface<NoPointer> {
+protected:
+    void press() { ASSERT_TRUE(h().runScript(GetParam().press).empty()); }
+    std::string focused() const {
+        eng::Node* n = eng::focus::Navigator::instance().focused();
+        return n ? n->getName() : "";
+    }
+    // Moves the focus on until it is on the named thing (a child looking for it).
+    void focusOn(const std::string& name) {
+        for (int i = 0; i < 20 && focused() != name; ++i) ASSERT_TRUE(h().runScript(GetParam().next).empty());
+        ASSERT_EQ(focused(), name);
+    }
+    void expectScreen(const char* screen) {
+        h().advance(0.6);
+        ASSERT_EQ(lastScene().str("name"), screen);
+    }
+};
+
+}  // namespace
+
+// The first start to game 2 with no pointer at all: the notice, the menu, the map, game 1 won by
+// its clocks, the result and "next".
+TEST_P(WithoutAPointer, FromTheSplashThroughGameOneToTheNext) {
+    eng::focus::Navigator::instance().reset();
+    ASSERT_NO_FATAL_FAILURE(firstStartToTheNotice());
+    press();  // the first press shows where the focus is: on "I understand"
+    EXPECT_EQ(lastScene().str("name"), "SceneInfoAwal");
+    EXPECT_TRUE(eng::focus::Navigator::instance().isShown());
+    press();
+    ASSERT_NO_FATAL_FAILURE(expectScreen("SceneMenu"));
+    h().advance(1.5);
+    press();  // the focus is shown from now on, and starts on "play"
+    ASSERT_NO_FATAL_FAILURE(expectScreen("SceneMap"));
+    h().advance(2);
+    ASSERT_NO_FATAL_FAILURE(focusOn("popup1"));
+    press();
+    h().advance(0.4);
+    ASSERT_NO_FATAL_FAILURE(expectScreen("SceneBermain01"));
+    h().advance(4);
+    for (const char* clock : {"clockCowok", "clockCewek"}) {
+        ASSERT_NO_FATAL_FAILURE(focusOn(clock));
+        for (int i = 0; i < 4; ++i) {
+            press();
+            h().advance(1.6);
+        }
+    }
+    h().advance(2);
+    ASSERT_EQ(lastScene().str("name"), "SceneResult");
+    EXPECT_EQ(eng::Records::instance().getIntegerForKey("userXp", 0), 3);
+    h().advance(6);
+    press();  // "next" has the focus
+    h().advance(0.1);
+    expectOpeningKept("SceneBermain02A", "game2atag", "sfx/gameplay.ogg");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, WithoutAPointer, ::testing::ValuesIn(kNoPointer),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // A child quick to the play button leaves the menu while its characters are still coming in:
 // their whoosh, due during the fade, is not heard over the map.

@@ -7,7 +7,12 @@
 //   tap X Y                 down, one frame, up
 //   down X Y | move X Y | up X Y
 //   drag X1 Y1 X2 Y2 S      down, moves every frame for S seconds, up at the end point
-//   key back | key N        press, one frame, release (back is code 6)
+//   key NAME | key N        press, one frame, release: back, enter, space, tab, backtab, left,
+//                           right, up, down, or an engine key code
+//   pad BUTTON              the virtual game controller (plugged in on first use): a, b, start,
+//                           back, up, down, left, right, lb, rb pressed for one frame
+//   stick X Y               its left stick held at (X, Y), each in [-1, 1], y up
+//   unplug                  the virtual controller is pulled out
 //   shot FILE               PNG of the current frame
 //   dump FILE               JSON of the running scene's node tree
 //   background | foreground the app leaves / comes back (window minimised / restored)
@@ -39,13 +44,16 @@ struct ScriptCommand {
         Resize,
         Fullscreen,
         Until,
+        Pad,
+        Stick,
+        Unplug,
         Quit
     };
     Kind kind = Kind::Wait;
     int line = 0;       // 1-based line in the script
     Vec2 from, to;      // points (tap/click/down/move/up/resize use `from`)
     float seconds = 0;  // wait, drag
-    int key = 0;        // key code
+    int key = 0;        // key code; pad: the button (SDL_GameControllerButton's numbering)
     std::string file;   // shot, dump; until: the screen's name
 };
 
@@ -66,6 +74,9 @@ struct ScriptHost {
     std::function<void(int w, int h)> resize;
     std::function<void()> fullscreen;
     std::function<void(int code)> keyPress, keyRelease;
+    std::function<void(int button, bool down)> padButton;
+    std::function<void(Vec2)> padStick;
+    std::function<void()> padUnplug;
     std::function<void(const std::string&)> shot, dump;
     std::function<void()> background, foreground, quit;
     // The screen on show once no fade is running, or "" (until).
