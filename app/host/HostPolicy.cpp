@@ -6,6 +6,7 @@ namespace host_policy {
 
 namespace {
 bool gKiosk = false;
+bool gEndAllowed = false;
 AdultCheck& check() {
     static AdultCheck c;
     return c;
@@ -18,6 +19,15 @@ ExitOverride& exitFn() {
 
 void setKiosk(bool kiosk) {
     gKiosk = kiosk;
+    gEndAllowed = false;
+}
+
+void letEnd() {
+    gEndAllowed = true;
+}
+
+bool endAllowed() {
+    return gEndAllowed;
 }
 
 bool kiosk() {
@@ -33,7 +43,11 @@ void withAdult(std::function<void()> passed, std::function<void()> refused) {
         if (passed) passed();
         return;
     }
-    // Kiosk mode without a way to ask: nothing leaves the game.
+    askAdult(std::move(passed), std::move(refused));
+}
+
+void askAdult(std::function<void()> passed, std::function<void()> refused) {
+    // No way to ask: nothing that needs an adult happens.
     if (!check()) {
         if (refused) refused();
         return;

@@ -15,6 +15,14 @@ using AdultCheck = std::function<void(std::function<void()> passed, std::functio
 void setAdultCheck(AdultCheck check);
 // In kiosk mode: `passed` after a right answer, `refused` (if any) otherwise. Else `passed` at once.
 void withAdult(std::function<void()> passed, std::function<void()> refused = {});
+// Asks whatever the mode (what costs paper or ink): `passed` after a right answer, else `refused`.
+// With no check installed it refuses.
+void askAdult(std::function<void()> passed, std::function<void()> refused = {});
+
+// An adult has answered to let the game end: the goodbye's "end the app" then needs no second
+// answer. Cleared by setKiosk.
+void letEnd();
+bool endAllowed();
 
 // What the goodbye screen's "end the app" does instead (kiosk mode), given the real ending to call
 // when it should; empty: the app ends.

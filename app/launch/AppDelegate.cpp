@@ -35,14 +35,14 @@ eng::Ref<eng::Scene> sceneNamed(std::string_view name) {
     return make ? make() : nullptr;
 }
 
-// Kiosk mode: links, the shop, the store and quitting wait for an adult; a child who reaches the
-// goodbye screen is taken back to the menu.
+// Kiosk mode: links, the shop, the store, the pages and quitting wait for an adult. The goodbye
+// comes after the answer; an ending nobody answered for (no way to it) asks there and then.
 void guardTheWaysOut() {
     host_policy::setKiosk(true);
-    host_policy::setAdultCheck(&adult_check::ask);
     eng::Platform::setLinkGuard(
         [](const std::string&, std::function<void()> open) { host_policy::withAdult(std::move(open)); });
     host_policy::setExitOverride([](std::function<void()> exit) {
+        if (host_policy::endAllowed()) return exit();
         host_policy::withAdult(std::move(exit), [] {
             if (auto menu = sceneNamed("SceneMenu")) eng::Director::instance().replaceScene(menu, 0.15f);
         });
@@ -81,6 +81,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     if (!eng::Records::instance().hasKey(CustomVar::VAR_LANGUAGE))
         eng::Records::instance().setIntegerForKey(CustomVar::VAR_LANGUAGE, options.language);
     host_policy::setKiosk(false);
+    // Asked in kiosk mode for every way out, and always before printing.
+    host_policy::setAdultCheck(&adult_check::ask);
     eng::Platform::setLinkGuard({});
     host_policy::setExitOverride({});
     if (options.kiosk) guardTheWaysOut();
@@ -96,16 +98,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
         Settings::text("offline_ad_title").c_str(), Settings::text("offline_ad_text").c_str(),
         Settings::text("offline_ad_package").c_str(), Settings::text("offline_ad_icon").c_str());
     screen::recordGeometry();
-    OrvikInternalAds::sceneFactory = [](std::string_view name) -> eng::Ref<eng::Scene> {
-        // The store sells: in kiosk mode it opens once an adult has answered.
-        if (host_policy::kiosk() && name == "SceneTokoOrvik") {
-            host_policy::withAdult([] {
-                if (auto store = sceneNamed("SceneTokoOrvik"))
-                    eng::Director::instance().replaceScene(store, 0.25f);
-            });
-            return nullptr;
-        }
-        return sceneNamed(name);
+    OrvikInternalAds::sceneFactory = &sceneNamed;
+    OrvikInternalAds::whenAllowed = [](std::string_view name, std::function<void()> open) {
+        scenes::whenAllowed(name, std::move(open));
     };
     OrvikInternalAds::init();
 
