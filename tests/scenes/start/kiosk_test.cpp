@@ -1,6 +1,6 @@
-// Kiosk mode: links, the shop, the store, the pages and leaving the game wait for the adult check; a wrong
-// answer, the close box or the back key keeps the child in the game; the window's close button
-// and the full-screen key are ignored.
+// Kiosk mode: links, the shop, the store, the pages and leaving the game wait for the adult check;
+// a wrong answer, the close box or the back key keeps the child in the game; the window's close
+// button and the full-screen key are ignored.
 
 #include "StartFixture.h"
 #include "ads/InternalAds.h"
