@@ -6,6 +6,8 @@
 #include "ads/NativeAds.h"
 #include "app/CustomVar.h"
 #include "app/GlobalVar.h"
+#include "app/cards/CardStore.h"
+#include "app/cards/PrintJob.h"
 #include "app/ads/OrvikAds.h"
 #include "app/host/DesktopHost.h"
 #include "app/host/HostPolicy.h"
@@ -86,6 +88,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     eng::Platform::setLinkGuard({});
     host_policy::setExitOverride({});
     if (options.kiosk) guardTheWaysOut();
+    cards::setPrintCommand(options.printCommand);
+    card_store::setSetUpFolder(options.cardFolder);
     eng::Platform::removeStaleTempFiles(eng::Files::writablePath());
     DesktopHost::install();
     GameFlags::applyAtLaunch();

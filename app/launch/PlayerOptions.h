@@ -17,6 +17,8 @@ struct PlayerOptions {
     bool mute = false;     // no sound at all
     bool offline = false;  // no request leaves the machine
     bool kiosk = false;    // for schools and shared computers: the way out needs an adult
+    std::string printCommand = "lp";  // a card is printed with it, the card's path added last
+    std::string cardFolder;           // where saved cards go; empty: the pictures folder's Kelvara
 
     // Applies one key; an error text (naming the key or the value) when it is not taken.
     std::string set(const std::string& key, const std::string& value);

@@ -14,7 +14,6 @@
 #include "eng/menu/Menu.h"
 #include "eng/ui/Label.h"
 #include "eng/ui/LayerColor.h"
-#include "scenes/cards/SceneEditKartuLebaran.h"
 #include "scenes/parents/SceneKhususOrangTua.h"
 
 using namespace eng::act;
@@ -137,8 +136,7 @@ void Extras::closeOverlay() {
 }
 
 void Extras::restartPage() {
-    // The next card is numbered from this child's counter, the page speaks their language.
-    SceneEditKartuLebaran::forgetCounter();
+    // The page speaks the child's language (the card counter is read from their records anyway).
     GlobalVar::getLanguage();
     auto* page = dynamic_cast<SceneKhususOrangTua*>(getParent());
     if (!page) return;
