@@ -52,7 +52,8 @@ std::string claimName(const std::string& folder, std::string_view greeting) {
     std::tm day{};
     localtime_r(&now, &day);
     const std::string s = stem(greeting, day);
-    const auto n = eng::Files::claimNewFile(folder, [&s](int i) { return fileName(s, i); }, 1);
+    const auto n = eng::Files::claimNewFile(
+        folder, [&s](int i) { return fileName(s, i); }, 1);
     return n ? fileName(s, *n) : std::string();
 }
 

@@ -27,10 +27,11 @@ public:
     // The pictures folder a user-dirs.dirs file names ($HOME replaced by home); "" when none.
     static std::string picturesFromUserDirs(const std::string& file, const std::string& home);
     // The same for any of its names.
-    static std::string userDirFromFile(const std::string& file, const std::string& home, const std::string& name);
-    // Copies `source` into the card folder (card_store::folder()) under `name`, durably; an existing file is never
-    // replaced (a number is added to the new name, claimed so that two copies of the game never
-    // take the same). Returns the path written, or "" on failure.
+    static std::string userDirFromFile(const std::string& file, const std::string& home,
+                                       const std::string& name);
+    // Copies `source` into the card folder (card_store::folder()) under `name`, durably; an existing file is
+    // never replaced (a number is added to the new name, claimed so that two copies of the game never take
+    // the same). Returns the path written, or "" on failure.
     static std::string copyToPictures(const std::string& source, const std::string& name);
     // Country name of the locale's territory ("id_ID.UTF-8" gives "Indonesia"); "" if unknown.
     static std::string countryFromLocale(const std::string& locale);

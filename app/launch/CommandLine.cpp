@@ -34,7 +34,8 @@ std::vector<eng::ProgramFlag> programFlags(const CommandLine& into) {
                 "for schools and shared computers: leaving, links, the shop and the store need an adult's "
                 "answer; F11 and the window's close button are ignored (default off)"),
         {"--print-command", "COMMAND",
-         "the command a card is printed with, started without a shell, the card's file added last (default lp)",
+         "the command a card is printed with, started without a shell, the card's file added last (default "
+         "lp)",
          [&player](const std::string& v) { return player.set("print-command", v); }},
         {"--card-folder", "FOLDER", "where saved cards are copied (default Kelvara in the pictures folder)",
          [&player](const std::string& v) { return player.set("card-folder", v); }},

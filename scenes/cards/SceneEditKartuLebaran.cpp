@@ -9,8 +9,8 @@
 #include "app/audio/OrvikAudio.h"
 #include "app/cards/CardStore.h"
 #include "app/cards/PrintJob.h"
-#include "app/host/HostPolicy.h"
 #include "app/frame/SceneFrame.h"
+#include "app/host/HostPolicy.h"
 #include "app/progress/Progress.h"
 #include "app/res/OrvikRes.h"
 #include "app/words/Words.h"
@@ -248,7 +248,8 @@ void SceneEditKartuLebaran::drawCard(
     // Claimed at once (an empty file made with O_EXCL), so that nothing else takes the name before
     // the picture is written over it; a folder that refuses it makes the card fail and be told.
     const std::string folder = eng::Files::writablePath();
-    const std::string name = card_store::claimName(folder, ScenePilihKartuLebaran::phrase(CustomVar::CURRENT_KARTU));
+    const std::string name =
+        card_store::claimName(folder, ScenePilihKartuLebaran::phrase(CustomVar::CURRENT_KARTU));
     if (name.empty()) return written(false, folder, name);
 
     // Draw the layer shifted so that the card background's unscaled area falls on the picture.
@@ -299,15 +300,16 @@ void SceneEditKartuLebaran::ButtonPrintCallback(eng::MenuItem*) {
     // Paper and ink are the grown-ups': asked every time, kiosk mode or not. The editor is under
     // the question while it shows, so it is still here when the answer comes.
     host_policy::askAdult([this] {
-        drawCard([self = std::weak_ptr<eng::Node>(ref())](bool ok, const std::string& path, const std::string&) {
-            auto editor = std::static_pointer_cast<SceneEditKartuLebaran>(self.lock());
-            if (!editor) {
-                if (ok) eng::Files::removeFile(path);
-                return;
-            }
-            if (!ok) return editor->endPrint(word("cards.print_not_drawn"));
-            editor->startPrint(path);
-        });
+        drawCard(
+            [self = std::weak_ptr<eng::Node>(ref())](bool ok, const std::string& path, const std::string&) {
+                auto editor = std::static_pointer_cast<SceneEditKartuLebaran>(self.lock());
+                if (!editor) {
+                    if (ok) eng::Files::removeFile(path);
+                    return;
+                }
+                if (!ok) return editor->endPrint(word("cards.print_not_drawn"));
+                editor->startPrint(path);
+            });
     });
 }
 
@@ -357,8 +359,8 @@ void SceneEditKartuLebaran::endPrint(const std::string& text) {
 
 void SceneEditKartuLebaran::showNotice(const std::string& text) {
     if (!noticeLabel) {
-        auto label = eng::Label::createWithTTF(text, "fonts/Hobo Std.ttf", 22, {1000, 60}, eng::HAlign::Center,
-                                               eng::VAlign::Center);
+        auto label = eng::Label::createWithTTF(text, "fonts/Hobo Std.ttf", 22, {1000, 60},
+                                               eng::HAlign::Center, eng::VAlign::Center);
         label->setTextColor({255, 255, 255, 255});
         label->enableOutline({127, 30, 2, 255}, 3);
         label->setName("cardNotice");
@@ -382,12 +384,14 @@ void SceneEditKartuLebaran::showSaved(const std::string& name) {
     addChild(flash, 15);
     flash->runAction(seq(fadeOut(0.45f), removeSelf()));
     cardFrame->runAction(seq(scaleTo(0.1f, 1.04f), backOut(scaleTo(0.2f, 1))));
-    showNotice(word("cards.saved", name) + "\n" + word("cards.saved_in", card_store::shown(card_store::folder())));
+    showNotice(word("cards.saved", name) + "\n" +
+               word("cards.saved_in", card_store::shown(card_store::folder())));
     OrvikAudio::playEffect("sfx/card_saved", false);
 }
 
 void SceneEditKartuLebaran::showNotSaved() {
-    showNotice(word("cards.not_saved") + "\n" + word("cards.not_saved_in", card_store::shown(card_store::folder())));
+    showNotice(word("cards.not_saved") + "\n" +
+               word("cards.not_saved_in", card_store::shown(card_store::folder())));
     OrvikAudio::playEffect("sfx/lose", false);
 }
 

@@ -27,8 +27,9 @@ std::string folderLine() {
 
 eng::Ref<CardFolderRow> CardFolderRow::create(float offset) {
     auto row = std::make_shared<CardFolderRow>();
-    auto button = OrvikRes::createButton(OrvikRes::localized("SceneEditKartuLebaran/ButtonFolder.png").c_str(),
-                                         [r = row.get()](eng::MenuItem*) { r->next(); });
+    auto button =
+        OrvikRes::createButton(OrvikRes::localized("SceneEditKartuLebaran/ButtonFolder.png").c_str(),
+                               [r = row.get()](eng::MenuItem*) { r->next(); });
     button->setPosition(kButtonX + offset, kRowY);
     button->setScale(0);
     row->button = button.get();

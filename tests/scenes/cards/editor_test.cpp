@@ -57,8 +57,8 @@ protected:
         const std::time_t now = std::time(nullptr);
         std::tm day{};
         localtime_r(&now, &day);
-        return card_store::fileName(card_store::stem(ScenePilihKartuLebaran::phrase(CustomVar::CURRENT_KARTU), day),
-                                    n);
+        return card_store::fileName(
+            card_store::stem(ScenePilihKartuLebaran::phrase(CustomVar::CURRENT_KARTU), day), n);
     }
     int storedCounter() { return eng::Records::instance().getIntegerForKey("photoCounter", -1); }
     static std::optional<eng::Image> readPng(const fs::path& p) {
@@ -174,8 +174,7 @@ TEST_F(EditorTest, TwoSavesWriteTwoNamedCardsWithTheWatermarkAndSaySo) {
         }
     EXPECT_GT(inCorner, 300);
     EXPECT_EQ(elsewhere, 0);
-    fs::copy_file(data / cardName(1), support::shotPath("saved-card"),
-                  fs::copy_options::overwrite_existing);
+    fs::copy_file(data / cardName(1), support::shotPath("saved-card"), fs::copy_options::overwrite_existing);
 }
 
 // Earlier cards of the same greeting and day, in the game's folder or the family's: the new card

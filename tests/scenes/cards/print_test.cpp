@@ -53,8 +53,8 @@ protected:
         const fs::path script = root / "lp-stand-in";
         std::ofstream(script) << "#!/bin/sh\n"
                               << "echo $$ > '" << (kept / "pid").string() << "'\n"
-                              << "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << (kept / "args").string()
-                              << "'\n"
+                              << "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '"
+                              << (kept / "args").string() << "'\n"
                               << "for a in \"$@\"; do last=$a; done\n"
                               << "cat -- \"$last\" > '" << (kept / "printed").string() << "'\n"
                               << then << "\n";
@@ -83,7 +83,8 @@ protected:
     // Until the command runs (or the print has ended already, `before` being the count till now).
     void untilStarted(int before) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!editor->printing() && editor->printsEnded == before && std::chrono::steady_clock::now() < until) {
+        while (!editor->printing() && editor->printsEnded == before &&
+               std::chrono::steady_clock::now() < until) {
             h->stepFrames(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
@@ -148,7 +149,8 @@ TEST_F(PrintTest, APathIsOneArgumentAndNeverRead) {
     answer(true);
     untilPrinted(10);
     EXPECT_EQ(notice(), word("cards.printed"));
-    EXPECT_EQ(fs::path(readAll(kept / "args").substr(0, readAll(kept / "args").size() - 1)).parent_path(), odd);
+    EXPECT_EQ(fs::path(readAll(kept / "args").substr(0, readAll(kept / "args").size() - 1)).parent_path(),
+              odd);
     for (const char* f : {"pwned", "pwned2"}) {
         EXPECT_FALSE(fs::exists(root / f)) << f;
         EXPECT_FALSE(fs::exists(fs::current_path() / f)) << f;

@@ -226,9 +226,10 @@ PICTURE_GROUP(SceneEditKartuLebaran) {
         }
     });
     // The parents' page's way to choose where cards go.
-    reg.frameText("SceneEditKartuLebaran/ButtonFolder.png", 230, 62, [](cairo_t* cr, int w, int h, Language l) {
-        drawLabelButton(cr, w, h, pal::orange, word(l, "cards.folder"), 26);
-    });
+    reg.frameText("SceneEditKartuLebaran/ButtonFolder.png", 230, 62,
+                  [](cairo_t* cr, int w, int h, Language l) {
+                      drawLabelButton(cr, w, h, pal::orange, word(l, "cards.folder"), 26);
+                  });
     reg.file("icon/Watermark.png", 56, 56, [](cairo_t* cr, int w, int h) {
         ellipse(cr, w / 2.0, h / 2.0, w / 2.0 - 2, h / 2.0 - 2);
         fillOutline(cr, pal::night, 3, pal::gold);
