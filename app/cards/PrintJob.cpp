@@ -44,7 +44,7 @@ std::vector<std::string> PrintJob::words(const std::string& command) {
 }
 
 std::unique_ptr<PrintJob> PrintJob::start(const std::string& command, const std::string& file,
-                                          std::string* problem) {
+                                          std::string* problem, bool* notFound) {
     std::vector<std::string> argv = words(command);
     if (argv.empty()) {
         if (problem) *problem = "no print command";
@@ -79,6 +79,7 @@ std::unique_ptr<PrintJob> PrintJob::start(const std::string& command, const std:
     if (rc != 0) {
         ::close(pipe[0]);
         if (problem) *problem = argv[0] + ": " + std::strerror(rc);
+        if (notFound) *notFound = rc == ENOENT;
         return nullptr;
     }
     ::fcntl(pipe[0], F_SETFL, O_NONBLOCK);

@@ -17,9 +17,9 @@ public:
     enum class State { Running, Done, Failed };
 
     // Starts `command` on `file`; null with the reason in `problem` when it cannot start (no
-    // command, or the program is not found).
+    // command, or the program is not found: then `notFound` is set).
     static std::unique_ptr<PrintJob> start(const std::string& command, const std::string& file,
-                                           std::string* problem);
+                                           std::string* problem, bool* notFound = nullptr);
     // The words a command is started as.
     static std::vector<std::string> words(const std::string& command);
 

@@ -315,11 +315,14 @@ void SceneEditKartuLebaran::ButtonPrintCallback(eng::MenuItem*) {
 
 void SceneEditKartuLebaran::startPrint(const std::string& path) {
     std::string problem;
-    auto job = cards::PrintJob::start(cards::printCommand(), path, &problem);
+    bool notFound = false;
+    auto job = cards::PrintJob::start(cards::printCommand(), path, &problem, &notFound);
     if (!job) {
         ENG_LOGE("card: cannot print with \"%s\": %s", cards::printCommand().c_str(), problem.c_str());
         eng::Files::removeFile(path);
-        return endPrint(word("cards.print_failed", problem));
+        const auto words = cards::PrintJob::words(cards::printCommand());
+        return endPrint(notFound && !words.empty() ? word("cards.print_missing", words[0])
+                                                   : word("cards.print_failed", problem));
     }
     print_ = std::make_unique<Print>();
     print_->job = std::move(job);

@@ -15,9 +15,13 @@
 #include "app/host/HostPolicy.h"
 #include "app/launch/AdultCheck.h"
 #include "app/words/Words.h"
+#include "eng/director/Director.h"
+#include "eng/menu/Menu.h"
 #include "eng/render/Png.h"
 #include "eng/ui/Label.h"
 #include "scenes/cards/SceneEditKartuLebaran.h"
+#include "scenes/parents/CardFolderRow.h"
+#include "scenes/parents/SceneKhususOrangTua.h"
 
 namespace {
 
@@ -164,7 +168,8 @@ TEST_F(PrintTest, AMissingFailingOrHangingCommandIsToldAndNothingWaits) {
         std::string said;  // a part of the line the child reads
     };
     const Case cases[] = {
-        {"missing", [] { return std::string("/nonexistent/lp"); }, "/nonexistent/lp"},
+        {"missing", [] { return std::string("/nonexistent/lp"); },
+         word("cards.print_missing", "/nonexistent/lp")},
         {"empty", [] { return std::string("   "); }, "no print command"},
         {"failing", [this] { return standIn("echo 'lp: The printer or class does not exist.' >&2; exit 1"); },
          "The printer or class does not exist."},
@@ -209,4 +214,68 @@ TEST_F(PrintTest, LeavingWhilePrintingEndsTheCommand) {
     h->key(eng::KEY_BACK);
     h->advance(1);
     EXPECT_FALSE(alive(kept / "pid"));
+}
+
+// What the card screens now say and offer stays inside the visible area at 4:3 and 16:9, in both
+// languages: the save and print buttons, the lines under the card, the adult's question over it,
+// and the parents' page's card folder row. Each state is left as a screenshot.
+TEST_F(PrintTest, TheNewPiecesStayOnScreenAtEveryShapeInBothLanguages) {
+    struct Shape {
+        int w, h;
+        const char* name;
+    };
+    const auto inside = [this](const eng::Node* n, const std::string& what) {
+        ASSERT_NE(n, nullptr) << what;
+        const eng::Rect box = n->getWorldBoundingBox();
+        const eng::Size visible = eng::Director::instance().getVisibleSize();
+        EXPECT_GE(box.minX(), 0) << what;
+        EXPECT_LE(box.maxX(), visible.width) << what;
+        EXPECT_GE(box.minY(), 0) << what;
+        EXPECT_LE(box.maxY(), visible.height) << what;
+    };
+    for (const Shape& s : {Shape{1024, 768, "4x3"}, Shape{1366, 768, "16x9"}}) {
+        for (int language : {0, 1}) {
+            const std::string tag = std::string(s.name) + (language ? "-en" : "-id");
+            SCOPED_TRACE(tag);
+            GlobalVar::language = static_cast<Language>(language);
+            open(s.w, s.h);
+            editor = start<Editor>();
+            inside(editor->saveButton, "save button");
+            inside(editor->printButton, "print button");
+            shot("editor-" + tag);
+
+            tapOn(editor->saveButton);
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!(editor->noticeLabel && editor->noticeLabel->isVisible()) &&
+                   std::chrono::steady_clock::now() < until) {
+                h->stepFrames(1);
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            h->advance(0.3);
+            inside(editor->noticeLabel, "saved line");
+            shot("editor-saved-" + tag);
+            h->advance(Editor::kNoticeSeconds + 1);
+
+            cards::setPrintCommand("/nonexistent/lp");
+            tapOn(editor->printButton);
+            h->advance(0.3);
+            for (const char* key :
+                 {"AdultCheck/en", "AdultCheck/id", "AdultCheck/close", "AdultCheck/digit9"})
+                inside(h->find(key), key);
+            shot("editor-print-question-" + tag);
+            answer(true);
+            untilPrinted(2);
+            h->advance(0.3);
+            inside(editor->noticeLabel, "print line");
+            shot("editor-print-failed-" + tag);
+
+            auto* page = start<SceneKhususOrangTua>(1.5);
+            ASSERT_NE(page, nullptr);
+            inside(page->cardFolder->button, "folder button");
+            inside(page->cardFolder->folderLabel, "folder line");
+            EXPECT_FALSE(page->cardFolder->folderLabel->getWorldBoundingBox().intersects(
+                page->versionLabel->getWorldBoundingBox()));
+            shot("parents-card-folder-" + tag);
+        }
+    }
 }
