@@ -12,6 +12,7 @@
 #include "SceneFixture.h"
 #include "eng/director/Director.h"
 #include "eng/menu/Menu.h"
+#include "eng/sprite/Sprite.h"
 #include "scenes/SceneTable.h"
 
 namespace {
@@ -131,3 +132,60 @@ TEST_P(KioskWalk, NothingLeadsOutWithoutTheAdultsAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, KioskWalk, ::testing::ValuesIn(scenes::names()),
                          [](const auto& p) { return p.param; });
+
+// The question a child meets on the way out, at 4:3 and 16:9 in both languages: over the exit
+// screen, every key of it inside the visible area, the goodbye not yet begun.
+struct LeavingCase {
+    int w, h, language;
+};
+
+class KioskLeaving : public SceneFixture, public ::testing::WithParamInterface<LeavingCase> {
+protected:
+    ~KioskLeaving() override { AppDelegate::options = {}; }
+};
+
+TEST_P(KioskLeaving, TheQuestionStandsOverTheExitScreen) {
+    const LeavingCase c = GetParam();
+    AppDelegate::options.kiosk = true;
+    launch(
+        [c] {
+            GlobalVar::language = static_cast<Language>(c.language);
+            return scenes::factory("SceneExit")();
+        },
+        c.w, c.h);
+    h().advance(1);
+    eng::Node* exitButton = nullptr;
+    const std::function<void(eng::Node*)> visit = [&](eng::Node* n) {
+        if (auto* item = dynamic_cast<eng::MenuItemSprite*>(n))
+            if (auto* image = dynamic_cast<eng::Sprite*>(item->getNormalImage());
+                image && image->frameName().ends_with("ButtonExit.png"))
+                exitButton = n;
+        for (const auto& child : n->getChildren()) visit(child.get());
+    };
+    visit(h().runningScene());
+    ASSERT_NE(exitButton, nullptr);
+    const eng::Rect box = exitButton->getWorldBoundingBox();
+    h().clearTrace();
+    h().tap(box.midX(), box.midY());
+    h().advance(0.3);
+    const eng::Size visible = eng::Director::instance().getVisibleSize();
+    for (std::string key :
+         {"AdultCheck/id", "AdultCheck/en", "AdultCheck/close", "AdultCheck/digit0", "AdultCheck/digit9"}) {
+        eng::Node* n = h().find(key);
+        ASSERT_NE(n, nullptr) << key;
+        const eng::Rect b = n->getWorldBoundingBox();
+        EXPECT_TRUE(b.minX() >= 0 && b.maxX() <= visible.width && b.minY() >= 0 && b.maxY() <= visible.height)
+            << key;
+    }
+    for (const auto& e : effects()) EXPECT_EQ(e.find("bye"), std::string::npos) << e;
+    shot("kiosk-exit-question-" + std::string(c.w * 3 == c.h * 4 ? "4x3" : "16x9") +
+         (c.language ? "-en" : "-id"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, KioskLeaving,
+                         ::testing::Values(LeavingCase{1024, 768, 0}, LeavingCase{1024, 768, 1},
+                                           LeavingCase{1366, 768, 0}, LeavingCase{1366, 768, 1}),
+                         [](const auto& p) {
+                             return std::to_string(p.param.w) + "x" + std::to_string(p.param.h) +
+                                    (p.param.language ? "_en" : "_id");
+                         });
