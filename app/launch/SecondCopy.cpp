@@ -7,7 +7,9 @@
 #include "eng/input/EventDispatcher.h"
 #include "eng/input/EventListener.h"
 #include "eng/menu/Menu.h"
+#include "eng/sprite/SpriteFrameCache.h"
 #include "eng/ui/Label.h"
+#include "scenes/shell/SceneSplash.h"
 
 namespace second_copy {
 
@@ -19,8 +21,15 @@ std::string message(const std::string& folder, long holder) {
 }
 
 eng::Ref<eng::Scene> scene() {
-    // The packs of the background, the panel and the close button: the splash has not run.
-    for (const char* pack : {"Kelvara-0", "Kelvara-12", "Kelvara-14"}) OrvikRes::loadTexturePack(pack);
+    // The packs of the background, the panel and the close button, the splash not having run. The
+    // generator places pictures in packs by size, so any new picture may move them: looked for.
+    const auto& cache = eng::SpriteFrameCache::instance();
+    for (int i = 0; i < SceneSplash::kPackCount; ++i) {
+        if (cache.hasFrame("BackgroundAtas.png") && cache.hasFrame("PanelKecil.png") &&
+            cache.hasFrame("ButtonClose.png"))
+            break;
+        OrvikRes::loadTexturePack(SceneSplash::packName(i).c_str());
+    }
     auto scene = eng::Scene::create();
     auto layer = eng::Layer::create();
     scene->addChild(layer);
