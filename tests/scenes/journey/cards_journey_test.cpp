@@ -86,15 +86,7 @@ protected:
 
     // Taps the button whose picture's name ends so.
     void tapButton(const std::string& picture) {
-        eng::Node* found = nullptr;
-        const std::function<void(eng::Node*)> visit = [&](eng::Node* n) {
-            if (auto* item = dynamic_cast<eng::MenuItemSprite*>(n)) {
-                auto* image = dynamic_cast<eng::Sprite*>(item->getNormalImage());
-                if (image && image->frameName().ends_with(picture)) found = n;
-            }
-            for (const auto& c : n->getChildren()) visit(c.get());
-        };
-        visit(h().runningScene());
+        eng::Node* found = support::buttonShowing(h().runningScene(), picture);
         ASSERT_NE(found, nullptr) << picture;
         const eng::Rect box = found->getWorldBoundingBox();
         h().tap(box.midX(), box.midY());

@@ -154,15 +154,7 @@ TEST_P(KioskLeaving, TheQuestionStandsOverTheExitScreen) {
         },
         c.w, c.h);
     h().advance(1);
-    eng::Node* exitButton = nullptr;
-    const std::function<void(eng::Node*)> visit = [&](eng::Node* n) {
-        if (auto* item = dynamic_cast<eng::MenuItemSprite*>(n))
-            if (auto* image = dynamic_cast<eng::Sprite*>(item->getNormalImage());
-                image && image->frameName().ends_with("ButtonExit.png"))
-                exitButton = n;
-        for (const auto& child : n->getChildren()) visit(child.get());
-    };
-    visit(h().runningScene());
+    eng::Node* exitButton = support::buttonShowing(h().runningScene(), "ButtonExit.png");
     ASSERT_NE(exitButton, nullptr);
     const eng::Rect box = exitButton->getWorldBoundingBox();
     h().clearTrace();
