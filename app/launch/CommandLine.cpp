@@ -31,8 +31,9 @@ std::vector<eng::ProgramFlag> programFlags(const CommandLine& into) {
             "--offline", player, "offline", "yes",
             "nothing is sent or fetched over the network, no web pages, no records of play (default off)"),
         keyFlag("--kiosk", player, "kiosk", "yes",
-                "for schools and shared computers: leaving, links, the shop and the store need an adult's "
-                "answer; F11 and the window's close button are ignored (default off)"),
+                "for schools and shared computers: leaving, links, the shop, the store, the web pages, the "
+                "promotion and the parents' page need an adult's answer; F11 and the window's close button "
+                "are ignored (default off)"),
         {"--print-command", "COMMAND",
          "the command a card is printed with, started without a shell, the card's file added last (default "
          "lp)",
