@@ -37,6 +37,7 @@ class PrintTest : public CornerTest {
 protected:
     Editor* editor = nullptr;
     fs::path kept;
+    int endedBefore = 0;  // prints ended before the last answer
 
     void SetUp() override {
         CornerTest::SetUp();
@@ -68,6 +69,8 @@ protected:
     // Answers the adult's question: right, or one more than right.
     void answer(bool right) {
         ASSERT_NE(h->find("AdultCheck"), nullptr);
+        // The card may be written and its print ended while the digits are tapped.
+        endedBefore = editor->printsEnded;
         const int value = adult_check::lastQuestion().answer() + (right ? 0 : 1);
         for (int digit : {value / 10, value % 10}) {
             const eng::Rect box = h->find("AdultCheck/digit" + std::to_string(digit))->getWorldBoundingBox();
@@ -78,16 +81,15 @@ protected:
     // Plays frames until the editor says the print has ended: the card is written on a worker
     // thread first (bounded by 10 s of real time), then the command has `seconds` of the game's clock.
     void untilPrinted(double seconds) {
-        const int before = editor->printsEnded;
-        untilStarted(before);
+        untilStarted();
         for (double t = 0; t < seconds && editor->printing(); t += 0.1) h->advance(0.1);
         h->advance(0.1);
-        EXPECT_EQ(editor->printsEnded, before + 1);
+        EXPECT_EQ(editor->printsEnded, endedBefore + 1);
     }
-    // Until the command runs (or the print has ended already, `before` being the count till now).
-    void untilStarted(int before) {
+    // Until the command answered for runs, or that print has ended already.
+    void untilStarted() {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!editor->printing() && editor->printsEnded == before &&
+        while (!editor->printing() && editor->printsEnded == endedBefore &&
                std::chrono::steady_clock::now() < until) {
             h->stepFrames(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -115,7 +117,7 @@ TEST_F(PrintTest, APrintWaitsForTheAdultAndSendsTheWholeCard) {
     h->advance(0.2);
     shot("print-adult-check");
     answer(true);
-    untilStarted(editor->printsEnded);
+    untilStarted();
     ASSERT_TRUE(editor->printing());
     EXPECT_EQ(notice(), word("cards.printing"));
     untilPrinted(10);
@@ -182,14 +184,13 @@ TEST_F(PrintTest, AMissingFailingOrHangingCommandIsToldAndNothingWaits) {
         tapOn(editor->printButton);
         h->advance(0.2);
         answer(true);
-        const int before = editor->printsEnded;
-        untilStarted(before);
+        untilStarted();
         // The editor goes on while the command runs: a colour can be chosen.
         const int colour = (editor->colourMarker->getTag() + 1) % Editor::kColourCount;
         tapOn(editor->swatches[colour]);
         EXPECT_EQ(editor->colourMarker->getTag(), colour);
         for (double t = 0; t < Editor::kPrintSeconds + 2 && editor->printing(); t += 0.1) h->advance(0.1);
-        EXPECT_EQ(editor->printsEnded, before + 1);
+        EXPECT_EQ(editor->printsEnded, endedBefore + 1);
         EXPECT_FALSE(editor->printing());
         EXPECT_NE(notice().find(c.said), std::string::npos) << notice();
         if (fs::exists(kept / "pid")) {
@@ -207,7 +208,7 @@ TEST_F(PrintTest, LeavingWhilePrintingEndsTheCommand) {
     tapOn(editor->printButton);
     h->advance(0.2);
     answer(true);
-    untilStarted(editor->printsEnded);
+    untilStarted();
     for (int i = 0; i < 50 && !fs::exists(kept / "pid"); ++i) h->advance(0.1);
     ASSERT_TRUE(fs::exists(kept / "pid"));
     ASSERT_TRUE(alive(kept / "pid"));
