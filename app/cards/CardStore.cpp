@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "app/host/DesktopHost.h"
 #include "app/profiles/Profiles.h"
@@ -66,7 +67,15 @@ int takeNumber() {
 }
 
 void setSetUpFolder(const std::string& folder) {
-    gSetUp = folder;
+    // As a parent writes it in an options file: "~/Kartu", or relative to where the game started.
+    std::string path = folder;
+    const char* home = std::getenv("HOME");
+    if ((path == "~" || path.starts_with("~/")) && home && *home) path = home + path.substr(1);
+    std::error_code ec;
+    if (!path.empty() && path.front() != '/')
+        path = std::filesystem::absolute(path, ec).lexically_normal().string();
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    gSetUp = path;
 }
 
 std::vector<std::string> folders() {

@@ -43,11 +43,12 @@ void withAdult(std::function<void()> passed, std::function<void()> refused) {
         if (passed) passed();
         return;
     }
-    askAdult(std::move(passed), std::move(refused));
+    // Kiosk mode without a way to ask: nothing leaves the game.
+    alwaysWithAdult(std::move(passed), std::move(refused));
 }
 
-void askAdult(std::function<void()> passed, std::function<void()> refused) {
-    // No way to ask: nothing that needs an adult happens.
+void alwaysWithAdult(std::function<void()> passed, std::function<void()> refused) {
+    // Without a way to ask (a screen tried on its own), nothing that needs an adult happens.
     if (!check()) {
         if (refused) refused();
         return;

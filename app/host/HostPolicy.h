@@ -15,9 +15,9 @@ using AdultCheck = std::function<void(std::function<void()> passed, std::functio
 void setAdultCheck(AdultCheck check);
 // In kiosk mode: `passed` after a right answer, `refused` (if any) otherwise. Else `passed` at once.
 void withAdult(std::function<void()> passed, std::function<void()> refused = {});
-// Asks whatever the mode (what costs paper or ink): `passed` after a right answer, else `refused`.
-// With no check installed it refuses.
-void askAdult(std::function<void()> passed, std::function<void()> refused = {});
+// Kiosk mode or not (removing a child, wiping their progress): `passed` after a right answer,
+// `refused` otherwise, also when no check is installed.
+void alwaysWithAdult(std::function<void()> passed, std::function<void()> refused = {});
 
 // An adult has answered to let the game end: the goodbye's "end the app" then needs no second
 // answer. Cleared by setKiosk.

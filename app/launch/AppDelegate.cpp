@@ -14,6 +14,7 @@
 #include "app/launch/AdultCheck.h"
 #include "app/launch/GameFlags.h"
 #include "app/launch/SecondCopy.h"
+#include "app/profiles/Profiles.h"
 #include "app/screen/ScreenGeometry.h"
 #include "app/settings/Settings.h"
 #include "eng/audio/AudioEngine.h"
@@ -79,11 +80,13 @@ bool AppDelegate::applicationDidFinishLaunching() {
     dataLock_ = std::make_unique<eng::FolderLock>(eng::Files::writablePath(), second_copy::kLockFile);
     if (dataLock_->state() == eng::FolderLock::State::Taken) return refuseSecondCopy();
     eng::Records::instance().open(eng::Files::writablePath());
-    // A fresh install starts in the language the options name; a stored choice always wins.
-    if (!eng::Records::instance().hasKey(CustomVar::VAR_LANGUAGE))
-        eng::Records::instance().setIntegerForKey(CustomVar::VAR_LANGUAGE, options.language);
+    // A fresh install starts in the language the options name; a stored choice always wins (the
+    // current child's: the first one's may have been reset or removed).
+    const std::string language = Profiles::key(CustomVar::VAR_LANGUAGE);
+    if (!eng::Records::instance().hasKey(language))
+        eng::Records::instance().setIntegerForKey(language, options.language);
     host_policy::setKiosk(false);
-    // Asked in kiosk mode for every way out, and always before printing.
+    // Asked in kiosk mode for every way out, and always before printing or wiping a child's records.
     host_policy::setAdultCheck(&adult_check::ask);
     eng::Platform::setLinkGuard({});
     host_policy::setExitOverride({});

@@ -1,5 +1,9 @@
 #include "app/launch/SecondCopy.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string>
+
 #include "app/GlobalVar.h"
 #include "app/res/OrvikRes.h"
 #include "app/words/Words.h"
@@ -21,15 +25,16 @@ std::string message(const std::string& folder, long holder) {
 }
 
 eng::Ref<eng::Scene> scene() {
-    // The packs of the background, the panel and the close button, the splash not having run. The
-    // generator places pictures in packs by size, so any new picture may move them: looked for.
-    const auto& cache = eng::SpriteFrameCache::instance();
-    for (int i = 0; i < SceneSplash::kPackCount; ++i) {
-        if (cache.hasFrame("BackgroundAtas.png") && cache.hasFrame("PanelKecil.png") &&
-            cache.hasFrame("ButtonClose.png"))
-            break;
-        OrvikRes::loadTexturePack(SceneSplash::packName(i).c_str());
-    }
+    // The packs of the background, the panel and the close button: the splash has not run. Which
+    // packs hold them changes whenever pictures are added, so they are looked for.
+    auto& frames = eng::SpriteFrameCache::instance();
+    const char* needed[] = {"BackgroundAtas.png", "PanelKecil.png", "ButtonClose.png"};
+    auto missing = [&] {
+        return std::any_of(std::begin(needed), std::end(needed),
+                           [&](const char* f) { return !frames.hasFrame(f); });
+    };
+    for (int i = 0; i < SceneSplash::kPackCount && missing(); ++i)
+        OrvikRes::loadTexturePack(("Kelvara-" + std::to_string(i)).c_str());
     auto scene = eng::Scene::create();
     auto layer = eng::Layer::create();
     scene->addChild(layer);

@@ -299,7 +299,7 @@ void SceneEditKartuLebaran::ButtonPrintCallback(eng::MenuItem*) {
     OrvikAudio::playEffect("sfx/touch", false);
     // Paper and ink are the grown-ups': asked every time, kiosk mode or not. The editor is under
     // the question while it shows, so it is still here when the answer comes.
-    host_policy::askAdult([this] {
+    host_policy::alwaysWithAdult([this] {
         drawCard(
             [self = std::weak_ptr<eng::Node>(ref())](bool ok, const std::string& path, const std::string&) {
                 auto editor = std::static_pointer_cast<SceneEditKartuLebaran>(self.lock());
