@@ -95,7 +95,7 @@ TEST_F(CardStore, TheFoldersOfferedAndTheChoiceGoRound) {
     EXPECT_EQ(card_store::folder(), (home / "Pictures/Kelvara").string());
     EXPECT_EQ(card_store::shown(card_store::folder()), "~/Pictures/Kelvara");
     const std::string deep = "/srv/a-very-long-folder-name/that/goes/on/and/on/for/a/while/Kelvara";
-    EXPECT_EQ(card_store::shown(deep), ".../on/and/on/for/a/while/Kelvara");
+    EXPECT_EQ(card_store::shown(deep), ".../that/goes/on/and/on/for/a/while/Kelvara");  // 44 at most
 }
 
 TEST_F(CardStore, TheCountIsTheRecordsOwn) {
