@@ -7,6 +7,7 @@
 #include "app/CustomVar.h"
 #include "app/GlobalVar.h"
 #include "app/ads/OrvikAds.h"
+#include "app/audio/Voices.h"
 #include "app/cards/CardStore.h"
 #include "app/cards/PrintJob.h"
 #include "app/host/DesktopHost.h"
@@ -85,6 +86,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     const std::string language = Profiles::key(CustomVar::VAR_LANGUAGE);
     if (!eng::Records::instance().hasKey(language))
         eng::Records::instance().setIntegerForKey(language, options.language);
+    Voices::forRun(options.voices);
     host_policy::setKiosk(false);
     // Asked in kiosk mode for every way out, and always before printing or wiping a child's records.
     host_policy::setAdultCheck(&adult_check::ask);

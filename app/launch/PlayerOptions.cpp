@@ -12,6 +12,7 @@
 #include <string_view>
 #include <utility>
 
+#include "app/audio/Voices.h"
 #include "app/settings/Settings.h"
 #include "eng/core/Files.h"
 #include "eng/core/Log.h"
@@ -40,10 +41,11 @@ std::string xdgFolder(const char* variable, const char* underHome) {
     return std::string(home && *home ? home : ".") + "/" + underHome;
 }
 
-// Every key of the options files: a yes/no switch, or (no member) the language.
+// Every key of the options files: a yes/no switch, or (no member) the language or the voices.
 constexpr std::pair<const char*, bool PlayerOptions::*> kKeyTable[] = {
     {"fullscreen", &PlayerOptions::fullscreen},
     {"lang", nullptr},
+    {"voices", nullptr},
     {"mute", &PlayerOptions::mute},
     {"offline", &PlayerOptions::offline},
     {"kiosk", &PlayerOptions::kiosk},
@@ -143,6 +145,12 @@ std::string PlayerOptions::set(const std::string& key, const std::string& value)
             language = 1;
         else
             return "lang: '" + value + "' is not id or en";
+        return {};
+    }
+    if (key == "voices") {
+        const auto v = Voices::parse(value);
+        if (!v) return "voices: '" + value + "' is not " + Voices::names();
+        voices = v;
         return {};
     }
     for (const auto& [name, member] : kTextKeyTable) {

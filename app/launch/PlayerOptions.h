@@ -14,9 +14,12 @@ struct PlayerOptions {
     bool fullscreen = false;
     // The language a fresh install starts in: 0 Indonesian, 1 English.
     int language = 0;
-    bool mute = false;                // no sound at all
-    bool offline = false;             // no request leaves the machine
-    bool kiosk = false;               // for schools and shared computers: the way out needs an adult
+    bool mute = false;     // no sound at all
+    bool offline = false;  // no request leaves the machine
+    bool kiosk = false;    // for schools and shared computers: the way out needs an adult
+    // The prompts' language this run (Voices: a language's number or Voices::kFollow); none: the
+    // parents' choice.
+    std::optional<int> voices;
     std::string printCommand = "lp";  // a card is printed with it, the card's path added last
     std::string cardFolder;           // where saved cards go; empty: the pictures folder's Kelvara
 

@@ -16,6 +16,7 @@
 #include "eng/ui/LayerColor.h"
 #include "scenes/parents/ChildrenPanel.h"
 #include "scenes/parents/SceneKhususOrangTua.h"
+#include "scenes/parents/VoicesSwitch.h"
 
 using namespace eng::act;
 
@@ -81,10 +82,13 @@ eng::Ref<Extras> Extras::create(float offset, std::function<bool()> busy) {
     captions->setAnchorPoint({0.5f, 0.5f});
     captions->setPosition(512 + offset, 218);
     e->captionsSwitch = captions.get();
+    auto voices = makeVoicesSwitch();
+    voices->setPosition(512 + offset, 118);  // under the panel, above the unsaved-progress note
+    e->voicesSwitch = voices.get();
     for (eng::Node* n : {static_cast<eng::Node*>(profile.get()), static_cast<eng::Node*>(progress.get()),
-                         static_cast<eng::Node*>(captions.get())})
+                         static_cast<eng::Node*>(captions.get()), static_cast<eng::Node*>(voices.get())})
         n->setScale(0);
-    auto menu = eng::Menu::createWithItems(profile, progress, captions);
+    auto menu = eng::Menu::createWithItems(profile, progress, captions, voices);
     menu->setPosition(0, 0);
     e->addChild(menu, 1);
 
@@ -100,6 +104,7 @@ void Extras::playOpening() {
     profileName->runAction(seq(delay(0.5f), fadeIn(0.3f)));
     progressButton->runAction(seq(delay(0.5f), backOut(scaleTo(0.25f, 1))));
     captionsSwitch->runAction(seq(delay(0.6f), backOut(scaleTo(0.25f, 1))));
+    voicesSwitch->runAction(seq(delay(0.65f), backOut(scaleTo(0.25f, 1))));
 }
 
 bool Extras::onKey(int code) {

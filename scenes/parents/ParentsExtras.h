@@ -1,7 +1,8 @@
 #pragma once
 // The parents' page's extras: the child whose records are in use (avatar and name, opening the
-// children's panel, scenes/parents/ChildrenPanel.h), the progress panel and the captions switch, with the two
-// overlays they open. The page adds one of these and hands it its keys first.
+// children's panel, scenes/parents/ChildrenPanel.h), the progress panel, the captions switch and
+// the prompts' language, with the two overlays they open. The page adds one of these and hands it
+// its keys first.
 
 #include <functional>
 #include <string>
@@ -46,6 +47,7 @@ public:
     eng::Label* profileName = nullptr;
     eng::MenuItemSprite* progressButton = nullptr;
     eng::MenuItemToggle* captionsSwitch = nullptr;
+    eng::MenuItemToggle* voicesSwitch = nullptr;  // the prompts' language
 
     void openProgress();
     void openProfiles();

@@ -94,12 +94,14 @@ TEST_F(Flags, TheGamesFlagsAreReadWithTheEnginesInBothForms) {
         EXPECT_TRUE(GameFlags::forLaunch().progress);
     }
     {
-        const auto p = parse({"--profile=Budi", "--lang=en", "--mute"});
+        const auto p = parse({"--profile=Budi", "--lang=en", "--mute", "--voices=follow"});
         EXPECT_TRUE(p->options.error.empty()) << p->options.error;
         EXPECT_EQ(GameFlags::forLaunch().profile, "Budi") << "the --flag=value form, as for every flag";
         EXPECT_EQ(p->player.language, 1);
         EXPECT_TRUE(p->player.mute);
+        EXPECT_EQ(p->player.voices, -1);
     }
+    EXPECT_EQ(parse({"--voices", "en"})->player.voices, 1);
     struct Bad {
         std::vector<std::string> args;
         const char* said;
@@ -107,7 +109,9 @@ TEST_F(Flags, TheGamesFlagsAreReadWithTheEnginesInBothForms) {
     for (const Bad& bad : {Bad{{"--profile"}, "--profile needs a value: NAME"},
                            Bad{{"--profile", "Budi\tSari"}, "is not a name"},
                            Bad{{"--profile=a-name-of-25-characters-xx"}, "is not a name"},
-                           Bad{{"--captions=yes"}, "--captions takes no value"}}) {
+                           Bad{{"--captions=yes"}, "--captions takes no value"},
+                           Bad{{"--voices", "fr"}, "voices: 'fr' is not id|en|follow"},
+                           Bad{{"--voices"}, "--voices needs a value"}}) {
         const auto p = parse(bad.args);
         EXPECT_NE(p->options.error.find(bad.said), std::string::npos)
             << bad.args[0] << ": " << p->options.error;
@@ -174,7 +178,8 @@ TEST(FlagsList, TheHelpTheOptionsFilesAndTheManPageShareOneList) {
     for (const std::string& key : player_options::keys()) {
         EXPECT_TRUE(helped.count("--" + key)) << key;
         EXPECT_NE(files.find(" " + key + " "), std::string::npos) << key << " among the man page's keys";
-        EXPECT_EQ(PlayerOptions().set(key, key == "lang" ? "en" : "yes"), "") << key;
+        const std::string value = key == "lang" ? "en" : key == "voices" ? "follow" : "yes";
+        EXPECT_EQ(PlayerOptions().set(key, value), "") << key;
     }
 }
 
