@@ -16,8 +16,8 @@ namespace parents {
 
 namespace {
 
-// Under the page's panel, on the grass.
-constexpr float kRowY = 112, kButtonX = 360, kLabelX = 490;
+// Along the bottom of the page, clear of the panel and the buttons under it.
+constexpr float kRowY = 40, kButtonX = 180, kLabelX = 305;
 
 std::string folderLine() {
     return word("cards.folder_now", card_store::shown(card_store::folder()));
