@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/host/HostPolicy.h"
 #include "catalogue/GameScreens.h"
 
 #include "scenes/cards/SceneEditKartuLebaran.h"
@@ -48,6 +49,11 @@ const std::pair<std::string_view, scenes::Factory> kOtherScreens[] = {
     {ScenePromo::kRow.name, &ScenePromo::scene},
 };
 
+constexpr std::string_view kAdultsOnly[] = {
+    SceneKhususOrangTua::kRow.name, SceneInfo::kRow.name,  SceneMore::kRow.name,
+    SceneTokoOrvik::kRow.name,      ScenePromo::kRow.name, SceneBye::kRow.name,
+};
+
 template <class Fn>
 void forEachScreen(Fn fn) {
     for (const auto& entry : kShellScreens) fn(entry);
@@ -73,4 +79,25 @@ std::vector<std::string> scenes::names() {
     std::vector<std::string> out;
     forEachScreen([&](const auto& entry) { out.emplace_back(entry.first); });
     return out;
+}
+
+bool scenes::adultsOnly(std::string_view screenName) {
+    for (auto name : kAdultsOnly)
+        if (name == screenName) return true;
+    return false;
+}
+
+void scenes::whenAllowed(std::string_view screenName, std::function<void()> open,
+                         std::function<void()> refused) {
+    if (!adultsOnly(screenName)) {
+        if (open) open();
+        return;
+    }
+    const bool quitting = screenName == SceneBye::kRow.name;
+    host_policy::withAdult(
+        [quitting, open = std::move(open)] {
+            if (quitting) host_policy::letEnd();
+            if (open) open();
+        },
+        std::move(refused));
 }

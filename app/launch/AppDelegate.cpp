@@ -8,6 +8,8 @@
 #include "app/GlobalVar.h"
 #include "app/ads/OrvikAds.h"
 #include "app/audio/Voices.h"
+#include "app/cards/CardStore.h"
+#include "app/cards/PrintJob.h"
 #include "app/host/DesktopHost.h"
 #include "app/host/HostPolicy.h"
 #include "app/launch/AdultCheck.h"
@@ -37,13 +39,14 @@ eng::Ref<eng::Scene> sceneNamed(std::string_view name) {
     return make ? make() : nullptr;
 }
 
-// Kiosk mode: links, the shop, the store and quitting wait for an adult; a child who reaches the
-// goodbye screen is taken back to the menu.
+// Kiosk mode: links, the shop, the store, the pages and quitting wait for an adult. The goodbye
+// comes after the answer; an ending nobody answered for (no way to it) asks there and then.
 void guardTheWaysOut() {
     host_policy::setKiosk(true);
     eng::Platform::setLinkGuard(
         [](const std::string&, std::function<void()> open) { host_policy::withAdult(std::move(open)); });
     host_policy::setExitOverride([](std::function<void()> exit) {
+        if (host_policy::endAllowed()) return exit();
         host_policy::withAdult(std::move(exit), [] {
             if (auto menu = sceneNamed("SceneMenu")) eng::Director::instance().replaceScene(menu, 0.15f);
         });
@@ -85,11 +88,13 @@ bool AppDelegate::applicationDidFinishLaunching() {
         eng::Records::instance().setIntegerForKey(language, options.language);
     Voices::forRun(options.voices);
     host_policy::setKiosk(false);
-    // Asked in kiosk mode for every way out, and always before a child's records are wiped.
+    // Asked in kiosk mode for every way out, and always before printing or wiping a child's records.
     host_policy::setAdultCheck(&adult_check::ask);
     eng::Platform::setLinkGuard({});
     host_policy::setExitOverride({});
     if (options.kiosk) guardTheWaysOut();
+    cards::setPrintCommand(options.printCommand);
+    card_store::setSetUpFolder(options.cardFolder);
     eng::Platform::removeStaleTempFiles(eng::Files::writablePath());
     DesktopHost::install();
     GameFlags::applyAtLaunch();
@@ -102,16 +107,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
         Settings::text("offline_ad_title").c_str(), Settings::text("offline_ad_text").c_str(),
         Settings::text("offline_ad_package").c_str(), Settings::text("offline_ad_icon").c_str());
     screen::recordGeometry();
-    OrvikInternalAds::sceneFactory = [](std::string_view name) -> eng::Ref<eng::Scene> {
-        // The store sells: in kiosk mode it opens once an adult has answered.
-        if (host_policy::kiosk() && name == "SceneTokoOrvik") {
-            host_policy::withAdult([] {
-                if (auto store = sceneNamed("SceneTokoOrvik"))
-                    eng::Director::instance().replaceScene(store, 0.25f);
-            });
-            return nullptr;
-        }
-        return sceneNamed(name);
+    OrvikInternalAds::sceneFactory = &sceneNamed;
+    OrvikInternalAds::whenAllowed = [](std::string_view name, std::function<void()> open) {
+        scenes::whenAllowed(name, std::move(open));
     };
     OrvikInternalAds::init();
 

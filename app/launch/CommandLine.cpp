@@ -35,8 +35,15 @@ std::vector<eng::ProgramFlag> programFlags(const CommandLine& into) {
             "--offline", player, "offline", "yes",
             "nothing is sent or fetched over the network, no web pages, no records of play (default off)"),
         keyFlag("--kiosk", player, "kiosk", "yes",
-                "for schools and shared computers: leaving, links, the shop and the store need an adult's "
-                "answer; F11 and the window's close button are ignored (default off)"),
+                "for schools and shared computers: leaving, links, the shop, the store, the web pages, the "
+                "promotion and the parents' page need an adult's answer; F11 and the window's close button "
+                "are ignored (default off)"),
+        {"--print-command", "COMMAND",
+         "the command a card is printed with, started without a shell, the card's file added last (default "
+         "lp)",
+         [&player](const std::string& v) { return player.set("print-command", v); }},
+        {"--card-folder", "FOLDER", "where saved cards are copied (default Kelvara in the pictures folder)",
+         [&player](const std::string& v) { return player.set("card-folder", v); }},
         {"--log-level", "debug|info|warn|error", "the least a message must be to be written (default info)",
          [](const std::string& v) {
              const auto level = eng::log::levelNamed(v);

@@ -50,6 +50,11 @@ constexpr std::pair<const char*, bool PlayerOptions::*> kKeyTable[] = {
     {"offline", &PlayerOptions::offline},
     {"kiosk", &PlayerOptions::kiosk},
 };
+// Keys whose value is a text of its own: a command, a folder.
+constexpr std::pair<const char*, std::string PlayerOptions::*> kTextKeyTable[] = {
+    {"print-command", &PlayerOptions::printCommand},
+    {"card-folder", &PlayerOptions::cardFolder},
+};
 
 // The whole text of an options file. A missing file is an empty text; anything but a regular file
 // of at most kMaxFileBytes is refused with the reason (a FIFO would wait for a writer forever, a
@@ -148,6 +153,12 @@ std::string PlayerOptions::set(const std::string& key, const std::string& value)
         voices = v;
         return {};
     }
+    for (const auto& [name, member] : kTextKeyTable) {
+        if (key != name) continue;
+        if (value.empty()) return key + ": no value";
+        this->*member = value;
+        return {};
+    }
     bool* flag = nullptr;
     for (const auto& [name, member] : kKeyTable)
         if (member && key == name) flag = &(this->*member);
@@ -185,6 +196,7 @@ namespace player_options {
 std::vector<std::string> keys() {
     std::vector<std::string> out;
     for (const auto& entry : kKeyTable) out.emplace_back(entry.first);
+    for (const auto& entry : kTextKeyTable) out.emplace_back(entry.first);
     return out;
 }
 

@@ -20,6 +20,8 @@ struct PlayerOptions {
     // The prompts' language this run (Voices: a language's number or Voices::kFollow); none: the
     // parents' choice.
     std::optional<int> voices;
+    std::string printCommand = "lp";  // a card is printed with it, the card's path added last
+    std::string cardFolder;           // where saved cards go; empty: the pictures folder's Kelvara
 
     // Applies one key; an error text (naming the key or the value) when it is not taken.
     std::string set(const std::string& key, const std::string& value);

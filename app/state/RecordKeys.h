@@ -10,6 +10,7 @@ inline constexpr const char* kLanguage = "LANGUAGE";         // 0 Indonesian, 1 
 inline constexpr const char* kStars = "userXp";              // stars earned, one a won game
 inline constexpr const char* kCardCounter = "photoCounter";  // number of the next saved card
 inline constexpr const char* kCardsSaved = "cardsSaved";     // cards saved, counted since we count them
+inline constexpr const char* kCardFolder = "cardFolder";     // the family's choice of card folder
 inline constexpr const char* kLessonsSeen = "lessonsSeen";   // bit n - 1 for lesson n
 inline constexpr const char* kFirstRunNotice = "panelAwal";  // the first-run notice is still due
 inline constexpr const char* kMusic = "MUSIC";               // background music wanted

@@ -77,6 +77,11 @@ eng::Ref<eng::RepeatForever> nudge(float dx) {
 
 }  // namespace
 
+const char* ScenePilihKartuLebaran::phrase(int i) {
+    constexpr int n = static_cast<int>(std::size(kPhrases));
+    return kPhrases[i >= 0 && i < n ? i : 0];
+}
+
 eng::Ref<eng::Scene> ScenePilihKartuLebaran::scene() {
     return frame::makeScene<ScenePilihKartuLebaran>();
 }

@@ -15,7 +15,6 @@
 #include "eng/menu/Menu.h"
 #include "eng/ui/Label.h"
 #include "eng/ui/LayerColor.h"
-#include "scenes/cards/SceneEditKartuLebaran.h"
 #include "scenes/parents/ChildrenPanel.h"
 #include "scenes/parents/SceneKhususOrangTua.h"
 #include "scenes/parents/VoicesSwitch.h"
@@ -139,8 +138,7 @@ void Extras::closeOverlay() {
 }
 
 void Extras::restartPage() {
-    // The next card is numbered from this child's counter, the page speaks their language.
-    SceneEditKartuLebaran::forgetCounter();
+    // The page speaks the child's language (the card counter is read from their records anyway).
     GlobalVar::getLanguage();
     auto* page = dynamic_cast<SceneKhususOrangTua*>(getParent());
     if (!page) return;

@@ -5,6 +5,7 @@
 #include "app/frame/SceneFrame.h"
 #include "app/res/OrvikRes.h"
 #include "eng/action/Actions.h"
+#include "scenes/SceneTable.h"
 #include "scenes/shell/SceneBye.h"
 #include "scenes/shell/SceneMenu.h"
 
@@ -113,9 +114,12 @@ void SceneExit::ButtonCloseCallback(eng::MenuItem*) {
 
 void SceneExit::ButtonNantiCallback(eng::MenuItem*) {
     if (frozen) return;
-    nextScene = 1;
-    playClosing();
-    OrvikAudio::playEffect("sfx/touch", false);
+    // In kiosk mode the adult answers before the goodbye; a refusal leaves the question open here.
+    scenes::whenAllowed(SceneBye::kRow.name, [this] {
+        nextScene = 1;
+        playClosing();
+        OrvikAudio::playEffect("sfx/touch", false);
+    });
 }
 
 void SceneExit::ButtonReviewCallback(eng::MenuItem*) {

@@ -169,7 +169,7 @@ TEST(FlagsList, TheHelpTheOptionsFilesAndTheManPageShareOneList) {
         const size_t eq = line.find(" = ");
         if (line.rfind('#', 0) == 0 && eq != std::string::npos && eq > 1 &&
             std::all_of(line.begin() + 1, line.begin() + static_cast<long>(eq),
-                        [](char c) { return std::islower(static_cast<unsigned char>(c)) != 0; }))
+                        [](char c) { return c == '-' || std::islower(static_cast<unsigned char>(c)) != 0; }))
             templated.push_back(line.substr(1, eq - 1));
     }
     EXPECT_EQ(templated, player_options::keys());
