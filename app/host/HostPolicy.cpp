@@ -42,6 +42,14 @@ void withAdult(std::function<void()> passed, std::function<void()> refused) {
         std::move(passed), refused ? std::move(refused) : [] {});
 }
 
+void askAdult(std::function<void()> passed, std::function<void()> refused) {
+    if (!check()) {
+        if (refused) refused();
+        return;
+    }
+    check()(std::move(passed), refused ? std::move(refused) : [] {});
+}
+
 void setExitOverride(ExitOverride instead) {
     exitFn() = std::move(instead);
 }

@@ -8,10 +8,12 @@
 #include "app/GlobalVar.h"
 #include "app/ads/OrvikAds.h"
 #include "app/host/DesktopHost.h"
+#include "app/audio/OrvikAudio.h"
 #include "app/host/HostPolicy.h"
 #include "app/launch/AdultCheck.h"
 #include "app/launch/GameFlags.h"
 #include "app/launch/SecondCopy.h"
+#include "app/progress/PlayTime.h"
 #include "app/screen/ScreenGeometry.h"
 #include "app/settings/Settings.h"
 #include "eng/audio/AudioEngine.h"
@@ -22,6 +24,7 @@
 #include "eng/platform/Platform.h"
 #include "eng/storage/Records.h"
 #include "scenes/SceneTable.h"
+#include "scenes/shell/SceneIstirahat.h"
 
 std::function<eng::Ref<eng::Scene>()> AppDelegate::firstScene;
 std::function<void()> AppDelegate::prepareFirstScene;
@@ -49,6 +52,17 @@ void guardTheWaysOut() {
     });
 }
 
+// The options' class set-up: games opened for a lesson, and the play time and volumes of children
+// who have none of their own.
+void applySetUp(const PlayerOptions& o) {
+    for (int n : o.openGames) CustomVar::openForLesson(n);
+    PlayTime::setDefaults(o.dailyLimit, o.breakEvery);
+    OrvikAudio::setDefaultVolume(OrvikAudio::Volume::Music, o.musicVolume);
+    OrvikAudio::setDefaultVolume(OrvikAudio::Volume::Effects, o.effectsVolume);
+    OrvikAudio::setDefaultVolume(OrvikAudio::Volume::Voices, o.voicesVolume);
+    OrvikAudio::applyVolumes();
+}
+
 }  // namespace
 
 void AppDelegate::applicationWillOpenWindow() {
@@ -56,7 +70,9 @@ void AppDelegate::applicationWillOpenWindow() {
 }
 
 AppDelegate::AppDelegate() = default;
-AppDelegate::~AppDelegate() = default;
+AppDelegate::~AppDelegate() {
+    if (playWatch_) playtime_guard::uninstall();
+}
 
 bool AppDelegate::refuseSecondCopy() {
     std::fprintf(stderr, "%s: %s\n", Settings::text("program_name").c_str(),
@@ -87,6 +103,13 @@ bool AppDelegate::applicationDidFinishLaunching() {
     eng::Platform::removeStaleTempFiles(eng::Files::writablePath());
     DesktopHost::install();
     GameFlags::applyAtLaunch();
+    // Opening a game for a lesson and playing past the day's limit are an adult's, in every mode.
+    host_policy::setAdultCheck(&adult_check::ask);
+    applySetUp(options);
+    PlayTime::reset();
+    playtime_guard::install();
+    playWatch_ = eng::Node::create();
+    playWatch_->schedule([](float) { playtime_guard::tick(); }, "playtime");
     OrvikAds::_AdServiceID = Settings::integer("ad_service_id");
 
     eng::Director::instance().setAnimationInterval(1.0 / 60);
@@ -119,6 +142,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::applicationDidEnterBackground() {
+    PlayTime::pause();  // time away is not play
     eng::Records::instance().flush();  // the app may be killed from here on without notice
     eng::Director::instance().stopAnimation();
     eng::AudioEngine::instance().pauseAllEffects();

@@ -43,6 +43,8 @@ public:
 private:
     // Held while the program runs: one copy per data folder (app/launch/SecondCopy.h).
     std::unique_ptr<eng::FolderLock> dataLock_;
+    // Counts play time and watches for its end, whatever screen is on (a node of no scene).
+    eng::Ref<eng::Node> playWatch_;
     int exitCode_ = 0;
     bool refuseSecondCopy();
 };

@@ -140,6 +140,7 @@ void Extras::restartPage() {
     // The next card is numbered from this child's counter, the page speaks their language.
     SceneEditKartuLebaran::forgetCounter();
     GlobalVar::getLanguage();
+    OrvikAudio::applyVolumes();
     auto* page = dynamic_cast<SceneKhususOrangTua*>(getParent());
     if (!page) return;
     page->frozen = true;

@@ -1,0 +1,87 @@
+// The rest screen (the end of today's play, a break) and the parents' play-time and history
+// panels: their buttons, the night sky picture of the rest screen, the steps of a setting and the
+// bars of the chart.
+
+#include "Kit.h"
+#include "Shared.h"
+
+using namespace pic;
+
+namespace {
+
+void minus(cairo_t* cr, double cx, double cy, double r) {
+    strokeCapsule(cr, cx - r, cy, cx + r, cy, r * 0.4, pal::white);
+}
+
+void plus(cairo_t* cr, double cx, double cy, double r) {
+    minus(cr, cx, cy, r);
+    strokeCapsule(cr, cx, cy - r, cx, cy + r, r * 0.4, pal::white);
+}
+
+}  // namespace
+
+PICTURE_GROUP(PlayTime) {
+    // A sleepy crescent among stars over the evening sky: time to rest.
+    reg.frame("PlayTime/Night.png", 260, 200, [](cairo_t* cr, int w, int h) {
+        roundRect(cr, 6, 6, w - 12, h - 12, 40);
+        fillVertical(cr, 6, h - 6, pal::nightDeep, pal::dusk, 5);
+        cairo_save(cr);
+        roundRect(cr, 6, 6, w - 12, h - 12, 40);
+        cairo_set_line_width(cr, 6);
+        setColor(cr, pal::goldDeep);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+        drawCrescent(cr, w * 0.42, h * 0.5, h * 0.3, 0.55, pal::goldPale);
+        drawStarShape(cr, w * 0.76, h * 0.3, 16, pal::gold, 2.5);
+        drawStarShape(cr, w * 0.7, h * 0.68, 10, pal::goldPale, 2);
+        drawStarShape(cr, w * 0.2, h * 0.25, 9, pal::goldPale, 2);
+        drawSparkle(cr, w * 0.86, h * 0.58, 7);
+        drawSparkle(cr, w * 0.16, h * 0.7, 6);
+    });
+    reg.frameText("PlayTime/ButtonBye.png", 220, 74, [](cairo_t* cr, int w, int h, Language l) {
+        drawLabelButton(cr, w, h, pal::green, word(l, "playtime.bye"), 30);
+    });
+    reg.frameText("PlayTime/ButtonParents.png", 220, 74, [](cairo_t* cr, int w, int h, Language l) {
+        drawLabelButton(cr, w, h, pal::grey, word(l, "playtime.parents"), 28);
+    });
+    reg.frameText("PlayTime/ButtonPlayOn.png", 220, 74, [](cairo_t* cr, int w, int h, Language l) {
+        drawLabelButton(cr, w, h, pal::orange, word(l, "playtime.play_on"), 30);
+    });
+    reg.frame("PlayTime/ButtonMinus.png", 64, 64, [](cairo_t* cr, int w, int h) {
+        drawRoundButton(cr, w / 2.0, h / 2.0 - 1, w / 2.0 - 4, pal::orange);
+        minus(cr, w / 2.0, h / 2.0 - 1, w * 0.2);
+    });
+    reg.frame("PlayTime/ButtonPlus.png", 64, 64, [](cairo_t* cr, int w, int h) {
+        drawRoundButton(cr, w / 2.0, h / 2.0 - 1, w / 2.0 - 4, pal::green);
+        plus(cr, w / 2.0, h / 2.0 - 1, w * 0.2);
+    });
+    // One step of a volume, lit or not; and a day's bar of the chart, stretched to its height.
+    reg.frame("PlayTime/StepOn.png", 22, 34, [](cairo_t* cr, int w, int h) {
+        roundRect(cr, 2, 2, w - 4, h - 4, 5);
+        fillOutline(cr, pal::gold, 2, pal::brownDeep);
+    });
+    reg.frame("PlayTime/StepOff.png", 22, 34, [](cairo_t* cr, int w, int h) {
+        roundRect(cr, 2, 2, w - 4, h - 4, 5);
+        fillOutline(cr, pal::creamDeep, 2, pal::brown);
+    });
+    reg.frame("PlayTime/Bar.png", 24, 100, [](cairo_t* cr, int w, int h) {
+        roundRect(cr, 2, 2, w - 4, h - 4, 6);
+        fillVertical(cr, 2, h - 2, pal::teal.lighter(), pal::teal, 2);
+    });
+    reg.frameText("Profiles/ButtonPlayTime.png", 230, 62, [](cairo_t* cr, int w, int h, Language l) {
+        drawLabelButton(cr, w, h, pal::purple, word(l, "playtime.button"), 28);
+    });
+    reg.frameText("Profiles/ButtonHistory.png", 200, 56, [](cairo_t* cr, int w, int h, Language l) {
+        drawLabelButton(cr, w, h, pal::teal, word(l, "progress.history"), 26);
+    });
+    reg.frameText("Profiles/ButtonOpen.png", 84, 34, [](cairo_t* cr, int w, int h, Language l) {
+        drawLabelButton(cr, w, h, pal::orange, word(l, "progress.open_game"), 20);
+    });
+    // A lesson not visited yet: an empty ring, never the lock of a locked game.
+    reg.frame("Profiles/MarkNotVisited.png", 40, 40, [](cairo_t* cr, int w, int h) {
+        ellipse(cr, 20, 20, 12, 12);
+        cairo_set_line_width(cr, 3);
+        setColor(cr, pal::brown);
+        cairo_stroke(cr);
+    });
+}
