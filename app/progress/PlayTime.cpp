@@ -46,6 +46,20 @@ int dayNumber(int date) {
     return era * 146097 + doe - 719468;
 }
 
+// The yyyymmdd date of a day number (the inverse of dayNumber).
+int dateOfDay(int z) {
+    z += 719468;
+    const int era = (z >= 0 ? z : z - 146096) / 146097;
+    const int doe = z - era * 146097;
+    const int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int mp = (5 * doy + 2) / 153;
+    const int d = doy - (153 * mp + 2) / 5 + 1;
+    const int m = mp < 10 ? mp + 3 : mp - 9;
+    const int y = yoe + era * 400 + (m <= 2);
+    return y * 10000 + m * 100 + d;
+}
+
 int slotOf(int date) {
     const int n = dayNumber(date) % PlayTime::kDaysKept;
     return n < 0 ? n + PlayTime::kDaysKept : n;
@@ -72,6 +86,10 @@ int PlayTime::dateOf(std::time_t t) {
     std::tm local{};
     localtime_r(&t, &local);
     return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+}
+
+int PlayTime::addDays(int date, int days) {
+    return dateOfDay(dayNumber(date) + days);
 }
 
 int PlayTime::dayInUse(int profile) {

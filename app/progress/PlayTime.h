@@ -31,6 +31,8 @@ public:
     static void setWallClock(std::function<std::time_t()> clock);
     // The local date of a time, as yyyymmdd.
     static int dateOf(std::time_t t);
+    // The date so many days after (or before) a yyyymmdd date.
+    static int addDays(int date, int days);
     // The day time is counted into now (see above).
     static int dayInUse(int profile);
 

@@ -36,13 +36,18 @@ public:
     eng::Label* profileName = nullptr;
     eng::MenuItemSprite* progressButton = nullptr;
     eng::MenuItemToggle* captionsSwitch = nullptr;
+    eng::MenuItemSprite* playTimeButton = nullptr;
 
     void openProgress();
     void openProfiles();
+    void openHistory();
+    // Behind the adult check: the child's limits and volumes are not the child's to change.
+    void openPlayTime();
     // The open overlay, or null.
     Overlay* overlay() const { return overlay_; }
 
 private:
+    void show(eng::Ref<Overlay> overlay);
     void closeOverlay();
     // A child was picked or added: the page starts again with their records and language.
     void restartPage();
@@ -69,6 +74,8 @@ protected:
 class ProgressPanel : public Overlay {
 public:
     static eng::Ref<ProgressPanel> create(float offset);
+    // The history button; a locked game opened for a lesson (after the adult check).
+    std::function<void()> onHistory, onOpened;
 };
 
 class ProfileChooser : public Overlay {
