@@ -90,6 +90,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // The engine has made the window and its drawing surface (titled "Kelvara") already.
     // One copy per data folder: a second one says so and ends without reading or writing there.
     dataLock_.reset();
+    playWatch_.reset();
     dataLock_ = std::make_unique<eng::FolderLock>(eng::Files::writablePath(), second_copy::kLockFile);
     if (dataLock_->state() == eng::FolderLock::State::Taken) return refuseSecondCopy();
     eng::Records::instance().open(eng::Files::writablePath());
@@ -105,8 +106,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     GameFlags::applyAtLaunch();
     // Opening a game for a lesson and playing past the day's limit are an adult's, in every mode.
     host_policy::setAdultCheck(&adult_check::ask);
-    applySetUp(options);
     PlayTime::reset();
+    applySetUp(options);
     playtime_guard::install();
     playWatch_ = eng::Node::create();
     playWatch_->schedule([](float) { playtime_guard::tick(); }, "playtime");
@@ -153,6 +154,11 @@ void AppDelegate::applicationWillEnterForeground() {
     eng::Director::instance().startAnimation();
     eng::AudioEngine::instance().resumeAllEffects();
     eng::AudioEngine::instance().resumeBackgroundMusic();
+}
+
+void AppDelegate::applicationWillTerminate() {
+    // A second copy never counted anything, and must not write.
+    if (playWatch_) PlayTime::save();
 }
 
 bool AppDelegate::applicationShouldQuit() {

@@ -35,6 +35,7 @@ public:
     bool applicationMayToggleFullscreen() override;
     void applicationDidToggleFullscreen(bool fullscreen) override;
     void applicationDidChangeFrameSize() override;
+    void applicationWillTerminate() override;
     int applicationExitCode() override { return exitCode_; }
 
     AppDelegate();

@@ -25,6 +25,8 @@ struct Session {
     int waivedFor = 0;  // the profile an adult let play on, 0 for none
 };
 
+constexpr double kHair = 1e-6;
+
 Session& session() {
     static Session s;
     return s;
@@ -127,7 +129,9 @@ void PlayTime::tick(double clockNow) {
     s.last = clockNow;
     const int profile = Profiles::current(), day = dayInUse(profile);
     if (profile != s.pendingProfile || day != s.pendingDay) {
-        // Time before midnight (or before another child took over) stays where it was played.
+        // Time before midnight (or before another child took over) stays where it was played,
+        // to the nearest second.
+        s.pending = std::round(s.pending);
         save();
         s.pending = 0;
         s.pendingProfile = profile;
@@ -145,7 +149,8 @@ void PlayTime::pause() {
 
 void PlayTime::save() {
     Session& s = session();
-    const int whole = static_cast<int>(std::floor(s.pending));
+    // Frames of 1/60 s add up to a hair under a whole second; that hair is not a second lost.
+    const int whole = static_cast<int>(std::floor(s.pending + kHair));
     if (whole <= 0 || s.pendingProfile == 0) return;
     s.pending -= whole;
     const int p = s.pendingProfile, date = s.pendingDay, slot = slotOf(date);
@@ -167,7 +172,8 @@ void PlayTime::save() {
 int PlayTime::secondsToday(int profile) {
     const Session& s = session();
     const int day = dayInUse(profile);
-    const int pending = s.pendingProfile == profile && s.pendingDay == day ? int(std::floor(s.pending)) : 0;
+    const int pending =
+        s.pendingProfile == profile && s.pendingDay == day ? int(std::floor(s.pending + kHair)) : 0;
     return storedSeconds(profile, day) + pending;
 }
 
@@ -189,7 +195,7 @@ PlayTime::Due PlayTime::due() {
     const int limit = dailyLimit(profile);
     if (limit > 0 && s.waivedFor != profile && secondsToday(profile) >= limit * 60) return Due::End;
     const int every = breakEvery(profile);
-    if (every > 0 && s.sinceBreak >= every * 60.0) return Due::Break;
+    if (every > 0 && s.sinceBreak + kHair >= every * 60.0) return Due::Break;
     return Due::Nothing;
 }
 
@@ -203,6 +209,7 @@ void PlayTime::breakTaken() {
 }
 
 void PlayTime::reset() {
+    // The wall clock stays: a test sets it before the launch resets the rest.
     Session& s = session();
     auto clock = std::move(s.wallClock);
     s = Session{};

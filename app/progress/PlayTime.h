@@ -65,6 +65,7 @@ public:
     // The break reminder was shown: the next one is a whole interval away.
     static void breakTaken();
 
-    // Back to the start of a run (tests; the records stay).
+    // Back to the start of a run: nothing counted, no defaults, no waiver (the records and the
+    // wall clock stay).
     static void reset();
 };

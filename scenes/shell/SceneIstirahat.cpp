@@ -114,6 +114,9 @@ bool SceneIstirahat::init() {
     auto playOn = OrvikRes::createButton(OrvikRes::localized("PlayTime/ButtonPlayOn.png").c_str(),
                                          [this](eng::MenuItem* b) { ButtonPlayOnCallback(b); });
     playOn->setPosition(512 + offset_, 200);
+    bye->setName("bye");
+    parents->setName("parents");
+    playOn->setName("playOn");
     byeButton = bye.get();
     parentsButton = parents.get();
     playOnButton = playOn.get();

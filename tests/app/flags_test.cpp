@@ -3,9 +3,11 @@
 // from a data folder.
 
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include <algorithm>
 #include <cctype>
+#include <ctime>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -18,6 +20,7 @@
 #include "app/launch/AppDelegate.h"
 #include "app/launch/CommandLine.h"
 #include "app/profiles/Profiles.h"
+#include "app/progress/PlayTime.h"
 #include "app/progress/Progress.h"
 #include "eng/harness/Launch.h"
 #include "eng/storage/Records.h"
@@ -165,7 +168,7 @@ TEST(FlagsList, TheHelpTheOptionsFilesAndTheManPageShareOneList) {
         const size_t eq = line.find(" = ");
         if (line.rfind('#', 0) == 0 && eq != std::string::npos && eq > 1 &&
             std::all_of(line.begin() + 1, line.begin() + static_cast<long>(eq),
-                        [](char c) { return std::islower(static_cast<unsigned char>(c)) != 0; }))
+                        [](char c) { return std::islower(static_cast<unsigned char>(c)) != 0 || c == '-'; }))
             templated.push_back(line.substr(1, eq - 1));
     }
     EXPECT_EQ(templated, player_options::keys());
@@ -174,7 +177,7 @@ TEST(FlagsList, TheHelpTheOptionsFilesAndTheManPageShareOneList) {
     for (const std::string& key : player_options::keys()) {
         EXPECT_TRUE(helped.count("--" + key)) << key;
         EXPECT_NE(files.find(" " + key + " "), std::string::npos) << key << " among the man page's keys";
-        EXPECT_EQ(PlayerOptions().set(key, key == "lang" ? "en" : "yes"), "") << key;
+        EXPECT_EQ(PlayerOptions().set(key, player_options::exampleValue(key)), "") << key;
     }
 }
 
@@ -196,7 +199,7 @@ TEST_F(Flags, ProgressPrintsTheChildsRecordsAndExits) {
             out.find("Kemajuan Anak 1\nBintang: 4\nPermainan: 2 dari " + games + " terbuka, 1 menang\n"),
             std::string::npos)
             << out;
-        EXPECT_NE(out.find("   1. Bangun sahur           menang\n"), std::string::npos) << out;
+        EXPECT_NE(out.find("   1. Bangun sahur           menang     0 dari 0 menang\n"), std::string::npos) << out;
         EXPECT_NE(out.find("  1. Niat Puasa Ramadan                   dikunjungi\n"), std::string::npos)
             << out;
         EXPECT_NE(out.find("Pelajaran dikunjungi: 1 dari 7\n"), std::string::npos) << out;
@@ -226,6 +229,73 @@ TEST_F(Flags, ProgressPrintsTheChildsRecordsAndExits) {
     const auto [code, out] = run({"--profile", "Sari"});
     EXPECT_EQ(code, 2);
     EXPECT_NE(out.find("no room for 'Sari'"), std::string::npos) << out;
+}
+
+// The JSON a school's tool reads: every child, each game's tries and wins, the days played; a
+// child's name as stored whatever it holds; the shape documented in docs/progress.md.
+TEST_F(Flags, ProgressAsJsonIsReadBackForEveryChild) {
+    earlierRun([] {
+        auto& r = eng::Records::instance();
+        r.setIntegerForKey("state12", 2);
+        r.setIntegerForKey("tries12", 3);
+        r.setIntegerForKey("wins12", 1);
+        r.setIntegerForKey("firstPlay", 20270101);
+        r.setIntegerForKey("lastPlay", 20270103);
+        // 754 s on 3 January, counted as the game counts them.
+        std::tm day{};
+        day.tm_year = 127;
+        day.tm_mday = 3;
+        day.tm_hour = 12;
+        day.tm_isdst = -1;
+        const std::time_t noon = std::mktime(&day);
+        PlayTime::setWallClock([noon] { return noon; });
+        PlayTime::reset();
+        for (int step = 0; step <= 377; ++step) PlayTime::tick(2.0 * step);
+        PlayTime::save();
+        PlayTime::setWallClock({});
+        PlayTime::setDailyLimit(1, 30);
+        const int budi = Profiles::add("Budi", 2);
+        r.setIntegerForKey(Profiles::key("LANGUAGE", budi), 1);
+    });
+    const auto [code, out] = run({"--progress", "--json"});
+    ASSERT_EQ(code, 0) << out;
+    rapidjson::Document d;
+    d.Parse(out.c_str());
+    ASSERT_FALSE(d.HasParseError()) << out;
+    EXPECT_STREQ(d["format"].GetString(), "kelvara-progress");
+    EXPECT_EQ(d["version"].GetInt(), 1);
+    const auto& children = d["children"].GetArray();
+    ASSERT_EQ(children.Size(), 2u);
+    const auto& first = children[0];
+    EXPECT_STREQ(first["name"].GetString(), "Anak 1");
+    EXPECT_STREQ(first["firstPlay"].GetString(), "2027-01-01");
+    EXPECT_STREQ(first["lastPlay"].GetString(), "2027-01-03");
+    EXPECT_EQ(first["dailyLimitMinutes"].GetInt(), 30);
+    const auto& games = first["games"].GetArray();
+    ASSERT_EQ(games.Size(), unsigned(CustomVar::kGameCount));
+    EXPECT_EQ(games[11]["game"].GetInt(), 12);
+    EXPECT_STREQ(games[11]["state"].GetString(), "won");
+    EXPECT_EQ(games[11]["tries"].GetInt(), 3);
+    EXPECT_EQ(games[11]["wins"].GetInt(), 1);
+    EXPECT_STREQ(games[0]["state"].GetString(), "locked");
+    const auto& days = first["days"].GetArray();
+    ASSERT_EQ(days.Size(), 1u);
+    EXPECT_STREQ(days[0]["date"].GetString(), "2027-01-03");
+    EXPECT_EQ(days[0]["seconds"].GetInt(), 754);
+    const auto& budi = children[1];
+    EXPECT_STREQ(budi["name"].GetString(), "Budi");
+    EXPECT_STREQ(budi["language"].GetString(), "en");
+    EXPECT_TRUE(budi["firstPlay"].IsNull());
+    EXPECT_EQ(budi["lessons"].GetArray().Size(), 7u);
+    EXPECT_FALSE(budi["lessons"][0]["visited"].GetBool());
+
+    // One child by name.
+    const auto [code2, one] = run({"--progress", "--json", "--profile", "budi"});
+    ASSERT_EQ(code2, 0);
+    rapidjson::Document only;
+    only.Parse(one.c_str());
+    ASSERT_EQ(only["children"].GetArray().Size(), 1u);
+    EXPECT_EQ(only["children"][0]["profile"].GetInt(), 2);
 }
 
 namespace {

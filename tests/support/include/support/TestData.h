@@ -13,6 +13,8 @@
 
 #include "app/CustomVar.h"
 #include "app/GlobalVar.h"
+#include "app/audio/OrvikAudio.h"
+#include "app/progress/PlayTime.h"
 #include "app/settings/Settings.h"
 #include "eng/core/Files.h"
 #include "support/ScratchDir.h"
@@ -69,6 +71,10 @@ inline std::filesystem::path freshAssetsAndData(const std::string& kind) {
 // The game's variables as a new install has them: no progress, first language, no result.
 inline void resetGameVariables() {
     CustomVar::resetVariables();
+    PlayTime::setWallClock({});
+    PlayTime::reset();
+    for (auto v : {OrvikAudio::Volume::Music, OrvikAudio::Volume::Effects, OrvikAudio::Volume::Voices})
+        OrvikAudio::setDefaultVolume(v, 100);
     GlobalVar::language = Language::Indonesian;
     GlobalVar::resultsGame = 0;
     GlobalVar::resultsType = 0;
