@@ -3,6 +3,7 @@
 #include "app/GlobalVar.h"
 #include "app/res/OrvikRes.h"
 #include "app/words/Words.h"
+#include "eng/core/Files.h"
 #include "eng/director/Director.h"
 #include "eng/input/EventDispatcher.h"
 #include "eng/input/EventListener.h"
@@ -19,8 +20,19 @@ std::string message(const std::string& folder, long holder) {
 }
 
 eng::Ref<eng::Scene> scene() {
-    // The packs of the background, the panel and the close button: the splash has not run.
-    for (const char* pack : {"Kelvara-0", "Kelvara-12", "Kelvara-14"}) OrvikRes::loadTexturePack(pack);
+    // The packs of the background, the panel and the close button: the splash has not run. Which
+    // pack a picture lands in is the packer's choice, so they are found by their lists.
+    constexpr const char* kPictures[] = {"BackgroundAtas.png", "PanelKecil.png", "ButtonClose.png"};
+    for (int i = 0;; ++i) {
+        const std::string pack = "Kelvara-" + std::to_string(i);
+        const auto list = eng::Files::readText("tpack/" + pack + ".plist");
+        if (!list) break;
+        for (const char* picture : kPictures)
+            if (list->find(std::string("<key>") + picture + "</key>") != std::string::npos) {
+                OrvikRes::loadTexturePack(pack.c_str());
+                break;
+            }
+    }
     auto scene = eng::Scene::create();
     auto layer = eng::Layer::create();
     scene->addChild(layer);

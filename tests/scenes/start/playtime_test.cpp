@@ -129,6 +129,11 @@ void noticeSeen() {
     eng::Records::instance().setBoolForKey("panelAwal", false);
 }
 
+void noticeSeenAndGame12Open() {
+    noticeSeen();
+    eng::Records::instance().setIntegerForKey("state12", 1);
+}
+
 }  // namespace
 
 TEST_F(PlayTimeJourney, ATeacherOpensGame12ForANewChildWhoPlaysItFromTheMapToTheResult) {
@@ -157,7 +162,7 @@ TEST_F(PlayTimeJourney, ATeacherOpensGame12ForANewChildWhoPlaysItFromTheMapToThe
 }
 
 TEST_F(PlayTimeJourney, AOneMinuteLimitEndsPlayAfterTheGameAndAgainAtTheNextStartUntilAnAdultSaysSo) {
-    start({"--daily-limit", "1"}, 17, &noticeSeen);
+    start({"--daily-limit", "1"}, 17, &noticeSeenAndGame12Open);
     ASSERT_EQ(screen(), "SceneMenu");
     playFromTheMap(12);
     ASSERT_EQ(screen(), "SceneBermain12");
