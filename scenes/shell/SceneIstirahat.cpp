@@ -102,15 +102,15 @@ bool SceneIstirahat::init() {
     title->enableOutline({127, 30, 2, 255}, 3);
     title->setPosition(512 + offset_, 410);
     text = addLine(this, endOfDay ? word("playtime.end_text") : word("playtime.break_text"), "fonts/Curse Casual.ttf",
-                   28, {400, 110}, {58, 36, 24, 255});
+                   27, {330, 120}, {58, 36, 24, 255});
     text->setPosition(512 + offset_, 320);
 
     auto bye = OrvikRes::createButton(OrvikRes::localized("PlayTime/ButtonBye.png").c_str(),
                                       [this](eng::MenuItem* b) { ButtonByeCallback(b); });
-    bye->setPosition(400 + offset_, 200);
+    bye->setPosition(417 + offset_, 200);
     auto parents = OrvikRes::createButton(OrvikRes::localized("PlayTime/ButtonParents.png").c_str(),
                                           [this](eng::MenuItem* b) { ButtonParentsCallback(b); });
-    parents->setPosition(630 + offset_, 200);
+    parents->setPosition(607 + offset_, 200);
     auto playOn = OrvikRes::createButton(OrvikRes::localized("PlayTime/ButtonPlayOn.png").c_str(),
                                          [this](eng::MenuItem* b) { ButtonPlayOnCallback(b); });
     playOn->setPosition(512 + offset_, 200);

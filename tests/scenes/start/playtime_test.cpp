@@ -189,7 +189,7 @@ TEST_F(PlayTimeJourney, AOneMinuteLimitEndsPlayAfterTheGameAndAgainAtTheNextStar
     start({"--daily-limit", "1"}, 17);
     ASSERT_EQ(screen(), "SceneIstirahat");
     h->advance(7);
-    h->tap(630, 200);
+    h->tap(607, 200);
     h->advance(0.2);
     ASSERT_NE(h->find("AdultCheck"), nullptr);
     answer(adult_check::lastQuestion().answer());
@@ -221,7 +221,7 @@ TEST_F(PlayTimeJourney, TimeIsCountedAcrossARestartAndARefusedAdultCheckKeepsThe
     h->advance(0.5);
     ASSERT_EQ(lastAsked(), "SceneIstirahat");
     h->advance(8);
-    h->tap(630, 200);
+    h->tap(607, 200);
     h->advance(0.2);
     answer(adult_check::lastQuestion().answer() + 1);
     h->advance(1);

@@ -31,21 +31,21 @@ PICTURE_GROUP(PlayTime) {
         setColor(cr, pal::goldDeep);
         cairo_stroke(cr);
         cairo_restore(cr);
-        drawCrescent(cr, w * 0.42, h * 0.5, h * 0.3, 0.55, pal::goldPale);
+        drawCrescent(cr, w * 0.42, h * 0.5, h * 0.3, h * 0.16, pal::goldPale);
         drawStarShape(cr, w * 0.76, h * 0.3, 16, pal::gold, 2.5);
         drawStarShape(cr, w * 0.7, h * 0.68, 10, pal::goldPale, 2);
         drawStarShape(cr, w * 0.2, h * 0.25, 9, pal::goldPale, 2);
         drawSparkle(cr, w * 0.86, h * 0.58, 7);
         drawSparkle(cr, w * 0.16, h * 0.7, 6);
     });
-    reg.frameText("PlayTime/ButtonBye.png", 220, 74, [](cairo_t* cr, int w, int h, Language l) {
-        drawLabelButton(cr, w, h, pal::green, word(l, "playtime.bye"), 30);
+    reg.frameText("PlayTime/ButtonBye.png", 180, 66, [](cairo_t* cr, int w, int h, Language l) {
+        drawLabelButton(cr, w, h, pal::green, word(l, "playtime.bye"), 27);
     });
-    reg.frameText("PlayTime/ButtonParents.png", 220, 74, [](cairo_t* cr, int w, int h, Language l) {
-        drawLabelButton(cr, w, h, pal::grey, word(l, "playtime.parents"), 28);
+    reg.frameText("PlayTime/ButtonParents.png", 180, 66, [](cairo_t* cr, int w, int h, Language l) {
+        drawLabelButton(cr, w, h, pal::grey, word(l, "playtime.parents"), 25);
     });
-    reg.frameText("PlayTime/ButtonPlayOn.png", 220, 74, [](cairo_t* cr, int w, int h, Language l) {
-        drawLabelButton(cr, w, h, pal::orange, word(l, "playtime.play_on"), 30);
+    reg.frameText("PlayTime/ButtonPlayOn.png", 200, 66, [](cairo_t* cr, int w, int h, Language l) {
+        drawLabelButton(cr, w, h, pal::orange, word(l, "playtime.play_on"), 27);
     });
     reg.frame("PlayTime/ButtonMinus.png", 64, 64, [](cairo_t* cr, int w, int h) {
         drawRoundButton(cr, w / 2.0, h / 2.0 - 1, w / 2.0 - 4, pal::orange);
@@ -68,8 +68,8 @@ PICTURE_GROUP(PlayTime) {
         roundRect(cr, 2, 2, w - 4, h - 4, 6);
         fillVertical(cr, 2, h - 2, pal::teal.lighter(), pal::teal, 2);
     });
-    reg.frameText("Profiles/ButtonPlayTime.png", 230, 62, [](cairo_t* cr, int w, int h, Language l) {
-        drawLabelButton(cr, w, h, pal::purple, word(l, "playtime.button"), 28);
+    reg.frameText("Profiles/ButtonPlayTime.png", 200, 54, [](cairo_t* cr, int w, int h, Language l) {
+        drawLabelButton(cr, w, h, pal::purple, word(l, "playtime.button"), 24);
     });
     reg.frameText("Profiles/ButtonHistory.png", 200, 56, [](cairo_t* cr, int w, int h, Language l) {
         drawLabelButton(cr, w, h, pal::teal, word(l, "progress.history"), 26);
