@@ -93,7 +93,7 @@ eng::Ref<Extras> Extras::create(float offset, std::function<bool()> busy) {
                                            [p = e.get()](eng::MenuItem*) {
                                                if (!p->busy_() && !p->overlay_) p->openPlayTime();
                                            });
-    playTime->setPosition(745 + offset, 196);
+    playTime->setPosition(512 + offset, 112);
     e->playTimeButton = playTime.get();
     for (eng::Node* n : {static_cast<eng::Node*>(profile.get()), static_cast<eng::Node*>(progress.get()),
                          static_cast<eng::Node*>(captions.get()), static_cast<eng::Node*>(playTime.get())})

@@ -98,7 +98,7 @@ bool SceneIstirahat::init() {
     addChild(girl);
 
     title = addLine(this, endOfDay ? word("playtime.end_title") : word("playtime.break_title"), "fonts/Hobo Std.ttf",
-                    40, {440, 60}, {255, 255, 255, 255});
+                    32, {350, 50}, {255, 255, 255, 255});
     title->enableOutline({127, 30, 2, 255}, 3);
     title->setPosition(512 + offset_, 410);
     text = addLine(this, endOfDay ? word("playtime.end_text") : word("playtime.break_text"), "fonts/Curse Casual.ttf",
