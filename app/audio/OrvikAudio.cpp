@@ -25,7 +25,7 @@ const char* withExtension(const char* name, char (&buffer)[1024]) {
 }
 
 constexpr const char* kVolumeKeys[OrvikAudio::kVolumeCount] = {keys::kMusicVolume, keys::kEffectsVolume,
-                                                                  keys::kVoicesVolume};
+                                                               keys::kVoicesVolume};
 int gDefaultVolume[OrvikAudio::kVolumeCount] = {100, 100, 100};
 
 float gainOf(OrvikAudio::Volume which) {

@@ -47,7 +47,8 @@ void askAdult(std::function<void()> passed, std::function<void()> refused) {
         if (refused) refused();
         return;
     }
-    check()(std::move(passed), refused ? std::move(refused) : [] {});
+    check()(
+        std::move(passed), refused ? std::move(refused) : [] {});
 }
 
 void setExitOverride(ExitOverride instead) {

@@ -7,8 +7,8 @@
 #include "app/CustomVar.h"
 #include "app/GlobalVar.h"
 #include "app/ads/OrvikAds.h"
-#include "app/host/DesktopHost.h"
 #include "app/audio/OrvikAudio.h"
+#include "app/host/DesktopHost.h"
 #include "app/host/HostPolicy.h"
 #include "app/launch/AdultCheck.h"
 #include "app/launch/GameFlags.h"
@@ -143,7 +143,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::applicationDidEnterBackground() {
-    PlayTime::pause();  // time away is not play
+    PlayTime::pause();                 // time away is not play
     eng::Records::instance().flush();  // the app may be killed from here on without notice
     eng::Director::instance().stopAnimation();
     eng::AudioEngine::instance().pauseAllEffects();

@@ -73,7 +73,8 @@ std::optional<int> GameFlags::runBeforeLaunch(const eng::LaunchOptions& options)
         // One child when named, else every child, one after the other.
         const int from = profile.empty() ? 1 : named, to = profile.empty() ? Profiles::count() : named;
         for (int p = from; p <= to; ++p) {
-            const Language language = Words::of(records.getIntegerForKey(Profiles::key(keys::kLanguage, p), 0));
+            const Language language =
+                Words::of(records.getIntegerForKey(Profiles::key(keys::kLanguage, p), 0));
             if (p > from) std::fputs("\n", stdout);
             std::fputs(Progress::text(Progress::read(p, language), language).c_str(), stdout);
         }

@@ -68,7 +68,8 @@ constexpr const char* kOpenGame = "open-game";
 
 // A whole number from first to last character, or none.
 std::optional<int> wholeNumber(const std::string& v) {
-    if (v.empty() || v.size() > 6 || v.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    if (v.empty() || v.size() > 6 || v.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
     return std::stoi(v);
 }
 
@@ -173,7 +174,8 @@ std::string PlayerOptions::set(const std::string& key, const std::string& value)
         for (std::string one; in >> one;) {
             auto n = wholeNumber(one);
             if (!n || *n < 1 || *n > catalogue::kGameCount)
-                return key + ": '" + one + "' is not a game from 1 to " + std::to_string(catalogue::kGameCount);
+                return key + ": '" + one + "' is not a game from 1 to " +
+                       std::to_string(catalogue::kGameCount);
             games.push_back(*n);
         }
         if (games.empty()) return key + ": no game named";

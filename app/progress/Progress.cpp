@@ -70,8 +70,10 @@ Progress::Report Progress::read(int profile, Language language) {
             ? records().getIntegerForKey(cardsKey, 0)
             : std::max(0, records().getIntegerForKey(Profiles::key(keys::kCardCounter, profile), 1) - 1);
     for (int n = 1; n <= CustomVar::kGameCount; ++n) {
-        r.tries[size_t(n - 1)] = std::max(0, records().getIntegerForKey(Profiles::key(keys::gameTries(n), profile), 0));
-        r.wins[size_t(n - 1)] = std::max(0, records().getIntegerForKey(Profiles::key(keys::gameWins(n), profile), 0));
+        r.tries[size_t(n - 1)] =
+            std::max(0, records().getIntegerForKey(Profiles::key(keys::gameTries(n), profile), 0));
+        r.wins[size_t(n - 1)] =
+            std::max(0, records().getIntegerForKey(Profiles::key(keys::gameWins(n), profile), 0));
     }
     r.firstPlay = records().getIntegerForKey(Profiles::key(keys::kFirstPlay, profile), 0);
     r.lastPlay = records().getIntegerForKey(Profiles::key(keys::kLastPlay, profile), 0);
@@ -108,7 +110,8 @@ std::string Progress::text(const Report& r, Language language) {
     add();
     for (int n = 1; n <= CustomVar::kGameCount; ++n) {
         char tries[64];
-        std::snprintf(tries, sizeof tries, say("progress.tries"), r.wins[size_t(n - 1)], r.tries[size_t(n - 1)]);
+        std::snprintf(tries, sizeof tries, say("progress.tries"), r.wins[size_t(n - 1)],
+                      r.tries[size_t(n - 1)]);
         std::snprintf(line, sizeof line, "  %2d. %-22s %-10s %s", n, gameName(n, language),
                       stateName(r.games[size_t(n - 1)], language), tries);
         add();
@@ -162,8 +165,7 @@ std::string Progress::json(int today, int only) {
     w.StartArray();
     for (int p = 1; p <= Profiles::count(); ++p) {
         if (only != 0 && p != only) continue;
-        const Language language =
-            Words::of(records().getIntegerForKey(Profiles::key(keys::kLanguage, p), 0));
+        const Language language = Words::of(records().getIntegerForKey(Profiles::key(keys::kLanguage, p), 0));
         const Report r = read(p, language);
         w.StartObject();
         w.Key("profile");

@@ -5,8 +5,8 @@
 #include "app/GlobalVar.h"
 #include "app/audio/OrvikAudio.h"
 #include "app/captions/Captions.h"
-#include "app/host/HostPolicy.h"
 #include "app/frame/SceneFrame.h"
+#include "app/host/HostPolicy.h"
 #include "app/profiles/Profiles.h"
 #include "app/progress/Progress.h"
 #include "app/res/OrvikRes.h"
@@ -211,14 +211,14 @@ namespace {
 
 // A locked game's way to open it for a lesson: an adult's answer, then it is open for this child.
 eng::Ref<eng::MenuItemSprite> openButton(ProgressPanel* panel, int game) {
-    auto button = OrvikRes::createButton(
-        OrvikRes::localized("Profiles/ButtonOpen.png").c_str(), [panel, game](eng::MenuItem*) {
-            OrvikAudio::playEffect("sfx/touch", false);
-            host_policy::askAdult([panel, game] {
-                CustomVar::openForLesson(game);
-                if (panel->onOpened) panel->onOpened();
-            });
-        });
+    auto button = OrvikRes::createButton(OrvikRes::localized("Profiles/ButtonOpen.png").c_str(),
+                                         [panel, game](eng::MenuItem*) {
+                                             OrvikAudio::playEffect("sfx/touch", false);
+                                             host_policy::askAdult([panel, game] {
+                                                 CustomVar::openForLesson(game);
+                                                 if (panel->onOpened) panel->onOpened();
+                                             });
+                                         });
     button->setName("open" + std::to_string(game));
     return button;
 }

@@ -71,17 +71,20 @@ eng::Ref<PlayTimePanel> PlayTimePanel::create(float offset) {
     heading->enableOutline(kBrownDeep, 3);
     heading->setPosition(512 + offset, 655);
     p->addChild(heading);
-    p->today = text(p.get(), "", "fonts/Curse Casual.ttf", 26, kBrownDeep, eng::HAlign::Center, {512 + offset, 600});
+    p->today =
+        text(p.get(), "", "fonts/Curse Casual.ttf", 26, kBrownDeep, eng::HAlign::Center, {512 + offset, 600});
     p->today->setName("today");
 
     const words::Key captions[5] = {"playtime.limit", "playtime.break", "playtime.music", "playtime.effects",
                                     "playtime.voices"};
     for (int row = 0; row < 5; ++row) {
         const float y = kRowY[row];
-        text(p.get(), word(captions[row]), "fonts/Hobo Std.ttf", 28, kInk, eng::HAlign::Left, {120 + offset, y});
+        text(p.get(), word(captions[row]), "fonts/Hobo Std.ttf", 28, kInk, eng::HAlign::Left,
+             {120 + offset, y});
         for (int by : {-1, 1}) {
-            auto button = OrvikRes::createButton(by < 0 ? "PlayTime/ButtonMinus.png" : "PlayTime/ButtonPlus.png",
-                                                 [p = p.get(), row, by](eng::MenuItem*) { p->step(row, by); });
+            auto button =
+                OrvikRes::createButton(by < 0 ? "PlayTime/ButtonMinus.png" : "PlayTime/ButtonPlus.png",
+                                       [p = p.get(), row, by](eng::MenuItem*) { p->step(row, by); });
             button->setPosition((by < 0 ? 500 : 860) + offset, y);
             button->setName(std::string(kRowNames[row]) + (by < 0 ? "-" : "+"));
             menu->addItem(button);
@@ -131,7 +134,8 @@ void PlayTimePanel::refresh() {
     for (int v = 0; v < 3; ++v) {
         const int lit = OrvikAudio::volume(kVolumes[v]) / kVolumeStep;
         for (int i = 0; i < 10; ++i)
-            volumeSteps[size_t(v)][size_t(i)]->initWithSpriteFrameName(i < lit ? "PlayTime/StepOn.png" : "PlayTime/StepOff.png");
+            volumeSteps[size_t(v)][size_t(i)]->initWithSpriteFrameName(i < lit ? "PlayTime/StepOn.png"
+                                                                               : "PlayTime/StepOff.png");
     }
 }
 

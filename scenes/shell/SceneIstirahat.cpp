@@ -97,12 +97,12 @@ bool SceneIstirahat::init() {
     girl->setPosition(772 + offset_, 352);
     addChild(girl);
 
-    title = addLine(this, endOfDay ? word("playtime.end_title") : word("playtime.break_title"), "fonts/Hobo Std.ttf",
-                    32, {350, 50}, {255, 255, 255, 255});
+    title = addLine(this, endOfDay ? word("playtime.end_title") : word("playtime.break_title"),
+                    "fonts/Hobo Std.ttf", 32, {350, 50}, {255, 255, 255, 255});
     title->enableOutline({127, 30, 2, 255}, 3);
     title->setPosition(512 + offset_, 410);
-    text = addLine(this, endOfDay ? word("playtime.end_text") : word("playtime.break_text"), "fonts/Curse Casual.ttf",
-                   27, {330, 120}, {58, 36, 24, 255});
+    text = addLine(this, endOfDay ? word("playtime.end_text") : word("playtime.break_text"),
+                   "fonts/Curse Casual.ttf", 27, {330, 120}, {58, 36, 24, 255});
     text->setPosition(512 + offset_, 320);
 
     auto bye = OrvikRes::createButton(OrvikRes::localized("PlayTime/ButtonBye.png").c_str(),

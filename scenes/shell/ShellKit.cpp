@@ -1,8 +1,8 @@
 #include "scenes/shell/ShellKit.h"
 
-#include "app/GlobalVar.h"
 #include <array>
 #include <utility>
+#include "app/GlobalVar.h"
 
 #include "app/audio/OrvikAudio.h"
 #include "app/progress/Progress.h"

@@ -199,7 +199,8 @@ TEST_F(Flags, ProgressPrintsTheChildsRecordsAndExits) {
             out.find("Kemajuan Anak 1\nBintang: 4\nPermainan: 2 dari " + games + " terbuka, 1 menang\n"),
             std::string::npos)
             << out;
-        EXPECT_NE(out.find("   1. Bangun sahur           menang     0 dari 0 menang\n"), std::string::npos) << out;
+        EXPECT_NE(out.find("   1. Bangun sahur           menang     0 dari 0 menang\n"), std::string::npos)
+            << out;
         EXPECT_NE(out.find("  1. Niat Puasa Ramadan                   dikunjungi\n"), std::string::npos)
             << out;
         EXPECT_NE(out.find("Pelajaran dikunjungi: 1 dari 7\n"), std::string::npos) << out;

@@ -12,10 +12,10 @@
 #include "app/progress/PlayTime.h"
 #include "app/progress/Progress.h"
 #include "eng/audio/AudioEngine.h"
-#include "eng/sprite/Sprite.h"
-#include "eng/sprite/SpriteFrame.h"
 #include "eng/input/EventListener.h"
 #include "eng/menu/Menu.h"
+#include "eng/sprite/Sprite.h"
+#include "eng/sprite/SpriteFrame.h"
 #include "eng/ui/Label.h"
 #include "scenes/learning/SceneBelajar.h"
 #include "scenes/parents/HistoryPanel.h"
@@ -303,8 +303,8 @@ TEST_F(ParentsExtrasTest, ALockedGameOpensForALessonOnlyAfterTheAdultsAnswer) {
     while (!todo.empty()) {
         eng::Node* n = todo.back();
         todo.pop_back();
-        if (auto* s = dynamic_cast<eng::Sprite*>(n); s && s->getSpriteFrame() &&
-                                                     s->getSpriteFrame()->name() == "Profiles/MarkLocked.png")
+        if (auto* s = dynamic_cast<eng::Sprite*>(n);
+            s && s->getSpriteFrame() && s->getSpriteFrame()->name() == "Profiles/MarkLocked.png")
             ++locks;
         for (const auto& c : n->getChildren()) todo.push_back(c.get());
     }

@@ -102,7 +102,8 @@ protected:
             h->advance(2.9);
             for (int i = 0; i < 4; ++i) {
                 eng::Sprite* s = nullptr;
-                for (double t = 0; t < 60 && !(s = onBelt(game->child(i)->getTag())); t += 0.1) h->advance(0.1);
+                for (double t = 0; t < 60 && !(s = onBelt(game->child(i)->getTag())); t += 0.1)
+                    h->advance(0.1);
                 ASSERT_NE(s, nullptr) << "wave " << wave << ", child " << i;
                 const eng::Vec2 from = s->getPosition(), to = game->child(i)->getPosition();
                 h->drag(from.x, from.y, to.x, to.y, 0.25);
@@ -175,7 +176,8 @@ TEST_F(PlayTimeJourney, AOneMinuteLimitEndsPlayAfterTheGameAndAgainAtTheNextStar
     h->advance(1);
     ASSERT_EQ(screen(), "SceneIstirahat");
     bool said = false;
-    for (const auto& line : h->trace("effect")) said = said || line.find("voices_id/playtime_end.ogg") != std::string::npos;
+    for (const auto& line : h->trace("effect"))
+        said = said || line.find("voices_id/playtime_end.ogg") != std::string::npos;
     EXPECT_TRUE(said) << "its line, in the child's language";
     // The way on waits for the line; finishing is there, the way through is the adult's.
     ASSERT_NE(h->find("parents"), nullptr);
