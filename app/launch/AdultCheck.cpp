@@ -90,7 +90,7 @@ void ask(std::function<void()> passed, std::function<void()> refused) {
     gLast = {eng::randomInt(6, 9), eng::randomInt(6, 9)};
     eng::Trace::event("adult_check", {{"result", "shown"}});
     const eng::Size win =
-        GlobalVar::winSize.width > 0 ? GlobalVar::winSize : eng::Director::instance().getWinSize();
+        GlobalVar::winSize.width > 0 ? GlobalVar::winSize : eng::Director::instance().getVisibleSize();
     const float cx = win.width / 2, cy = win.height / 2;
 
     auto shade = eng::LayerColor::create({0, 0, 0, 160}, win.width, win.height);

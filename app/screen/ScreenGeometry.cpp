@@ -12,7 +12,7 @@ void screen::choosePolicy() {
 }
 
 void screen::recordGeometry() {
-    GlobalVar::winSize = eng::Director::instance().getWinSize();
-    const eng::Size win = eng::Director::instance().getWinSize();  // read afresh
+    GlobalVar::winSize = eng::Director::instance().getVisibleSize();
+    const eng::Size win = eng::Director::instance().getVisibleSize();  // read afresh
     GlobalVar::relativeSize = {(win.width - kBaseWidth) * 0.5f, (win.height - kBaseHeight) * 0.5f};
 }

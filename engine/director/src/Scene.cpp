@@ -25,7 +25,7 @@ Ref<Scene> Scene::create() {
 }
 
 Scene::Scene() {
-    setContentSize(Director::instance().getWinSize());
+    setContentSize(Director::instance().getVisibleSize());
 }
 
 std::string Scene::screenName() const {
@@ -44,7 +44,7 @@ Ref<Layer> Layer::create() {
 }
 
 Layer::Layer() {
-    setContentSize(Director::instance().getWinSize());
+    setContentSize(Director::instance().getVisibleSize());
 }
 
 Ref<TouchListener> Layer::enableTouchHandlers(bool swallow) {

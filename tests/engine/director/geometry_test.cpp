@@ -41,8 +41,7 @@ TEST_F(GeometryTest, PolicyTableByScreenShape) {
         applyLaunchRule(d);
         EXPECT_EQ(d.getResolutionPolicy(), c.policy);
         EXPECT_FLOAT_EQ(d.getVisibleSize().height, 768);
-        EXPECT_NEAR((d.getWinSize().width - 1024) * 0.5f, c.offset, 0.01);
-        EXPECT_EQ(d.getVisibleOrigin(), Vec2(0, 0));
+        EXPECT_NEAR((d.getVisibleSize().width - 1024) * 0.5f, c.offset, 0.01);
     }
 }
 

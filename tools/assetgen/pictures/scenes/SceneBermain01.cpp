@@ -184,16 +184,29 @@ void drawBedEnd(cairo_t* cr, int w, int h, RGB trim) {
 }
 
 void drawSandal(cairo_t* cr, int w, int h, RGB strap) {
-    ellipse(cr, w / 2.0, h / 2.0 + 2, w / 2.0 - 6, h / 2.0 - 6);
-    fillOutline(cr, hex(0xf2e0c0), 4, pal::brown);
-    cairo_move_to(cr, w * 0.38, 8);
-    cairo_curve_to(cr, w * 0.55, h * 0.5, w * 0.55, h * 0.5, w * 0.38, h - 8);
-    setColor(cr, strap.darker());
-    cairo_set_line_width(cr, 12);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_stroke_preserve(cr);
-    setColor(cr, strap);
-    cairo_set_line_width(cr, 7);
+    // Seen from above, toe to the right: a foot-shaped sole and one wide band over the toes, so
+    // that it reads as a sandal and not as an arrow.
+    cairo_new_path(cr);
+    cairo_move_to(cr, 8, h / 2.0);
+    cairo_curve_to(cr, 8, 10, w * 0.45, 8, w * 0.7, 6);
+    cairo_curve_to(cr, w - 4, 4, w - 4, h - 4, w * 0.7, h - 6);
+    cairo_curve_to(cr, w * 0.45, h - 8, 8, h - 10, 8, h / 2.0);
+    cairo_close_path(cr);
+    fillOutline(cr, hex(0x8a5a33), 4, pal::brownDeep);
+    cairo_new_path(cr);
+    cairo_move_to(cr, 14, h / 2.0);
+    cairo_curve_to(cr, 14, 16, w * 0.45, 14, w * 0.68, 12);
+    cairo_curve_to(cr, w - 12, 10, w - 12, h - 10, w * 0.68, h - 12);
+    cairo_curve_to(cr, w * 0.45, h - 14, 14, h - 16, 14, h / 2.0);
+    cairo_close_path(cr);
+    setColor(cr, hex(0xf2e0c0));
+    cairo_fill(cr);
+    roundRect(cr, w * 0.52, 4, w * 0.2, h - 8, 7);
+    fillOutline(cr, strap, 3, strap.darker(0.5));
+    cairo_move_to(cr, w * 0.56, 10);
+    cairo_line_to(cr, w * 0.56, h - 10);
+    setColor(cr, strap.lighter(0.4));
+    cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
 }
 
@@ -280,36 +293,6 @@ void drawWallClock(cairo_t* cr, int w, int h) {
     fillOutline(cr, pal::gold, 3);
 }
 
-void drawBall(cairo_t* cr, int w, int h) {
-    double cx = w / 2.0, cy = h / 2.0, r = w / 2.0 - 5;
-    ellipse(cr, cx, cy, r, r);
-    fillOutline(cr, pal::white, 5, pal::grey);
-    cairo_save(cr);
-    ellipse(cr, cx, cy, r, r);
-    cairo_clip(cr);
-    const RGB cols[] = {pal::red, pal::gold, hex(0x2a7fd0)};
-    for (int i = 0; i < 3; ++i) {
-        cairo_save(cr);
-        cairo_translate(cr, cx, cy);
-        cairo_rotate(cr, i * 2.094);
-        cairo_move_to(cr, 0, 0);
-        cairo_curve_to(cr, r * 0.6, -r * 0.3, r * 0.9, -r * 0.2, r * 1.2, -r * 0.6);
-        cairo_line_to(cr, r * 1.2, r * 0.1);
-        cairo_curve_to(cr, r * 0.8, r * 0.2, r * 0.5, r * 0.1, 0, 0);
-        setColor(cr, cols[i]);
-        cairo_fill(cr);
-        cairo_restore(cr);
-    }
-    cairo_restore(cr);
-    ellipse(cr, cx, cy, r, r);
-    setColor(cr, pal::ink.alpha(0.5));
-    cairo_set_line_width(cr, 4);
-    cairo_stroke(cr);
-    ellipse(cr, cx - r * 0.35, cy - r * 0.4, r * 0.22, r * 0.14);
-    setColor(cr, pal::white.alpha(0.7));
-    cairo_fill(cr);
-}
-
 void drawDoll(cairo_t* cr, int w, int h) {
     // a plush cat
     RGB fur = hex(0xf2a65a);
@@ -343,7 +326,7 @@ void drawDoll(cairo_t* cr, int w, int h) {
 
 PICTURE_GROUP(SceneBermain01) {
     reg.frame("SceneBermain01/BackgroundBermain01.png", 1366, 768, drawBedroom);
-    reg.frame("SceneBermain01/Bola.png", 96, 96, drawBall);
+    reg.frame("SceneBermain01/Bola.png", 96, 96, drawBeachBall);
     reg.frame("SceneBermain01/BolaBayangan.png", 90, 24, drawShadow);
     reg.frame("SceneBermain01/Boneka.png", 110, 140, drawDoll);
     reg.frame("SceneBermain01/BonekaBayangan.png", 110, 26, drawShadow);

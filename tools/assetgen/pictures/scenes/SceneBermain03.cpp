@@ -320,7 +320,8 @@ void drawGlass(cairo_t* cr, int w, int h, GlassShape g) {
 
 // The drink filling the glass's inside from its bottom up to `topY` of the glass picture; drawn in
 // a picture of size w x h whose own origin sits at (ox, oy) of the glass picture.
-void drawDrink(cairo_t* cr, int w, int h, GlassShape g, int glassH, double ox, double oy, RGB drink) {
+void drawDrink(cairo_t* cr, int w, int h, GlassShape g, int glassH, double ox, double oy, RGB drink,
+               RGB edge) {
     cairo_save(cr);
     cairo_translate(cr, -ox, -oy);
     auto xAt = [&](double y, bool right) {
@@ -333,7 +334,7 @@ void drawDrink(cairo_t* cr, int w, int h, GlassShape g, int glassH, double ox, d
     cairo_line_to(cr, xAt(bottom, true), bottom);
     cairo_line_to(cr, xAt(bottom, false), bottom);
     cairo_close_path(cr);
-    fillOutline(cr, drink, 3, drink.darker(0.75));
+    fillOutline(cr, drink, 4, edge);
     roundRect(cr, xAt(top, false) + 5, top + 8, 5, (bottom - top) * 0.6, 2.5);
     setColor(cr, pal::white.alpha(0.6));
     cairo_fill(cr);
@@ -601,7 +602,8 @@ PICTURE_GROUP(SceneBermain03) {
     reg.frame(d + "TisuPink.png", 50, 40,
               [](cairo_t* cr, int w, int h) { drawTissues(cr, w, h, pal::pink); });
 
-    const RGB water = hex(0x8fd3f4), milk = hex(0xfffaf0);
+    // Milk is cream with the glass's blue edge, so that it stands out in the white request balloon.
+    const RGB water = hex(0x8fd3f4), milk = hex(0xfff1d2), milkEdge = hex(0x7aa9c4);
     reg.frame(d + "TekoAir.png", 116, 130,
               [water](cairo_t* cr, int w, int h) { drawJug(cr, w, h, true, hex(0xcfeaf7), water); });
     reg.frame(d + "TekoSusu.png", 116, 130,
@@ -612,12 +614,12 @@ PICTURE_GROUP(SceneBermain03) {
     reg.frame(d + "GelasAir.png", 60, 84,
               [waterGlass](cairo_t* cr, int w, int h) { drawGlass(cr, w, h, waterGlass); });
     reg.frame(d + "GelasAirIsi.png", 48, 50, [waterGlass, water](cairo_t* cr, int w, int h) {
-        drawDrink(cr, w, h, waterGlass, 84, 30 - 24, 84 - 27 - 25, water);
+        drawDrink(cr, w, h, waterGlass, 84, 30 - 24, 84 - 27 - 25, water, water.darker(0.75));
     });
     reg.frame(d + "GelasSusu.png", 54, 110,
               [milkGlass](cairo_t* cr, int w, int h) { drawGlass(cr, w, h, milkGlass); });
-    reg.frame(d + "GelasSusuIsi.png", 46, 74, [milkGlass, milk](cairo_t* cr, int w, int h) {
-        drawDrink(cr, w, h, milkGlass, 110, 27 - 23, 110 - 41.5 - 37, milk);
+    reg.frame(d + "GelasSusuIsi.png", 46, 74, [milkGlass, milk, milkEdge](cairo_t* cr, int w, int h) {
+        drawDrink(cr, w, h, milkGlass, 110, 27 - 23, 110 - 41.5 - 37, milk, milkEdge);
     });
     // The streams, 70 x 110 at (139, 85) and (859, 123): from the spout of the tipped jug into the
     // glass below.

@@ -309,22 +309,6 @@ void drawSharpener(cairo_t* cr, int w, int h) {
 
 // --- the toys ------------------------------------------------------------------------------------
 
-void drawBall(cairo_t* cr, int w, int h) {
-    const double cx = w / 2.0, cy = h / 2.0, r = w / 2.0 - 8;
-    ellipse(cr, cx, cy, r, r);
-    fillOutline(cr, pal::red, 5, pal::red.darker(0.5));
-    cairo_save(cr);
-    ellipse(cr, cx, cy, r, r);
-    cairo_clip(cr);
-    cairo_rectangle(cr, 0, cy - r * 0.2, w, r * 0.4);
-    setColor(cr, pal::white);
-    cairo_fill(cr);
-    cairo_restore(cr);
-    ellipse(cr, cx - r * 0.35, cy - r * 0.45, r * 0.22, r * 0.14);
-    setColor(cr, pal::white.alpha(0.7));
-    cairo_fill(cr);
-}
-
 void drawTeddy(cairo_t* cr, int w, int h) {
     const RGB fur = hex(0xb57b45);
     const double cx = w / 2.0;
@@ -458,7 +442,7 @@ struct Thing {
 
 std::vector<Thing> things() {
     return {
-        {100, 100, drawBall},                                                                    // 1 toy
+        {100, 100, drawBeachBall},                                                               // 1 toy
         {110, 110, [](cairo_t* cr, int w, int h) { drawBook(cr, w, h, pal::green, false); }},    // 2
         {130, 80, [](cairo_t* cr, int w, int h) { drawPencil(cr, w, h, pal::gold); }},           // 3
         {140, 70, drawRuler},                                                                    // 4

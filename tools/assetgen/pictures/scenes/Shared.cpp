@@ -156,6 +156,37 @@ void drawBackButtonPic(cairo_t* cr, int w, int h, bool pressed) {
     iconArrow(cr, w / 2.0, h / 2.0 - 2, w * 0.26, 180);
 }
 
+// A beach ball of three coloured panels on white, filling the picture.
+void drawBeachBall(cairo_t* cr, int w, int h) {
+    double cx = w / 2.0, cy = h / 2.0, r = w / 2.0 - 5;
+    ellipse(cr, cx, cy, r, r);
+    fillOutline(cr, pal::white, 5, pal::grey);
+    cairo_save(cr);
+    ellipse(cr, cx, cy, r, r);
+    cairo_clip(cr);
+    const RGB cols[] = {pal::red, pal::gold, hex(0x2a7fd0)};
+    for (int i = 0; i < 3; ++i) {
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_rotate(cr, i * 2.094);
+        cairo_move_to(cr, 0, 0);
+        cairo_curve_to(cr, r * 0.6, -r * 0.3, r * 0.9, -r * 0.2, r * 1.2, -r * 0.6);
+        cairo_line_to(cr, r * 1.2, r * 0.1);
+        cairo_curve_to(cr, r * 0.8, r * 0.2, r * 0.5, r * 0.1, 0, 0);
+        setColor(cr, cols[i]);
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
+    cairo_restore(cr);
+    ellipse(cr, cx, cy, r, r);
+    setColor(cr, pal::ink.alpha(0.5));
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    ellipse(cr, cx - r * 0.35, cy - r * 0.4, r * 0.22, r * 0.14);
+    setColor(cr, pal::white.alpha(0.7));
+    cairo_fill(cr);
+}
+
 void drawStarCard(cairo_t* cr, int w, int h) {
     drawStarShape(cr, w / 2.0, h / 2.0 + 4, w * 0.46, pal::gold, 6);
 }

@@ -24,6 +24,7 @@ void drawMapSection(cairo_t* cr, int w, int h, double centreY);
 void drawStarCounterPanel(cairo_t* cr, int w, int h);
 void drawBackButtonPic(cairo_t* cr, int w, int h, bool pressed);
 void drawStarCard(cairo_t* cr, int w, int h);
+void drawBeachBall(cairo_t* cr, int w, int h);
 }  // namespace pic
 
 #include <string>

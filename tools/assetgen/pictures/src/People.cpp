@@ -194,8 +194,10 @@ Person worshipper(int n) {
 }
 Person richPerson(int n) {
     const RGB c[] = {hex(0x1f6f4d), hex(0x6b3fa0), hex(0x1d2b5a), hex(0xa8325e)};
+    // A lady's headscarf in a jewel colour of the set, never the sister's gold: a child must not
+    // take her for the sister.
     Person p{n % 2 ? Who::Woman : Who::Man, pal::skin, c[n % 4], c[(n + 1) % 4].darker(0.8),
-             n % 2 ? pal::gold : hex(0x1b1b2b)};
+             n % 2 ? c[(n + 2) % 4].lighter(0.25) : hex(0x1b1b2b)};
     p.fancy = true;
     return p;
 }

@@ -35,9 +35,7 @@ public:
     ResolutionPolicy getResolutionPolicy() const { return policy_; }
     // The window in design units after the policy: FixedHeight (frameW * designH / frameH, designH);
     // ShowAll: the design size.
-    Size getWinSize() const { return winSize_; }
     Size getVisibleSize() const { return winSize_; }
-    Vec2 getVisibleOrigin() const { return {0, 0}; }
     // Design units to pixels: px = offset + design * scale (y measured up from the frame's bottom).
     float getDesignScale() const { return scale_; }
     Vec2 getDesignOffset() const { return offset_; }

@@ -21,9 +21,7 @@ public:
     void addSpriteFrame(Ref<SpriteFrame> frame);
     // Looks the frame up in the frame cache; a missing one is reported and skipped.
     void addSpriteFrameWithName(std::string_view name);
-    void setDelayPerUnit(float s) { delay_ = s; }
     float getDelayPerUnit() const { return delay_; }
-    void setLoops(int loops) { loops_ = loops; }
     int getLoops() const { return loops_; }
     const std::vector<Ref<SpriteFrame>>& getFrames() const { return frames_; }
     // Frames x delay x loops.

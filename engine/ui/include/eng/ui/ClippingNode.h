@@ -16,7 +16,6 @@ public:
     void setStencilRect(Rect r) { stencil_ = r; }
     // The clip rectangle in this node's space.
     Rect getStencilRect() const;
-    void setStencil(Ref<Node> stencil) { stencilNode_ = std::move(stencil); }
     const Ref<Node>& getStencil() const { return stencilNode_; }
 
     const char* typeName() const override { return "ClippingNode"; }

@@ -49,8 +49,6 @@ public:
     Size getDimensions() const { return box_; }
     void setAlignment(HAlign h);
     void setAlignment(HAlign h, VAlign v);
-    void setHorizontalAlignment(HAlign h) { setAlignment(h, valign_); }
-    void setVerticalAlignment(VAlign v) { setAlignment(halign_, v); }
     HAlign getHorizontalAlignment() const { return halign_; }
     VAlign getVerticalAlignment() const { return valign_; }
 
