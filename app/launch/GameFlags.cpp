@@ -55,8 +55,12 @@ GameFlags& GameFlags::forLaunch() {
 }
 
 std::optional<int> GameFlags::runBeforeLaunch(const eng::LaunchOptions& options) const {
-    if (options.help || options.version || !options.error.empty() || (profile.empty() && !progress))
-        return std::nullopt;
+    if (options.help || options.version || !options.error.empty()) return std::nullopt;
+    if (json && !progress) {
+        std::fputs("kelvara: --json goes with --progress\n", stderr);
+        return 2;
+    }
+    if (profile.empty() && !progress) return std::nullopt;
     eng::Files::setAssetRoots({options.assetDir});
     auto& records = eng::Records::instance();
     records.open(options.dataDir);

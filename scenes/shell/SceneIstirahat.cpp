@@ -1,5 +1,6 @@
 #include "scenes/shell/SceneIstirahat.h"
 
+#include <array>
 #include <cstring>
 
 #include "app/GlobalVar.h"
@@ -131,14 +132,16 @@ bool SceneIstirahat::init() {
     return true;
 }
 
+std::array<eng::Node*, 3> SceneIstirahat::buttons() const {
+    return {byeButton, parentsButton, playOnButton};
+}
+
 void SceneIstirahat::playOpening() {
     frozen = true;
     OrvikAudio::stopBackgroundMusic();
     night->setScale(0);
     night->runAction(seq(delay(0.3f), elasticOut(scaleTo(0.75f, 1), 0.3f)));
-    for (eng::Node* n : {static_cast<eng::Node*>(byeButton), static_cast<eng::Node*>(parentsButton),
-                         static_cast<eng::Node*>(playOnButton)})
-        n->setScale(0);
+    for (eng::Node* n : buttons()) n->setScale(0);
     OrvikAudio::playEffect(endOfDay ? "sfx/playtime_end" : "sfx/playtime_break", false);
     // The buttons come once the line has been said.
     frame::afterDelay(this, endOfDay ? kEndLine : kBreakLine, [this] { afterOpening(); });
@@ -146,9 +149,7 @@ void SceneIstirahat::playOpening() {
 
 void SceneIstirahat::afterOpening() {
     frozen = false;
-    for (eng::Node* n : {static_cast<eng::Node*>(byeButton), static_cast<eng::Node*>(parentsButton),
-                         static_cast<eng::Node*>(playOnButton)})
-        n->runAction(backOut(scaleTo(0.4f, 1)));
+    for (eng::Node* n : buttons()) n->runAction(backOut(scaleTo(0.4f, 1)));
 }
 
 void SceneIstirahat::onKeyPressed(int code) {

@@ -4,6 +4,8 @@
 // and a way through for an adult; at a break the same with "play on". Its buttons come once the
 // line has been said. Which of the two it is comes from PlayTime::due() when it is built.
 
+#include <array>
+
 #include "app/frame/SceneFrame.h"
 #include "eng/director/Scene.h"
 
@@ -45,6 +47,7 @@ public:
     eng::MenuItemSprite* playOnButton = nullptr;   // a break
 
 private:
+    std::array<eng::Node*, 3> buttons() const;
     float offset_ = 0;
 };
 

@@ -97,6 +97,19 @@ TEST_F(Flags, TheGamesFlagsAreReadWithTheEnginesInBothForms) {
         EXPECT_TRUE(GameFlags::forLaunch().progress);
     }
     {
+        // A class set-up: games by list or one by one, a limit, a break and the volumes.
+        const auto p =
+            parse({"--open-game", "12", "--open-game=3,5", "--daily-limit", "45", "--break-every=20",
+                   "--music-volume", "0", "--effects-volume=55", "--voices-volume", "100"});
+        EXPECT_TRUE(p->options.error.empty()) << p->options.error;
+        EXPECT_EQ(p->player.openGames, (std::vector<int>{12, 3, 5}));
+        EXPECT_EQ(p->player.dailyLimit, 45);
+        EXPECT_EQ(p->player.breakEvery, 20);
+        EXPECT_EQ(p->player.musicVolume, 0);
+        EXPECT_EQ(p->player.effectsVolume, 55);
+        EXPECT_EQ(p->player.voicesVolume, 100);
+    }
+    {
         const auto p = parse({"--profile=Budi", "--lang=en", "--mute"});
         EXPECT_TRUE(p->options.error.empty()) << p->options.error;
         EXPECT_EQ(GameFlags::forLaunch().profile, "Budi") << "the --flag=value form, as for every flag";
@@ -107,10 +120,16 @@ TEST_F(Flags, TheGamesFlagsAreReadWithTheEnginesInBothForms) {
         std::vector<std::string> args;
         const char* said;
     };
-    for (const Bad& bad : {Bad{{"--profile"}, "--profile needs a value: NAME"},
-                           Bad{{"--profile", "../../home"}, "is not a name"},
-                           Bad{{"--profile=a-name-far-too-long"}, "is not a name"},
-                           Bad{{"--captions=yes"}, "--captions takes no value"}}) {
+    for (const Bad& bad :
+         {Bad{{"--profile"}, "--profile needs a value: NAME"},
+          Bad{{"--profile", "../../home"}, "is not a name"},
+          Bad{{"--profile=a-name-far-too-long"}, "is not a name"},
+          Bad{{"--captions=yes"}, "--captions takes no value"},
+          Bad{{"--open-game", "0"}, "'0' is not a game from 1 to"},
+          Bad{{"--open-game=12,x"}, "'x' is not a game"}, Bad{{"--open-game", " , "}, "no game named"},
+          Bad{{"--daily-limit", "-5"}, "is not a number from 0 to 1440"},
+          Bad{{"--music-volume", "101"}, "is not a number from 0 to 100"},
+          Bad{{"--voices-volume", "99999999999"}, "is not a number"}}) {
         const auto p = parse(bad.args);
         EXPECT_NE(p->options.error.find(bad.said), std::string::npos)
             << bad.args[0] << ": " << p->options.error;
@@ -243,12 +262,7 @@ TEST_F(Flags, ProgressAsJsonIsReadBackForEveryChild) {
         r.setIntegerForKey("firstPlay", 20270101);
         r.setIntegerForKey("lastPlay", 20270103);
         // 754 s on 3 January, counted as the game counts them.
-        std::tm day{};
-        day.tm_year = 127;
-        day.tm_mday = 3;
-        day.tm_hour = 12;
-        day.tm_isdst = -1;
-        const std::time_t noon = std::mktime(&day);
+        const std::time_t noon = support::localTime(2027, 1, 3, 12, 0);
         PlayTime::setWallClock([noon] { return noon; });
         PlayTime::reset();
         for (int step = 0; step <= 377; ++step) PlayTime::tick(2.0 * step);
@@ -290,6 +304,7 @@ TEST_F(Flags, ProgressAsJsonIsReadBackForEveryChild) {
     EXPECT_EQ(budi["lessons"].GetArray().Size(), 7u);
     EXPECT_FALSE(budi["lessons"][0]["visited"].GetBool());
 
+    EXPECT_EQ(run({"--json"}).first, 2) << "a JSON of what, without --progress";
     // One child by name.
     const auto [code2, one] = run({"--progress", "--json", "--profile", "budi"});
     ASSERT_EQ(code2, 0);

@@ -10,17 +10,7 @@
 
 namespace {
 
-std::time_t at(int year, int month, int day, int hour, int minute, int second = 0) {
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_sec = second;
-    t.tm_isdst = -1;
-    return std::mktime(&t);
-}
+using support::localTime;
 
 class PlayTimeTest : public AppFixture {
 protected:
@@ -54,14 +44,14 @@ protected:
         steady = 0;
         PlayTime::tick(steady);  // the new run starts counting
     }
-    std::time_t wall = at(2027, 1, 3, 10, 0);
+    std::time_t wall = localTime(2027, 1, 3, 10, 0);
     double steady = 0;
 };
 
 }  // namespace
 
 TEST_F(PlayTimeTest, TimeGoesToTheDayItWasPlayedAcrossMidnightAndARestart) {
-    wall = at(2027, 1, 3, 23, 59, 30);
+    wall = localTime(2027, 1, 3, 23, 59, 30);
     PlayTime::tick(steady);
     play(60);
     EXPECT_EQ(PlayTime::dayInUse(1), 20270104);
@@ -83,10 +73,10 @@ TEST_F(PlayTimeTest, AClockSetBackOrForwardNeitherLosesNorGivesPlay) {
         int counted;  // the day the next minute goes to
     };
     const Case cases[] = {
-        {"an hour back, the same day", at(2027, 1, 3, 9, 0), 20270103},
-        {"back over midnight by a day", at(2027, 1, 2, 23, 0), 20270103},
-        {"back by a week: the clock was wrong", at(2026, 12, 27, 10, 0), 20261227},
-        {"forward a day", at(2027, 1, 4, 10, 0), 20270104},
+        {"an hour back, the same day", localTime(2027, 1, 3, 9, 0), 20270103},
+        {"back over midnight by a day", localTime(2027, 1, 2, 23, 0), 20270103},
+        {"back by a week: the clock was wrong", localTime(2026, 12, 27, 10, 0), 20261227},
+        {"forward a day", localTime(2027, 1, 4, 10, 0), 20270104},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -94,7 +84,7 @@ TEST_F(PlayTimeTest, AClockSetBackOrForwardNeitherLosesNorGivesPlay) {
         std::filesystem::remove_all(root / "data");
         eng::Records::instance().open((root / "data").string());
         PlayTime::reset();
-        wall = at(2027, 1, 3, 10, 0);
+        wall = localTime(2027, 1, 3, 10, 0);
         steady = 0;
         PlayTime::tick(steady);
         play(60);
@@ -120,7 +110,7 @@ TEST_F(PlayTimeTest, AClockSetBackOrForwardNeitherLosesNorGivesPlay) {
 TEST_F(PlayTimeTest, AMonthOfDaysIsKeptAndAnOldDayGivesWayToANewOne) {
     PlayTime::tick(steady);
     for (int d = 0; d < PlayTime::kDaysKept + 5; ++d) {
-        wall = at(2027, 1, 1 + d, 12, 0);  // mktime carries the day over the months
+        wall = localTime(2027, 1, 1 + d, 12, 0);  // mktime carries the day over the months
         play(60 + d);
         PlayTime::save();
     }

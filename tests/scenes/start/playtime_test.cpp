@@ -22,14 +22,7 @@ namespace {
 
 // 3 January 2027 at the given local time.
 std::time_t localTime(int hour, int minute) {
-    std::tm t{};
-    t.tm_year = 127;
-    t.tm_mon = 0;
-    t.tm_mday = 3;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_isdst = -1;
-    return std::mktime(&t);
+    return support::localTime(2027, 1, 3, hour, minute);
 }
 
 class PlayTimeJourney : public Start {
@@ -70,11 +63,13 @@ protected:
         const eng::Rect box = n->getWorldBoundingBox();
         return {box.midX(), box.midY()};
     }
-    // From the menu to the map, then game n's button brought into view and tapped.
-    void playFromTheMap(int n) {
+    // From the menu to the map, a look at it until `playedBy` seconds of today's play, then game
+    // n's button brought into view and tapped.
+    void playFromTheMap(int n, int playedBy = 0) {
         h->tap(625, 260);  // the menu's play button
         h->advance(2.5);
         ASSERT_EQ(screen(), "SceneMap");
+        while (PlayTime::secondsToday(Profiles::current()) < playedBy) h->advance(0.5);
         const std::string name = "game" + std::to_string(n);
         for (int i = 0; i < 8; ++i) {
             const float y = centre(name).y;
@@ -111,17 +106,6 @@ protected:
             if (wave < 4) h->advance(3);
         }
         h->advance(3.5);
-    }
-    void press(int key) {
-        eng::Node* n = h->find(key < 0 ? "AdultCheck/close" : "AdultCheck/digit" + std::to_string(key));
-        ASSERT_NE(n, nullptr) << key;
-        const eng::Rect box = n->getBoundingBox();
-        h->tap(box.midX(), box.midY());
-        h->advance(0.1);
-    }
-    void answer(int value) {
-        press(value / 10);
-        press(value % 10);
     }
     std::time_t wall = localTime(10, 0);
 };
@@ -165,8 +149,10 @@ TEST_F(PlayTimeJourney, ATeacherOpensGame12ForANewChildWhoPlaysItFromTheMapToThe
 TEST_F(PlayTimeJourney, AOneMinuteLimitEndsPlayAfterTheGameAndAgainAtTheNextStartUntilAnAdultSaysSo) {
     start({"--daily-limit", "1"}, 17, &noticeSeenAndGame12Open);
     ASSERT_EQ(screen(), "SceneMenu");
-    playFromTheMap(12);
+    // The game starts with 15 s of the minute left; five waves take longer than that.
+    playFromTheMap(12, 45);
     ASSERT_EQ(screen(), "SceneBermain12");
+    EXPECT_LT(PlayTime::secondsToday(1), 60);
     // The minute runs out in the middle of the game: the game goes on to its end.
     winGame12();
     EXPECT_GE(PlayTime::secondsToday(1), 60);

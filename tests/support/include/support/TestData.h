@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -78,6 +79,19 @@ inline void resetGameVariables() {
     GlobalVar::language = Language::Indonesian;
     GlobalVar::resultsGame = 0;
     GlobalVar::resultsType = 0;
+}
+
+// A local time of this machine's zone, as the wall clock would give it.
+inline std::time_t localTime(int year, int month, int day, int hour, int minute, int second = 0) {
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
+    t.tm_isdst = -1;
+    return std::mktime(&t);
 }
 
 // A closed port on this machine: the ad services asked there fail at once, as when offline.

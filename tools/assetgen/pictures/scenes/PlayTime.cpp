@@ -7,19 +7,6 @@
 
 using namespace pic;
 
-namespace {
-
-void minus(cairo_t* cr, double cx, double cy, double r) {
-    strokeCapsule(cr, cx - r, cy, cx + r, cy, r * 0.4, pal::white);
-}
-
-void plus(cairo_t* cr, double cx, double cy, double r) {
-    minus(cr, cx, cy, r);
-    strokeCapsule(cr, cx, cy - r, cx, cy + r, r * 0.4, pal::white);
-}
-
-}  // namespace
-
 PICTURE_GROUP(PlayTime) {
     // A sleepy crescent among stars over the evening sky: time to rest.
     reg.frame("PlayTime/Night.png", 260, 200, [](cairo_t* cr, int w, int h) {
@@ -49,11 +36,11 @@ PICTURE_GROUP(PlayTime) {
     });
     reg.frame("PlayTime/ButtonMinus.png", 64, 64, [](cairo_t* cr, int w, int h) {
         drawRoundButton(cr, w / 2.0, h / 2.0 - 1, w / 2.0 - 4, pal::orange);
-        minus(cr, w / 2.0, h / 2.0 - 1, w * 0.2);
+        drawMinusSign(cr, w / 2.0, h / 2.0 - 1, w * 0.2);
     });
     reg.frame("PlayTime/ButtonPlus.png", 64, 64, [](cairo_t* cr, int w, int h) {
         drawRoundButton(cr, w / 2.0, h / 2.0 - 1, w / 2.0 - 4, pal::green);
-        plus(cr, w / 2.0, h / 2.0 - 1, w * 0.2);
+        drawPlusSign(cr, w / 2.0, h / 2.0 - 1, w * 0.2);
     });
     // One step of a volume, lit or not; and a day's bar of the chart, stretched to its height.
     reg.frame("PlayTime/StepOn.png", 22, 34, [](cairo_t* cr, int w, int h) {
