@@ -82,21 +82,16 @@ bool SceneIstirahat::init() {
     // Shown is taken: the next break is a whole interval away.
     if (!endOfDay) PlayTime::breakTaken();
 
-    auto background = OrvikRes::createSprite("BackgroundAtas.png");
-    background->setPosition(512 + offset_, 384);
-    addChild(background);
-    auto panel = OrvikRes::createSprite("PanelKecil.png");
-    panel->setPosition(512 + offset_, 354);
-    addChild(panel);
-    auto sky = OrvikRes::createSprite("PlayTime/Night.png");
-    sky->setPosition(512 + offset_, 560);
-    night = add(sky);
-    auto boy = OrvikRes::createSprite("SceneResult/KarakterAdikCowokResultBerhasil.png");
-    boy->setPosition(243 + offset_, 347);
-    addChild(boy);
-    auto girl = OrvikRes::createSprite("SceneResult/KarakterKakakCewekBerhasil.png");
-    girl->setPosition(772 + offset_, 352);
-    addChild(girl);
+    const auto place = [this](const char* picture, float x, float y) {
+        auto sprite = OrvikRes::createSprite(picture);
+        sprite->setPosition(x + offset_, y);
+        return add(sprite);
+    };
+    place("BackgroundAtas.png", 512, 384);
+    place("PanelKecil.png", 512, 354);
+    night = place("PlayTime/Night.png", 512, 560);
+    place("SceneResult/KarakterAdikCowokResultBerhasil.png", 243, 347);
+    place("SceneResult/KarakterKakakCewekBerhasil.png", 772, 352);
 
     title = addLine(this, endOfDay ? word("playtime.end_title") : word("playtime.break_title"),
                     "fonts/Hobo Std.ttf", 32, {350, 50}, {255, 255, 255, 255});

@@ -8,6 +8,26 @@
 using namespace pic;
 
 PICTURE_GROUP(PlayTime) {
+    // The label buttons: the rest screen's, the parents' page's and the progress panel's.
+    struct LabelButton {
+        const char* name;
+        int w, h;
+        RGB colour;
+        words::Key word;
+        double size;
+    };
+    const LabelButton buttons[] = {
+        {"PlayTime/ButtonBye.png", 180, 66, pal::green, "playtime.bye", 27},
+        {"PlayTime/ButtonParents.png", 180, 66, pal::grey, "playtime.parents", 25},
+        {"PlayTime/ButtonPlayOn.png", 200, 66, pal::orange, "playtime.play_on", 27},
+        {"Profiles/ButtonPlayTime.png", 200, 54, pal::purple, "playtime.button", 24},
+        {"Profiles/ButtonHistory.png", 200, 56, pal::teal, "progress.history", 26},
+        {"Profiles/ButtonOpen.png", 84, 34, pal::orange, "progress.open_game", 20},
+    };
+    for (const LabelButton& b : buttons)
+        reg.frameText(b.name, b.w, b.h, [b](cairo_t* cr, int w, int h, Language l) {
+            drawLabelButton(cr, w, h, b.colour, word(l, b.word), b.size);
+        });
     // A sleepy crescent among stars over the evening sky: time to rest.
     reg.frame("PlayTime/Night.png", 260, 200, [](cairo_t* cr, int w, int h) {
         roundRect(cr, 6, 6, w - 12, h - 12, 40);
@@ -24,15 +44,6 @@ PICTURE_GROUP(PlayTime) {
         drawStarShape(cr, w * 0.2, h * 0.25, 9, pal::goldPale, 2);
         drawSparkle(cr, w * 0.86, h * 0.58, 7);
         drawSparkle(cr, w * 0.16, h * 0.7, 6);
-    });
-    reg.frameText("PlayTime/ButtonBye.png", 180, 66, [](cairo_t* cr, int w, int h, Language l) {
-        drawLabelButton(cr, w, h, pal::green, word(l, "playtime.bye"), 27);
-    });
-    reg.frameText("PlayTime/ButtonParents.png", 180, 66, [](cairo_t* cr, int w, int h, Language l) {
-        drawLabelButton(cr, w, h, pal::grey, word(l, "playtime.parents"), 25);
-    });
-    reg.frameText("PlayTime/ButtonPlayOn.png", 200, 66, [](cairo_t* cr, int w, int h, Language l) {
-        drawLabelButton(cr, w, h, pal::orange, word(l, "playtime.play_on"), 27);
     });
     reg.frame("PlayTime/ButtonMinus.png", 64, 64, [](cairo_t* cr, int w, int h) {
         drawRoundButton(cr, w / 2.0, h / 2.0 - 1, w / 2.0 - 4, pal::orange);
@@ -54,15 +65,6 @@ PICTURE_GROUP(PlayTime) {
     reg.frame("PlayTime/Bar.png", 24, 100, [](cairo_t* cr, int w, int h) {
         roundRect(cr, 2, 2, w - 4, h - 4, 6);
         fillVertical(cr, 2, h - 2, pal::teal.lighter(), pal::teal, 2);
-    });
-    reg.frameText("Profiles/ButtonPlayTime.png", 200, 54, [](cairo_t* cr, int w, int h, Language l) {
-        drawLabelButton(cr, w, h, pal::purple, word(l, "playtime.button"), 24);
-    });
-    reg.frameText("Profiles/ButtonHistory.png", 200, 56, [](cairo_t* cr, int w, int h, Language l) {
-        drawLabelButton(cr, w, h, pal::teal, word(l, "progress.history"), 26);
-    });
-    reg.frameText("Profiles/ButtonOpen.png", 84, 34, [](cairo_t* cr, int w, int h, Language l) {
-        drawLabelButton(cr, w, h, pal::orange, word(l, "progress.open_game"), 20);
     });
     // A lesson not visited yet: an empty ring, never the lock of a locked game.
     reg.frame("Profiles/MarkNotVisited.png", 40, 40, [](cairo_t* cr, int w, int h) {
