@@ -20,6 +20,7 @@
 #include "scenes/shell/SceneMap.h"
 #include "scenes/shell/SceneMenu.h"
 #include "scenes/shell/SceneResult.h"
+#include "scenes/shell/SceneSiapaMain.h"
 #include "scenes/shell/SceneSplash.h"
 
 namespace {
@@ -27,11 +28,17 @@ namespace {
 // Every screen of the game but the games', reachable by the name its row gives; the games'
 // screens follow the lessons, from the catalogue of games.
 const std::pair<std::string_view, scenes::Factory> kShellScreens[] = {
-    {SceneSplash::kRow.name, &SceneSplash::scene},     {SceneLoading::kRow.name, &SceneLoading::scene},
-    {SceneInfoAwal::kRow.name, &SceneInfoAwal::scene}, {SceneMenu::kRow.name, &SceneMenu::scene},
-    {SceneMap::kRow.name, &SceneMap::scene},           {SceneResult::kRow.name, &SceneResult::scene},
-    {SceneExit::kRow.name, &SceneExit::scene},         {SceneBye::kRow.name, &SceneBye::scene},
-    {SceneBelajar::kRow.name, &SceneBelajar::scene},   {SceneIstirahat::kRow.name, &SceneIstirahat::scene},
+    {SceneSplash::kRow.name, &SceneSplash::scene},
+    {SceneLoading::kRow.name, &SceneLoading::scene},
+    {SceneInfoAwal::kRow.name, &SceneInfoAwal::scene},
+    {SceneMenu::kRow.name, &SceneMenu::scene},
+    {SceneSiapaMain::kRow.name, &SceneSiapaMain::scene},
+    {SceneMap::kRow.name, &SceneMap::scene},
+    {SceneResult::kRow.name, &SceneResult::scene},
+    {SceneExit::kRow.name, &SceneExit::scene},
+    {SceneBye::kRow.name, &SceneBye::scene},
+    {SceneBelajar::kRow.name, &SceneBelajar::scene},
+    {SceneIstirahat::kRow.name, &SceneIstirahat::scene},
 };
 const std::pair<std::string_view, scenes::Factory> kOtherScreens[] = {
     {ScenePilihKartuLebaran::kRow.name, &ScenePilihKartuLebaran::scene},

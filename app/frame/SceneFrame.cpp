@@ -8,6 +8,7 @@
 #include "eng/director/Director.h"
 #include "eng/input/EventDispatcher.h"
 #include "eng/input/EventListener.h"
+#include "eng/ui/Label.h"
 
 namespace frame {
 
@@ -26,6 +27,8 @@ void logFactoryFailure(const char* what) {
 
 void initLayerOf(eng::Layer* layer, const SceneTraits& row, bool input, std::function<void()> onBackKey) {
     OrvikAnalytics::logScreen(row.name);
+    // A child's name may be Arabic or carry accents the game's faces lack.
+    eng::Label::setFallbackFonts({"fonts/Amiri.ttf", "fonts/DejaVu Sans.ttf"});
     switch (row.banner) {
         case BannerAtInit::None:
             break;

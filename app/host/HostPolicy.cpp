@@ -34,15 +34,11 @@ void withAdult(std::function<void()> passed, std::function<void()> refused) {
         return;
     }
     // Kiosk mode without a way to ask: nothing leaves the game.
-    if (!check()) {
-        if (refused) refused();
-        return;
-    }
-    check()(
-        std::move(passed), refused ? std::move(refused) : [] {});
+    alwaysWithAdult(std::move(passed), std::move(refused));
 }
 
-void askAdult(std::function<void()> passed, std::function<void()> refused) {
+void alwaysWithAdult(std::function<void()> passed, std::function<void()> refused) {
+    // Without a way to ask (a screen tried on its own), nothing that needs an adult happens.
     if (!check()) {
         if (refused) refused();
         return;

@@ -15,9 +15,9 @@ using AdultCheck = std::function<void(std::function<void()> passed, std::functio
 void setAdultCheck(AdultCheck check);
 // In kiosk mode: `passed` after a right answer, `refused` (if any) otherwise. Else `passed` at once.
 void withAdult(std::function<void()> passed, std::function<void()> refused = {});
-// In every mode (what only an adult may do: opening a game, playing past the day's limit):
-// `passed` after a right answer, `refused` otherwise, or at once when no check is installed.
-void askAdult(std::function<void()> passed, std::function<void()> refused = {});
+// Kiosk mode or not (removing a child, wiping their progress): `passed` after a right answer,
+// `refused` otherwise, also when no check is installed.
+void alwaysWithAdult(std::function<void()> passed, std::function<void()> refused = {});
 
 // What the goodbye screen's "end the app" does instead (kiosk mode), given the real ending to call
 // when it should; empty: the app ends.

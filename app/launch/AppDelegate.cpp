@@ -13,6 +13,7 @@
 #include "app/launch/AdultCheck.h"
 #include "app/launch/GameFlags.h"
 #include "app/launch/SecondCopy.h"
+#include "app/profiles/Profiles.h"
 #include "app/progress/PlayTime.h"
 #include "app/screen/ScreenGeometry.h"
 #include "app/settings/Settings.h"
@@ -42,7 +43,6 @@ eng::Ref<eng::Scene> sceneNamed(std::string_view name) {
 // goodbye screen is taken back to the menu.
 void guardTheWaysOut() {
     host_policy::setKiosk(true);
-    host_policy::setAdultCheck(&adult_check::ask);
     eng::Platform::setLinkGuard(
         [](const std::string&, std::function<void()> open) { host_policy::withAdult(std::move(open)); });
     host_policy::setExitOverride([](std::function<void()> exit) {
@@ -94,18 +94,21 @@ bool AppDelegate::applicationDidFinishLaunching() {
     dataLock_ = std::make_unique<eng::FolderLock>(eng::Files::writablePath(), second_copy::kLockFile);
     if (dataLock_->state() == eng::FolderLock::State::Taken) return refuseSecondCopy();
     eng::Records::instance().open(eng::Files::writablePath());
-    // A fresh install starts in the language the options name; a stored choice always wins.
-    if (!eng::Records::instance().hasKey(CustomVar::VAR_LANGUAGE))
-        eng::Records::instance().setIntegerForKey(CustomVar::VAR_LANGUAGE, options.language);
+    // A fresh install starts in the language the options name; a stored choice always wins (the
+    // current child's: the first one's may have been reset or removed).
+    const std::string language = Profiles::key(CustomVar::VAR_LANGUAGE);
+    if (!eng::Records::instance().hasKey(language))
+        eng::Records::instance().setIntegerForKey(language, options.language);
     host_policy::setKiosk(false);
+    // Asked in kiosk mode for every way out, and always before a child's records are wiped, a
+    // game is opened for a lesson or play goes on past the day's limit.
+    host_policy::setAdultCheck(&adult_check::ask);
     eng::Platform::setLinkGuard({});
     host_policy::setExitOverride({});
     if (options.kiosk) guardTheWaysOut();
     eng::Platform::removeStaleTempFiles(eng::Files::writablePath());
     DesktopHost::install();
     GameFlags::applyAtLaunch();
-    // Opening a game for a lesson and playing past the day's limit are an adult's, in every mode.
-    host_policy::setAdultCheck(&adult_check::ask);
     PlayTime::reset();
     applySetUp(options);
     playtime_guard::install();

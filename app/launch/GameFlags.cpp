@@ -36,8 +36,8 @@ std::vector<eng::ProgramFlag> GameFlags::entries(GameFlags& into) {
         {"--profile", "NAME", "plays as this child, made if new (default: the child who played last)",
          [&into](const std::string& name) {
              if (!Profiles::checkName(name))
-                 return "--profile: '" + name +
-                        "' is not a name (1 to 12 letters, digits, spaces, '-', '.' or ''')";
+                 return "--profile: '" + name + "' is not a name (1 to " +
+                        std::to_string(Profiles::kMaxNameLength) + " characters, no control characters)";
              into.profile = name;
              return std::string();
          }},

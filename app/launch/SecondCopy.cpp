@@ -1,14 +1,19 @@
 #include "app/launch/SecondCopy.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string>
+
 #include "app/GlobalVar.h"
 #include "app/res/OrvikRes.h"
 #include "app/words/Words.h"
-#include "eng/core/Files.h"
 #include "eng/director/Director.h"
 #include "eng/input/EventDispatcher.h"
 #include "eng/input/EventListener.h"
 #include "eng/menu/Menu.h"
+#include "eng/sprite/SpriteFrameCache.h"
 #include "eng/ui/Label.h"
+#include "scenes/shell/SceneSplash.h"
 
 namespace second_copy {
 
@@ -21,18 +26,15 @@ std::string message(const std::string& folder, long holder) {
 
 eng::Ref<eng::Scene> scene() {
     // The packs of the background, the panel and the close button: the splash has not run. Which
-    // pack a picture lands in is the packer's choice, so they are found by their lists.
-    constexpr const char* kPictures[] = {"BackgroundAtas.png", "PanelKecil.png", "ButtonClose.png"};
-    for (int i = 0;; ++i) {
-        const std::string pack = "Kelvara-" + std::to_string(i);
-        const auto list = eng::Files::readText("tpack/" + pack + ".plist");
-        if (!list) break;
-        for (const char* picture : kPictures)
-            if (list->find(std::string("<key>") + picture + "</key>") != std::string::npos) {
-                OrvikRes::loadTexturePack(pack.c_str());
-                break;
-            }
-    }
+    // packs hold them changes whenever pictures are added, so they are looked for.
+    auto& frames = eng::SpriteFrameCache::instance();
+    const char* needed[] = {"BackgroundAtas.png", "PanelKecil.png", "ButtonClose.png"};
+    auto missing = [&] {
+        return std::any_of(std::begin(needed), std::end(needed),
+                           [&](const char* f) { return !frames.hasFrame(f); });
+    };
+    for (int i = 0; i < SceneSplash::kPackCount && missing(); ++i)
+        OrvikRes::loadTexturePack(("Kelvara-" + std::to_string(i)).c_str());
     auto scene = eng::Scene::create();
     auto layer = eng::Layer::create();
     scene->addChild(layer);

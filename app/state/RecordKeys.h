@@ -14,6 +14,8 @@ inline constexpr const char* kLessonsSeen = "lessonsSeen";   // bit n - 1 for le
 inline constexpr const char* kFirstRunNotice = "panelAwal";  // the first-run notice is still due
 inline constexpr const char* kMusic = "MUSIC";               // background music wanted
 inline constexpr const char* kEffects = "EFFECT";            // effects and voices wanted
+// The family's, not a child's: "who is playing?" is asked at every start.
+inline constexpr const char* kAskWhoPlays = "askWhoIsPlaying";
 
 // The state of game n: 0 locked, 1 open, 2 cleared.
 inline std::string gameState(int n) {
@@ -42,5 +44,11 @@ inline constexpr const char* kBreakEvery = "playBreak";  // minutes between brea
 inline constexpr const char* kMusicVolume = "volMusic";
 inline constexpr const char* kEffectsVolume = "volEffects";
 inline constexpr const char* kVoicesVolume = "volVoices";
+
+// A child's records that are theirs rather than progress: a reset of the child's progress keeps
+// these (every other record of the child starts again from its default, the history of play too).
+inline constexpr const char* kKeptOnReset[] = {kLanguage,    kFirstRunNotice, kCardCounter,
+                                               kCardsSaved,  kDailyLimit,     kBreakEvery,
+                                               kMusicVolume, kEffectsVolume,  kVoicesVolume};
 
 }  // namespace keys

@@ -17,14 +17,12 @@ namespace parents {
 
 namespace {
 
-constexpr eng::Color4B kInk{58, 36, 24, 255};
-constexpr eng::Color4B kBrownDeep{91, 58, 34, 255};
 // The chart: its baseline, the tallest bar and the room of a day.
 constexpr float kBase = 330, kTallest = 170, kPitch = 56, kBarPicture = 100;
 
 eng::Label* text(eng::Node* parent, const std::string& s, float size, eng::Color4B colour, eng::Vec2 at,
                  eng::HAlign align = eng::HAlign::Center) {
-    auto label = eng::Label::create(s, "fonts/Curse Casual.ttf", size);
+    auto label = eng::Label::create(s, kTextFont, size);
     label->setTextColor(colour);
     label->setAlignment(align, eng::VAlign::Center);
     label->setAnchorPoint({align == eng::HAlign::Left ? 0.f : 0.5f, 0.5f});
@@ -42,11 +40,9 @@ eng::Ref<HistoryPanel> HistoryPanel::create(float offset) {
     const int me = Profiles::current();
     const Progress::Report r = Progress::read(me, lang);
 
-    auto heading = eng::Label::create(word("progress.history") + ": " + r.name, "fonts/Hobo Std.ttf", 36);
-    heading->setTextColor({255, 255, 255, 255});
-    heading->enableOutline(kBrownDeep, 3);
-    heading->setPosition(512 + offset, 655);
-    p->addChild(heading);
+    auto title = heading(word("progress.history") + ": " + r.name, 36);
+    title->setPosition(512 + offset, 655);
+    p->addChild(title);
     const std::string never = word("progress.never");
     char line[200];
     std::snprintf(line, sizeof line, word("progress.first_last").c_str(),

@@ -16,6 +16,7 @@
 #include "eng/ui/Label.h"
 #include "eng/ui/LayerColor.h"
 #include "scenes/cards/SceneEditKartuLebaran.h"
+#include "scenes/parents/ChildrenPanel.h"
 #include "scenes/parents/HistoryPanel.h"
 #include "scenes/parents/PlayTimePanel.h"
 #include "scenes/parents/SceneKhususOrangTua.h"
@@ -26,23 +27,11 @@ namespace parents {
 
 namespace {
 
-constexpr const char* kHeadingFont = "fonts/Hobo Std.ttf";
-constexpr const char* kTextFont = "fonts/Curse Casual.ttf";
-constexpr eng::Color4B kInk{58, 36, 24, 255};
-constexpr eng::Color4B kBrownDeep{91, 58, 34, 255};
-constexpr eng::Color4B kRefused{200, 40, 30, 255};
 // The panel of both overlays: its size in the picture, centred on the page.
 constexpr float kPanelTop = 704, kPanelRight = 982;
 
 std::string avatarPicture(int avatar) {
     return "Profiles/Avatar" + std::to_string(avatar) + ".png";
-}
-
-eng::Ref<eng::Label> heading(const std::string& text, float size) {
-    auto label = eng::Label::create(text, kHeadingFont, size);
-    label->setTextColor({255, 255, 255, 255});
-    label->enableOutline(kBrownDeep, 3);
-    return label;
 }
 
 eng::Ref<eng::Label> line(const std::string& text, float size, eng::Color4B colour = kInk,
@@ -55,6 +44,13 @@ eng::Ref<eng::Label> line(const std::string& text, float size, eng::Color4B colo
 }
 
 }  // namespace
+
+eng::Ref<eng::Label> heading(const std::string& text, float size) {
+    auto label = eng::Label::create(text, kHeadingFont, size);
+    label->setTextColor({255, 255, 255, 255});
+    label->enableOutline(kBrownDeep, 3);
+    return label;
+}
 
 // ---- the page's extras ------------------------------------------------------------------------
 
@@ -147,14 +143,14 @@ void Extras::openHistory() {
 
 void Extras::openPlayTime() {
     OrvikAudio::playEffect("sfx/touch", false);
-    host_policy::askAdult([this] {
+    host_policy::alwaysWithAdult([this] {
         if (!overlay_) show(PlayTimePanel::create(offset_));
     });
 }
 
 void Extras::openProfiles() {
     OrvikAudio::playEffect("sfx/touch", false);
-    auto chooser = ProfileChooser::create(offset_);
+    auto chooser = ChildrenPanel::create(offset_);
     chooser->onClose = [this] { closeOverlay(); };
     chooser->onPicked = [this] { restartPage(); };
     overlay_ = add(chooser, 10);
@@ -214,7 +210,7 @@ eng::Ref<eng::MenuItemSprite> openButton(ProgressPanel* panel, int game) {
     auto button = OrvikRes::createButton(OrvikRes::localized("Profiles/ButtonOpen.png").c_str(),
                                          [panel, game](eng::MenuItem*) {
                                              OrvikAudio::playEffect("sfx/touch", false);
-                                             host_policy::askAdult([panel, game] {
+                                             host_policy::alwaysWithAdult([panel, game] {
                                                  CustomVar::openForLesson(game);
                                                  if (panel->onOpened) panel->onOpened();
                                              });
@@ -306,175 +302,6 @@ eng::Ref<ProgressPanel> ProgressPanel::create(float offset) {
         p->addChild(word);
     }
     return p;
-}
-
-// ---- profile chooser ---------------------------------------------------------------------------
-
-eng::Ref<ProfileChooser> ProfileChooser::create(float offset) {
-    auto c = std::make_shared<ProfileChooser>();
-    c->setName("profiles");
-    eng::Menu* menu = c->build(offset);
-    const Language lang = GlobalVar::language;
-    const int count = Profiles::count(), me = Profiles::current();
-
-    auto title = heading(word("child.choose"), 36);
-    title->setPosition(512 + offset, 655);
-    c->addChild(title);
-
-    // The children, then the add button while there is room.
-    const int slots = count + (count < Profiles::kMaxProfiles ? 1 : 0);
-    auto slotX = [&](int i) { return 512 + offset + (float(i) - float(slots - 1) / 2) * 140; };
-    for (int n = 1; n <= count; ++n) {
-        const float x = slotX(n - 1);
-        if (n == me) {
-            auto ring = OrvikRes::createSprite("Profiles/Selected.png");
-            ring->setPosition(x, 520);
-            c->addChild(ring);
-        }
-        auto button = OrvikRes::createButton(avatarPicture(Profiles::avatar(n)).c_str(),
-                                             [c = c.get(), n](eng::MenuItem*) {
-                                                 if (c->editing()) return;
-                                                 OrvikAudio::playEffect("sfx/touch", false);
-                                                 const bool changed = n != Profiles::current();
-                                                 Profiles::pick(n);
-                                                 if (changed && c->onPicked) c->onPicked();
-                                             });
-        button->setPosition(x, 520);
-        button->setName("child" + std::to_string(n));
-        menu->addItem(button);
-        auto name = line(Profiles::displayName(n, lang), 22, kInk, eng::HAlign::Center);
-        name->setPosition(x, 432);
-        c->addChild(name);
-    }
-    if (count < Profiles::kMaxProfiles) {
-        auto add = OrvikRes::createButton("Profiles/ButtonAdd.png", [c = c.get()](eng::MenuItem*) {
-            OrvikAudio::playEffect("sfx/touch", false);
-            c->startAdding();
-        });
-        add->setPosition(slotX(count), 520);
-        add->setName("add");
-        menu->addItem(add);
-    }
-    auto rename = OrvikRes::createButton("Profiles/ButtonRename.png", [c = c.get()](eng::MenuItem*) {
-        OrvikAudio::playEffect("sfx/touch", false);
-        c->startRenaming();
-    });
-    rename->setPosition(512 + offset - 260, 340);
-    rename->setName("rename");
-    menu->addItem(rename);
-
-    auto box = eng::LayerColor::create({255, 255, 255, 255}, 420, 64);
-    box->setPosition(512 + offset - 210, 308);
-    c->addChild(box);
-    auto field = line("", 32, kInk, eng::HAlign::Center);
-    field->setPosition(512 + offset, 340);
-    c->field = c->add(field);
-    auto message = line("", 22, kBrownDeep, eng::HAlign::Center);
-    message->setPosition(512 + offset, 278);
-    c->message = c->add(message);
-
-    // The avatars to choose from, for the child being added or the current one.
-    for (int a = 1; a <= Profiles::kAvatarCount; ++a) {
-        const float x = 512 + offset + (float(a) - 2.5f) * 130;
-        auto ring = OrvikRes::createSprite("Profiles/Selected.png");
-        ring->setPosition(x, 170);
-        ring->setScale(0.75f);
-        c->avatarRings_.push_back(c->add(ring));
-        auto button = OrvikRes::createButton(avatarPicture(a).c_str(), [c = c.get(), a](eng::MenuItem*) {
-            OrvikAudio::playEffect("sfx/touch", false);
-            c->chooseAvatar(a);
-        });
-        button->setPosition(x, 170);
-        button->setScale(0.75f);
-        button->setName("avatar" + std::to_string(a));
-        menu->addItem(button);
-    }
-    c->avatar_ = Profiles::avatar(me);
-    c->refreshField();
-    return c;
-}
-
-void ProfileChooser::chooseAvatar(int avatar) {
-    avatar_ = avatar;
-    // Outside typing a name, the choice is the current child's at once.
-    if (mode_ == Mode::None) Profiles::setAvatar(Profiles::current(), avatar);
-    refreshField();
-}
-
-void ProfileChooser::startAdding() {
-    if (Profiles::count() >= Profiles::kMaxProfiles) return;
-    mode_ = Mode::Adding;
-    typed_.clear();
-    avatar_ = Profiles::count() % Profiles::kAvatarCount + 1;
-    refreshField();
-}
-
-void ProfileChooser::startRenaming() {
-    mode_ = Mode::Renaming;
-    typed_ = Profiles::storedName(Profiles::current());
-    refreshField();
-}
-
-void ProfileChooser::refreshField() {
-    for (int a = 1; a <= int(avatarRings_.size()); ++a) avatarRings_[size_t(a - 1)]->setVisible(a == avatar_);
-    if (mode_ == Mode::None) {
-        field->setString(Profiles::displayName(Profiles::current(), GlobalVar::language));
-        message->setTextColor(kBrownDeep);
-        message->setString(word("child.hint"));
-        return;
-    }
-    field->setString(typed_ + "_");
-    message->setTextColor(kBrownDeep);
-    message->setString(word("child.type"));
-}
-
-bool ProfileChooser::confirm() {
-    auto name = Profiles::checkName(typed_);
-    const int owner = name ? Profiles::find(*name) : 0;
-    const bool taken = owner != 0 && !(mode_ == Mode::Renaming && owner == Profiles::current());
-    if (!name || taken) {
-        message->setTextColor(kRefused);
-        message->setString(word(taken ? words::Key("child.taken") : words::Key("child.bad_name")));
-        return false;
-    }
-    if (mode_ == Mode::Adding) {
-        const int n = Profiles::add(*name, avatar_);
-        if (n == 0) return false;
-        Profiles::pick(n);
-    } else {
-        Profiles::rename(Profiles::current(), *name);
-        Profiles::setAvatar(Profiles::current(), avatar_);
-    }
-    mode_ = Mode::None;
-    if (onPicked) onPicked();
-    return true;
-}
-
-bool ProfileChooser::onKey(int code) {
-    if (mode_ == Mode::None) return Overlay::onKey(code);
-    if (code == eng::KEY_BACK) {
-        mode_ = Mode::None;
-        avatar_ = Profiles::avatar(Profiles::current());
-        refreshField();
-        return true;
-    }
-    if (code == eng::KEY_ENTER) {
-        confirm();
-        return true;
-    }
-    const int sym = code == eng::KEY_SPACE ? ' ' : code - eng::KEY_OTHER_BASE;
-    if (sym == 8) {  // backspace
-        if (!typed_.empty()) typed_.pop_back();
-    } else if (sym >= 32 && sym < 127 && int(typed_.size()) < Profiles::kMaxNameLength) {
-        char ch = static_cast<char>(sym);
-        // Keys come without shift: each word starts with a capital.
-        if (ch >= 'a' && ch <= 'z' && (typed_.empty() || typed_.back() == ' '))
-            ch = static_cast<char>(ch - 32);
-        // Only what a name may hold is typed at all.
-        if (Profiles::checkName(std::string("a") + ch)) typed_.push_back(ch);
-    }
-    refreshField();
-    return true;
 }
 
 }  // namespace parents

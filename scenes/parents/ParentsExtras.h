@@ -1,9 +1,11 @@
 #pragma once
 // The parents' page's extras: the child whose records are in use (avatar and name, opening the
-// profile chooser), the progress panel and the captions switch, with the two overlays they open.
-// The page adds one of these and hands it its keys first.
+// children's panel, scenes/parents/ChildrenPanel.h), the progress panel and the captions switch, with the two
+// overlays they open. The page adds one of these and hands it its keys first.
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "eng/director/Scene.h"
 
@@ -18,6 +20,14 @@ class MenuItemToggle;
 namespace parents {
 
 class Overlay;
+
+// The overlays' look: their fonts and inks, and their white headings outlined in brown.
+inline constexpr const char* kHeadingFont = "fonts/Hobo Std.ttf";
+inline constexpr const char* kTextFont = "fonts/Curse Casual.ttf";
+inline constexpr eng::Color4B kInk{58, 36, 24, 255};
+inline constexpr eng::Color4B kBrownDeep{91, 58, 34, 255};
+inline constexpr eng::Color4B kRefused{200, 40, 30, 255};
+eng::Ref<eng::Label> heading(const std::string& text, float size);
 
 class Extras : public eng::Node {
 public:
@@ -76,33 +86,6 @@ public:
     static eng::Ref<ProgressPanel> create(float offset);
     // The history button; a locked game opened for a lesson (after the adult check).
     std::function<void()> onHistory, onOpened;
-};
-
-class ProfileChooser : public Overlay {
-public:
-    static eng::Ref<ProfileChooser> create(float offset);
-    bool onKey(int code) override;
-
-    // Starts typing a new child's name / the current child's new name.
-    void startAdding();
-    void startRenaming();
-    // What Enter does: adds or renames; false (and a message) when the name does not check.
-    bool confirm();
-    std::function<void()> onPicked;
-
-    eng::Label* field = nullptr;    // the name being typed
-    eng::Label* message = nullptr;  // the hint or why a name was refused
-    bool editing() const { return mode_ != Mode::None; }
-    const std::string& typed() const { return typed_; }
-
-private:
-    enum class Mode { None, Adding, Renaming };
-    void refreshField();
-    void chooseAvatar(int avatar);
-    Mode mode_ = Mode::None;
-    std::string typed_;
-    int avatar_ = 1;
-    std::vector<eng::Node*> avatarRings_;
 };
 
 }  // namespace parents

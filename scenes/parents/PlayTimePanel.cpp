@@ -19,8 +19,6 @@ namespace parents {
 
 namespace {
 
-constexpr eng::Color4B kInk{58, 36, 24, 255};
-constexpr eng::Color4B kBrownDeep{91, 58, 34, 255};
 constexpr float kRowY[5] = {525, 445, 345, 275, 205};
 constexpr OrvikAudio::Volume kVolumes[3] = {OrvikAudio::Volume::Music, OrvikAudio::Volume::Effects,
                                             OrvikAudio::Volume::Voices};
@@ -66,21 +64,17 @@ eng::Ref<PlayTimePanel> PlayTimePanel::create(float offset) {
     char title[120];
     std::snprintf(title, sizeof title, word("playtime.title").c_str(),
                   Profiles::displayName(me, GlobalVar::language).c_str());
-    auto heading = eng::Label::create(title, "fonts/Hobo Std.ttf", 36);
-    heading->setTextColor({255, 255, 255, 255});
-    heading->enableOutline(kBrownDeep, 3);
-    heading->setPosition(512 + offset, 655);
-    p->addChild(heading);
-    p->today =
-        text(p.get(), "", "fonts/Curse Casual.ttf", 26, kBrownDeep, eng::HAlign::Center, {512 + offset, 600});
+    auto titleLabel = heading(title, 36);
+    titleLabel->setPosition(512 + offset, 655);
+    p->addChild(titleLabel);
+    p->today = text(p.get(), "", kTextFont, 26, kBrownDeep, eng::HAlign::Center, {512 + offset, 600});
     p->today->setName("today");
 
     const words::Key captions[5] = {"playtime.limit", "playtime.break", "playtime.music", "playtime.effects",
                                     "playtime.voices"};
     for (int row = 0; row < 5; ++row) {
         const float y = kRowY[row];
-        text(p.get(), word(captions[row]), "fonts/Hobo Std.ttf", 28, kInk, eng::HAlign::Left,
-             {120 + offset, y});
+        text(p.get(), word(captions[row]), kHeadingFont, 28, kInk, eng::HAlign::Left, {120 + offset, y});
         for (int by : {-1, 1}) {
             auto button =
                 OrvikRes::createButton(by < 0 ? "PlayTime/ButtonMinus.png" : "PlayTime/ButtonPlus.png",
@@ -91,7 +85,7 @@ eng::Ref<PlayTimePanel> PlayTimePanel::create(float offset) {
         }
         if (row < 2) {
             p->minutes[size_t(row)] =
-                text(p.get(), "", "fonts/Curse Casual.ttf", 28, kInk, eng::HAlign::Center, {680 + offset, y});
+                text(p.get(), "", kTextFont, 28, kInk, eng::HAlign::Center, {680 + offset, y});
             p->minutes[size_t(row)]->setName(std::string(kRowNames[row]) + "Value");
             continue;
         }

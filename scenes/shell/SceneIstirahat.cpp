@@ -163,7 +163,7 @@ void SceneIstirahat::ButtonParentsCallback(eng::MenuItem*) {
     if (frozen || !endOfDay) return;
     OrvikAudio::playEffect("sfx/touch", false);
     frozen = true;
-    host_policy::askAdult(
+    host_policy::alwaysWithAdult(
         [this] {
             PlayTime::waive();
             nextScene = 1;

@@ -13,6 +13,7 @@
 #include "eng/storage/Records.h"
 #include "scenes/parents/SceneInfoAwal.h"
 #include "scenes/shell/SceneMenu.h"
+#include "scenes/shell/SceneSiapaMain.h"
 #include "scenes/shell/ShellKit.h"
 
 using namespace eng::act;
@@ -100,9 +101,13 @@ void SceneLoading::playClosing() {
     frozen = true;
     OrvikAudio::unloadEffect("sfx/kelvara");
     nextScene = eng::Records::instance().getBoolForKey(Profiles::key(keys::kFirstRunNotice), true) ? 0 : 1;
+    // The parents asked who plays at each start: the picker decides the notice then.
+    if (SceneSiapaMain::wanted()) nextScene = 2;
     afterClosing();
 }
 
 void SceneLoading::afterClosing() {
-    frame::leave(this, nextScene == 0 ? &SceneInfoAwal::scene : &SceneMenu::scene);
+    frame::leave(this, nextScene == 2   ? &SceneSiapaMain::scene
+                       : nextScene == 0 ? &SceneInfoAwal::scene
+                                        : &SceneMenu::scene);
 }

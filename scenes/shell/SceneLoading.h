@@ -25,7 +25,7 @@ public:
     void afterClosing();
 
     bool frozen = false;
-    int nextScene = 0;  // 0 first-run notice, 1 main menu
+    int nextScene = 0;  // 0 first-run notice, 1 main menu, 2 "who is playing?"
 
 private:
     float offset_ = 0;

@@ -122,8 +122,8 @@ TEST_F(Flags, TheGamesFlagsAreReadWithTheEnginesInBothForms) {
     };
     for (const Bad& bad :
          {Bad{{"--profile"}, "--profile needs a value: NAME"},
-          Bad{{"--profile", "../../home"}, "is not a name"},
-          Bad{{"--profile=a-name-far-too-long"}, "is not a name"},
+          Bad{{"--profile", "Budi\tSari"}, "is not a name"},
+          Bad{{"--profile=a-name-of-25-characters-xx"}, "is not a name"},
           Bad{{"--captions=yes"}, "--captions takes no value"},
           Bad{{"--open-game", "0"}, "'0' is not a game from 1 to"},
           Bad{{"--open-game=12,x"}, "'x' is not a game"}, Bad{{"--open-game", " , "}, "no game named"},
@@ -134,7 +134,7 @@ TEST_F(Flags, TheGamesFlagsAreReadWithTheEnginesInBothForms) {
         EXPECT_NE(p->options.error.find(bad.said), std::string::npos)
             << bad.args[0] << ": " << p->options.error;
     }
-    const auto [code, out] = run({"--profile", "x/y"});
+    const auto [code, out] = run({"--profile", "x\ny"});
     EXPECT_EQ(code, 2);
     EXPECT_NE(out.find("is not a name"), std::string::npos) << out;
 }
@@ -355,15 +355,16 @@ TEST_F(FlagsJourney, ANewChildNamedOnTheCommandLineStartsFreshAndTheNextRunGoesO
     });
     auto asked = launch({"--profile=Budi", "--captions"}, 17);
     ASSERT_GE(asked.size(), 3u);
-    EXPECT_EQ(asked[2], "SceneInfoAwal") << "a new child is shown the first-run notice";
-    EXPECT_EQ(GlobalVar::language, Language::Indonesian);
+    EXPECT_EQ(asked[2], "SceneMenu") << "the parents read the notice already: not again for a new child";
+    EXPECT_EQ(GlobalVar::language, Language::English) << "the family's language";
     EXPECT_TRUE(Captions::enabled());
     EXPECT_EQ(Profiles::displayName(Profiles::current(), Language::Indonesian), "Budi");
 
     // Without the flags: the same child, captions as stored (off).
     asked = launch({}, 17);
     ASSERT_GE(asked.size(), 3u);
-    EXPECT_EQ(asked[2], "SceneInfoAwal");
+    EXPECT_EQ(asked[2], "SceneMenu");
+    EXPECT_EQ(Profiles::displayName(Profiles::current(), Language::Indonesian), "Budi");
     EXPECT_FALSE(Captions::enabled());
     // Back to the first child by the name they are shown under.
     asked = launch({"--profile", "child 1"}, 17);

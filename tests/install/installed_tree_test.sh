@@ -34,7 +34,7 @@ while IFS= read -r -d '' font; do
   [ -s "$font" ] || fail "${font#$prefix/} links to nothing"
   fonts=$((fonts + 1))
 done < <(find "$prefix/share/kelvara/assets" \( -iname '*.ttf' -o -iname '*.otf' \) -print0)
-[ "$fonts" -eq 5 ] || fail "$fonts fonts in the tree, 5 expected"
+[ "$fonts" -eq 7 ] || fail "$fonts fonts in the tree, 7 expected"
 stamps=$(find "$prefix" -name '*.stamp' -o -name '.*' -type f)
 [ -z "$stamps" ] || fail "stamp files installed: $stamps"
 if [ "$build_path_check" = yes ] && grep -q -a -F "$build" "$prefix/bin/kelvara"; then

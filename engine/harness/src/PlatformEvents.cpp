@@ -37,6 +37,10 @@ int keyCode(SDL_Keycode sym) {
 
 }  // namespace
 
+PlatformEvents::PlatformEvents(void* window, Application* app) : window_(window), app_(app) {
+    if (window_) SDL_StopTextInput();
+}
+
 void PlatformEvents::poll() {
     if (!window_) return;
     auto* win = static_cast<SDL_Window*>(window_);
@@ -82,6 +86,14 @@ void PlatformEvents::poll() {
                 break;
             case SDL_KEYUP:
                 if (e.key.keysym.sym != SDLK_F11) input.keyReleased(keyCode(e.key.keysym.sym));
+                break;
+            // Typed text comes whole from the layout and the input method (AltGr, dead keys,
+            // compositions), never from key symbols.
+            case SDL_TEXTINPUT:
+                input.textInput(e.text.text);
+                break;
+            case SDL_TEXTEDITING:
+                input.textEditing(e.edit.text, e.edit.start);
                 break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {

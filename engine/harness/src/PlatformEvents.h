@@ -10,7 +10,8 @@ class Application;
 class PlatformEvents {
 public:
     // window: the SDL window (null: nothing to poll).
-    PlatformEvents(void* window, Application* app) : window_(window), app_(app) {}
+    // SDL starts with text input on; it stays off until a text field asks for it.
+    PlatformEvents(void* window, Application* app);
     // Handles every pending event.
     void poll();
     // Waits out the rest of the frame interval (vsync usually does it already); waits longer

@@ -185,6 +185,26 @@ void EventDispatcher::keyReleased(int code) {
     }
 }
 
+void EventDispatcher::textInput(const std::string& text) {
+    if (!enabled_ || text.empty()) return;
+    for (auto& l : ranked(EventListener::Type::Keyboard)) {
+        auto kl = std::static_pointer_cast<KeyboardListener>(l);
+        Ref<Node> keepOwner = kl->owner_.lock();
+        if (!kl->registered_ || !keepOwner || !kl->onTextInput) continue;
+        kl->onTextInput(text);
+    }
+}
+
+void EventDispatcher::textEditing(const std::string& composition, int cursor) {
+    if (!enabled_) return;
+    for (auto& l : ranked(EventListener::Type::Keyboard)) {
+        auto kl = std::static_pointer_cast<KeyboardListener>(l);
+        Ref<Node> keepOwner = kl->owner_.lock();
+        if (!kl->registered_ || !keepOwner || !kl->onTextEditing) continue;
+        kl->onTextEditing(composition, cursor);
+    }
+}
+
 void EventDispatcher::reset() {
     touches_.clear();
     removeAllListeners();

@@ -115,6 +115,32 @@ bool Platform::isHeadless() {
     return gHeadless;
 }
 
+namespace {
+// Main thread only, as the text fields that turn it on and off.
+bool gTextInput = false;
+}  // namespace
+
+void Platform::startTextInput(int x, int y, int w, int h) {
+    gTextInput = true;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        SDL_Rect area{x, y, w, h};
+        SDL_SetTextInputRect(&area);
+        SDL_StartTextInput();
+    }
+    Trace::event("text_input", {{"on", true}});
+}
+
+void Platform::stopTextInput() {
+    if (!gTextInput) return;
+    gTextInput = false;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
+    Trace::event("text_input", {{"on", false}});
+}
+
+bool Platform::isTextInputOn() {
+    return gTextInput;
+}
+
 void Platform::setOpenerProgram(const std::string& program) {
     std::lock_guard lock(gOpenerMutex);
     gOpener = program;

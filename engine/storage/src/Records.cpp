@@ -107,6 +107,9 @@ struct Records::Impl {
     bool stopping = false;
     bool retrying = false;  // the writer's: the last transaction failed
     std::thread writer;
+    // Writes of an open batch (main thread only), handed over together when the last one ends.
+    int batchDepth = 0;
+    std::vector<std::pair<std::string, long long>> batched;
 
     std::string unsavedPath() const { return path.substr(0, path.rfind('/') + 1) + kUnsavedFileName; }
 
@@ -435,11 +438,28 @@ struct Records::Impl {
         std::string k(key);
         values[k] = value;
         if (!persistent) return;
+        if (batchDepth > 0) {
+            batched.emplace_back(std::move(k), value);
+            return;
+        }
         {
             std::lock_guard lock(mutex);
             queue.emplace_back(std::move(k), value);
             ++queuedCount;
         }
+        wake.notify_one();
+    }
+
+    // The writer takes the queue whole under the lock, so writes handed over together always
+    // share one transaction.
+    void endBatch() {
+        if (--batchDepth > 0 || batched.empty()) return;
+        {
+            std::lock_guard lock(mutex);
+            for (auto& w : batched) queue.push_back(std::move(w));
+            queuedCount += batched.size();
+        }
+        batched.clear();
         wake.notify_one();
     }
 
@@ -478,6 +498,14 @@ void Records::close() {
     impl_->persistent = false;
     impl_->path.clear();
     impl_->unsavedNote.reset();
+}
+
+Records::Batch::Batch(Records& records) : records_(records) {
+    ++records_.impl_->batchDepth;
+}
+
+Records::Batch::~Batch() {
+    records_.impl_->endBatch();
 }
 
 void Records::flush() {

@@ -2,6 +2,7 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -16,12 +17,12 @@ std::mutex gMutex;
 
 // Open fonts by (path, size, outline); failures are remembered as nullptr. Closed at exit.
 struct OpenFonts {
-    std::map<std::tuple<std::string, int, int>, TTF_Font*> byKey;
+    std::map<std::tuple<std::string, int, int, bool>, TTF_Font*> byKey;
     ~OpenFonts() {
         for (auto& entry : byKey)
             if (entry.second) TTF_CloseFont(entry.second);
     }
-    auto find(const std::tuple<std::string, int, int>& k) { return byKey.find(k); }
+    auto find(const std::tuple<std::string, int, int, bool>& k) { return byKey.find(k); }
     auto end() { return byKey.end(); }
     template <class... A>
     void emplace(A&&... a) {
@@ -39,10 +40,10 @@ bool ensureInit() {
 }
 }  // namespace
 
-TTF_Font* openFont(const std::string& fullPath, int pixelSize, int outline) {
+TTF_Font* openFont(const std::string& fullPath, int pixelSize, int outline, bool rightToLeft) {
     if (fullPath.empty() || pixelSize <= 0 || !ensureInit()) return nullptr;
     std::lock_guard lock(gMutex);
-    auto key = std::make_tuple(fullPath, pixelSize, outline);
+    auto key = std::make_tuple(fullPath, pixelSize, outline, rightToLeft);
     auto it = gFonts.find(key);
     if (it != gFonts.end()) return it->second;
     TTF_Font* f = TTF_OpenFont(fullPath.c_str(), pixelSize);
@@ -51,9 +52,62 @@ TTF_Font* openFont(const std::string& fullPath, int pixelSize, int outline) {
     } else {
         TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
         if (outline > 0) TTF_SetFontOutline(f, outline);
+        // A font of its own for right-to-left text: the direction is the font's state, and the
+        // same file serves left-to-right labels at the same time.
+        if (rightToLeft) {
+            TTF_SetFontDirection(f, TTF_DIRECTION_RTL);
+            TTF_SetFontScriptName(f, "Arab");
+        }
     }
     gFonts.emplace(std::move(key), f);
     return f;
+}
+
+namespace {
+
+// Code points of UTF-8 text; a byte that starts no character reads as itself.
+std::vector<char32_t> codePoints(const std::string& s) {
+    std::vector<char32_t> out;
+    for (size_t i = 0; i < s.size();) {
+        const auto lead = static_cast<unsigned char>(s[i]);
+        const size_t n = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t c = n == 1 ? lead : lead & (0x7F >> n);
+        for (size_t k = 1; k < n && i + k < s.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        out.push_back(c);
+        i += n;
+    }
+    return out;
+}
+
+bool rightToLeftLetter(char32_t c) {
+    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
+}
+
+}  // namespace
+
+FontChoice chooseFont(const std::string& text, const std::string& first,
+                      const std::vector<std::string>& fallbacks, int pixelSize) {
+    FontChoice choice{first, false};
+    // Plain ASCII, the commonest text, is drawn by every font the game uses.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return choice;
+    const std::vector<char32_t> chars = codePoints(text);
+    choice.rightToLeft = std::any_of(chars.begin(), chars.end(), rightToLeftLetter);
+    auto drawsAll = [&](const std::string& path) {
+        TTF_Font* f = openFont(path, pixelSize);
+        if (!f) return false;
+        for (char32_t c : chars)
+            if (c > ' ' && !TTF_GlyphIsProvided32(f, static_cast<Uint32>(c))) return false;
+        return true;
+    };
+    if (drawsAll(first)) return choice;
+    for (const auto& path : fallbacks)
+        if (drawsAll(path)) {
+            choice.path = path;
+            return choice;
+        }
+    return choice;
 }
 
 }  // namespace eng::ui_detail

@@ -26,6 +26,8 @@ float deviceScale() {
     return s > 0 ? std::clamp(s, 0.25f, 4.f) : 1.f;
 }
 
+constexpr float kRightToLeftScale = 1.3f;
+
 int pixelSize(float size) {
     return std::max(1, static_cast<int>(std::lround(size)));
 }
@@ -292,6 +294,25 @@ struct Label::RenderedLines {
     std::vector<Line> lines;
 };
 
+namespace {
+// Never destroyed: no static destructor runs at exit.
+std::vector<std::string>& fallbackFiles() {
+    static auto* files = new std::vector<std::string>;
+    return *files;
+}
+}  // namespace
+
+void Label::setFallbackFonts(std::vector<std::string> fontFiles) {
+    fallbackFiles() = std::move(fontFiles);
+}
+
+std::vector<std::string> Label::fallbackPaths() {
+    std::vector<std::string> paths;
+    for (const auto& file : fallbackFiles())
+        if (auto path = Files::fullPath(file); !path.empty()) paths.push_back(std::move(path));
+    return paths;
+}
+
 Label::Label() {
     setAnchorPoint({0.5f, 0.5f});
 }
@@ -386,12 +407,25 @@ void Label::layout() {
     lineX_.clear();
     rasterDirty_ = true;
     TTF_Font* f = fontPath_.empty() ? nullptr : ui_detail::openFont(fontPath_, pixelSize(size_));
+    drawPath_ = fontPath_;
+    fontScale_ = 1;
     if (!f) {
         lineHeight_ = 0;
         blockTop_ = box_.height;
         setContentSize(box_);
         return;
     }
+    // A text the label's font cannot draw (another script, rarer accents) takes the first font
+    // of the chain that draws all of it.
+    const ui_detail::FontChoice choice =
+        ui_detail::chooseFont(text_, fontPath_, fallbackPaths(), pixelSize(size_));
+    drawPath_ = choice.path;
+    rightToLeft_ = choice.rightToLeft;
+    // Arabic letters of a fallback face look smaller than the Latin of the label's own at the
+    // same size: they are drawn a little larger.
+    fontScale_ = rightToLeft_ && drawPath_ != fontPath_ ? kRightToLeftScale : 1.f;
+    if (TTF_Font* chosen = ui_detail::openFont(drawPath_, pixelSize(size_ * fontScale_), 0, rightToLeft_))
+        f = chosen;
     lineHeight_ = static_cast<float>(TTF_FontLineSkip(f));
     const float wrap = box_.width > 0 ? box_.width : maxLineWidth_;
     const int pad = outline_;
@@ -416,7 +450,7 @@ void Label::layout() {
     rendered_.reset();
     if (drawnSinceLayout_ && wrap <= 0 && pixelSize(size_ * rasterScale_) == pixelSize(size_)) {
         rendered_ = std::make_unique<RenderedLines>();
-        rendered_->pixelSize = pixelSize(size_);
+        rendered_->pixelSize = pixelSize(size_ * fontScale_);
         for (const auto& l : lines_) rendered_->lines.push_back(renderLine(f, l));
     }
     drawnSinceLayout_ = false;
@@ -486,10 +520,14 @@ void Label::rasterize(float scale, PixelOrder order) {
     // The memory of an earlier picture, filled again without being cleared first.
     std::vector<uint8_t> buffer;
     buffer.swap(image_.pixels.capacity() > 0 ? image_.pixels : spareBuffer());
-    TTF_Font* fill = fontPath_.empty() ? nullptr : ui_detail::openFont(fontPath_, pixelSize(size_ * scale));
+    TTF_Font* fill = drawPath_.empty() ? nullptr
+                                       : ui_detail::openFont(drawPath_, pixelSize(size_ * scale * fontScale_),
+                                                             0, rightToLeft_);
     if (!fill || lines_.empty()) return;
     const int pad = outline_ > 0 ? std::max(1, int(std::lround(outline_ * scale))) : 0;
-    TTF_Font* outlined = pad > 0 ? ui_detail::openFont(fontPath_, pixelSize(size_ * scale), pad) : nullptr;
+    TTF_Font* outlined =
+        pad > 0 ? ui_detail::openFont(drawPath_, pixelSize(size_ * scale * fontScale_), pad, rightToLeft_)
+                : nullptr;
     const Vec2 shadowOffset = shadowOffset_ * scale;
     const int blur = int(std::lround(shadowBlur_ * scale));
     // Raster pixels, y up, with the node's origin at 0.
@@ -505,7 +543,8 @@ void Label::rasterize(float scale, PixelOrder order) {
         minY = std::min(minY, y0);
         maxY = std::max(maxY, y1);
     };
-    if (rendered_ && rendered_->pixelSize == pixelSize(size_ * scale)) fills = std::move(rendered_->lines);
+    if (rendered_ && rendered_->pixelSize == pixelSize(size_ * scale * fontScale_))
+        fills = std::move(rendered_->lines);
     rendered_.reset();
     for (size_t i = 0; i < lines_.size(); ++i) {
         if (fills.size() <= i) fills.push_back(renderLine(fill, lines_[i]));

@@ -216,3 +216,32 @@ TEST(RecordsForeign, StoresThisProgramDidNotWriteAreMovedAside) {
         EXPECT_EQ(again.getIntegerForKey("userXp", 0), 1);
     }
 }
+
+// A program killed at any moment while it changes two records together, one batch after another:
+// the next run finds both from the same batch (or the first values, untouched), never one of a
+// batch without the other.
+TEST_F(RecordsFaults, ABatchKilledAtAnyMomentLandsWholeOrNotAtAll) {
+    r.close();
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            Records child;
+            child.open(dir.path);
+            for (int i = 3;; ++i) {
+                Records::Batch together(child);
+                child.setIntegerForKey("photoCounter", i);
+                child.setIntegerForKey("cardsSaved", i);
+            }
+        }
+        ASSERT_GT(pid, 0);
+        usleep(static_cast<useconds_t>(20000 + 15000 * round));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        const OnDisk found = reopen(dir);
+        if (!(found == OnDisk{2, 1})) {
+            EXPECT_EQ(found.photoCounter, found.cardsSaved) << found;
+        }
+    }
+}

@@ -384,3 +384,41 @@ TEST(LabelDump, DescribeWritesTheText) {
     EXPECT_EQ(w.out.str(), "text=Takbir;");
     EXPECT_STREQ(l->typeName(), "Label");
 }
+
+TEST(LabelFont, TextItsFontCannotDrawFallsBackWholeAndArabicRunsRightToLeft) {
+    const std::string comic = "/usr/share/fonts/opentype/comic-neue/ComicNeue-Regular.otf";
+    const std::string amiri = "/usr/share/fonts/opentype/fonts-hosny-amiri/Amiri-Regular.ttf";
+    Label::setFallbackFonts({"/nowhere/Missing.ttf", amiri});
+    struct Case {
+        const char* text;
+        const std::string& font;
+    } cases[] = {
+        {"Sari", comic},
+        {"Zo\xc3\xab Jos\xc3\xa9", comic},  // Latin-1 accents: the face has them
+        {"\xc4\x92"
+         "ko",
+         amiri},                       // Ē: it has not
+        {"\xd8\xa7 \xd8\xa8", amiri},  // ا ب
+    };
+    for (const auto& c : cases) {
+        auto l = Label::create(c.text, comic, 40);
+        EXPECT_EQ(l->drawnWithFont(), c.font) << c.text;
+        EXPECT_GT(l->getContentSize().width, 0) << c.text;
+    }
+    // Alif, the tall stroke, is the first letter: right to left it stands at the right end.
+    auto arabic = Label::create("\xd8\xa7 \xd8\xa8", comic, 40);
+    const Image& image = arabic->textImage();
+    ASSERT_GT(image.width, 10);
+    auto inkHeight = [&](int x0, int x1) {
+        int most = 0;
+        for (int x = x0; x < x1; ++x) {
+            int n = 0;
+            for (int y = 0; y < image.height; ++y)
+                n += image.pixels[(size_t(y) * image.width + x) * 4 + 3] > 128;
+            most = std::max(most, n);
+        }
+        return most;
+    };
+    EXPECT_GT(inkHeight(image.width * 2 / 3, image.width), inkHeight(0, image.width / 3));
+    Label::setFallbackFonts({});
+}

@@ -332,10 +332,13 @@ bool languageFree(const eng::Node& label, const std::string& text) {
                                     "v" + Settings::text("version"),
                                     "Kelvara"};
     if (std::find(std::begin(settings), std::end(settings), text) != std::end(settings)) return true;
-    for (const eng::Node* n = &label; n; n = n->getParent())
+    for (const eng::Node* n = &label; n; n = n->getParent()) {
         if (auto* s = dynamic_cast<const eng::Sprite*>(n);
             s && s->frameName() == "ScenePilihKartuLebaran/PanelPilihArab.png")
             return true;
+        // The letters on the on-screen keyboard's keys are the same in every language.
+        if (n->getName() == "keyboard") return true;
+    }
     return false;
 }
 

@@ -1,5 +1,5 @@
-// The parents' page's extras through the harness: the progress panel, the profile chooser (typing
-// a name, a refused name, renaming, picking) and the captions switch.
+// The parents' page's extras through the harness: the progress panel and the captions switch (the
+// children's panel has tests of its own, children_test.cpp).
 
 #include <string>
 
@@ -36,20 +36,6 @@ protected:
         if (auto* l = dynamic_cast<eng::Label*>(n)) out += l->getString() + "\n";
         for (const auto& c : n->getChildren()) out += texts(c.get());
         return out;
-    }
-    void type(const std::string& keys) {
-        for (char c : keys) h->key(c == ' ' ? eng::KEY_SPACE : eng::KEY_OTHER_BASE + c);
-    }
-    parents::ProfileChooser* chooser() { return dynamic_cast<parents::ProfileChooser*>(extras()->overlay()); }
-    eng::Node* inChooser(const std::string& name) {
-        std::vector<eng::Node*> todo{chooser()};
-        while (!todo.empty()) {
-            auto* n = todo.back();
-            todo.pop_back();
-            if (n->getName() == name) return n;
-            for (const auto& c : n->getChildren()) todo.push_back(c.get());
-        }
-        return nullptr;
     }
 };
 
@@ -99,65 +85,6 @@ TEST_F(ParentsExtrasTest, TheProgressPanelShowsTheChildsRecordsInBothLanguagesAn
             EXPECT_EQ(scenesAsked(), std::vector<std::string>{"SceneMenu@0.15"});
         }
     }
-    EXPECT_TRUE(missingAssets().empty());
-}
-
-TEST_F(ParentsExtrasTest, AChildIsAddedByTypingTheirNameAndPickedFromTheChooser) {
-    start<Parents>();
-    tapOn(extras()->profileButton);
-    h->advance(0.2);
-    ASSERT_NE(chooser(), nullptr);
-    shot("profiles-chooser");
-    tapOn(inChooser("add"));
-    EXPECT_TRUE(chooser()->editing());
-    // Enter with no name is refused and says why.
-    h->key(eng::KEY_ENTER);
-    EXPECT_TRUE(chooser()->editing());
-    EXPECT_NE(chooser()->message->getString().find("12"), std::string::npos);
-    // Keys that a name may not hold are not typed; a word starts with a capital.
-    type("budi/ ");
-    h->key(eng::KEY_OTHER_BASE + '\\');
-    type("a");
-    h->key(eng::KEY_OTHER_BASE + 8);  // backspace
-    type("s");
-    EXPECT_EQ(chooser()->typed(), "Budi S");
-    tapOn(inChooser("avatar3"));
-    h->clearTrace();
-    h->key(eng::KEY_ENTER);
-    EXPECT_EQ(Profiles::count(), 2);
-    EXPECT_EQ(Profiles::current(), 2);
-    EXPECT_EQ(Profiles::storedName(2), "Budi S");
-    EXPECT_EQ(Profiles::avatar(2), 3);
-    // The page starts again for the new child.
-    EXPECT_EQ(scenesAsked(), std::vector<std::string>{"SceneKhususOrangTua@0.15"});
-    h->advance(1.5);
-    EXPECT_EQ(extras()->profileName->getString(), "Budi S");
-
-    // The same name again is taken; back gives up typing, a second back closes the chooser.
-    tapOn(extras()->profileButton);
-    h->advance(0.2);
-    tapOn(inChooser("add"));
-    type("budi s");
-    h->key(eng::KEY_ENTER);
-    EXPECT_EQ(Profiles::count(), 2);
-    EXPECT_NE(chooser()->message->getString().find("sudah dipakai"), std::string::npos);
-    h->key(eng::KEY_BACK);
-    EXPECT_FALSE(chooser()->editing());
-    // Renaming the current child.
-    tapOn(inChooser("rename"));
-    h->key(eng::KEY_OTHER_BASE + 8);
-    h->key(eng::KEY_OTHER_BASE + 8);
-    h->key(eng::KEY_ENTER);
-    EXPECT_EQ(Profiles::storedName(2), "Budi");
-    h->advance(1.5);
-
-    // Picking the first child again.
-    tapOn(extras()->profileButton);
-    h->advance(0.2);
-    tapOn(inChooser("child1"));
-    EXPECT_EQ(Profiles::current(), 1);
-    h->advance(1.5);
-    EXPECT_EQ(extras()->profileName->getString(), "Anak 1");
     EXPECT_TRUE(missingAssets().empty());
 }
 

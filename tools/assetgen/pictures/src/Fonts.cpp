@@ -29,6 +29,12 @@ const std::vector<FontCopy> kFonts = {
     {"fonts/Curse Casual.ttf",
      {"/usr/share/fonts/opentype/comic-neue/ComicNeue-Regular.otf",
       "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}},
+    // What the game's own faces lack: the labels fall back to these for Arabic names and the rarer
+    // Latin accents (Amiri), and for the other scripts a name may be written in (DejaVu).
+    {"fonts/Amiri.ttf",
+     {"/usr/share/fonts/opentype/fonts-hosny-amiri/Amiri-Regular.ttf",
+      "/usr/share/fonts/truetype/fonts-hosny-amiri/Amiri-Regular.ttf"}},
+    {"fonts/DejaVu Sans.ttf", {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}},
     {"internal/data/ScenePromo/DEBUSSY.TTF",
      {"/usr/share/fonts/opentype/urw-base35/URWBookman-Demi.otf",
       "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf"}},

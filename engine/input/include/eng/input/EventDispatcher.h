@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "eng/input/EventListener.h"
@@ -45,6 +46,8 @@ public:
     void cancelAllTouches();
     void keyPressed(int code);
     void keyReleased(int code);
+    void textInput(const std::string& text);
+    void textEditing(const std::string& composition, int cursor);
 
     // Forgets everything (tests).
     void reset();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "eng/input/Touch.h"
 
@@ -72,7 +73,8 @@ private:
     bool swallow_ = false;
 };
 
-// Key press and release; every live keyboard listener hears every key, topmost first.
+// Key press and release, and text typed; every live keyboard listener hears every key and every
+// text, topmost first.
 class KeyboardListener : public EventListener {
 public:
     static std::shared_ptr<KeyboardListener> create() {
@@ -81,6 +83,12 @@ public:
 
     std::function<void(int code)> onKeyPressed;
     std::function<void(int code)> onKeyReleased;
+    // Text as the system's keyboard layout and input method made it (UTF-8, one or more
+    // characters), while text input is on (Platform::startTextInput).
+    std::function<void(const std::string& text)> onTextInput;
+    // An input method's text still being composed (empty when the composition ends or is
+    // dropped), with the cursor's place in it in characters.
+    std::function<void(const std::string& composition, int cursor)> onTextEditing;
 
 private:
     KeyboardListener() : EventListener(Type::Keyboard) {}

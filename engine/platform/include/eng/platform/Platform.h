@@ -41,6 +41,14 @@ public:
     // Parent window of the message box (an SDL_Window*), or nullptr.
     static void setParentWindow(void* sdlWindow);
 
+    // Typing text (a name): the system's keyboard layouts and input methods deliver text to the
+    // keyboard listeners (onTextInput, onTextEditing) from start until stop; `x, y, w, h` is
+    // the field in window pixels (top-down), where an input method puts its candidates. Off
+    // at start, so that keys in play never open an input method. Trace text_input {on}.
+    static void startTextInput(int x, int y, int w, int h);
+    static void stopTextInput();
+    static bool isTextInputOn();
+
     // Removes, under the folder and its subfolders, the temporary files that a write cut short
     // (a kill, a crash, a power cut) left behind: "<name>.tmp<pid>-<n>" and "<name>.part-<pid>-<n>",
     // unless the process that made them is still running. Called once at start. Returns how many

@@ -52,6 +52,20 @@ public:
     void setBoolForKey(std::string_view key, bool value);
     bool hasKey(std::string_view key);
 
+    // Writes made while a batch lives reach the disk in one transaction, all of them or none
+    // (a change that spans several keys never lands half-way); the run sees each at once as
+    // usual. Batches may nest; the outermost one hands them over when it ends.
+    class Batch {
+    public:
+        explicit Batch(Records& records);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        Records& records_;
+    };
+
     Records();
     ~Records();
     Records(const Records&) = delete;

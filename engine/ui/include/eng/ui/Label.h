@@ -29,6 +29,13 @@ public:
     static Ref<Label> createWithTTF(std::string_view text, std::string_view fontFile, float size,
                                     Size box = {}, HAlign h = HAlign::Left, VAlign v = VAlign::Top);
 
+    // Fonts (asset paths, in order) for the text a label's own font cannot draw: a label whose
+    // text has a character its font lacks is drawn whole with the first of these that has them
+    // all. Text in a right-to-left script is shaped and laid out right to left. Main thread.
+    static void setFallbackFonts(std::vector<std::string> fontFiles);
+    // The font file the text is drawn with (its own, or a fallback's full path).
+    const std::string& drawnWithFont() const { return drawPath_; }
+
     void setString(std::string_view text);
     const std::string& getString() const { return text_; }
 
@@ -76,6 +83,7 @@ public:
     void describe(DumpWriter& w) const override;
 
 private:
+    static std::vector<std::string> fallbackPaths();
     bool init(std::string_view text, std::string_view fontFile, float size, Size box, HAlign h, VAlign v);
     void layout();
     // Rasterizes at `scale` pixels per design unit, the pixels in `order`.
@@ -89,6 +97,9 @@ private:
     std::string text_;
     std::string fontFile_;
     std::string fontPath_;  // resolved full path, empty if missing
+    std::string drawPath_;  // the font the text is drawn with: fontPath_ or a fallback
+    bool rightToLeft_ = false;
+    float fontScale_ = 1;  // of the font drawn with, over size_
     float size_ = 12;
     Size box_;
     HAlign halign_ = HAlign::Left;
