@@ -20,16 +20,6 @@ namespace {
 // The chart: its baseline, the tallest bar and the room of a day.
 constexpr float kBase = 330, kTallest = 170, kPitch = 56, kBarPicture = 100;
 
-eng::Label* text(eng::Node* parent, const std::string& s, float size, eng::Color4B colour, eng::Vec2 at,
-                 eng::HAlign align = eng::HAlign::Center) {
-    auto label = eng::Label::create(s, kTextFont, size);
-    label->setTextColor(colour);
-    label->setAlignment(align, eng::VAlign::Center);
-    label->setAnchorPoint({align == eng::HAlign::Left ? 0.f : 0.5f, 0.5f});
-    label->setPosition(at);
-    return parent->add(label);
-}
-
 }  // namespace
 
 eng::Ref<HistoryPanel> HistoryPanel::create(float offset) {
@@ -48,8 +38,8 @@ eng::Ref<HistoryPanel> HistoryPanel::create(float offset) {
     std::snprintf(line, sizeof line, word("progress.first_last").c_str(),
                   r.firstPlay ? Progress::isoDate(r.firstPlay).c_str() : never.c_str(),
                   r.lastPlay ? Progress::isoDate(r.lastPlay).c_str() : never.c_str());
-    text(p.get(), line, 24, kBrownDeep, {512 + offset, 605})->setName("firstLast");
-    text(p.get(), word("progress.days"), 22, kInk, {512 + offset, 568});
+    addLine(p.get(), line, 24, kBrownDeep, {512 + offset, 605})->setName("firstLast");
+    addLine(p.get(), word("progress.days"), 22, kInk, {512 + offset, 568});
 
     // The last two weeks up to the day in use, a bar a day; a day with no play has none.
     const int last = PlayTime::dayInUse(me);
@@ -72,11 +62,11 @@ eng::Ref<HistoryPanel> HistoryPanel::create(float offset) {
             bar->setScaleY(std::max(0.08f, kTallest * float(minutes[i]) / float(most) / kBarPicture));
             bar->setName("bar" + std::to_string(date));
             p->addChild(bar);
-            text(p.get(), std::to_string(minutes[i]), 18, kInk,
-                 {x, kBase + kTallest * float(minutes[i]) / float(most) + 12});
+            addLine(p.get(), std::to_string(minutes[i]), 18, kInk,
+                    {x, kBase + kTallest * float(minutes[i]) / float(most) + 12});
         }
-        text(p.get(), std::to_string(date % 100) + "/" + std::to_string(date / 100 % 100), 17, kBrownDeep,
-             {x, kBase - 14});
+        addLine(p.get(), std::to_string(date % 100) + "/" + std::to_string(date / 100 % 100), 17, kBrownDeep,
+                {x, kBase - 14});
     }
 
     // Each game: its number, its mark and its wins out of its tries.
@@ -92,7 +82,7 @@ eng::Ref<HistoryPanel> HistoryPanel::create(float offset) {
         p->addChild(mark);
         std::snprintf(line, sizeof line, word("progress.tries").c_str(), r.wins[size_t(n - 1)],
                       r.tries[size_t(n - 1)]);
-        text(p.get(), std::to_string(n) + ". " + line, 20, kInk, {x + 18, y}, eng::HAlign::Left)
+        addLine(p.get(), std::to_string(n) + ". " + line, 20, kInk, {x + 18, y}, eng::HAlign::Left)
             ->setName("game" + std::to_string(n));
     }
     return p;

@@ -34,8 +34,9 @@ std::string avatarPicture(int avatar) {
     return "Profiles/Avatar" + std::to_string(avatar) + ".png";
 }
 
-eng::Ref<eng::Label> line(const std::string& text, float size, eng::Color4B colour = kInk,
-                          eng::HAlign align = eng::HAlign::Left) {
+}  // namespace
+
+eng::Ref<eng::Label> line(const std::string& text, float size, eng::Color4B colour, eng::HAlign align) {
     auto label = eng::Label::create(text, kTextFont, size);
     label->setTextColor(colour);
     label->setAlignment(align, eng::VAlign::Center);
@@ -43,7 +44,12 @@ eng::Ref<eng::Label> line(const std::string& text, float size, eng::Color4B colo
     return label;
 }
 
-}  // namespace
+eng::Label* addLine(eng::Node* parent, const std::string& text, float size, eng::Color4B colour, eng::Vec2 at,
+                    eng::HAlign align) {
+    auto label = line(text, size, colour, align);
+    label->setPosition(at);
+    return parent->add(label);
+}
 
 eng::Ref<eng::Label> heading(const std::string& text, float size) {
     auto label = eng::Label::create(text, kHeadingFont, size);

@@ -28,6 +28,12 @@ inline constexpr eng::Color4B kInk{58, 36, 24, 255};
 inline constexpr eng::Color4B kBrownDeep{91, 58, 34, 255};
 inline constexpr eng::Color4B kRefused{200, 40, 30, 255};
 eng::Ref<eng::Label> heading(const std::string& text, float size);
+// A line of text in the text font, anchored at its left end or its middle as it is aligned; and
+// the same placed on a parent.
+eng::Ref<eng::Label> line(const std::string& text, float size, eng::Color4B colour = kInk,
+                          eng::HAlign align = eng::HAlign::Left);
+eng::Label* addLine(eng::Node* parent, const std::string& text, float size, eng::Color4B colour, eng::Vec2 at,
+                    eng::HAlign align = eng::HAlign::Center);
 
 class Extras : public eng::Node {
 public:

@@ -24,16 +24,6 @@ constexpr OrvikAudio::Volume kVolumes[3] = {OrvikAudio::Volume::Music, OrvikAudi
                                             OrvikAudio::Volume::Voices};
 constexpr const char* kRowNames[5] = {"limit", "break", "music", "effects", "voices"};
 
-eng::Label* text(eng::Node* parent, const std::string& s, const char* font, float size, eng::Color4B colour,
-                 eng::HAlign align, eng::Vec2 at) {
-    auto label = eng::Label::create(s, font, size);
-    label->setTextColor(colour);
-    label->setAlignment(align, eng::VAlign::Center);
-    label->setAnchorPoint({align == eng::HAlign::Left ? 0.f : 0.5f, 0.5f});
-    label->setPosition(at);
-    return parent->add(label);
-}
-
 // The next step of a list in a direction from a value that may lie between steps.
 template <size_t N>
 int nextStep(const std::array<int, N>& steps, int value, int by) {
@@ -67,14 +57,14 @@ eng::Ref<PlayTimePanel> PlayTimePanel::create(float offset) {
     auto titleLabel = heading(title, 36);
     titleLabel->setPosition(512 + offset, 655);
     p->addChild(titleLabel);
-    p->today = text(p.get(), "", kTextFont, 26, kBrownDeep, eng::HAlign::Center, {512 + offset, 600});
+    p->today = addLine(p.get(), "", 26, kBrownDeep, {512 + offset, 600});
     p->today->setName("today");
 
     const words::Key captions[5] = {"playtime.limit", "playtime.break", "playtime.music", "playtime.effects",
                                     "playtime.voices"};
     for (int row = 0; row < 5; ++row) {
         const float y = kRowY[row];
-        text(p.get(), word(captions[row]), kHeadingFont, 28, kInk, eng::HAlign::Left, {120 + offset, y});
+        addLine(p.get(), word(captions[row]), 28, kInk, {120 + offset, y}, eng::HAlign::Left);
         for (int by : {-1, 1}) {
             auto button =
                 OrvikRes::createButton(by < 0 ? "PlayTime/ButtonMinus.png" : "PlayTime/ButtonPlus.png",
@@ -84,8 +74,7 @@ eng::Ref<PlayTimePanel> PlayTimePanel::create(float offset) {
             menu->addItem(button);
         }
         if (row < 2) {
-            p->minutes[size_t(row)] =
-                text(p.get(), "", kTextFont, 28, kInk, eng::HAlign::Center, {680 + offset, y});
+            p->minutes[size_t(row)] = addLine(p.get(), "", 28, kInk, {680 + offset, y});
             p->minutes[size_t(row)]->setName(std::string(kRowNames[row]) + "Value");
             continue;
         }
