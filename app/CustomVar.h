@@ -48,8 +48,8 @@ public:
     // when the stars suffice.
     static void recordWin();
 
-    // Plays "<the first language's voice folder>/<name>", sfx/voices_id: the Indonesian prompt in
-    // every language. Returns the handle.
+    // Plays "<the voice folder of the prompts' language>/<name>" (Voices): as designed the
+    // Indonesian prompt, sfx/voices_id, in every language. Returns the handle.
     static unsigned playVoiceSFX(const char* name);
     // Places the native text ad near the top of a game, card or result screen.
     static void addNativeAds(eng::Node* layer);

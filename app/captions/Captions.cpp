@@ -232,7 +232,8 @@ void Captions::uninstall() {
 
 Captions::Lines Captions::linesFor(const std::string& path, Language language) {
     const auto found = VoiceScripts::instance().byPath(path);
-    if (found.step) return {found.step->latin, found.step->meaning.in(language), true};
-    if (const std::string* words = Words::find(found.line, language)) return {*words, {}, false};
+    const Language heard = found.spoken.value_or(language);
+    if (found.step) return {found.step->latin, found.step->meaning.in(heard), true};
+    if (const std::string* words = Words::find(found.line, heard)) return {*words, {}, false};
     return {};
 }

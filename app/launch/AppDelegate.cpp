@@ -8,6 +8,7 @@
 #include "app/GlobalVar.h"
 #include "app/ads/OrvikAds.h"
 #include "app/audio/OrvikAudio.h"
+#include "app/audio/Voices.h"
 #include "app/host/DesktopHost.h"
 #include "app/host/HostPolicy.h"
 #include "app/launch/AdultCheck.h"
@@ -99,6 +100,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     const std::string language = Profiles::key(CustomVar::VAR_LANGUAGE);
     if (!eng::Records::instance().hasKey(language))
         eng::Records::instance().setIntegerForKey(language, options.language);
+    Voices::forRun(options.voices);
     host_policy::setKiosk(false);
     // Asked in kiosk mode for every way out, and always before a child's records are wiped, a
     // game is opened for a lesson or play goes on past the day's limit.

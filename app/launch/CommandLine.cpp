@@ -26,6 +26,10 @@ std::vector<eng::ProgramFlag> programFlags(const CommandLine& into) {
         {"--lang", "id|en",
          "the language a fresh install starts in (default: the desktop's, when it is id or en; else id)",
          [&player](const std::string& v) { return player.set("lang", v); }},
+        {"--voices", "id|en|follow",
+         "the language of the games' prompts, praise and titles: Indonesian, English, or the screen's "
+         "(default: the parents' page's choice, else id)",
+         [&player](const std::string& v) { return player.set("voices", v); }},
         keyFlag("--mute", player, "mute", "yes", "no sound at all (default off)"),
         keyFlag(
             "--offline", player, "offline", "yes",

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <utility>
 
+#include "app/audio/Voices.h"
 #include "app/settings/Settings.h"
 #include "catalogue/GameCatalogue.h"
 #include "eng/core/Files.h"
@@ -41,10 +42,11 @@ std::string xdgFolder(const char* variable, const char* underHome) {
     return std::string(home && *home ? home : ".") + "/" + underHome;
 }
 
-// Every key of the options files: a yes/no switch, or (no member) the language.
+// Every key of the options files: a yes/no switch, or (no member) the language or the voices.
 constexpr std::pair<const char*, bool PlayerOptions::*> kKeyTable[] = {
     {"fullscreen", &PlayerOptions::fullscreen},
     {"lang", nullptr},
+    {"voices", nullptr},
     {"mute", &PlayerOptions::mute},
     {"offline", &PlayerOptions::offline},
     {"kiosk", &PlayerOptions::kiosk},
@@ -164,6 +166,12 @@ std::string PlayerOptions::set(const std::string& key, const std::string& value)
             return "lang: '" + value + "' is not id or en";
         return {};
     }
+    if (key == "voices") {
+        const auto v = Voices::parse(value);
+        if (!v) return "voices: '" + value + "' is not " + Voices::names();
+        voices = v;
+        return {};
+    }
     if (key == kOpenGame) {
         // "12", "12,14" or "12 14"; every game named is checked before any is taken.
         std::vector<int> games;
@@ -235,6 +243,7 @@ std::vector<std::string> keys() {
 
 std::string exampleValue(const std::string& key) {
     if (key == "lang") return "id";
+    if (key == "voices") return "follow";
     if (key == kOpenGame) return "12";
     for (const NumberKey& k : kNumberKeys)
         if (key == k.name) return k.example;

@@ -24,6 +24,9 @@ struct PlayerOptions {
     int breakEvery = 0;
     // Volumes in percent for children who have not set their own.
     int musicVolume = 100, effectsVolume = 100, voicesVolume = 100;
+    // The prompts' language this run (Voices: a language's number or Voices::kFollow); none: the
+    // parents' choice.
+    std::optional<int> voices;
 
     // Applies one key; an error text (naming the key or the value) when it is not taken.
     std::string set(const std::string& key, const std::string& value);

@@ -1,10 +1,10 @@
 #include "app/CustomVar.h"
 
-#include <cstdio>
 #include <string>
 
 #include "app/GlobalVar.h"
 #include "app/audio/OrvikAudio.h"
+#include "app/audio/Voices.h"
 #include "app/profiles/Profiles.h"
 #include "app/progress/Progress.h"
 #include "app/words/Words.h"
@@ -97,10 +97,7 @@ void CustomVar::recordWin() {
 }
 
 unsigned CustomVar::playVoiceSFX(const char* name) {
-    char path[1024];
-    // The prompts are the first language's recordings in every language.
-    std::snprintf(path, sizeof path, "%s/%s", Words::voiceFolder(Words::of(0)).c_str(), name);
-    return OrvikAudio::playEffect(path, false);
+    return OrvikAudio::playEffect(Voices::promptPath(name).c_str(), false);
 }
 
 void CustomVar::addNativeAds(eng::Node* layer) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "app/CustomVar.h"
 #include "app/GlobalVar.h"
 #include "app/audio/OrvikAudio.h"
+#include "app/audio/Voices.h"
 #include "app/frame/SceneFrame.h"
 #include "app/res/OrvikRes.h"
 #include "eng/action/Actions.h"
@@ -23,8 +25,8 @@ using namespace eng::act;
 
 namespace {
 
-// The greetings and their Indonesian meanings, the same in both languages. Two phrases end in a
-// blank on purpose: that is how they are written on the cards.
+// The greetings, the same in both languages. Two phrases end in a blank on purpose: that is how
+// they are written on the cards.
 constexpr const char* kPhrases[] = {
     "Eid mubarak",
     "Insya Allah",
@@ -42,23 +44,13 @@ constexpr const char* kPhrases[] = {
     "Bismi Allahi alrrahmani alrraheemi",
     "Eid Milad Sa'eed",
 };
-constexpr const char* kMeanings[] = {
-    "Selamat Hari Raya Idul Fitri dan Idul Adha",
-    "Bila Allah berkehendak",
-    "Semoga meraih berkah ramadhan",
-    "Semoga meraih berkah ramadhan",
-    "Barang siapa yang bersungguh - sungguh maka dia akan berhasil",
-    "Terima kasih",
-    "Maha Suci Allah",
-    "Selamat datang",
-    "Segala puji bagi Allah (untuk kebaikan yang diterima)",
-    "Allah Maha Besar",
-    "Ya Allah Kabulkanlah doa kami",
-    "Semoga kedamaian dilimpahkan kepadamu",
-    "Semoga Allah memberikan keberkahan kepadamu",
-    "Dengan menyebut nama Allah Yang Maha Pemurah lagi Maha Penyayang",
-    "Selamat Ulang Tahun",
+// What each greeting means, in the prompts' language (as designed, Indonesian on every screen).
+constexpr words::Key kMeanings[] = {
+    "card.meaning1",  "card.meaning2",  "card.meaning3",  "card.meaning4",  "card.meaning5",
+    "card.meaning6",  "card.meaning7",  "card.meaning8",  "card.meaning9",  "card.meaning10",
+    "card.meaning11", "card.meaning12", "card.meaning13", "card.meaning14", "card.meaning15",
 };
+static_assert(std::size(kMeanings) == std::size(kPhrases));
 
 // The opaque parts of the band (its top rows across its whole width: only its lower edge is soft)
 // and of a card (inside its rounded corners), in their own node space.
@@ -95,7 +87,8 @@ bool ScenePilihKartuLebaran::init() {
     frozen = false;
     nextScene = 0;
     phrases.assign(std::begin(kPhrases), std::end(kPhrases));
-    meanings.assign(std::begin(kMeanings), std::end(kMeanings));
+    meanings.clear();
+    for (words::Key key : kMeanings) meanings.push_back(Voices::word(key).c_str());
     const float offset = GlobalVar::relativeSize.width;
     const float oy = GlobalVar::relativeSize.height;
 

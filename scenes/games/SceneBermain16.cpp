@@ -8,6 +8,7 @@
 #include "app/CustomVar.h"
 #include "app/GlobalVar.h"
 #include "app/ads/OrvikAds.h"
+#include "app/audio/Voices.h"
 #include "app/frame/SceneFrame.h"
 #include "app/res/OrvikRes.h"
 #include "app/words/Words.h"
@@ -98,7 +99,8 @@ bool SceneBermain16::init() {
 
     put("SceneBermain16/PanelBermain16.png", o + 512, 125, 2);
     char text[64];
-    std::snprintf(text, sizeof text, word("game16.eid_year").c_str(), getHijriyahYear());
+    // The greeting in the language the greeting voice speaks.
+    std::snprintf(text, sizeof text, Voices::word("game16.eid_year").c_str(), getHijriyahYear());
     auto label = eng::Label::create(text, "fonts/Hobo Std.ttf", 35);
     label->setTextColor({41, 88, 17, 255});
     label->setPosition(o + 512, 147);

@@ -20,6 +20,7 @@
 #include "scenes/parents/HistoryPanel.h"
 #include "scenes/parents/PlayTimePanel.h"
 #include "scenes/parents/SceneKhususOrangTua.h"
+#include "scenes/parents/VoicesSwitch.h"
 
 using namespace eng::act;
 
@@ -95,12 +96,16 @@ eng::Ref<Extras> Extras::create(float offset, std::function<bool()> busy) {
                                            [p = e.get()](eng::MenuItem*) {
                                                if (!p->busy_() && !p->overlay_) p->openPlayTime();
                                            });
-    playTime->setPosition(512 + offset, 112);
+    playTime->setPosition(770 + offset, 118);  // beside the voices switch
     e->playTimeButton = playTime.get();
+    auto voices = makeVoicesSwitch();
+    voices->setPosition(512 + offset, 118);  // under the panel, above the unsaved-progress note
+    e->voicesSwitch = voices.get();
     for (eng::Node* n : {static_cast<eng::Node*>(profile.get()), static_cast<eng::Node*>(progress.get()),
-                         static_cast<eng::Node*>(captions.get()), static_cast<eng::Node*>(playTime.get())})
+                         static_cast<eng::Node*>(captions.get()), static_cast<eng::Node*>(voices.get()),
+                         static_cast<eng::Node*>(playTime.get())})
         n->setScale(0);
-    auto menu = eng::Menu::createWithItems(profile, progress, captions, playTime);
+    auto menu = eng::Menu::createWithItems(profile, progress, captions, voices, playTime);
     menu->setPosition(0, 0);
     e->addChild(menu, 1);
 
@@ -116,6 +121,7 @@ void Extras::playOpening() {
     profileName->runAction(seq(delay(0.5f), fadeIn(0.3f)));
     progressButton->runAction(seq(delay(0.5f), backOut(scaleTo(0.25f, 1))));
     captionsSwitch->runAction(seq(delay(0.6f), backOut(scaleTo(0.25f, 1))));
+    voicesSwitch->runAction(seq(delay(0.65f), backOut(scaleTo(0.25f, 1))));
     playTimeButton->runAction(seq(delay(0.7f), backOut(scaleTo(0.25f, 1))));
 }
 

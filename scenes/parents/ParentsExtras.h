@@ -1,13 +1,15 @@
 #pragma once
 // The parents' page's extras: the child whose records are in use (avatar and name, opening the
-// children's panel, scenes/parents/ChildrenPanel.h), the progress panel and the captions switch, with the two
-// overlays they open. The page adds one of these and hands it its keys first.
+// children's panel, scenes/parents/ChildrenPanel.h), the progress panel, the captions switch and
+// the prompts' language, with the two overlays they open. The page adds one of these and hands it
+// its keys first.
 
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "eng/director/Scene.h"
+#include "eng/ui/Label.h"
 
 namespace eng {
 class Label;
@@ -53,6 +55,7 @@ public:
     eng::MenuItemSprite* progressButton = nullptr;
     eng::MenuItemToggle* captionsSwitch = nullptr;
     eng::MenuItemSprite* playTimeButton = nullptr;
+    eng::MenuItemToggle* voicesSwitch = nullptr;  // the prompts' language
 
     void openProgress();
     void openProfiles();

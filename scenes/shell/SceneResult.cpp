@@ -7,6 +7,7 @@
 #include "app/GlobalVar.h"
 #include "app/ads/OrvikAds.h"
 #include "app/audio/OrvikAudio.h"
+#include "app/audio/Voices.h"
 #include "app/frame/SceneFrame.h"
 #include "app/res/OrvikRes.h"
 #include "eng/action/Actions.h"
@@ -60,11 +61,12 @@ bool SceneResult::init() {
     eng::Ref<eng::Sprite> headline, boy, girl;
     if (won()) {
         CustomVar::recordWin();
-        headline = OrvikRes::createSprite(kPraise[praise]);
+        // The headline says what the praise voice says, in its language.
+        headline = OrvikRes::createSprite(Voices::picture(kPraise[praise]).c_str());
         boy = OrvikRes::createSprite("SceneResult/KarakterAdikCowokResultBerhasil.png");
         girl = OrvikRes::createSprite("SceneResult/KarakterKakakCewekBerhasil.png");
     } else {
-        headline = OrvikRes::createSprite("SceneResult/Gagal.png");
+        headline = OrvikRes::createSprite(Voices::picture("SceneResult/Gagal.png").c_str());
         boy = OrvikRes::createSprite("SceneResult/KarakterAdikCowokResultGagal.png");
         girl = OrvikRes::createSprite("SceneResult/KarakterKakakCewekResultGagal.png");
     }

@@ -1,5 +1,10 @@
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "AppFixture.h"
 #include "app/audio/OrvikAudio.h"
+#include "app/audio/Voices.h"
 #include "app/profiles/Profiles.h"
 #include "eng/core/Trace.h"
 
@@ -58,8 +63,79 @@ TEST_F(Audio, EffectSwitchIsReadAtEveryCall) {
     addAsset("sfx/voices_id/true1.ogg");
     GlobalVar::language = Language::English;
     EXPECT_NE(CustomVar::playVoiceSFX("true1"), 0xFFFFFFFFu);
-    // Prompts are the Indonesian recordings in both languages.
+    // As designed, prompts are the Indonesian recordings in both languages.
     EXPECT_TRUE(has(lastEffectLine(), R"("path":"sfx/voices_id/true1.ogg")")) << lastEffectLine();
+}
+
+TEST_F(Audio, ThePromptsSpeakTheLanguageTheParentsChose) {
+    // What the prompts speak, by the setting in force, on an Indonesian and an English screen.
+    struct Case {
+        std::optional<int> stored, run;  // the parents' record, this run's option
+        const char* onIndonesian;
+        const char* onEnglish;
+    } cases[] = {
+        {std::nullopt, std::nullopt, "sfx/voices_id/true1.ogg", "sfx/voices_id/true1.ogg"},  // as designed
+        {0, std::nullopt, "sfx/voices_id/true1.ogg", "sfx/voices_id/true1.ogg"},
+        {1, std::nullopt, "sfx/voices_en/true1.ogg", "sfx/voices_en/true1.ogg"},
+        {Voices::kFollow, std::nullopt, "sfx/voices_id/true1.ogg", "sfx/voices_en/true1.ogg"},
+        {1, Voices::kFollow, "sfx/voices_id/true1.ogg", "sfx/voices_en/true1.ogg"},  // the option stands over
+        {Voices::kFollow, 0, "sfx/voices_id/true1.ogg", "sfx/voices_id/true1.ogg"},
+        {9, std::nullopt, "sfx/voices_id/true1.ogg", "sfx/voices_id/true1.ogg"},  // a language since removed
+        {-7, std::nullopt, "sfx/voices_id/true1.ogg", "sfx/voices_id/true1.ogg"},
+    };
+    addAsset("sfx/voices_id/true1.ogg");
+    addAsset("sfx/voices_en/true1.ogg");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stored.value_or(100)) + " / " + std::to_string(c.run.value_or(100)));
+        // Nothing stored (the first case, on the fixture's fresh records), or the parents' choice.
+        if (c.stored) eng::Records::instance().setIntegerForKey(Voices::kRecordKey, *c.stored);
+        Voices::forRun(c.run);
+        for (auto [screen, path] :
+             {std::pair{Language::Indonesian, c.onIndonesian}, {Language::English, c.onEnglish}}) {
+            GlobalVar::language = screen;
+            CustomVar::playVoiceSFX("true1");
+            EXPECT_TRUE(has(lastEffectLine(), std::string("\"path\":\"") + path + "\"")) << lastEffectLine();
+        }
+    }
+    // The parents choose on their page: stored, and over this run's option from then on.
+    Voices::forRun(0);
+    Voices::choose(Voices::kFollow);
+    EXPECT_EQ(Voices::setting(), Voices::kFollow);
+    EXPECT_EQ(eng::Records::instance().getIntegerForKey(Voices::kRecordKey, 0), Voices::kFollow);
+    // The pictures and words that go with the prompts follow them.
+    GlobalVar::language = Language::English;
+    EXPECT_EQ(Voices::picture("SceneResult/Pintar.png"), "SceneResult/EN_Pintar.png");
+    EXPECT_EQ(Voices::word("result.praise2"), "Amazing!");
+    Voices::choose(0);
+    EXPECT_EQ(Voices::picture("SceneResult/Pintar.png"), "SceneResult/Pintar.png");
+    EXPECT_EQ(Voices::word("result.praise2"), "Luar Biasa!");
+    Voices::forRun(std::nullopt);
+}
+
+TEST(VoicesNames, EachChoiceHasOneNameAndNothingElseReads) {
+    struct Case {
+        const char* name;
+        std::optional<int> setting;
+    } cases[] = {
+        {"id", 0},
+        {"en", 1},
+        {"follow", Voices::kFollow},
+        {"", std::nullopt},
+        {"EN", std::nullopt},
+        {"fr", std::nullopt},
+        {"follow ", std::nullopt},
+        {"1", std::nullopt},
+        {"-1", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Voices::parse(c.name), c.setting) << "'" << c.name << "'";
+    // The switch steps through every choice once, and each reads back by its name.
+    ASSERT_EQ(Voices::choiceCount(), 3);
+    for (int i = 0; i < Voices::choiceCount(); ++i) {
+        const int s = Voices::choice(i);
+        EXPECT_EQ(Voices::indexOf(s), i);
+        EXPECT_EQ(Voices::parse(Voices::name(s)), s);
+    }
+    EXPECT_EQ(Voices::names(), "id|en|follow");
 }
 
 TEST_F(Audio, ThemeRules) {

@@ -115,7 +115,9 @@ TEST_F(Flags, TheGamesFlagsAreReadWithTheEnginesInBothForms) {
         EXPECT_EQ(GameFlags::forLaunch().profile, "Budi") << "the --flag=value form, as for every flag";
         EXPECT_EQ(p->player.language, 1);
         EXPECT_TRUE(p->player.mute);
+        EXPECT_EQ(p->player.voices, -1);
     }
+    EXPECT_EQ(parse({"--voices", "en"})->player.voices, 1);
     struct Bad {
         std::vector<std::string> args;
         const char* said;
@@ -129,7 +131,9 @@ TEST_F(Flags, TheGamesFlagsAreReadWithTheEnginesInBothForms) {
           Bad{{"--open-game=12,x"}, "'x' is not a game"}, Bad{{"--open-game", " , "}, "no game named"},
           Bad{{"--daily-limit", "-5"}, "is not a number from 0 to 1440"},
           Bad{{"--music-volume", "101"}, "is not a number from 0 to 100"},
-          Bad{{"--voices-volume", "99999999999"}, "is not a number"}}) {
+          Bad{{"--voices-volume", "99999999999"}, "is not a number"},
+          Bad{{"--voices", "fr"}, "voices: 'fr' is not id|en|follow"},
+          Bad{{"--voices"}, "--voices needs a value"}}) {
         const auto p = parse(bad.args);
         EXPECT_NE(p->options.error.find(bad.said), std::string::npos)
             << bad.args[0] << ": " << p->options.error;

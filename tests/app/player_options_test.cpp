@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "app/launch/PlayerOptions.h"
@@ -76,6 +77,34 @@ TEST_F(Options, FaultyLinesAreReportedByLineAndChangeNothing) {
     EXPECT_FALSE(o.offline);
     EXPECT_EQ(o.language, 0);
     EXPECT_TRUE(o.mute);
+}
+
+TEST_F(Options, TheVoicesAreALanguageOfTheTableOrTheScreens) {
+    struct Case {
+        const char* value;
+        std::optional<int> voices;  // none: refused
+    } cases[] = {
+        {"id", 0},          {"en", 1},
+        {"follow", -1},     {"yes", std::nullopt},
+        {"", std::nullopt}, {"Follow", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        PlayerOptions o;
+        o.voices = 1;  // an earlier layer's
+        const std::string error = o.set("voices", c.value);
+        if (c.voices) {
+            EXPECT_EQ(error, "") << c.value;
+            EXPECT_EQ(o.voices, c.voices) << c.value;
+        } else {
+            EXPECT_EQ(error, std::string("voices: '") + c.value + "' is not id|en|follow");
+            EXPECT_EQ(o.voices, 1) << "a refused value changes nothing";
+        }
+    }
+    PlayerOptions o;
+    EXPECT_FALSE(o.voices.has_value()) << "unset: the parents' choice";
+    EXPECT_TRUE(o.readFile(file("etc.conf", "voices = follow\n")).empty());
+    EXPECT_TRUE(o.readFile(file("user.conf", "voices=en  # at home\n")).empty());
+    EXPECT_EQ(o.voices, 1);
 }
 
 TEST_F(Options, RememberingReplacesOnlyItsKey) {

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <mutex>
 
+#include "eng/core/MemoryUse.h"
+
 namespace eng {
 
 namespace {
@@ -82,7 +84,15 @@ std::shared_ptr<const Pcm> decodeOggForMixer(const std::string& fullPath) {
         }
     }
     ov_clear(&vf);
-    return pcm;
+    if (!pcm) return nullptr;
+    // Counted while it lives, whoever lets go of it last (the cache, a channel).
+    const auto counted = static_cast<std::int64_t>(pcm->bytes());
+    memory::add(memory::Kind::Sounds, counted);
+    Pcm* raw = new Pcm(std::move(*pcm));
+    return std::shared_ptr<const Pcm>(raw, [counted](const Pcm* p) {
+        memory::add(memory::Kind::Sounds, -counted);
+        delete p;
+    });
 }
 
 struct Mixer::Impl {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "eng/core/Log.h"
+#include "eng/core/MemoryUse.h"
 #include "eng/core/Trace.h"
 #include "eng/input/EventDispatcher.h"
 #include "eng/render/RenderDevice.h"
@@ -50,9 +51,10 @@ Director::Fit Director::fitFor(const Scene* scene) const {
         (std::abs(built.width - winSize_.width) < 0.5f && std::abs(built.height - winSize_.height) < 0.5f))
         return {scale_, offset_, winSize_};
     const float scale = std::min(frameSize_.width / built.width, frameSize_.height / built.height);
-    return {scale,
-            {(frameSize_.width - built.width * scale) * 0.5f, (frameSize_.height - built.height * scale) * 0.5f},
-            built};
+    return {
+        scale,
+        {(frameSize_.width - built.width * scale) * 0.5f, (frameSize_.height - built.height * scale) * 0.5f},
+        built};
 }
 
 Vec2 Director::pixelToDesign(Vec2 p) const {
@@ -104,6 +106,7 @@ void Director::applyPending() {
         Ref<Scene> old = std::move(running_);
         running_ = std::move(next);
         input.setRoot(running_);
+        if (old) giveBackIn_ = kGiveBackFrames;
         old.reset();  // destroyed here unless someone else keeps it
     }
 }
@@ -133,12 +136,14 @@ bool Director::step(float dt) {
             fadeLength_ = 0;
             fadeElapsed_ = 0;
             outgoing_.reset();
+            giveBackIn_ = kGiveBackFrames;
             auto& input = EventDispatcher::instance();
             input.setRoot(running_);
             input.setEnabled(true);
         }
     }
     applyPending();
+    if (giveBackIn_ > 0 && --giveBackIn_ == 0) memory::giveBack();
     drawScene();
     return !ending_;
 }

@@ -25,6 +25,7 @@
 #include "eng/core/Clock.h"
 #include "eng/core/Files.h"
 #include "eng/core/Log.h"
+#include "eng/core/MemoryUse.h"
 #include "eng/core/Random.h"
 #include "eng/core/Threads.h"
 #include "eng/core/Trace.h"
@@ -79,6 +80,18 @@ public:
                           {"over_budget", over_},
                           {"overdraw", rounded(median(fills_))},
                           {"overdraw_max", rounded(*std::max_element(fills_.begin(), fills_.end()))}});
+            const memory::Snapshot m = memory::snapshot();
+            auto mb = [](std::int64_t bytes) { return rounded(double(bytes) / (1 << 20)); };
+            Trace::event("memory", {{"scene", scene_},
+                                    {"resident_mb", mb(m.residentKb << 10)},
+                                    {"peak_mb", mb(m.peakKb << 10)},
+                                    {"textures_mb", mb(m.textures)},
+                                    {"pieces_mb", mb(m.pieces)},
+                                    {"sounds_mb", mb(m.sounds)},
+                                    {"fonts_mb", mb(m.fonts)},
+                                    {"heap_used_mb", mb(m.heapUsed)},
+                                    {"heap_free_mb", mb(m.heapFree)},
+                                    {"driver_mb", mb(m.driverKb << 10)}});
         }
         times_.clear();
         fills_.clear();

@@ -61,21 +61,55 @@ void PlatformEvents::poll() {
             case SDL_QUIT:
                 if (!app_ || app_->applicationShouldQuit()) director.end();
                 break;
+            // The mouse SDL makes of a finger is left out: the finger is a touch of its own.
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT) {
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
                     mouseDown_ = true;
                     input.touchBegan(0, toDesign(e.button.x, e.button.y));
                 }
                 break;
             case SDL_MOUSEMOTION:
-                if (mouseDown_) input.touchMoved(0, toDesign(e.motion.x, e.motion.y));
+                if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
+                    input.touchMoved(0, toDesign(e.motion.x, e.motion.y));
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+                if (e.button.button == SDL_BUTTON_LEFT && mouseDown_ && e.button.which != SDL_TOUCH_MOUSEID) {
                     mouseDown_ = false;
                     input.touchEnded(0, toDesign(e.button.x, e.button.y));
                 }
                 break;
+            // Each finger on a touchscreen is a touch: the first down takes the lowest free number
+            // (0 when it is alone, as the mouse), so that two hands may drag at once.
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                int ww = 1, wh = 1;
+                SDL_GetWindowSize(win, &ww, &wh);
+                const Vec2 p =
+                    toDesign(static_cast<int>(e.tfinger.x * ww), static_cast<int>(e.tfinger.y * wh));
+                auto it = fingers_.find(e.tfinger.fingerId);
+                if (e.type == SDL_FINGERDOWN) {
+                    if (it != fingers_.end()) break;
+                    int id = 0;
+                    const auto taken = [&](int n) {
+                        if (n == 0 && mouseDown_) return true;
+                        for (const auto& [finger, touch] : fingers_)
+                            if (touch == n) return true;
+                        return false;
+                    };
+                    while (taken(id)) ++id;
+                    fingers_[e.tfinger.fingerId] = id;
+                    input.touchBegan(id, p);
+                } else if (it != fingers_.end()) {
+                    if (e.type == SDL_FINGERMOTION) {
+                        input.touchMoved(it->second, p);
+                    } else {
+                        input.touchEnded(it->second, p);
+                        fingers_.erase(it);
+                    }
+                }
+                break;
+            }
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
                 if (e.key.keysym.sym == SDLK_F11) {
@@ -110,8 +144,9 @@ void PlatformEvents::poll() {
                         break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         unfocused_ = true;
-                        if (mouseDown_) {
+                        if (mouseDown_ || !fingers_.empty()) {
                             mouseDown_ = false;
+                            fingers_.clear();
                             input.cancelAllTouches();
                         }
                         break;

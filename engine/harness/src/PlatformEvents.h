@@ -1,7 +1,10 @@
 #pragma once
-// The window's events turned into engine input: the mouse as touch 0, keys, minimise or focus lost
-// and restore or focus back as background and foreground, F11 as the full-screen switch, and the
-// close button as the end of the program (each as the application allows).
+// The window's events turned into engine input: the mouse as touch 0, each finger on a touchscreen
+// as a touch of its own, keys, minimise or focus lost and restore or focus back as background and
+// foreground, F11 as the full-screen switch, and the close button as the end of the program (each
+// as the application allows).
+
+#include <map>
 
 namespace eng {
 
@@ -23,6 +26,7 @@ private:
     void* window_;
     Application* app_;
     bool mouseDown_ = false;
+    std::map<long long, int> fingers_;  // SDL's finger id -> the engine's touch id
     bool inBackground_ = false;
     bool minimised_ = false, unfocused_ = false;
     unsigned long long frameStart_ = 0;

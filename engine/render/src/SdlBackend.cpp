@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "eng/core/Log.h"
+#include "eng/core/MemoryUse.h"
 #include "eng/render/RenderDevice.h"
 
 namespace eng {
@@ -43,8 +44,11 @@ SDL_BlendMode toSdl(BlendMode b) {
 class SdlTexture final : public Texture {
 public:
     SdlTexture(SDL_Texture* t, int w, int h, bool opaque, std::weak_ptr<void> alive)
-        : tex(t), opaque(opaque), w_(w), h_(h), alive_(std::move(alive)) {}
+        : tex(t), opaque(opaque), w_(w), h_(h), alive_(std::move(alive)) {
+        memory::add(memory::Kind::Textures, bytes());
+    }
     ~SdlTexture() override {
+        memory::add(memory::Kind::Textures, -bytes());
         // The renderer frees its textures itself when it goes first.
         if (!alive_.expired()) SDL_DestroyTexture(tex);
     }
@@ -61,6 +65,7 @@ public:
 private:
     int w_, h_;
     std::weak_ptr<void> alive_;
+    std::int64_t bytes() const { return std::int64_t(w_) * h_ * 4; }
 };
 
 class SdlRenderer final : public Renderer {
@@ -622,8 +627,8 @@ WindowPlace placeWindow(int w, int h, const char* driver) {
     }
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= kTitleBar) return p;
-    const double fit = std::min({1.0, usable.w / static_cast<double>(p.w),
-                                 (usable.h - kTitleBar) / static_cast<double>(p.h)});
+    const double fit = std::min(
+        {1.0, usable.w / static_cast<double>(p.w), (usable.h - kTitleBar) / static_cast<double>(p.h)});
     if (fit < 1) {
         p.w = std::max(1, static_cast<int>(p.w * fit));
         p.h = std::max(1, static_cast<int>(p.h * fit));
@@ -662,7 +667,8 @@ public:
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return nullptr;
         }
-        SDL_SetWindowMinimumSize(win, std::min(place.w, kMinWindowWidth), std::min(place.h, kMinWindowHeight));
+        SDL_SetWindowMinimumSize(win, std::min(place.w, kMinWindowWidth),
+                                 std::min(place.h, kMinWindowHeight));
         const Uint32 vsync = o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
         SDL_Renderer* r =
             SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);

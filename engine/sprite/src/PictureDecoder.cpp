@@ -6,17 +6,14 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
 #include <optional>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include "eng/core/Log.h"
 #include "eng/core/MainThread.h"
 #include "eng/core/Threads.h"
+#include "eng/core/Worker.h"
 #include "eng/render/Png.h"
 #include "eng/render/PngHeader.h"
 
@@ -82,87 +79,24 @@ std::shared_ptr<const Image> decode(const Job& job) {
     return std::make_shared<const Image>(std::move(*image));
 }
 
-class Decoder {
-public:
-    // Never destroyed: the thread ends with its stage at exit (eng/core/Threads.h).
-    static Decoder& instance() {
-        static Decoder* d = new Decoder;
-        return *d;
-    }
+// Never destroyed: the thread ends with its stage at exit (eng/core/Threads.h).
+Worker& decoder() {
+    static Worker* w =
+        new Worker({"picture decoder", threads::Stage::Workers, {}, [] { releasePngThreadState(); }});
+    return *w;
+}
 
-    void enqueue(Job job) {
-        std::lock_guard lock(mutex_);
-        jobs_.push_back(std::move(job));
-        if (!thread_.joinable()) {
-            thread_ = std::thread([this] { run(); });
-            threads::endInStage(threads::Stage::Workers, "picture decoder", [this] { stop(); });
-        }
-        wake_.notify_all();
+// A frame nobody holds any more is not worth decoding.
+void decodeJob(const Job& job) {
+    auto image = job.picture.expired() ? nullptr : decode(job);
+    if (image) {
+        main_thread::post([picture = job.picture, image] {
+            if (auto p = picture.lock()) p->setPixels(image);
+        });
+    } else if (!job.picture.expired()) {
+        ENG_LOGW("%s: the picture does not decode", job.path.c_str());
     }
-
-    // Ends the thread; pictures not yet decoded are forgotten. The next enqueue starts it again.
-    void stop() {
-        std::thread ending;
-        {
-            std::lock_guard lock(mutex_);
-            stop_ = true;
-            ending = std::move(thread_);
-        }
-        wake_.notify_all();
-        if (ending.joinable()) ending.join();
-        std::lock_guard lock(mutex_);
-        stop_ = false;
-        jobs_.clear();
-        idle_.notify_all();
-    }
-
-    void waitIdle() {
-        std::unique_lock lock(mutex_);
-        idle_.wait(lock, [this] { return !busy_ && (jobs_.empty() || held_); });
-    }
-
-    void hold(bool on) {
-        {
-            std::lock_guard lock(mutex_);
-            held_ = on;
-        }
-        wake_.notify_all();
-        idle_.notify_all();
-    }
-
-private:
-    void run() {
-        std::unique_lock lock(mutex_);
-        while (true) {
-            wake_.wait(lock, [this] { return stop_ || (!held_ && !jobs_.empty()); });
-            if (stop_) break;
-            Job job = std::move(jobs_.front());
-            jobs_.pop_front();
-            busy_ = true;
-            lock.unlock();
-            // A frame nobody holds any more is not worth decoding.
-            auto image = job.picture.expired() ? nullptr : decode(job);
-            if (image) {
-                main_thread::post([picture = job.picture, image] {
-                    if (auto p = picture.lock()) p->setPixels(image);
-                });
-            } else if (!job.picture.expired()) {
-                ENG_LOGW("%s: the picture does not decode", job.path.c_str());
-            }
-            lock.lock();
-            busy_ = false;
-            idle_.notify_all();
-        }
-        lock.unlock();
-        releasePngThreadState();
-    }
-
-    std::mutex mutex_;
-    std::condition_variable wake_, idle_;
-    std::deque<Job> jobs_;
-    bool busy_ = false, held_ = false, stop_ = false;
-    std::thread thread_;
-};
+}
 
 // The frames handed out, by path (main thread only).
 struct Kept {
@@ -212,7 +146,7 @@ Ref<SpriteFrame> PictureDecoder::frame(const std::string& path, const PictureLim
     auto picture = std::make_shared<FramePicture>(int(size->width), int(size->height));
     auto frame = SpriteFrame::createWithImage(path, picture);
     s.keep(path, {*stamp, frame, ++s.clock});
-    Decoder::instance().enqueue({path, limits, *stamp, picture});
+    decoder().post([job = Job{path, limits, *stamp, picture}] { decodeJob(job); });
     return frame;
 }
 
@@ -221,11 +155,11 @@ void PictureDecoder::forget(const std::string& path) {
 }
 
 void PictureDecoder::waitIdle() {
-    Decoder::instance().waitIdle();
+    decoder().waitIdle();
 }
 
 void PictureDecoder::holdForTests(bool hold) {
-    Decoder::instance().hold(hold);
+    decoder().hold(hold);
 }
 
 void PictureDecoder::clearForTests() {

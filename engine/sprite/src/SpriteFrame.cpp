@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "eng/core/Log.h"
+#include "eng/core/MemoryUse.h"
 #include "eng/render/Png.h"
 
 namespace eng {
@@ -44,13 +45,26 @@ std::shared_ptr<FramePiece> FramePiece::cut(const Image& atlas, int x, int y, in
         for (size_t i = 3; opaque && i < row; i += 4) opaque = to[i] == 255;
     }
     auto piece = std::make_shared<FramePiece>(w, h, opaque);
+    std::lock_guard lock(piece->mutex_);
     if (pack) {
         piece->packed_ = compress(raw);
         if (!piece->packed_) return nullptr;
     } else {
         piece->unpacked_ = std::make_shared<const Image>(std::move(raw));
     }
+    piece->recount();
     return piece;
+}
+
+FramePiece::~FramePiece() {
+    memory::add(memory::Kind::Pieces, -counted_);
+}
+
+void FramePiece::recount() {
+    const std::int64_t now =
+        std::int64_t((packed_ ? packed_->size() : 0) + (unpacked_ ? unpacked_->pixels.size() : 0));
+    memory::add(memory::Kind::Pieces, now - counted_);
+    counted_ = now;
 }
 
 size_t FramePiece::packedBytes() const {
@@ -86,6 +100,7 @@ void FramePiece::unpackAhead() {
     if (image.empty()) return;
     std::lock_guard lock(mutex_);
     unpacked_ = std::make_shared<const Image>(std::move(image));
+    recount();
 }
 
 void FramePiece::packAhead() {
@@ -98,6 +113,7 @@ void FramePiece::packAhead() {
     auto packed = compress(*raw);
     std::lock_guard lock(mutex_);
     packed_ = std::move(packed);
+    recount();
 }
 
 bool FramePiece::isUnpacked() const {
@@ -108,6 +124,7 @@ bool FramePiece::isUnpacked() const {
 void FramePiece::dropUnpacked() {
     std::lock_guard lock(mutex_);
     if (packed_) unpacked_.reset();
+    recount();
     unpackAsked = false;
 }
 
@@ -119,6 +136,7 @@ const Texture* FramePiece::texture(Renderer& renderer) {
         std::lock_guard lock(mutex_);
         image = unpacked_;
         if (packed_) unpacked_.reset();  // the texture and the packed pixels are enough
+        recount();
     }
     unpackAsked = false;
     if (!image) {

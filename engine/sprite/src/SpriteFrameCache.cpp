@@ -8,17 +8,16 @@
 #include <array>
 #include <condition_variable>
 #include <cstdlib>
-#include <deque>
 #include <map>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <unordered_map>
 
 #include "eng/core/Files.h"
 #include "eng/core/Log.h"
 #include "eng/core/MainThread.h"
 #include "eng/core/Threads.h"
+#include "eng/core/Worker.h"
 #include "eng/render/Png.h"
 #include "eng/scene/ActionManager.h"
 
@@ -257,7 +256,11 @@ struct SpriteFrameCache::Impl {
         ++passes;
         std::vector<FramePiece*> off;
         size_t bytes = 0;
-        bool early = true;  // before the deadline
+        // Nothing ahead in the first frame: it draws only what it shows, and on two cores every
+        // texture made beside it would hold back the first picture.
+        bool early = firstFrameDrawn;  // before the deadline
+        size_t unpacking = 0;          // pixels unpacked or on their way, waiting for their textures
+        std::vector<const std::shared_ptr<FramePiece>*> wanted;
         for (auto& [name, list] : packs)
             for (const auto& f : list) {
                 FramePiece* piece = f->piece().get();
@@ -266,16 +269,24 @@ struct SpriteFrameCache::Impl {
                 piece->lastUse = passes;
                 if (!renderer || piece->hasTexture(*renderer)) continue;
                 // Unpacked on the worker; the texture made here once the pixels are ready.
-                if (piece->isUnpacked()) {
-                    if (early) {
-                        piece->texture(*renderer);
-                        early = std::chrono::steady_clock::now() < deadline;
-                    }
-                } else if (!piece->unpackAsked) {
-                    piece->unpackAsked = true;
-                    onWorker(f->piece(), &FramePiece::unpackAhead);
+                if (piece->isUnpacked() && early) {
+                    piece->texture(*renderer);
+                    early = std::chrono::steady_clock::now() < deadline;
                 }
+                if (piece->hasTexture(*renderer)) continue;
+                if (piece->isUnpacked() || piece->unpackAsked)
+                    unpacking += piece->textureBytes();
+                else
+                    wanted.push_back(&f->piece());
             }
+        // A screen's pictures are unpacked a share at a time, as their textures are made, rather
+        // than all at once: a big screen would otherwise hold its pixels twice for a while.
+        for (const auto* piece : wanted) {
+            if (unpacking >= kUnpackAhead) break;
+            (*piece)->unpackAsked = true;
+            unpacking += (*piece)->textureBytes();
+            onWorker(*piece, &FramePiece::unpackAhead);
+        }
         // Each piece once, aliases included.
         std::vector<FramePiece*> seen;
         for (auto& [name, list] : packs)
@@ -311,6 +322,7 @@ struct SpriteFrameCache::Impl {
             textureBytes -= piece->textureBytes();
         }
     }
+    static constexpr size_t kUnpackAhead = size_t{6} << 20;
     size_t textureBytes = 0;  // as the last pass found
 
     void onWorker(const std::shared_ptr<FramePiece>& piece, void (FramePiece::*work)()) {
@@ -329,12 +341,14 @@ struct SpriteFrameCache::Impl {
         passing = true;
         main_thread::post([this] { framePass(); });
     }
+    bool firstFrameDrawn = false;
     void framePass() {
         passing = false;
         if (packs.empty()) return;
         RenderDevice* device = RenderDevice::current();
         pass(device ? &device->renderer() : nullptr,
              std::chrono::steady_clock::now() + SpriteFrameCache::kFrameShare);
+        firstFrameDrawn = true;
         startPasses();
     }
 
@@ -396,69 +410,15 @@ struct SpriteFrameCache::Impl {
             if (d) d(p->ok);
     }
 
-    // One worker decodes packs in order of request.
+    // Guards the pending packs.
     std::mutex mutex;
-    std::condition_variable wake;
-    std::deque<std::function<void()>> jobs;
-    bool stopping = false;
-    bool running = false;  // a job is being worked on
-    std::condition_variable idle;
-    std::thread worker;
+    // One worker decodes packs in order of request, and packs and unpacks pictures. Ending it
+    // drops the jobs not begun (a pack still pending is decoded by the main thread if it is asked
+    // for); the next post starts it again.
+    Worker worker{{"texture pack decoder", threads::Stage::Workers, {}, [] { releasePngThreadState(); }}};
+    void post(std::function<void()> job) { worker.post(std::move(job)); }
 
-    void post(std::function<void()> job) {
-        {
-            std::lock_guard lock(mutex);
-            jobs.push_back(std::move(job));
-            if (!worker.joinable()) {
-                worker = std::thread([this] { run(); });
-                threads::endInStage(threads::Stage::Workers, "texture pack decoder", [this] { stop(); });
-            }
-        }
-        wake.notify_one();
-    }
-
-    // Ends the worker; jobs not yet begun are dropped (a pack still pending is decoded by the
-    // main thread if it is asked for). The next post starts the worker again.
-    void stop() {
-        std::thread ending;
-        {
-            std::lock_guard lock(mutex);
-            stopping = true;
-            jobs.clear();
-            ending = std::move(worker);
-        }
-        wake.notify_one();
-        if (ending.joinable()) ending.join();
-        std::lock_guard lock(mutex);
-        stopping = false;
-    }
-
-    void run() {
-        for (;;) {
-            std::function<void()> job;
-            {
-                std::unique_lock lock(mutex);
-                wake.wait(lock, [&] { return stopping || !jobs.empty(); });
-                if (jobs.empty()) {
-                    idle.notify_all();
-                    lock.unlock();
-                    releasePngThreadState();
-                    return;
-                }
-                job = std::move(jobs.front());
-                jobs.pop_front();
-                running = true;
-            }
-            job();
-            {
-                std::lock_guard lock(mutex);
-                running = false;
-            }
-            idle.notify_all();
-        }
-    }
-
-    ~Impl() { stop(); }
+    ~Impl() { worker.stop(); }
 };
 
 // Never destroyed: the worker ends with its stage at exit (eng/core/Threads.h), and the frames'
@@ -542,8 +502,7 @@ size_t SpriteFrameCache::textureBytes() const {
 }
 
 void SpriteFrameCache::waitForAsyncLoads() {
-    std::unique_lock lock(impl_->mutex);
-    impl_->idle.wait(lock, [&] { return impl_->jobs.empty() && !impl_->running; });
+    impl_->worker.waitIdle();
 }
 
 void SpriteFrameCache::finishAsyncLoads() {

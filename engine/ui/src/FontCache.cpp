@@ -3,12 +3,14 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <tuple>
 #include <utility>
 
 #include "eng/core/Log.h"
+#include "eng/core/MemoryUse.h"
 
 namespace eng::ui_detail {
 
@@ -51,6 +53,9 @@ TTF_Font* openFont(const std::string& fullPath, int pixelSize, int outline, bool
         ENG_LOGW("cannot open font %s: %s", fullPath.c_str(), TTF_GetError());
     } else {
         TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(fullPath, ec);
+        if (!ec) memory::add(memory::Kind::Fonts, std::int64_t(size));
         if (outline > 0) TTF_SetFontOutline(f, outline);
         // A font of its own for right-to-left text: the direction is the font's state, and the
         // same file serves left-to-right labels at the same time.

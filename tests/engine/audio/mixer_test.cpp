@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "eng/audio/Mixer.h"
+#include "eng/core/MemoryUse.h"
 #include "support/OggWriter.h"
 #include "support/ScratchDir.h"
 
@@ -129,8 +130,11 @@ TEST_F(MixerFiles, AnyRateAndLayoutDecodesToTheMixersStereo) {
     for (const Case& c : {Case{"mono22.ogg", 0.5, 22050, 1}, Case{"stereo44.ogg", 0.25, 44100, 2},
                           Case{"mono48.ogg", 0.3, 48000, 1}}) {
         ASSERT_TRUE(support::writeToneOgg(path(c.name), c.seconds, c.rate, c.channels));
+        const auto counted = eng::memory::bytes(eng::memory::Kind::Sounds);
         auto pcm = decodeOggForMixer(path(c.name));
         ASSERT_TRUE(pcm) << c.name;
+        EXPECT_EQ(eng::memory::bytes(eng::memory::Kind::Sounds), counted + std::int64_t(pcm->bytes()))
+            << "decoded sounds are counted while held";
         EXPECT_NEAR(static_cast<double>(pcm->frames()), c.seconds * Mixer::kFrequency,
                     0.01 * Mixer::kFrequency)
             << c.name;
@@ -138,6 +142,8 @@ TEST_F(MixerFiles, AnyRateAndLayoutDecodesToTheMixersStereo) {
             for (size_t f = 0; f < pcm->frames(); f += 997)
                 ASSERT_EQ(pcm->samples[f * 2], pcm->samples[f * 2 + 1]) << c.name << " frame " << f;
         }
+        pcm.reset();
+        EXPECT_EQ(eng::memory::bytes(eng::memory::Kind::Sounds), counted);
     }
 }
 

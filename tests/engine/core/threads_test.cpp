@@ -1,5 +1,5 @@
-// The order in which the program's threads end, the one-off jobs' owner, and sleeping until a
-// deadline of the engine's clock.
+// The order in which the program's threads end, the one-off jobs' owner, the shared worker, and
+// sleeping until a deadline of the engine's clock.
 
 #include <atomic>
 #include <chrono>
@@ -14,6 +14,7 @@
 #include "eng/core/JobThreads.h"
 #include "eng/core/MainThread.h"
 #include "eng/core/Threads.h"
+#include "eng/core/Worker.h"
 
 namespace {
 
@@ -111,3 +112,68 @@ INSTANTIATE_TEST_SUITE_P(Clock, SleepUntil, ::testing::Values(false, true),
                          [](const auto& p) { return p.param ? "Simulated" : "Wall"; });
 
 }  // namespace
+
+// The shared worker: jobs in order on one thread of its own, ended by its stage.
+class WorkerTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        worker.stop();
+        eng::threads::endInStage(Stage::Workers, "t.worker", {});  // the worker goes with the test
+    }
+    std::atomic<bool> interrupted{false};
+    std::atomic<std::thread::id> endedOn{};
+    eng::Worker worker{{"t.worker", Stage::Workers, [this] { interrupted = true; },
+                        [this] { endedOn = std::this_thread::get_id(); }}};
+};
+
+TEST_F(WorkerTest, RunsJobsInOrderOnItsOwnThreadAndStartsAgainAfterItsEnd) {
+    for (int round = 0; round < 2; ++round) {
+        std::vector<int> done;
+        std::atomic<std::thread::id> ranOn{};
+        for (int i = 0; i < 50; ++i)
+            worker.post([&done, &ranOn, i] {
+                done.push_back(i);
+                ranOn = std::this_thread::get_id();
+            });
+        worker.waitIdle();
+        ASSERT_EQ(done.size(), 50u);
+        for (int i = 0; i < 50; ++i) EXPECT_EQ(done[size_t(i)], i);
+        EXPECT_NE(ranOn.load(), std::this_thread::get_id());
+        eng::threads::endAll();  // its stage ends it, as at exit
+        EXPECT_EQ(endedOn.load(), ranOn.load()) << "the thread's own end ran on it";
+    }
+}
+
+TEST_F(WorkerTest, ItsEndInterruptsTheJobUnderWayWaitsForItAndDropsTheRest) {
+    std::atomic<bool> started{false}, finished{false}, sawStopping{false};
+    std::atomic<int> later{0};
+    worker.post([&] {
+        started = true;
+        while (!interrupted) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        sawStopping = worker.stopping();
+        finished = true;
+    });
+    for (int i = 0; i < 5; ++i) worker.post([&] { ++later; });
+    while (!started) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    worker.stop();
+    EXPECT_TRUE(finished.load()) << "the end returned before the job did";
+    EXPECT_TRUE(sawStopping.load()) << "the job could not tell that its answer is not wanted";
+    EXPECT_EQ(later.load(), 0) << "jobs not begun are dropped";
+    EXPECT_FALSE(worker.stopping());
+    worker.post([&] { ++later; });
+    worker.waitIdle();
+    EXPECT_EQ(later.load(), 1);
+}
+
+TEST_F(WorkerTest, HeldJobsWaitAndOnlyTheLatestReplacementIsKept) {
+    std::vector<std::string> done;
+    worker.hold(true);
+    worker.post([&] { done.push_back("first"); });
+    worker.waitIdle();  // returns while held
+    EXPECT_TRUE(done.empty());
+    worker.replaceQueued([&] { done.push_back("second"); });
+    worker.replaceQueued([&] { done.push_back("third"); });
+    worker.hold(false);
+    worker.waitIdle();
+    EXPECT_EQ(done, std::vector<std::string>{"third"});
+}

@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/GlobalVar.h"
+#include "app/audio/Voices.h"
 #include "app/captions/Captions.h"
 #include "app/launch/AppDelegate.h"
 #include "eng/audio/AudioEngine.h"
@@ -31,6 +33,8 @@ protected:
         harness_.reset();
         Captions::forceOn(false);
         Captions::uninstall();
+        AppDelegate::options.voices.reset();
+        Voices::forRun(std::nullopt);
         if (!data_.empty()) support::closeScreenWorld(data_);
         data_.clear();
     }
@@ -152,8 +156,9 @@ TEST_F(CaptionsTest, TheCaptionFollowsTheVoiceItAppearsWithItAndGoesWhenItEndsOr
     launch("SceneBelajar", true, 1366, 768, 1);
     until(0.9);
     EXPECT_EQ(caption(), nullptr) << "no voice yet";
-    // The lesson's title voice, in English words.
-    ASSERT_TRUE(waitFor("Let's read the intention to fast!", 0.3)) << text();
+    // The lesson's title voice is the Indonesian prompt on an English screen, as designed: its
+    // caption says what is heard.
+    ASSERT_TRUE(waitFor("Ayo baca niat puasa!", 0.3)) << text();
     ASSERT_TRUE(waitFor(kLesson1Part1, 4.2));
     EXPECT_EQ(label("captionMeaning")->getString(), "I intend to fast tomorrow to fulfil");
     // The part's recording ends before the next one starts: the caption goes with it.
@@ -169,6 +174,29 @@ TEST_F(CaptionsTest, TheCaptionFollowsTheVoiceItAppearsWithItAndGoesWhenItEndsOr
     h().stepFrames(1);
     EXPECT_EQ(caption(), nullptr);
     ASSERT_TRUE(waitFor(kLesson1Part1, 0.7)) << "the recitation starts again from its first part";
+}
+
+TEST_F(CaptionsTest, WithTheVoicesInALanguageEveryCaptionIsInThatLanguage) {
+    struct Case {
+        std::optional<int> voices;
+        int screen;
+        const char* title;    // the title voice's words
+        const char* meaning;  // the first part's meaning: the screen's language, as recorded
+    } cases[] = {
+        {Voices::kFollow, 1, "Let's read the intention to fast!", "I intend to fast tomorrow to fulfil"},
+        {Voices::kFollow, 0, "Ayo baca niat puasa!", "Aku berniat puasa esok hari untuk menunaikan"},
+        {1, 0, "Let's read the intention to fast!", "Aku berniat puasa esok hari untuk menunaikan"},
+        {std::nullopt, 0, "Ayo baca niat puasa!", "Aku berniat puasa esok hari untuk menunaikan"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Voices::name(c.voices.value_or(0)) + " on screen " + std::to_string(c.screen));
+        AppDelegate::options.voices = c.voices;  // as --voices gives it
+        launch("SceneBelajar", true, 1366, 768, c.screen);
+        ASSERT_TRUE(waitFor(c.title, 1.3)) << text();
+        ASSERT_TRUE(waitFor(kLesson1Part1, 4.2));
+        EXPECT_EQ(label("captionMeaning")->getString(), c.meaning);
+        finish();
+    }
 }
 
 TEST_F(CaptionsTest, CaptionsStandClearOfTheButtonsOnTheScreensThatSpeakAtEveryShape) {

@@ -3,11 +3,15 @@
 // reached must keep what it starts as it opens: its music and its first spoken prompt. A screen
 // started alone in a test cannot show this, because the stop of the screen before it is missing.
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "SceneFixture.h"
 #include "app/CustomVar.h"
+#include "app/GlobalVar.h"
+#include "app/audio/Voices.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/director/Director.h"
 #include "eng/storage/Records.h"
@@ -69,6 +73,17 @@ protected:
         }
         const eng::Vec2 p = centre(name);
         h().tap(p.x, p.y);
+    }
+
+    // Game 1 once its prompts are over: both clocks rung four times wake both children, and the
+    // result screen is asked for.
+    void winGameOne() {
+        for (int i = 0; i < 4; ++i) {
+            h().tap(90, 444);
+            h().tap(932, 446);
+            h().advance(1.6);
+        }
+        h().advance(2);
     }
 
     // The last screen asked for, and when.
@@ -287,14 +302,8 @@ TEST_F(Journey, AWholeEveningFromTheSplashToTheGoodbye) {
     h().advance(0.4);
     expectOpeningKept("SceneBermain01", "game1tag1", "sfx/gameplay.ogg");
 
-    // Game 1: both clocks rung four times wakes both children.
     h().advance(4);
-    for (int i = 0; i < 4; ++i) {
-        h().tap(90, 444);
-        h().tap(932, 446);
-        h().advance(1.6);
-    }
-    h().advance(2);
+    winGameOne();
     ASSERT_EQ(lastScene().str("name"), "SceneResult");
     EXPECT_EQ(eng::Records::instance().getIntegerForKey("userXp", 0), 3);
     h().advance(6);
@@ -344,3 +353,98 @@ TEST_F(Journey, AScreenFadingOutStartsNoMoreSounds) {
         if (l.t > left)
             ADD_FAILURE() << l.str("path") << " started " << l.t - left << " s after the menu was left";
 }
+
+namespace {
+
+// An English evening as a parent set it: the prompts from the folder `folder`, and the pictures
+// that go with them under `prefix` (English pictures carry "EN_").
+struct VoicesCase {
+    const char* name;
+    std::optional<int> voices;  // as --voices gives it; none: as designed
+    const char* folder;
+    const char* prefix;
+};
+
+const VoicesCase kVoicesCases[] = {
+    {"FollowingTheScreen", Voices::kFollow, "sfx/voices_en/", "EN_"},
+    {"AsDesigned", std::nullopt, "sfx/voices_id/", ""},
+};
+
+class EnglishEvening : public Journey, public ::testing::WithParamInterface<VoicesCase> {
+protected:
+    void TearDown() override {
+        AppDelegate::options.voices.reset();
+        Journey::TearDown();
+    }
+    // Every prompt started since `since`, by the folder it came from.
+    std::vector<std::string> promptsSince(double since) const {
+        std::vector<std::string> out;
+        for (const auto& l : lines("effect"))
+            if (l.t >= since && l.str("path").find("/voices_") != std::string::npos)
+                out.push_back(l.str("path"));
+        return out;
+    }
+    void expectPrompt(const std::string& prompt, double since) const {
+        const auto played = promptsSince(since);
+        const std::string want = std::string(GetParam().folder) + prompt + ".ogg";
+        EXPECT_NE(std::find(played.begin(), played.end(), want), played.end()) << want;
+    }
+    bool shows(const std::string& picture) const {
+        const std::string dump = h().dumpText();
+        const size_t slash = picture.rfind('/') + 1;
+        const std::string name = picture.substr(0, slash) + GetParam().prefix + picture.substr(slash);
+        return dump.find("\"" + name + "\"") != std::string::npos;
+    }
+};
+
+}  // namespace
+
+TEST_P(EnglishEvening, FromTheSplashThroughALessonAndAGameToTheResult) {
+    AppDelegate::options.voices = GetParam().voices;
+    launch(
+        [] {
+            storeProgress(2, 2);
+            eng::Records::instance().setIntegerForKey("LANGUAGE", 1);
+            return SceneSplash::scene();
+        },
+        kW, kH);
+    h().advance(17);
+    ASSERT_EQ(lastScene().str("name"), "SceneMenu");
+    EXPECT_EQ(GlobalVar::language, Language::English);
+    expectPrompt("title", 0);
+
+    double since = now();
+    ASSERT_NO_FATAL_FAILURE(go({{"the lessons", {400, 260}, "SceneBelajar", 2}}));
+    expectPrompt("game4tag", since);
+    EXPECT_TRUE(shows("SceneBelajar/TextBelajar1NiatPuasaTitle.png"));
+    EXPECT_TRUE(shows("SceneBelajar/TextBelajar1NiatPuasaArti.png"));
+    // The recitation is the screen's language's folder whatever the prompts speak.
+    h().advance(3);
+    const auto recited = effectTimes("sfx/voices_en/niat_berpuasa1.ogg");
+    EXPECT_EQ(recited.size(), 1u);
+
+    ASSERT_NO_FATAL_FAILURE(
+        go({{"back from the lesson", kBackKey, "SceneMenu"}, {"the map", {625, 260}, "SceneMap"}}));
+    since = now();
+    tapGameOnTheMap(1);
+    h().advance(4.4);
+    expectPrompt("game1tag1", since);
+    expectPrompt("game1tag2", since);
+    winGameOne();
+    ASSERT_EQ(lastScene().str("name"), "SceneResult");
+    since = lastScene().t;
+    h().advance(3);  // the praise comes as the opening ends
+    const auto praise = promptsSince(since);
+    ASSERT_EQ(praise.size(), 1u);
+    EXPECT_EQ(praise[0].rfind(GetParam().folder, 0), 0u) << praise[0];
+    const int n = praise[0][praise[0].size() - 5] - '0';
+    const char* headlines[] = {"SceneResult/Pintar.png", "SceneResult/LuarBiasa.png", "SceneResult/Hebat.png",
+                               "SceneResult/Bagus.png", "SceneResult/Istimewa.png"};
+    ASSERT_TRUE(n >= 1 && n <= 5) << praise[0];
+    EXPECT_TRUE(shows(headlines[n - 1])) << "the headline goes with the praise voice";
+    // No recording asked for is missing from the tree.
+    EXPECT_TRUE(lines("missing_asset").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Voices, EnglishEvening, ::testing::ValuesIn(kVoicesCases),
+                         [](const auto& p) { return std::string(p.param.name); });

@@ -28,6 +28,7 @@
 #include "SceneFixture.h"
 #include "app/CustomVar.h"
 #include "app/GlobalVar.h"
+#include "app/audio/Voices.h"
 #include "app/captions/VoiceScripts.h"
 #include "app/settings/Settings.h"
 #include "app/words/Words.h"
@@ -389,6 +390,7 @@ std::vector<State> overlaysOf(const std::string& screen) {
 // Puts the table and the prayer texts back as the program has them, whatever the test did.
 struct BuiltInWords {
     ~BuiltInWords() {
+        Voices::forRun(std::nullopt);
         Words::useBuiltIn();
         if (auto prayers = eng::Files::readText("text/prayers.json")) VoiceScripts::instance().load(*prayers);
     }
@@ -437,8 +439,12 @@ TEST_P(Layout, AThirdLanguageInTheTableIsTheOnlyOneOnScreen) {
     ASSERT_NE(make, nullptr);
     BuiltInWords restore;
     ASSERT_TRUE(Words::use(support::tsvWithThirdLanguage()));
+    // The prompts and what goes with them follow the screen too (as designed they would stay in
+    // the first language).
+    Voices::forRun(Voices::kFollow);
     launch(
         [make] {
+            Voices::forRun(Voices::kFollow);
             // Stored as the menu's switch stores it, so screens that read the record agree.
             CustomVar::setLanguage(static_cast<int>(support::kThirdLanguage));
             GlobalVar::language = support::kThirdLanguage;

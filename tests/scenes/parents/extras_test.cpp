@@ -6,6 +6,7 @@
 #include "CornerFixture.h"
 #include "app/CustomVar.h"
 #include "app/audio/OrvikAudio.h"
+#include "app/audio/Voices.h"
 #include "app/captions/Captions.h"
 #include "app/host/HostPolicy.h"
 #include "app/profiles/Profiles.h"
@@ -101,6 +102,29 @@ TEST_F(ParentsExtrasTest, TheCaptionsSwitchIsOffByDefaultAndStored) {
     EXPECT_EQ(page->extras->captionsSwitch->getSelectedIndex(), size_t(parents::Extras::kCaptionsOn));
     tapOn(page->extras->captionsSwitch);
     EXPECT_FALSE(Captions::stored());
+}
+
+TEST_F(ParentsExtrasTest, TheVoicesSwitchStepsThroughEveryChoiceAndIsStored) {
+    auto* page = start<Parents>();
+    eng::MenuItemToggle* voices = page->extras->voicesSwitch;
+    EXPECT_EQ(voices->getSelectedIndex(), 0u) << "as designed: the first language's";
+    const int order[] = {1, Voices::kFollow, 0};
+    for (int want : order) {
+        h->clearTrace();
+        tapOn(voices);
+        EXPECT_EQ(Voices::setting(), want);
+        EXPECT_EQ(traced("store", "key"), std::vector<std::string>{Voices::kRecordKey});
+        EXPECT_EQ(voices->getSelectedIndex(), size_t(Voices::indexOf(want)));
+    }
+    // The next visit shows what is stored; this run's option stands over it until a choice.
+    tapOn(voices);
+    Voices::forRun(Voices::kFollow);
+    open(1366, 768);
+    page = start<Parents>();
+    EXPECT_EQ(page->extras->voicesSwitch->getSelectedIndex(), size_t(Voices::indexOf(Voices::kFollow)));
+    tapOn(page->extras->voicesSwitch);
+    EXPECT_EQ(Voices::setting(), 0) << "the step after following the screen";
+    Voices::forRun(std::nullopt);
 }
 
 TEST_F(ParentsExtrasTest, ALessonSeenByOneChildShowsOnTheirProgressOnly) {

@@ -2,6 +2,8 @@
 // add and rename buttons, the progress button, the captions switch and the progress panel's
 // marks for a game.
 
+#include <cstdio>
+
 #include "Kit.h"
 #include "People.h"
 #include "Shared.h"
@@ -78,6 +80,20 @@ PICTURE_GROUP(Profiles) {
     reg.frameText("Profiles/ButtonCaptionsOn.png", 230, 62, [](cairo_t* cr, int w, int h, Language l) {
         drawLabelButton(cr, w, h, pal::green, word(l, "captions.on"), 26);
     });
+    // The switch of the prompts' language: one picture a choice, each language by its own name,
+    // then the screen's.
+    for (int i = 0; i <= words::kLanguageCount; ++i) {
+        const bool follow = i == words::kLanguageCount;
+        const std::string code = follow ? "follow" : std::string(words::kCode[i]);
+        reg.frameText("Profiles/ButtonVoices_" + code + ".png", 300, 62,
+                      [i, follow](cairo_t* cr, int w, int h, Language l) {
+                          char text[120];
+                          std::snprintf(text, sizeof text, word(l, "voices.fixed").c_str(),
+                                        word(static_cast<Language>(i), "language.name").c_str());
+                          drawLabelButton(cr, w, h, follow ? pal::green : pal::orange,
+                                          follow ? word(l, "voices.follow") : text, 26);
+                      });
+    }
     // The panel of the progress page and the profile chooser, over the parents' page.
     reg.frame("Profiles/Panel.png", 940, 640,
               [](cairo_t* cr, int w, int h) { drawPanel(cr, 4, 4, w - 8, h - 8); });

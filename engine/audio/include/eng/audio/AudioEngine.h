@@ -25,7 +25,7 @@ class AudioEngine {
 public:
     // Never returned by playEffect; callers use it for "nothing was played".
     static constexpr unsigned kInvalidId = 0xFFFFFFFFu;
-    static constexpr size_t kDefaultCacheLimit = size_t{64} << 20;
+    static constexpr size_t kDefaultCacheLimit = size_t{8} << 20;
 
     static AudioEngine& instance();
 

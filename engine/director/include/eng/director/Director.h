@@ -122,6 +122,10 @@ private:
     bool hasPending_ = false;
     float fadeLength_ = 0;  // > 0 while a fade runs
     float fadeElapsed_ = 0;
+    // Frames until the heap's free pages go back to the system, after a scene has gone (0: none
+    // due): long enough for its pictures' textures to be let go first.
+    int giveBackIn_ = 0;
+    static constexpr int kGiveBackFrames = 3;
 
     bool paused_ = false;
     bool animating_ = true;

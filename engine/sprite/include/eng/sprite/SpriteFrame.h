@@ -98,6 +98,9 @@ public:
     bool unpackAsked = false, packAsked = false;
 
     FramePiece(int w, int h, bool opaque) : width_(w), height_(h), opaque_(opaque) {}
+    ~FramePiece();
+    FramePiece(const FramePiece&) = delete;
+    FramePiece& operator=(const FramePiece&) = delete;
 
 private:
     int width_, height_;
@@ -108,6 +111,8 @@ private:
     // Guarded by mutex_; at least one is set.
     std::shared_ptr<const std::vector<uint8_t>> packed_;
     std::shared_ptr<const Image> unpacked_;
+    std::int64_t counted_ = 0;  // what the memory count has of this piece's pixels
+    void recount();             // with mutex_ held, after packed_ or unpacked_ changed
 };
 
 class SpriteFrame {

@@ -37,7 +37,7 @@ public:
     // kFrameShare of that frame, so that a screen built before its fade is ready when it shows;
     // then, over the budget, drops the textures of pictures off stage longest. A picture drawn
     // before its pass gets its texture at once.
-    static constexpr size_t kDefaultTextureBudget = size_t{32} << 20;
+    static constexpr size_t kDefaultTextureBudget = size_t{8} << 20;
     static constexpr std::chrono::milliseconds kFrameShare{4};
     // One such pass now, making textures until `deadline` (the splash gives its own share).
     void prepareTexturesAhead(std::chrono::steady_clock::time_point deadline);
