@@ -110,7 +110,7 @@ TEST_F(Flags, TheGamesFlagsAreReadWithTheEnginesInBothForms) {
         EXPECT_EQ(p->player.voicesVolume, 100);
     }
     {
-        const auto p = parse({"--profile=Budi", "--lang=en", "--mute"});
+        const auto p = parse({"--profile=Budi", "--lang=en", "--mute", "--voices=follow"});
         EXPECT_TRUE(p->options.error.empty()) << p->options.error;
         EXPECT_EQ(GameFlags::forLaunch().profile, "Budi") << "the --flag=value form, as for every flag";
         EXPECT_EQ(p->player.language, 1);
