@@ -41,6 +41,9 @@ public:
 
     // The map's entry rule: every locked game whose threshold the stars reach opens.
     static void openGamesForStars();
+    // An adult or the class set-up opened game n for a lesson: open if it was locked (a cleared
+    // game stays cleared). False for a number the catalogue lacks.
+    static bool openForLesson(int n);
     // The result screen's rule after a won game: a star, the game cleared, the next one opened
     // when the stars suffice.
     static void recordWin();

@@ -16,6 +16,7 @@
 #include "scenes/parents/SceneTokoOrvik.h"
 #include "scenes/shell/SceneBye.h"
 #include "scenes/shell/SceneExit.h"
+#include "scenes/shell/SceneIstirahat.h"
 #include "scenes/shell/SceneLoading.h"
 #include "scenes/shell/SceneMap.h"
 #include "scenes/shell/SceneMenu.h"
@@ -38,6 +39,7 @@ const std::pair<std::string_view, scenes::Factory> kShellScreens[] = {
     {SceneExit::kRow.name, &SceneExit::scene},
     {SceneBye::kRow.name, &SceneBye::scene},
     {SceneBelajar::kRow.name, &SceneBelajar::scene},
+    {SceneIstirahat::kRow.name, &SceneIstirahat::scene},
 };
 const std::pair<std::string_view, scenes::Factory> kOtherScreens[] = {
     {ScenePilihKartuLebaran::kRow.name, &ScenePilihKartuLebaran::scene},

@@ -87,6 +87,12 @@ struct Leaving {
 template <class L>
 void leave(L* layer, SceneFactory next, Leaving how = {});
 
+// A screen that may take the place of the next one as a screen is left (the end of today's
+// play comes between two screens, never inside one): given the name of the screen being left and
+// the factory it asked for, the factory to build instead, or `next` itself. Empty: none.
+using LeaveGate = std::function<SceneFactory(const char* from, SceneFactory next)>;
+void setLeaveGate(LeaveGate gate);
+
 // The back button of the map, the games and the cards: "ButtonBack.png", its pressed picture
 // shrinking to its top left (position code 8), calling onPress; where it rests, and the two
 // places off screen its entrance starts from.
@@ -121,12 +127,12 @@ void addNativeAd(L* layer) {
     addNativeAdOf(layer, L::kRow);
 }
 
-// leave's part that knows no row: the fade is given.
-void leaveWithFade(eng::Layer* layer, SceneFactory next, float fade, const Leaving& how);
+// leave's part that knows no row: the screen's name and the fade are given.
+void leaveWithFade(eng::Layer* layer, const char* from, SceneFactory next, float fade, const Leaving& how);
 
 template <class L>
 void leave(L* layer, SceneFactory next, Leaving how) {
-    leaveWithFade(layer, next, how.immediately ? 0.0f : L::kRow.fade, how);
+    leaveWithFade(layer, L::kRow.name, next, how.immediately ? 0.0f : L::kRow.fade, how);
 }
 
 }  // namespace frame

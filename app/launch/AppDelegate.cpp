@@ -7,6 +7,7 @@
 #include "app/CustomVar.h"
 #include "app/GlobalVar.h"
 #include "app/ads/OrvikAds.h"
+#include "app/audio/OrvikAudio.h"
 #include "app/audio/Voices.h"
 #include "app/cards/CardStore.h"
 #include "app/cards/PrintJob.h"
@@ -16,6 +17,7 @@
 #include "app/launch/GameFlags.h"
 #include "app/launch/SecondCopy.h"
 #include "app/profiles/Profiles.h"
+#include "app/progress/PlayTime.h"
 #include "app/screen/ScreenGeometry.h"
 #include "app/settings/Settings.h"
 #include "eng/audio/AudioEngine.h"
@@ -26,6 +28,7 @@
 #include "eng/platform/Platform.h"
 #include "eng/storage/Records.h"
 #include "scenes/SceneTable.h"
+#include "scenes/shell/SceneIstirahat.h"
 
 std::function<eng::Ref<eng::Scene>()> AppDelegate::firstScene;
 std::function<void()> AppDelegate::prepareFirstScene;
@@ -53,6 +56,17 @@ void guardTheWaysOut() {
     });
 }
 
+// The options' class set-up: games opened for a lesson, and the play time and volumes of children
+// who have none of their own.
+void applySetUp(const PlayerOptions& o) {
+    for (int n : o.openGames) CustomVar::openForLesson(n);
+    PlayTime::setDefaults(o.dailyLimit, o.breakEvery);
+    OrvikAudio::setDefaultVolume(OrvikAudio::Volume::Music, o.musicVolume);
+    OrvikAudio::setDefaultVolume(OrvikAudio::Volume::Effects, o.effectsVolume);
+    OrvikAudio::setDefaultVolume(OrvikAudio::Volume::Voices, o.voicesVolume);
+    OrvikAudio::applyVolumes();
+}
+
 }  // namespace
 
 void AppDelegate::applicationWillOpenWindow() {
@@ -60,7 +74,9 @@ void AppDelegate::applicationWillOpenWindow() {
 }
 
 AppDelegate::AppDelegate() = default;
-AppDelegate::~AppDelegate() = default;
+AppDelegate::~AppDelegate() {
+    if (playWatch_) playtime_guard::uninstall();
+}
 
 bool AppDelegate::refuseSecondCopy() {
     std::fprintf(stderr, "%s: %s\n", Settings::text("program_name").c_str(),
@@ -78,6 +94,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // The engine has made the window and its drawing surface (titled "Kelvara") already.
     // One copy per data folder: a second one says so and ends without reading or writing there.
     dataLock_.reset();
+    playWatch_.reset();
     dataLock_ = std::make_unique<eng::FolderLock>(eng::Files::writablePath(), second_copy::kLockFile);
     if (dataLock_->state() == eng::FolderLock::State::Taken) return refuseSecondCopy();
     eng::Records::instance().open(eng::Files::writablePath());
@@ -88,7 +105,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
         eng::Records::instance().setIntegerForKey(language, options.language);
     Voices::forRun(options.voices);
     host_policy::setKiosk(false);
-    // Asked in kiosk mode for every way out, and always before printing or wiping a child's records.
+    // Asked in kiosk mode for every way out, and always before printing, wiping a child's records,
+    // opening a game for a lesson or letting play go on past the day's limit.
     host_policy::setAdultCheck(&adult_check::ask);
     eng::Platform::setLinkGuard({});
     host_policy::setExitOverride({});
@@ -98,6 +116,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
     eng::Platform::removeStaleTempFiles(eng::Files::writablePath());
     DesktopHost::install();
     GameFlags::applyAtLaunch();
+    PlayTime::reset();
+    applySetUp(options);
+    playtime_guard::install();
+    playWatch_ = eng::Node::create();
+    playWatch_->schedule([](float) { playtime_guard::tick(); }, "playtime");
     OrvikAds::_AdServiceID = Settings::integer("ad_service_id");
 
     eng::Director::instance().setAnimationInterval(1.0 / 60);
@@ -123,6 +146,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::applicationDidEnterBackground() {
+    PlayTime::pause();                 // time away is not play
     eng::Records::instance().flush();  // the app may be killed from here on without notice
     eng::Director::instance().stopAnimation();
     eng::AudioEngine::instance().pauseAllEffects();
@@ -133,6 +157,11 @@ void AppDelegate::applicationWillEnterForeground() {
     eng::Director::instance().startAnimation();
     eng::AudioEngine::instance().resumeAllEffects();
     eng::AudioEngine::instance().resumeBackgroundMusic();
+}
+
+void AppDelegate::applicationWillTerminate() {
+    // A second copy never counted anything, and must not write.
+    if (playWatch_) PlayTime::save();
 }
 
 bool AppDelegate::applicationShouldQuit() {

@@ -44,6 +44,23 @@ std::vector<eng::ProgramFlag> programFlags(const CommandLine& into) {
          [&player](const std::string& v) { return player.set("print-command", v); }},
         {"--card-folder", "FOLDER", "where saved cards are copied (default Kelvara in the pictures folder)",
          [&player](const std::string& v) { return player.set("card-folder", v); }},
+        {"--open-game", "N[,N...]",
+         "opens these games for the child whatever their stars, for a lesson (repeatable; default none)",
+         [&player](const std::string& v) { return player.set("open-game", v); }},
+        {"--daily-limit", "MINUTES",
+         "minutes of play a day for children with no limit of their own, then the rest screen (default 0: "
+         "none)",
+         [&player](const std::string& v) { return player.set("daily-limit", v); }},
+        {"--break-every", "MINUTES",
+         "a break reminder after this many minutes of play, for children with none of their own (default 0: "
+         "none)",
+         [&player](const std::string& v) { return player.set("break-every", v); }},
+        {"--music-volume", "0-100", "the music's volume for children who have not set one (default 100)",
+         [&player](const std::string& v) { return player.set("music-volume", v); }},
+        {"--effects-volume", "0-100", "the effects' volume for children who have not set one (default 100)",
+         [&player](const std::string& v) { return player.set("effects-volume", v); }},
+        {"--voices-volume", "0-100", "the voices' volume for children who have not set one (default 100)",
+         [&player](const std::string& v) { return player.set("voices-volume", v); }},
         {"--log-level", "debug|info|warn|error", "the least a message must be to be written (default info)",
          [](const std::string& v) {
              const auto level = eng::log::levelNamed(v);

@@ -6,6 +6,7 @@
 #include "app/audio/OrvikAudio.h"
 #include "app/audio/Voices.h"
 #include "app/profiles/Profiles.h"
+#include "app/progress/Progress.h"
 #include "app/words/Words.h"
 #include "eng/core/Log.h"
 #include "eng/storage/Records.h"
@@ -52,6 +53,8 @@ int CustomVar::getState() {
 
 void CustomVar::setState(int value) {
     records().setIntegerForKey(stateKey(GlobalVar::resultsGame), value);
+    // A game is recorded cleared only when it was won (the result screen, games 14 and 16).
+    if (value == 2) Progress::markWon(GlobalVar::resultsGame);
 }
 
 void CustomVar::setNextState(int value) {
@@ -78,6 +81,12 @@ void CustomVar::openGamesForStars() {
     for (int n = 1; n <= kGameCount; ++n) {
         if (getState(n) == 0 && getUserXp() >= JML_SYARAT[n - 1]) records().setIntegerForKey(stateKey(n), 1);
     }
+}
+
+bool CustomVar::openForLesson(int n) {
+    if (n < 1 || n > kGameCount) return false;
+    if (getState(n) == 0) records().setIntegerForKey(stateKey(n), 1);
+    return true;
 }
 
 void CustomVar::recordWin() {

@@ -33,7 +33,7 @@ std::string helpFooter(const PlayerOptions& o) {
            "Options files, each over the one before, then the command line (\"key = value\" lines;\n"
            "keys " +
            player_options::keyList() +
-           "; values yes/no, id/en, id/en/follow):\n"
+           "; values yes/no, id/en, id/en/follow, game numbers, minutes, 0-100):\n"
            "  " +
            std::string(player_options::kSystemFile) +
            "\n"

@@ -5,6 +5,7 @@
 #include "AppFixture.h"
 #include "app/audio/OrvikAudio.h"
 #include "app/audio/Voices.h"
+#include "app/profiles/Profiles.h"
 #include "eng/core/Trace.h"
 
 namespace {
@@ -154,4 +155,40 @@ TEST_F(Audio, ThemeRules) {
     OrvikAudio::playBackgroundMusic("sfx/gameplaydoa", true);  // callers check the switch themselves
     OrvikAudio::playGameTheme();                               // music off: the track is left alone
     EXPECT_EQ(player.currentMusicPath(), "sfx/gameplaydoa.ogg");
+}
+
+// Each child's volumes reach the player: effects and voices as each sound's gain (a voice is what
+// comes from a voice folder, whatever it was asked by), music as the track's gain at once; a child
+// with none of their own has the set-up's; out-of-range values are brought into range.
+TEST_F(Audio, EachChildsVolumesReachThePlayer) {
+    auto& player = eng::AudioEngine::instance();
+    for (const char* sound : {"sfx/touch.ogg", "sfx/voices_id/doa_zakat1.ogg", "sfx/voices_id/true1.ogg"})
+        addAsset(sound);
+    using V = OrvikAudio::Volume;
+    OrvikAudio::setDefaultVolume(V::Music, 70);
+    OrvikAudio::applyVolumes();
+    EXPECT_FLOAT_EQ(player.musicVolume(), 0.7f) << "the set-up's default";
+    OrvikAudio::setVolume(V::Music, 30);
+    EXPECT_FLOAT_EQ(player.musicVolume(), 0.3f) << "at once, on the track playing";
+    OrvikAudio::setVolume(V::Effects, 50);
+    OrvikAudio::setVolume(V::Voices, 140);
+    EXPECT_EQ(OrvikAudio::volume(V::Voices), 100);
+    OrvikAudio::setVolume(V::Voices, 20);
+    // Each gain read as its sound starts: the silent player forgets one that cannot be decoded.
+    EXPECT_FLOAT_EQ(player.effectGain(OrvikAudio::playEffect("sfx/touch", false)), 0.5f);
+    EXPECT_FLOAT_EQ(player.effectGain(OrvikAudio::playEffect("sfx/doa_zakat1", false)), 0.2f);
+    EXPECT_FLOAT_EQ(player.effectGain(CustomVar::playVoiceSFX("true1")), 0.2f);
+
+    // Another child starts from the set-up's volumes and keeps their own.
+    const int second = Profiles::add("Budi", 2);
+    ASSERT_TRUE(Profiles::pick(second));
+    OrvikAudio::applyVolumes();
+    EXPECT_FLOAT_EQ(player.musicVolume(), 0.7f);
+    EXPECT_FLOAT_EQ(player.effectGain(OrvikAudio::playEffect("sfx/touch", false)), 1.f);
+    OrvikAudio::setVolume(V::Effects, 0);
+    Profiles::pick(1);
+    OrvikAudio::applyVolumes();
+    EXPECT_FLOAT_EQ(player.musicVolume(), 0.3f);
+    EXPECT_FLOAT_EQ(player.effectGain(OrvikAudio::playEffect("sfx/touch", false)), 0.5f);
+    OrvikAudio::setDefaultVolume(V::Music, 100);
 }

@@ -48,6 +48,20 @@ TEST_F(Options, EachLayerOverridesTheOneBefore) {
     EXPECT_TRUE(o.kiosk && o.mute);
     EXPECT_FALSE(o.offline);
     EXPECT_TRUE(o.readFile((dir / "none.conf").string()).empty());  // a missing file changes nothing
+
+    // A class set-up in the system's file, a parent's limit over it; the games add up.
+    PlayerOptions school;
+    EXPECT_TRUE(school
+                    .readFile(file("class.conf",
+                                   "open-game = 12, 14\ndaily-limit = 30\nbreak-every = 20\n"
+                                   "music-volume = 40\n"))
+                    .empty());
+    EXPECT_TRUE(school.readFile(file("home.conf", "daily-limit = 60\nopen-game = 3\n")).empty());
+    EXPECT_EQ(school.openGames, (std::vector<int>{12, 14, 3}));
+    EXPECT_EQ(school.dailyLimit, 60);
+    EXPECT_EQ(school.breakEvery, 20);
+    EXPECT_EQ(school.musicVolume, 40);
+    EXPECT_EQ(school.voicesVolume, 100);
 }
 
 TEST_F(Options, FaultyLinesAreReportedByLineAndChangeNothing) {

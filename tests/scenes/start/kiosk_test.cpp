@@ -23,18 +23,6 @@ protected:
         ASSERT_EQ(h->runningScene()->screenName(), "SceneMenu");
     }
     bool checkShown() const { return h->find("AdultCheck") != nullptr; }
-    // Taps one key of the check (a digit, or -1 for the close box).
-    void press(int key) {
-        eng::Node* n = h->find(key < 0 ? "AdultCheck/close" : "AdultCheck/digit" + std::to_string(key));
-        ASSERT_NE(n, nullptr) << key;
-        const eng::Rect box = n->getBoundingBox();
-        h->tap(box.midX(), box.midY());
-        h->advance(0.1);
-    }
-    void answer(int value) {
-        press(value / 10);
-        press(value % 10);
-    }
     std::string screen() const { return h->runningScene()->screenName(); }
     // Taps the button whose picture's name ends so.
     void tapButtonShowing(const std::string& picture) {

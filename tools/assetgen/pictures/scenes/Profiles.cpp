@@ -36,11 +36,6 @@ void pencil(cairo_t* cr, double cx, double cy, double r) {
     cairo_restore(cr);
 }
 
-void plus(cairo_t* cr, double cx, double cy, double r) {
-    strokeCapsule(cr, cx - r, cy, cx + r, cy, r * 0.4, pal::white);
-    strokeCapsule(cr, cx, cy - r, cx, cy + r, r * 0.4, pal::white);
-}
-
 }  // namespace
 
 PICTURE_GROUP(Profiles) {
@@ -63,7 +58,7 @@ PICTURE_GROUP(Profiles) {
     }
     reg.frame("Profiles/ButtonAdd.png", 130, 130, [](cairo_t* cr, int w, int h) {
         drawRoundButton(cr, w / 2.0, h / 2.0 - 2, w / 2.0 - 6, pal::green);
-        plus(cr, w / 2.0, h / 2.0 - 2, w * 0.22);
+        drawPlusSign(cr, w / 2.0, h / 2.0 - 2, w * 0.22);
     });
     reg.frame("Profiles/ButtonRename.png", 90, 90, [](cairo_t* cr, int w, int h) {
         drawRoundButton(cr, w / 2.0, h / 2.0 - 2, w / 2.0 - 5, pal::orange);
