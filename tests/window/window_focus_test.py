@@ -31,7 +31,7 @@ CASES = [
 # focus then opens each screen on its first thing (play, game 1's popup, game 1's first clock,
 # "next"). Four rings of each clock win game 1.
 RING = "key enter\nwait 1.6\n" * 4
-SCRIPT = ("wait 2\n{action}\nuntil SceneMenu 120\nwait 3\nkey enter\nkey enter\nwait 2.5\nshot menu.png\ndump menu.json\n"
+SCRIPT = ("wait 2\n{action}\nuntil SceneInfoAwal 120\nwait 1.5\nkey enter\nkey enter\nwait 2.5\nshot menu.png\ndump menu.json\n"
           "key enter\nwait 2.5\nshot map.png\ndump map.json\nkey enter\nwait 5\nshot game.png\ndump game.json\n"
           + RING + "key tab\n" + RING + "wait 8\nshot result.png\ndump result.json\nkey enter\nwait 2\nquit\n")
 SCREENS = [("menu", "SceneMenu"), ("map", "SceneMap"), ("game", "SceneBermain01"), ("result", "SceneResult")]

@@ -153,7 +153,7 @@ def main():
     procs = []
     try:
         env = start_display(procs)
-        to_menu = "until SceneMenu 120\nwait 3\nkey back\nwait 3\n"
+        to_menu = "until SceneInfoAwal 120\nwait 1.5\nkey back\nwait 3\n"
         for name, flags, action, frame in CASES:
             cwd = os.path.join(WORK, name.replace(" ", "_").replace(",", "").replace("-", ""))
             os.makedirs(cwd)
