@@ -37,6 +37,7 @@ std::string NativeAds::_location;
 bool NativeAds::_isIndonesia = false;
 std::string NativeAds::_offlineTitle;
 std::string NativeAds::_offlineText;
+std::map<Language, std::pair<std::string, std::string>> NativeAds::_offlineTexts;
 std::string NativeAds::_offlinePackage;
 std::string NativeAds::_offlineIconPath;
 bool NativeAds::_offlineMode = true;
@@ -134,6 +135,10 @@ void NativeAds::setOfflineData(const char* title, const char* text, const char* 
     _offlineText = text ? text : "";
     _offlinePackage = package ? package : "";
     _offlineIconPath = iconPath ? iconPath : "";
+}
+
+void NativeAds::setOfflineTexts(Language language, std::string title, std::string text) {
+    _offlineTexts[language] = {std::move(title), std::move(text)};
 }
 
 void NativeAds::adsScheduler(std::function<void()> fn, unsigned intervalMs) {
@@ -379,7 +384,8 @@ void NativeAds::registerImpression() {
 std::string NativeAds::getAdvertiserName() {
     if (_offlineMode) {
         _isShowingOnlineAds = false;
-        return _offlineTitle;
+        const auto own = _offlineTexts.find(GlobalVar::language);
+        return own != _offlineTexts.end() ? own->second.first : _offlineTitle;
     }
     _isShowingOnlineAds = true;
     markImpression();
@@ -389,7 +395,8 @@ std::string NativeAds::getAdvertiserName() {
 std::string NativeAds::getTitle() {
     if (_offlineMode) {
         _isShowingOnlineAds = false;
-        return _offlineText;
+        const auto own = _offlineTexts.find(GlobalVar::language);
+        return own != _offlineTexts.end() ? own->second.second : _offlineText;
     }
     _isShowingOnlineAds = true;
     _activeURL = getUrl();
@@ -609,6 +616,7 @@ void NativeAds::resetForTests() {
     _isIndonesia = false;
     _offlineTitle.clear();
     _offlineText.clear();
+    _offlineTexts.clear();
     _offlinePackage.clear();
     _offlineIconPath.clear();
     _offlineMode = true;

@@ -13,16 +13,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "eng/core/Math.h"
 #include "eng/menu/Menu.h"
 #include "eng/net/Downloader.h"
 #include "eng/sprite/PictureDecoder.h"
 #include "eng/sprite/Sprite.h"
+#include "words/WordsTable.h"
 
 // The first item of an ad response, as read (labels clipped).
 struct NativeAdFields {
@@ -57,6 +60,7 @@ public:
     static std::string _location;
     static bool _isIndonesia;
     static std::string _offlineTitle, _offlineText, _offlinePackage, _offlineIconPath;
+    static std::map<Language, std::pair<std::string, std::string>> _offlineTexts;
     static bool _offlineMode;
     static bool _timerEnabled;
     // Tick count at which a new ad is requested (refresh rate + 1).
@@ -84,6 +88,9 @@ public:
     static void initWithAdspotID(const char* adspotId);
     static void setOfflineData(const char* title, const char* text, const char* package,
                                const char* iconPath);
+    // The built-in ad's name and title in a language of its own; a screen in that language shows
+    // these instead of setOfflineData's (an English screen must not show Indonesian words).
+    static void setOfflineTexts(Language language, std::string title, std::string text);
 
     // The ribbon on the layer (one per layer), dropping in to the position.
     static void createTextAds(eng::Node* layer, float x, float y, const char* font, float size,

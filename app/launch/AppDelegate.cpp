@@ -20,6 +20,7 @@
 #include "app/progress/PlayTime.h"
 #include "app/screen/ScreenGeometry.h"
 #include "app/settings/Settings.h"
+#include "app/words/Words.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/core/Files.h"
 #include "eng/core/FolderLock.h"
@@ -129,6 +130,13 @@ bool AppDelegate::applicationDidFinishLaunching() {
     NativeAds::setOfflineData(
         Settings::text("offline_ad_title").c_str(), Settings::text("offline_ad_text").c_str(),
         Settings::text("offline_ad_package").c_str(), Settings::text("offline_ad_icon").c_str());
+    for (int n = 0; n < Words::count(); ++n) {
+        const Language each = Words::of(n);
+        const std::string title = Words::setting("offline_ad_title", each),
+                          text = Words::setting("offline_ad_text", each);
+        if (!Settings::text(title).empty() && !Settings::text(text).empty())
+            NativeAds::setOfflineTexts(each, Settings::text(title), Settings::text(text));
+    }
     screen::recordGeometry();
     OrvikInternalAds::sceneFactory = &sceneNamed;
     OrvikInternalAds::whenAllowed = [](std::string_view name, std::function<void()> open) {

@@ -324,6 +324,27 @@ TEST_F(NativeAdsTest, OfflineRibbonShowsTheBuiltInAdAndOpensItsStorePage) {
     EXPECT_EQ(served("/imp"), 0u) << "offline ads report nothing";
 }
 
+// A screen in a language with texts of its own shows them; one without keeps the built-in ad's.
+TEST_F(NativeAdsTest, OfflineRibbonSpeaksTheScreensLanguage) {
+    readyService();
+    NativeAds::setOfflineTexts(Language::English, "Kelvara: Learning Ramadan", "Let's learn!");
+    const Language before = GlobalVar::language;
+    struct Case {
+        Language language;
+        std::vector<std::string> texts;
+    };
+    for (const Case& c : {Case{Language::English, {"Kelvara: Learning Ramadan", "Let's learn!"}},
+                          Case{Language::Indonesian, {"Kelvara", "Ayo belajar!"}}}) {
+        GlobalVar::language = c.language;
+        auto layer = eng::Layer::create();
+        buildRibbon(layer.get());
+        auto* ribbon = ribbonOn(layer.get());
+        ASSERT_NE(ribbon, nullptr);
+        EXPECT_EQ(labelTexts(ribbon), c.texts);
+    }
+    GlobalVar::language = before;
+}
+
 TEST_F(NativeAdsTest, OnlineRibbonReportsOnceAndKeepsItsAddressAfterARefresh) {
     readyService();
     server.route("/ad", support::HttpResponse::ok(goodAd()));

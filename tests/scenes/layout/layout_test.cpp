@@ -440,12 +440,15 @@ std::string prayersWithThirdLanguage(const std::string& json) {
 // meanings in every language, by design), the build settings' (the offline ad, the promotion's
 // code, its price in the language, the version) and the name on a card.
 bool languageFree(const eng::Node& label, const std::string& text) {
-    const std::string settings[] = {Settings::text("offline_ad_title"),
-                                    Settings::text("offline_ad_text"),
-                                    Settings::text("promo_code"),
-                                    Settings::text(Words::setting("price_promo", support::kThirdLanguage)),
-                                    "v" + Settings::text("version"),
-                                    "Kelvara"};
+    const std::string settings[] = {
+        Settings::text("offline_ad_title"),
+        Settings::text("offline_ad_text"),
+        Settings::text(Words::setting("offline_ad_title", support::kThirdLanguage)),
+        Settings::text(Words::setting("offline_ad_text", support::kThirdLanguage)),
+        Settings::text("promo_code"),
+        Settings::text(Words::setting("price_promo", support::kThirdLanguage)),
+        "v" + Settings::text("version"),
+        "Kelvara"};
     if (std::find(std::begin(settings), std::end(settings), text) != std::end(settings)) return true;
     for (const eng::Node* n = &label; n; n = n->getParent()) {
         if (auto* s = dynamic_cast<const eng::Sprite*>(n);
