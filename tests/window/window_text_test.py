@@ -7,6 +7,7 @@ Usage: window_text_test.py PROGRAM WORK_DIR. Needs Xvfb and xdotool; skipped (ex
 them."""
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -29,7 +30,8 @@ wait 1
 tap 582 548
 wait 1
 dump open.json
-wait 12
+wait 20
+dump typed.json
 key 35
 wait 2
 quit
@@ -72,15 +74,29 @@ def main():
                                 text=True).stdout.split()
         if not window:
             fail("no window")
-        subprocess.run(["xdotool", "windowfocus", "--sync", window[0]], env=env, timeout=10)
-        subprocess.run(["xdotool", "type", "--delay", "100", NAME], env=env, timeout=30)
+        # The keys go to the window once the server says it has the focus; a loaded machine may take
+        # a moment to give it.
+        subprocess.run(["xdotool", "windowfocus", "--sync", window[0]], env=env, timeout=30)
+        for _ in range(50):
+            focused = subprocess.run(["xdotool", "getwindowfocus"], env=env, capture_output=True, text=True)
+            if focused.stdout.strip() == window[0]:
+                break
+            time.sleep(0.1)
+        time.sleep(0.5)
+        subprocess.run(["xdotool", "type", "--delay", "150", NAME], env=env, timeout=60)
         out = game.communicate(timeout=120)[0].decode(errors="replace")
         if game.returncode != 0:
             fail(f"the game ended with {game.returncode}: {out[-2000:]}")
         report = subprocess.run([PROGRAM, "--offline", "--data-dir", "data", "--progress", "--profile", NAME],
                                 cwd=WORK, capture_output=True, text=True, timeout=60)
         if report.returncode != 0 or NAME not in report.stdout:
-            fail(f"no child named {NAME!r}: {report.stdout} {report.stderr}")
+            everyone = subprocess.run([PROGRAM, "--offline", "--data-dir", "data", "--progress"], cwd=WORK,
+                                      capture_output=True, text=True, timeout=60).stdout
+            typed = open(os.path.join(WORK, "typed.json"), encoding="utf-8", errors="replace").read() \
+                if os.path.exists(os.path.join(WORK, "typed.json")) else ""
+            texts = [t for t in re.findall(r'"text":\s*"([^"]*)"', typed)]
+            fail(f"no child named {NAME!r}: {report.stderr.strip()}; the texts on screen before Enter: {texts}; "
+                 f"the children: {everyone[:600]}")
         print("ok:", report.stdout.splitlines()[0])
         return 0
     finally:
