@@ -29,8 +29,10 @@ Ref<SpriteFrame> fileFrame(std::string_view file) {
     auto image = full.empty() ? std::nullopt : loadPngFile(full);
     if (!image) return nullptr;
     // Pixels kept only until the texture is made; the file gives them again if needed.
+    auto opaque = opaqueRects(*image, 0, 0, image->width, image->height);
     auto frame = SpriteFrame::createWithImage(
         key, std::make_shared<FramePicture>(std::make_shared<const Image>(std::move(*image)), full));
+    frame->setOpaqueRects(std::move(opaque));
     std::lock_guard lock(mutex);
     cache[key] = frame;
     return frame;
@@ -144,6 +146,22 @@ void Sprite::draw(RenderContext& ctx) {
         }
         strip(x, y0, dst.maxX(), y1);
     }
+}
+
+std::vector<Rect> Sprite::opaqueRects() const {
+    std::vector<Rect> out;
+    if (!frame_ || frame_->isRotated() || blend_ != BlendMode::Normal) return out;
+    Rect dst = frame_->trimmedRect();
+    const Size full = frame_->originalSize();
+    if (flipX_) dst.origin.x = full.width - dst.maxX();
+    if (flipY_) dst.origin.y = full.height - dst.maxY();
+    // Texture rows run downwards, node space upwards; a flip mirrors the rectangle in the picture.
+    for (const Rect& o : frame_->opaqueRects()) {
+        const float x = flipX_ ? dst.maxX() - o.maxX() : dst.minX() + o.minX();
+        const float y = flipY_ ? dst.minY() + o.minY() : dst.maxY() - o.maxY();
+        out.emplace_back(x, y, o.size.width, o.size.height);
+    }
+    return out;
 }
 
 void Sprite::describe(DumpWriter& w) const {

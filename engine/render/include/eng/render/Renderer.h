@@ -43,6 +43,12 @@ struct Image {
     }
 };
 
+// Rectangles of the area (x, y, w, h) of `image` whose pixels all have alpha 255, in pixels from
+// the area's top-left corner: the largest, then the largest of what is left beside it, and so on,
+// up to `most` of them and none with a side under `smallest`. Drawing code leaves out what they
+// cover beneath the picture.
+std::vector<Rect> opaqueRects(const Image& image, int x, int y, int w, int h, int most = 4, int smallest = 16);
+
 // A texture owned by a renderer.
 class Texture {
 public:

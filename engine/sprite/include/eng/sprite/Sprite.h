@@ -47,6 +47,8 @@ public:
     // the pixels (upright, unflipped, unscaled); elsewhere it is drawn whole.
     void setHiddenRects(std::vector<Rect> rects) { hidden_ = std::move(rects); }
     const std::vector<Rect>& getHiddenRects() const { return hidden_; }
+    std::vector<Rect> opaqueRects() const override;
+    void setCovered(std::vector<Rect> rects) override { setHiddenRects(std::move(rects)); }
 
     // The frame name or file path shown (the node dump's "frame"); empty for an empty sprite.
     const std::string& frameName() const { return frameName_; }
