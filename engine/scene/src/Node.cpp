@@ -1,8 +1,8 @@
 #include "eng/scene/Node.h"
 
 #include <algorithm>
-#include <cmath>
 #include <atomic>
+#include <cmath>
 
 #include "eng/scene/Action.h"
 #include "eng/scene/ActionManager.h"
@@ -384,7 +384,8 @@ void Node::leaveOutCovered(Node& root, const Affine& start) {
         const bool kidsPlain = plain && n.drawsChildrenPlainly();
         auto& kids = n.getSortedChildren();
         size_t i = 0;
-        for (; i < kids.size() && kids[i]->localZOrder_ < 0; ++i) self(self, *kids[i], world, toKids, kidsPlain);
+        for (; i < kids.size() && kids[i]->localZOrder_ < 0; ++i)
+            self(self, *kids[i], world, toKids, kidsPlain);
         drawn.push_back({&n, world, plain && own == 255});
         for (; i < kids.size(); ++i) self(self, *kids[i], world, toKids, kidsPlain);
     };
@@ -417,7 +418,8 @@ void Node::leaveOutCovered(Node& root, const Affine& start) {
         if (w.b != 0 || w.c != 0) continue;
         for (const Rect& o : it->node->opaqueRects()) {
             const Rect world = w.applyRect(o);
-            if (world.size.width >= kSmallestCover && world.size.height >= kSmallestCover) covers.push_back(world);
+            if (world.size.width >= kSmallestCover && world.size.height >= kSmallestCover)
+                covers.push_back(world);
         }
     }
 }

@@ -29,7 +29,15 @@ TEST(OpaqueRects, FindTheLargestWhollyOpaqueRectanglesInTurn) {
     const Case cases[] = {
         {"all opaque", {"###", "###"}, 0, 0, 3, 2, 4, 1, {{0, 0, 3, 2}}},
         {"nothing opaque", {"+.", ".+"}, 0, 0, 2, 2, 4, 1, {}},
-        {"rounded corners", {".##.", "####", "####", ".##."}, 0, 0, 4, 4, 4, 1, {{0, 1, 4, 2}, {1, 0, 2, 1}, {1, 3, 2, 1}}},
+        {"rounded corners",
+         {".##.", "####", "####", ".##."},
+         0,
+         0,
+         4,
+         4,
+         4,
+         1,
+         {{0, 1, 4, 2}, {1, 0, 2, 1}, {1, 3, 2, 1}}},
         {"the most pixels, not the tallest", {"#..", "##+", "##.", "##."}, 0, 0, 3, 4, 1, 1, {{0, 1, 2, 3}}},
         {"soft edge below", {"####", "####", "++++"}, 0, 0, 4, 3, 4, 1, {{0, 0, 4, 2}}},
         {"too thin to count", {"####", "####", "#..."}, 0, 0, 4, 3, 4, 2, {{0, 0, 4, 2}}},
@@ -58,7 +66,8 @@ protected:
         // An opaque background of many colours, one to one on the pixels.
         auto bg = std::make_shared<Image>(Image::blank(160, 120));
         for (int y = 0; y < 120; ++y)
-            for (int x = 0; x < 160; ++x) bg->set(x, y, {uint8_t(x * 3), uint8_t(y * 2), uint8_t(x ^ y), 255});
+            for (int x = 0; x < 160; ++x)
+                bg->set(x, y, {uint8_t(x * 3), uint8_t(y * 2), uint8_t(x ^ y), 255});
         background = picture("bg", bg);
         background->setAnchorPoint({0, 0});
         root->addChild(background);
@@ -68,7 +77,11 @@ protected:
             for (int x = 0; x < 60; ++x) {
                 const bool rim = x < 3 || y < 3 || x >= 57 || y >= 37;
                 const bool corner = (x < 6 || x >= 54) && (y < 6 || y >= 34);
-                card->set(x, y, {uint8_t(250 - x), uint8_t(y * 5), 90, uint8_t(corner ? 0 : rim ? 140 : 255)});
+                card->set(x, y,
+                          {uint8_t(250 - x), uint8_t(y * 5), 90,
+                           uint8_t(corner ? 0
+                                   : rim  ? 140
+                                          : 255)});
             }
         cardFrame = card;
     }
@@ -106,11 +119,13 @@ TEST_F(CoverTest, LeavesOutOnlyWhatOpaquePicturesAboveCover) {
         {"upright, whole pixels", [](Node&, Sprite& c) { c.setPosition(50, 40); }, true},
         {"between pixels", [](Node&, Sprite& c) { c.setPosition(50.5f, 40.25f); }, true},
         {"scaled", [](Node&, Sprite& c) { c.setPosition(70, 60), c.setScale(1.3f, 0.8f); }, true},
-        {"flipped", [](Node&, Sprite& c) { c.setPosition(60, 50), c.setFlippedX(true), c.setFlippedY(true); }, true},
+        {"flipped", [](Node&, Sprite& c) { c.setPosition(60, 50), c.setFlippedX(true), c.setFlippedY(true); },
+         true},
         {"half off the screen", [](Node&, Sprite& c) { c.setPosition(150, 110); }, true},
         {"turned", [](Node&, Sprite& c) { c.setPosition(80, 60), c.setRotation(30); }, false},
         {"translucent", [](Node&, Sprite& c) { c.setPosition(80, 60), c.setOpacity(200); }, false},
-        {"added light", [](Node&, Sprite& c) { c.setPosition(80, 60), c.setBlendMode(BlendMode::Additive); }, false},
+        {"added light", [](Node&, Sprite& c) { c.setPosition(80, 60), c.setBlendMode(BlendMode::Additive); },
+         false},
         {"parent fading",
          [](Node& p, Sprite& c) {
              c.setPosition(80, 60);
@@ -167,6 +182,47 @@ TEST_F(CoverTest, NothingInsideAClipCovers) {
     EXPECT_EQ(draw(true).pixels, covered.pixels);
     EXPECT_LT(device->pixelsFilled(), coveredFill);
     EXPECT_FALSE(inside->getHiddenRects().empty());
+}
+
+// A picture's clear parts are not drawn where it is copied one to one: the same frame, fewer pixels.
+TEST_F(CoverTest, ClearPartsOfAPictureAreNotDrawn) {
+    auto ring = std::make_shared<Image>(Image::blank(80, 60));
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 80; ++x)
+            if (x < 10 || x >= 70 || y < 8 || y >= 52)
+                ring->set(x, y, {uint8_t(x * 3), 40, uint8_t(y * 4), uint8_t(90 + x)});
+    auto frame = SpriteFrame::createWithImage("ring", std::shared_ptr<const Image>(ring));
+    frame->setClearRects(clearRects(*ring, 0, 0, 80, 60, 4, 8));
+    ASSERT_EQ(frame->clearRects().size(), 1u);
+    auto s = Sprite::createWithSpriteFrame(frame);
+    root->addChild(s);
+    struct Case {
+        const char* name;
+        std::function<void(Sprite&)> place;
+        bool fillDrops;
+    };
+    const Case cases[] = {
+        {"one to one", [](Sprite& r) { r.setPosition(60, 50); }, true},
+        {"flipped", [](Sprite& r) { r.setPosition(60, 50), r.setFlippedX(true); }, false},
+        {"scaled", [](Sprite& r) { r.setPosition(60, 50), r.setScale(1.5f); }, false},
+        {"added light", [](Sprite& r) { r.setPosition(61, 49), r.setBlendMode(BlendMode::Additive); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s->setFlippedX(false), s->setScale(1), s->setBlendMode(BlendMode::Normal);
+        c.place(*s);
+        const Image drawn = draw(false);
+        const double fill = device->pixelsFilled();
+        frame->setClearRects({});
+        const Image whole = draw(false);
+        const double wholeFill = device->pixelsFilled();
+        frame->setClearRects(clearRects(*ring, 0, 0, 80, 60, 4, 8));
+        EXPECT_EQ(drawn.pixels, whole.pixels);
+        if (c.fillDrops)
+            EXPECT_DOUBLE_EQ(fill, wholeFill - 60 * 44);
+        else
+            EXPECT_DOUBLE_EQ(fill, wholeFill);
+    }
 }
 
 }  // namespace

@@ -63,6 +63,8 @@ private:
     bool flipX_ = false, flipY_ = false;
     BlendMode blend_ = BlendMode::Normal;
     std::vector<Rect> hidden_;
+    // Adds rectangles of the stored picture (pixels from its top-left) in node space.
+    void toNodeSpace(const std::vector<Rect>& stored, std::vector<Rect>& out) const;
 };
 
 }  // namespace eng
