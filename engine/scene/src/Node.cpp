@@ -373,7 +373,7 @@ constexpr float kSmallestCover = 16;
 
 }  // namespace
 
-void Node::leaveOutCovered(Node& root, const Affine& start) {
+void Node::leaveOutCovered(Node& root, const Affine& start, bool on) {
     // The nodes in the order visit draws them, with the transform and opacity visit gives them.
     std::vector<Drawn> drawn;
     auto walk = [&](auto& self, Node& n, const Affine& parent, uint8_t inherited, bool plain) -> void {
@@ -390,6 +390,10 @@ void Node::leaveOutCovered(Node& root, const Affine& start) {
         for (; i < kids.size(); ++i) self(self, *kids[i], world, toKids, kidsPlain);
     };
     walk(walk, root, start, 255, true);
+    if (!on) {
+        for (const Drawn& d : drawn) d.node->setCovered({}, true);
+        return;
+    }
 
     // From the last drawn back: each node is told what the covers drawn after it hide, then adds
     // its own. Covers are kept in world space, upright only.
@@ -412,7 +416,7 @@ void Node::leaveOutCovered(Node& root, const Affine& start) {
                 if (x1 > x0 && y1 > y0) hidden.emplace_back(x0, y0, x1 - x0, y1 - y0);
             }
         }
-        it->node->setCovered(std::move(hidden));
+        it->node->setCovered(std::move(hidden), false);
         if (!it->canCover) continue;
         const Affine& w = it->world;
         if (w.b != 0 || w.c != 0) continue;

@@ -114,7 +114,7 @@ void Sprite::draw(RenderContext& ctx) {
     const Rect& src = frame_->textureRect();
     // Clear parts of the picture change no pixel: left out with the covered ones.
     std::vector<Rect> clearToo;
-    if (!frame_->clearRects().empty()) {
+    if (!whole_ && !frame_->clearRects().empty()) {
         clearToo = hidden_;
         toNodeSpace(frame_->clearRects(), clearToo);
     }
