@@ -47,6 +47,7 @@ std::string OrvikInternalAds::_packageName;
 bool OrvikInternalAds::shouldShowExitAds = true;
 bool OrvikInternalAds::isShowingExitAds = false;
 std::function<eng::Ref<eng::Scene>(std::string_view)> OrvikInternalAds::sceneFactory;
+std::function<void(std::string_view, std::function<void()>)> OrvikInternalAds::whenAllowed;
 
 namespace {
 
@@ -522,12 +523,19 @@ void OrvikInternalAds::openScene(const char* screenName, float fade, eng::Node* 
         ENG_LOGW("house ads: no way to open %s", screenName);
         return;
     }
-    // The leaving screen's sounds stop before the next one is built, which starts its own.
-    auto& audio = eng::AudioEngine::instance();
-    audio.stopAllEffects();
-    if (stopMusic) audio.stopBackgroundMusic();
-    GlobalVar::layerCleanup(layer);
-    if (auto next = sceneFactory(screenName)) eng::Director::instance().replaceScene(next, fade);
+    // Asked before anything stops: a refusal leaves the screen beneath running as it was.
+    auto go = [screenName, fade, layer, stopMusic] {
+        // The leaving screen's sounds stop before the next one is built, which starts its own.
+        auto& audio = eng::AudioEngine::instance();
+        audio.stopAllEffects();
+        if (stopMusic) audio.stopBackgroundMusic();
+        GlobalVar::layerCleanup(layer);
+        if (auto next = sceneFactory(screenName)) eng::Director::instance().replaceScene(next, fade);
+    };
+    if (whenAllowed)
+        whenAllowed(screenName, std::move(go));
+    else
+        go();
 }
 
 void OrvikInternalAds::addSideAds(eng::Node* layer, eng::Vec2 position, int zOrder, int layout) {
@@ -682,4 +690,5 @@ void OrvikInternalAds::resetForTests() {
     shouldShowExitAds = true;
     isShowingExitAds = false;
     sceneFactory = nullptr;
+    whenAllowed = nullptr;
 }

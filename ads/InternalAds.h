@@ -69,6 +69,9 @@ public:
     // Screens the strip and the exit promotion lead to ("SceneMore", "SceneTokoOrvik",
     // "SceneBye"), set by the program; a missing or failing factory leaves the tap logged only.
     static std::function<eng::Ref<eng::Scene>(std::string_view screenName)> sceneFactory;
+    // Whether a screen may be opened now, set by the program (kiosk mode asks an adult first):
+    // calls `open` when it may, else leaves the screen beneath as it was. Unset: `open` at once.
+    static std::function<void(std::string_view screenName, std::function<void()> open)> whenAllowed;
 
     // Once at launch: clears the old downloads, starts the retry thread and the list download.
     static void init();

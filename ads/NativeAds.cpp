@@ -482,6 +482,8 @@ void NativeAds::createTextAds(eng::Node* layer, float x, float y, const char* fo
     ribbonPointer = ribbon;
 
     const eng::Size ribbonSize = ribbon->getContentSize();
+    const eng::Size shown = ribbonSize * ribbon->getScale();
+    NativeAdPlacement::resting = {{x - shown.width / 2, y - shown.height / 2}, shown};
     auto badge = eng::Sprite::create("internal/data/AdColor.png");
     badge->setScale(0.75f);
     const eng::Size badgeSize = badge->getContentSize();
@@ -491,9 +493,14 @@ void NativeAds::createTextAds(eng::Node* layer, float x, float y, const char* fo
 
     // The icon first: a missing icon file turns the service offline, and the lines follow it.
     auto icon = getAdvertiserIcon();
-    const float iconWidth = icon->getContentSize().width;
+    const eng::Size iconSize = icon->getContentSize();
     icon->setScale(0);
     GlobalVar::addChildFromParent(icon.get(), ribbon.get(), -388.0f, -5.0f);
+    // The house icon keeps its own size; a served one is fitted to one side whatever its pixels,
+    // with the lines beside it where they stand for a 300-pixel icon shown at 0.265.
+    const float iconScale =
+        _offlineMode ? 0.6f : kServedIconSide / std::max({iconSize.width, iconSize.height, 1.0f});
+    const float lineX = _offlineMode ? iconSize.width / 2 - 438 : -288.0f;
 
     const std::string fontFile = font ? font : "";
     auto name = eng::Label::create("", fontFile, size + 5);
@@ -503,21 +510,19 @@ void NativeAds::createTextAds(eng::Node* layer, float x, float y, const char* fo
     name->enableShadow({0, 0, 0, 255}, {2, -2}, 1);
     name->setAnchorPoint({0, 1});
     setOneLine(*name, getAdvertiserName());
-    GlobalVar::addChildFromParent(name.get(), ribbon.get(), iconWidth / 2 - 438, 40.0f);
+    GlobalVar::addChildFromParent(name.get(), ribbon.get(), lineX, 40.0f);
 
     auto title = eng::Label::create("", fontFile, size);
     setOneLine(*title, getTitle());
     title->setTextColor({textColor.r, textColor.g, textColor.b, 255});
     title->setAnchorPoint({0, 1});
-    GlobalVar::addChildFromParent(title.get(), ribbon.get(), iconWidth / 2 - 438,
-                                  40 - (name->getContentSize().height + 3));
+    GlobalVar::addChildFromParent(title.get(), ribbon.get(), lineX, 40 - (name->getContentSize().height + 3));
 
     auto menu = eng::Menu::create({ribbon});
     menu->setPosition(0, 0);
     menu->setName("nativeadsribbon");
     layer->addChild(menu, zOrder);
 
-    const float iconScale = _offlineMode ? 0.6f : 0.265f;
     eng::Sprite* iconNode = icon.get();
     eng::Label* titleNode = title.get();
     ribbon->runAction(seq(backOut(moveBy(0.75f, {0, -d})), call([iconNode, titleNode, iconScale] {

@@ -42,6 +42,9 @@ public:
     static constexpr size_t kMaxLabelChars = 80;
     // Width of the ribbon's text column (the name and title lines), in the ribbon's units.
     static constexpr float kRibbonLineWidth = 600;
+    // Side of a served icon on the ribbon, in the ribbon's units, whatever its pixels: a small
+    // picture grows to it and a large one shrinks, so the ribbon always reads the same.
+    static constexpr float kServedIconSide = 79.5f;
 
     // Address of the ad request.
     static std::string _nativeURL;

@@ -41,12 +41,15 @@ public:
 
     // The map's entry rule: every locked game whose threshold the stars reach opens.
     static void openGamesForStars();
+    // An adult or the class set-up opened game n for a lesson: open if it was locked (a cleared
+    // game stays cleared). False for a number the catalogue lacks.
+    static bool openForLesson(int n);
     // The result screen's rule after a won game: a star, the game cleared, the next one opened
     // when the stars suffice.
     static void recordWin();
 
-    // Plays "<the first language's voice folder>/<name>", sfx/voices_id: the Indonesian prompt in
-    // every language. Returns the handle.
+    // Plays "<the voice folder of the prompts' language>/<name>" (Voices): as designed the
+    // Indonesian prompt, sfx/voices_id, in every language. Returns the handle.
     static unsigned playVoiceSFX(const char* name);
     // Places the native text ad near the top of a game, card or result screen.
     static void addNativeAds(eng::Node* layer);
@@ -62,4 +65,7 @@ struct NativeAdPlacement {
     using Fn = std::function<void(eng::Node* layer, eng::Vec2 position, const char* font, float size,
                                   eng::Color3B first, eng::Color3B second, int value)>;
     static Fn place;
+    // Where the service's ribbon stands once it has slid in, in world units (empty before the first
+    // one): captions keep clear of it from the moment a screen has one.
+    static eng::Rect resting;
 };

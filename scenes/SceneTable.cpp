@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/host/HostPolicy.h"
 #include "catalogue/GameScreens.h"
 
 #include "scenes/cards/SceneEditKartuLebaran.h"
@@ -15,6 +16,7 @@
 #include "scenes/parents/SceneTokoOrvik.h"
 #include "scenes/shell/SceneBye.h"
 #include "scenes/shell/SceneExit.h"
+#include "scenes/shell/SceneIstirahat.h"
 #include "scenes/shell/SceneLoading.h"
 #include "scenes/shell/SceneMap.h"
 #include "scenes/shell/SceneMenu.h"
@@ -37,6 +39,7 @@ const std::pair<std::string_view, scenes::Factory> kShellScreens[] = {
     {SceneExit::kRow.name, &SceneExit::scene},
     {SceneBye::kRow.name, &SceneBye::scene},
     {SceneBelajar::kRow.name, &SceneBelajar::scene},
+    {SceneIstirahat::kRow.name, &SceneIstirahat::scene},
 };
 const std::pair<std::string_view, scenes::Factory> kOtherScreens[] = {
     {ScenePilihKartuLebaran::kRow.name, &ScenePilihKartuLebaran::scene},
@@ -46,6 +49,11 @@ const std::pair<std::string_view, scenes::Factory> kOtherScreens[] = {
     {SceneMore::kRow.name, &SceneMore::scene},
     {SceneTokoOrvik::kRow.name, &SceneTokoOrvik::scene},
     {ScenePromo::kRow.name, &ScenePromo::scene},
+};
+
+constexpr std::string_view kAdultsOnly[] = {
+    SceneKhususOrangTua::kRow.name, SceneInfo::kRow.name,  SceneMore::kRow.name,
+    SceneTokoOrvik::kRow.name,      ScenePromo::kRow.name, SceneBye::kRow.name,
 };
 
 template <class Fn>
@@ -73,4 +81,25 @@ std::vector<std::string> scenes::names() {
     std::vector<std::string> out;
     forEachScreen([&](const auto& entry) { out.emplace_back(entry.first); });
     return out;
+}
+
+bool scenes::adultsOnly(std::string_view screenName) {
+    for (auto name : kAdultsOnly)
+        if (name == screenName) return true;
+    return false;
+}
+
+void scenes::whenAllowed(std::string_view screenName, std::function<void()> open,
+                         std::function<void()> refused) {
+    if (!adultsOnly(screenName)) {
+        if (open) open();
+        return;
+    }
+    const bool quitting = screenName == SceneBye::kRow.name;
+    host_policy::withAdult(
+        [quitting, open = std::move(open)] {
+            if (quitting) host_policy::letEnd();
+            if (open) open();
+        },
+        std::move(refused));
 }

@@ -11,18 +11,17 @@ game seconds played, wall seconds, resident memory after the first minute and at
   python3 scripts/soak.py --kelvara build/asan-ubsan/src/kelvara --seed 1 --game-seconds 3600
 """
 import argparse
-import http.server
 import json
 import os
 import random
-import socketserver
 import sqlite3
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 from pathlib import Path
+
+from bad_server import SERVER_KEYS, BadServer, Server
 
 W, H = 1366, 768
 
@@ -105,58 +104,6 @@ def make_script(seed: int, game_seconds: float, game: int = 0) -> str:
     return "\n".join(lines) + "\n"
 
 
-class BadServer(http.server.BaseHTTPRequestHandler):
-    """Answers every path the game asks for, each in its own unhelpful way."""
-
-    def log_message(self, *args):
-        pass
-
-    def send(self, body: bytes, kind="application/json", status=200):
-        self.send_response(status)
-        self.send_header("Content-Type", kind)
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        try:
-            self.wfile.write(body)
-        except (BrokenPipeError, ConnectionResetError):
-            pass
-
-    def do_GET(self):
-        base = f"http://127.0.0.1:{self.server.server_address[1]}"
-        p = self.path
-        if p.startswith("/cross/v1/ads_request/"):
-            ads = [{"id_unit": i, "name_unit": "icon_%d" % i, "url_image": f"{base}/p/{i}.png"} for i in range(1, 4)]
-            ads.append({"id_unit": 5, "name_unit": "exit_id", "url_image": f"{base}/p/bomb.png"})
-            self.send(json.dumps({"title_id": "T" * 5000, "ads": ads}).encode())
-        elif p.startswith("/p/bomb.png"):
-            # A header that claims 20000 x 20000 pixels.
-            self.send(b"\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR\x00\x00N \x00\x00N \x08\x06\x00\x00\x00" + b"\0" * 64,
-                      "image/png")
-        elif p.startswith("/p/"):
-            self.send(b"<html>not a picture</html>", "image/png")
-        elif p.startswith("/ad"):
-            self.send(json.dumps({"items": [{"title": "x" * 30000}]}).encode())
-        elif p.startswith("/json/"):
-            self.send_response(200)
-            self.send_header("Content-Length", "100")
-            self.end_headers()
-            try:
-                for _ in range(3):  # drips, then gives up
-                    self.wfile.write(b"{")
-                    self.wfile.flush()
-                    time.sleep(1)
-            except (BrokenPipeError, ConnectionResetError):
-                pass
-        elif p.startswith("/brand/") or p.endswith("/android"):
-            self.send(("<div>" * 30000 + "deep").encode(), "text/html")
-        else:
-            self.send(b"", status=404)
-
-
-class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
-    daemon_threads = True
-
-
 def rss_kb(pid: int) -> int:
     try:
         for line in Path(f"/proc/{pid}/status").read_text().splitlines():
@@ -181,8 +128,8 @@ def main() -> int:
     args = ap.parse_args()
 
     server = Server(("127.0.0.1", 0), BadServer)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    base = f"http://127.0.0.1:{server.server_address[1]}"
+    server.start()
+    base = server.base
 
     played, runs, peak_kb, ends_kb, failed = 0.0, 0, 0, [], False
     longest = {}  # screen -> longest frame's work in ms
@@ -228,7 +175,7 @@ def open_every_game(data: Path):
     data.mkdir()
     db = sqlite3.connect(data / "records.sqlite")
     db.execute("CREATE TABLE IF NOT EXISTS records(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)")
-    rows = [("panelAwal", 0), ("userXp", 30)] + [(f"state{n}", 1) for n in range(1, 17)]
+    rows = [("panelAwal", 0), ("userXp", 30)] + [(f"state{n}", 1) for n in range(1, GAMES + 1)]
     db.executemany("INSERT OR REPLACE INTO records VALUES (?, ?)", rows)
     db.commit()
     db.close()
@@ -236,9 +183,7 @@ def open_every_game(data: Path):
 
 def servers_at(base: str, fetch_timeout_s: float) -> dict:
     """Settings (--settings) that send every server the game knows to base."""
-    keys = ["cross_promo_base", "native_ad_base", "geolocation_base", "apps_site_base", "store_site_base",
-            "shop_redirect_base"]
-    settings = {k: base for k in keys}
+    settings = {k: base for k in SERVER_KEYS}
     settings["maker_domain"] = "127.0.0.1"
     settings["host_fetch_timeout_s"] = fetch_timeout_s
     return settings

@@ -174,7 +174,13 @@ fi
 # --- SDL2 with its emscripten backends (WebGL, Web Audio, DOM input) -------------------------
 if ! stamp sdl2; then
   d=$(fetch libsdl2)
-  cmake_lib sdl2 "$d" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=ON
+  # Its configure compiles some 250 small programs (minutes on two cores); for the version whose
+  # results the repository keeps, they are given instead.
+  v=${d##*/libsdl2-}
+  checks=$ROOT/cmake/web/sdl2-${v%%+*}-checks.cmake
+  seed=()
+  [ -f "$checks" ] && seed=(-C "$checks")
+  cmake_lib sdl2 "$d" "${seed[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=ON
   done_ sdl2
 fi
 

@@ -41,6 +41,11 @@
   }
 
   Module.preRun = Module.preRun || [];
+  // Settings over the built-in ones the page was opened with (?settings=JSON: the tests point
+  // every server at their own).
+  if (Module.settingsText) {
+    Module.preRun.push(function () { FS.writeFile('/tmp/settings.json', Module.settingsText); });
+  }
   Module.preRun.push(function () {
     FS.mount(IDBFS, {}, HOME);
     addRunDependency('player-folder');

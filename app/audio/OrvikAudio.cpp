@@ -1,9 +1,11 @@
 #include "app/audio/OrvikAudio.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "app/GlobalVar.h"
+#include "app/profiles/Profiles.h"
 #include "app/state/RecordKeys.h"
 #include "app/words/Words.h"
 #include "eng/audio/AudioEngine.h"
@@ -22,7 +24,44 @@ const char* withExtension(const char* name, char (&buffer)[1024]) {
     return buffer;
 }
 
+constexpr const char* kVolumeKeys[OrvikAudio::kVolumeCount] = {keys::kMusicVolume, keys::kEffectsVolume,
+                                                               keys::kVoicesVolume};
+int gDefaultVolume[OrvikAudio::kVolumeCount] = {100, 100, 100};
+
+float gainOf(OrvikAudio::Volume which) {
+    return static_cast<float>(OrvikAudio::volume(which)) / 100.f;
+}
+
+// A sound found in a voice folder is a voice, whatever the name it was asked by.
+bool isVoice(const char* path) {
+    for (int l = 0; l < Words::count(); ++l) {
+        const std::string& folder = Words::voiceFolder(Words::of(l));
+        if (std::strncmp(path, folder.c_str(), folder.size()) == 0) return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+int OrvikAudio::volume(Volume which) {
+    const int i = static_cast<int>(which);
+    return std::clamp(
+        eng::Records::instance().getIntegerForKey(Profiles::key(kVolumeKeys[i]), gDefaultVolume[i]), 0, 100);
+}
+
+void OrvikAudio::setVolume(Volume which, int percent) {
+    eng::Records::instance().setIntegerForKey(Profiles::key(kVolumeKeys[static_cast<int>(which)]),
+                                              std::clamp(percent, 0, 100));
+    if (which == Volume::Music) applyVolumes();
+}
+
+void OrvikAudio::setDefaultVolume(Volume which, int percent) {
+    gDefaultVolume[static_cast<int>(which)] = std::clamp(percent, 0, 100);
+}
+
+void OrvikAudio::applyVolumes() {
+    player().setMusicVolume(gainOf(Volume::Music));
+}
 
 bool OrvikAudio::isMusicEnabled() {
     return eng::Records::instance().getBoolForKey(keys::kMusic, true);
@@ -69,7 +108,9 @@ const char* OrvikAudio::resolveEffectPath(const char* name, char (&buffer)[1024]
 unsigned OrvikAudio::playEffect(const char* name, bool loop) {
     if (!isEffectEnabled()) return kNoHandle;
     char path[1024];
-    return player().playEffect(resolveEffectPath(name, path), loop, 1.0f, 0.0f, 1.0f);
+    const char* resolved = resolveEffectPath(name, path);
+    return player().playEffect(resolved, loop, 1.0f, 0.0f,
+                               gainOf(isVoice(resolved) ? Volume::Voices : Volume::Effects));
 }
 
 void OrvikAudio::stop(int handle) {

@@ -25,6 +25,18 @@ public:
     static void preloadEffect(const char* name);
     static void unloadEffect(const char* name);
 
+    // Volumes in percent, kept per child: the music, the effects, and the voices (everything
+    // played from a voice folder). A child with none of their own has the set-up's default.
+    enum class Volume { Music, Effects, Voices };
+    static constexpr int kVolumeCount = 3;
+    static int volume(Volume which);
+    // Stores the current child's volume; the music's applies to the track at once, the others to
+    // the sounds started from now on.
+    static void setVolume(Volume which, int percent);
+    static void setDefaultVolume(Volume which, int percent);
+    // The current child's music volume to the player (at launch, when another child plays).
+    static void applyVolumes();
+
     // The path playEffect would open for a name in the current language.
     static const char* resolveEffectPath(const char* name, char (&buffer)[1024]);
 };

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/CustomVar.h"
 #include "app/GlobalVar.h"
 #include "app/captions/VoiceScripts.h"
+#include "app/frame/SceneFrame.h"
 #include "app/words/Words.h"
 #include "eng/action/Actions.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/director/Director.h"
+#include "eng/menu/Menu.h"
 #include "eng/sprite/Sprite.h"
 #include "eng/storage/Records.h"
 #include "eng/ui/Label.h"
@@ -109,17 +112,60 @@ float crowding(const std::vector<Obstacle>& obstacles, const eng::Rect& band) {
     return sum;
 }
 
+const eng::Node* findNamed(const eng::Node* node, const std::string& name) {
+    if (node->getName() == name) return node;
+    for (const auto& child : node->getChildren())
+        if (const eng::Node* found = findNamed(child.get(), name)) return found;
+    return nullptr;
+}
+
+const eng::MenuItemSprite* findBackButton(const eng::Node* node) {
+    if (auto* item = dynamic_cast<const eng::MenuItemSprite*>(node))
+        if (auto* img = dynamic_cast<const eng::Sprite*>(item->getNormalImage());
+            img && img->frameName() == "ButtonBack.png")
+            return item;
+    for (const auto& child : node->getChildren())
+        if (const auto* found = findBackButton(child.get())) return found;
+    return nullptr;
+}
+
+// What a caption never covers, where the screen has them: the ad strip and the back button, each
+// where it comes to rest, so a caption shown before they slide in is not left under them.
+std::vector<eng::Rect> reserved(const eng::Scene* scene) {
+    std::vector<eng::Rect> out;
+    if (findNamed(scene, "nativeadsribbon") && NativeAdPlacement::resting.size.width > 0)
+        out.push_back(NativeAdPlacement::resting);
+    if (const auto* back = findBackButton(scene)) {
+        eng::Rect box = back->getWorldBoundingBox();
+        if (back->getNumberOfRunningActions() > 0)
+            box.origin = frame::kBackButtonHome - eng::Vec2{box.size.width / 2, box.size.height / 2};
+        out.push_back(box);
+    }
+    return out;
+}
+
+bool meets(const eng::Rect& a, const eng::Rect& b) {
+    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
+}
+
+// The caption's band with the room kept around it.
+eng::Rect bandAt(eng::Vec2 centre, eng::Size size) {
+    return {{centre.x - size.width / 2 - kGap, centre.y - size.height / 2 - kGap},
+            {size.width + 2 * kGap, size.height + 2 * kGap}};
+}
+
 // The least crowded band for a caption of this size; near the screen's edges where it is as free.
 void place(eng::Scene* scene, eng::Node* caption, eng::Size size) {
     const eng::Size win = GlobalVar::winSize;
     std::vector<Obstacle> obstacles;
     collect(scene, caption, win.width * win.height, obstacles);
+    // Far more than everything else on a screen can weigh.
+    for (const eng::Rect& r : reserved(scene)) obstacles.push_back({r, 1e6f});
     const float left = (win.width - size.width) / 2;
     const float lowest = kMargin + size.height / 2, highest = win.height - kMargin - size.height / 2;
     float bestY = lowest, best = -1;
     for (float y = lowest; y <= highest; y += 8) {
-        const eng::Rect band{{left - kGap, y - size.height / 2 - kGap},
-                             {size.width + 2 * kGap, size.height + 2 * kGap}};
+        const eng::Rect band = bandAt({left + size.width / 2, y}, size);
         const float edge = std::min(y - lowest, highest - y);
         const float score = crowding(obstacles, band) + kEdgePull * edge * size.width;
         if (best < 0 || score < best) best = score, bestY = y;
@@ -141,7 +187,14 @@ void show(eng::Scene* scene, const Showing& s) {
         text = static_cast<eng::Label*>(caption->getChildByName("captionText"));
     }
     auto* meaning = static_cast<eng::Label*>(caption->getChildByName("captionMeaning"));
-    if (caption->getTag() == static_cast<int>(s.id)) return;
+    auto* band = static_cast<eng::LayerColor*>(caption->getChildByName("captionBand"));
+    if (caption->getTag() == static_cast<int>(s.id)) {
+        // The ad strip or the back button came after the caption: it moves out of their way once.
+        const eng::Rect here = bandAt(caption->getPosition(), band->getContentSize());
+        for (const eng::Rect& r : reserved(scene))
+            if (meets(here, r)) return place(scene, caption, band->getContentSize());
+        return;
+    }
     caption->setTag(static_cast<int>(s.id));
 
     const bool two = !s.lines.second.empty();
@@ -155,7 +208,6 @@ void show(eng::Scene* scene, const Showing& s) {
     const float height = h1 + h2 + 12;
     text->setPosition(0, height / 2 - 6 - h1 / 2);
     meaning->setPosition(0, -height / 2 + 6 + h2 / 2);
-    auto* band = static_cast<eng::LayerColor*>(caption->getChildByName("captionBand"));
     band->setContentSize({width, height});
     band->setPosition(-width / 2, -height / 2);
     place(scene, caption, {width, height});
@@ -232,7 +284,8 @@ void Captions::uninstall() {
 
 Captions::Lines Captions::linesFor(const std::string& path, Language language) {
     const auto found = VoiceScripts::instance().byPath(path);
-    if (found.step) return {found.step->latin, found.step->meaning.in(language), true};
-    if (const std::string* words = Words::find(found.line, language)) return {*words, {}, false};
+    const Language heard = found.spoken.value_or(language);
+    if (found.step) return {found.step->latin, found.step->meaning.in(heard), true};
+    if (const std::string* words = Words::find(found.line, heard)) return {*words, {}, false};
     return {};
 }

@@ -26,7 +26,9 @@ public:
     // Removes the listener and any caption (tests).
     static void uninstall();
 
-    // The caption's lines for a played path in a language, "" when the voice has no words.
+    // The caption's lines for a played path, "" when the voice has no words: in the language of
+    // the recording (the folder it lies in), so that they say what is heard; a language-free
+    // sound's in `language`.
     // first: the words (or a recitation's transliteration); second: a recitation's meaning.
     struct Lines {
         std::string first, second;

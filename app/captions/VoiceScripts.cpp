@@ -77,20 +77,22 @@ VoiceScripts::Found VoiceScripts::byPath(std::string_view path) const {
     if (!path.ends_with(".ogg")) return {};
     path.remove_suffix(4);
     std::string_view name = stripPrefix(path, "sfx/");
+    std::optional<Language> spoken;
     for (int l = 0; l < Words::count(); ++l) {
         const std::string folder =
             std::string(stripPrefix(Words::voiceFolder(static_cast<Language>(l)), "sfx/")) + "/";
         if (name.starts_with(folder)) {
             name.remove_prefix(folder.size());
+            spoken = static_cast<Language>(l);
             break;
         }
     }
     const std::string sound = "sfx/" + std::string(name);
     for (const auto& l : lessons_)
         for (const auto& s : l.steps)
-            if (s.sound == sound) return {{}, &s};
+            if (s.sound == sound) return {{}, &s, spoken};
     std::string line = "voice." + std::string(name);
-    return Words::find(line, static_cast<Language>(0)) ? Found{std::move(line), nullptr} : Found{};
+    return Words::find(line, static_cast<Language>(0)) ? Found{std::move(line), nullptr, spoken} : Found{};
 }
 
 const VoiceScripts::Lesson* VoiceScripts::lesson(int number) const {

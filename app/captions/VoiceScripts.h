@@ -3,6 +3,7 @@
 // words ("voice.<name>"), a recitation's transliteration and meaning from the prayer texts (copied
 // into the asset tree as text/prayers.json), so a caption says what its voice says.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,8 @@ public:
     struct Found {
         std::string line;  // its key in the table of words ("voice.true1")
         const Step* step = nullptr;
+        // The language of the folder it lies in; none for a language-free sound.
+        std::optional<Language> spoken;
         explicit operator bool() const { return !line.empty() || step; }
     };
 

@@ -4,6 +4,7 @@
 #include "app/ads/OrvikAds.h"
 #include "app/audio/OrvikAudio.h"
 #include "app/res/OrvikRes.h"
+#include "app/screen/ScreenGeometry.h"
 #include "eng/core/Log.h"
 #include "eng/director/Director.h"
 #include "eng/input/EventDispatcher.h"
@@ -11,6 +12,10 @@
 #include "eng/ui/Label.h"
 
 namespace frame {
+
+void screenShapeForNewScreen() {
+    screen::recordGeometry();
+}
 
 eng::Ref<eng::MenuItemSprite> makeBackButton(std::function<void()> onPress) {
     return OrvikRes::createButton(
@@ -62,11 +67,26 @@ void addNativeAdOf(eng::Layer* layer, const SceneTraits& row) {
     if (row.nativeAd) CustomVar::addNativeAds(layer);
 }
 
-void leaveWithFade(eng::Layer* layer, SceneFactory next, float fade, const Leaving& how) {
+namespace {
+
+LeaveGate& gate() {
+    static LeaveGate g;
+    return g;
+}
+
+}  // namespace
+
+void setLeaveGate(LeaveGate g) {
+    gate() = std::move(g);
+}
+
+void leaveWithFade(eng::Layer* layer, const char* from, SceneFactory next, float fade, const Leaving& how) {
     layer->stopAllActions();
     OrvikAudio::stopAllEffects();
     if (how.stopMusic) OrvikAudio::stopBackgroundMusic();
     if (how.then) how.then();
+    if (next == nullptr) return;
+    if (gate()) next = gate()(from, next);
     if (next == nullptr) return;
     if (auto scene = next()) eng::Director::instance().replaceScene(std::move(scene), fade);
 }

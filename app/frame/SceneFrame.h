@@ -48,6 +48,10 @@ namespace frame {
 // z-order 0. Null (and a log line) if the layer's initialisation fails.
 template <class L>
 eng::Ref<eng::Scene> makeScene();
+// The shape a screen is laid out for (GlobalVar::winSize and relativeSize) follows the window when
+// a screen is built, not when the window changes: the screen on show keeps reading the shape it
+// was built for (it is drawn fitted into the new frame), so what it adds later lands in its place.
+void screenShapeForNewScreen();
 
 // Logs the screen, makes the banner call of its row, and attaches the swallowing touch listener
 // that calls the layer's touch handlers. Keys: with `onBackKey`, a press of the back key calls it
@@ -83,6 +87,12 @@ struct Leaving {
 template <class L>
 void leave(L* layer, SceneFactory next, Leaving how = {});
 
+// A screen that may take the place of the next one as a screen is left (the end of today's
+// play comes between two screens, never inside one): given the name of the screen being left and
+// the factory it asked for, the factory to build instead, or `next` itself. Empty: none.
+using LeaveGate = std::function<SceneFactory(const char* from, SceneFactory next)>;
+void setLeaveGate(LeaveGate gate);
+
 // The back button of the map, the games and the cards: "ButtonBack.png", its pressed picture
 // shrinking to its top left (position code 8), calling onPress; where it rests, and the two
 // places off screen its entrance starts from.
@@ -117,18 +127,19 @@ void addNativeAd(L* layer) {
     addNativeAdOf(layer, L::kRow);
 }
 
-// leave's part that knows no row: the fade is given.
-void leaveWithFade(eng::Layer* layer, SceneFactory next, float fade, const Leaving& how);
+// leave's part that knows no row: the screen's name and the fade are given.
+void leaveWithFade(eng::Layer* layer, const char* from, SceneFactory next, float fade, const Leaving& how);
 
 template <class L>
 void leave(L* layer, SceneFactory next, Leaving how) {
-    leaveWithFade(layer, next, how.immediately ? 0.0f : L::kRow.fade, how);
+    leaveWithFade(layer, L::kRow.name, next, how.immediately ? 0.0f : L::kRow.fade, how);
 }
 
 }  // namespace frame
 
 template <class L>
 eng::Ref<eng::Scene> frame::makeScene() {
+    screenShapeForNewScreen();
     auto scene = eng::Scene::create();
     auto layer = std::make_shared<L>();
     if (!layer->init()) {

@@ -11,6 +11,7 @@
 #include <rapidjson/writer.h>
 
 #include "app/ads/OrvikAds.h"
+#include "app/cards/CardStore.h"
 #include "app/host/HostBridge.h"
 #include "app/host/HostMethods.h"
 #include "app/host/MessageDialog.h"
@@ -98,24 +99,32 @@ std::string DesktopHost::analyticsPath() {
 }
 
 std::string DesktopHost::picturesFolder() {
+    return userFolder("PICTURES", "Pictures") + "/Kelvara";
+}
+
+std::string DesktopHost::userFolder(const std::string& name, const std::string& fallback) {
     const char* homeVar = std::getenv("HOME");
     const std::string home = homeVar && *homeVar ? homeVar : ".";
-    if (const char* pics = std::getenv("XDG_PICTURES_DIR"); pics && *pics)
-        return std::string(pics) + "/Kelvara";
+    if (const char* dir = std::getenv(("XDG_" + name + "_DIR").c_str()); dir && *dir) return dir;
     const char* config = std::getenv("XDG_CONFIG_HOME");
     const std::string dirs =
         (config && *config == '/' ? std::string(config) : home + "/.config") + "/user-dirs.dirs";
-    const std::string named = picturesFromUserDirs(dirs, home);
-    return (named.empty() ? home + "/Pictures" : named) + "/Kelvara";
+    const std::string named = userDirFromFile(dirs, home, name);
+    return named.empty() ? home + "/" + fallback : named;
 }
 
 std::string DesktopHost::picturesFromUserDirs(const std::string& file, const std::string& home) {
+    return userDirFromFile(file, home, "PICTURES");
+}
+
+std::string DesktopHost::userDirFromFile(const std::string& file, const std::string& home,
+                                         const std::string& name) {
     // Lines such as XDG_PICTURES_DIR="$HOME/Gambar", as xdg-user-dirs writes them: a quoted path,
     // absolute or starting with $HOME. The last such line wins, as it does for xdg-user-dir.
     std::ifstream in(file);
     std::string line, found;
+    const std::string key = "XDG_" + name + "_DIR=\"";
     while (std::getline(in, line)) {
-        const std::string key = "XDG_PICTURES_DIR=\"";
         const size_t at = line.find_first_not_of(" \t");
         if (at == std::string::npos || line.compare(at, key.size(), key) != 0) continue;
         const size_t start = at + key.size(), end = line.find('"', start);
@@ -126,7 +135,7 @@ std::string DesktopHost::picturesFromUserDirs(const std::string& file, const std
         else if (!path.starts_with("/"))
             continue;
         while (path.size() > 1 && path.back() == '/') path.pop_back();
-        // A pictures folder set to the home folder itself means "none" to xdg-user-dirs.
+        // A folder set to the home folder itself means "none" to xdg-user-dirs.
         found = path == home ? std::string() : path;
     }
     return found;
@@ -144,7 +153,7 @@ std::string DesktopHost::copyToPictures(const std::string& source, const std::st
         ENG_LOGE("copy to pictures: cannot read %s", source.c_str());
         return "";
     }
-    const std::string folder = picturesFolder();
+    const std::string folder = card_store::folder();
     if (!eng::Files::createDirectories(folder)) {
         ENG_LOGE("copy to pictures: cannot make the folder %s", folder.c_str());
         return "";
@@ -156,6 +165,8 @@ std::string DesktopHost::copyToPictures(const std::string& source, const std::st
         1, *data);
     if (written.empty())
         ENG_LOGE("copy to pictures: %s could not be written into %s", name.c_str(), folder.c_str());
+    else
+        card_store::setLastSaved(fs::path(written).filename().string());
     return written;
 }
 

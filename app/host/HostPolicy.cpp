@@ -6,6 +6,7 @@ namespace host_policy {
 
 namespace {
 bool gKiosk = false;
+bool gEndAllowed = false;
 AdultCheck& check() {
     static AdultCheck c;
     return c;
@@ -18,6 +19,15 @@ ExitOverride& exitFn() {
 
 void setKiosk(bool kiosk) {
     gKiosk = kiosk;
+    gEndAllowed = false;
+}
+
+void letEnd() {
+    gEndAllowed = true;
+}
+
+bool endAllowed() {
+    return gEndAllowed;
 }
 
 bool kiosk() {

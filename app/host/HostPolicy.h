@@ -19,6 +19,11 @@ void withAdult(std::function<void()> passed, std::function<void()> refused = {})
 // `refused` otherwise, also when no check is installed.
 void alwaysWithAdult(std::function<void()> passed, std::function<void()> refused = {});
 
+// An adult has answered to let the game end: the goodbye's "end the app" then needs no second
+// answer. Cleared by setKiosk.
+void letEnd();
+bool endAllowed();
+
 // What the goodbye screen's "end the app" does instead (kiosk mode), given the real ending to call
 // when it should; empty: the app ends.
 using ExitOverride = std::function<void(std::function<void()> exit)>;

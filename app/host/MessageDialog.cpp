@@ -3,6 +3,7 @@
 
 #include "eng/action/Actions.h"
 #include "eng/director/Director.h"
+#include "eng/focus/Focus.h"
 #include "eng/input/EventDispatcher.h"
 #include "eng/input/EventListener.h"
 #include "eng/platform/Platform.h"
@@ -47,7 +48,9 @@ void MessageDialog::show(const std::string& title, const std::string& text) {
     if (!scene) return;
     if (eng::Node* old = current()) old->removeFromParent();
     using namespace eng::act;
-    const eng::Size win = eng::Director::instance().getVisibleSize();
+    // Over the screen on show, in the shape it was built for (the window may have changed since).
+    const eng::Size shown = scene->getContentSize();
+    const eng::Size win = shown.width > 0 ? shown : eng::Director::instance().getVisibleSize();
 
     auto dialog = eng::LayerColor::create(kShade, win);
     dialog->setName(kName);
@@ -96,6 +99,9 @@ void MessageDialog::show(const std::string& title, const std::string& text) {
     };
     touch->onTouchCancelled = [pressed](eng::Touch*, eng::Event*) { *pressed = false; };
     eng::EventDispatcher::instance().addListener(touch, dialog.get());
+    // Keys and a controller reach only "OK" while the dialog is up.
+    eng::focus::addTarget(dialog.get(), eng::focus::Kind::Scope);
+    eng::focus::addTarget(buttonNode);
 
     frame->setScale(0.8f);
     frame->runAction(backOut(scaleTo(0.2f, 1)));

@@ -10,6 +10,7 @@
 #include "eng/core/Random.h"
 #include "eng/core/Trace.h"
 #include "eng/director/Director.h"
+#include "eng/focus/Focus.h"
 #include "eng/input/EventDispatcher.h"
 #include "eng/ui/Label.h"
 #include "eng/ui/LayerColor.h"
@@ -124,6 +125,7 @@ void ask(std::function<void()> passed, std::function<void()> refused) {
         key->setPosition(x, y);
         key->setName("AdultCheck/digit" + std::to_string(d));
         shade->addChild(key);
+        eng::focus::addTarget(key.get());
         label(key.get(), std::to_string(d), 40, {kKeyW / 2, kKeyH / 2}, "AdultCheck/digitLabel");
         check->keys.push_back({eng::Rect(x, y, kKeyW, kKeyH), d});
     }
@@ -132,6 +134,7 @@ void ask(std::function<void()> passed, std::function<void()> refused) {
     closeBox->setPosition(close.origin);
     closeBox->setName("AdultCheck/close");
     shade->addChild(closeBox);
+    eng::focus::addTarget(closeBox.get());
     label(closeBox.get(), "X", 36, {30, 30}, "AdultCheck/closeLabel");
     check->keys.push_back({close, -1});
 
@@ -153,6 +156,8 @@ void ask(std::function<void()> passed, std::function<void()> refused) {
         if (k != -2) check->press(k);
     };
     eng::EventDispatcher::instance().addListener(touches, shade.get());
+    // Keys and a controller reach only the check's own keys while it shows.
+    eng::focus::addTarget(shade.get(), eng::focus::Kind::Scope);
     auto keys = eng::KeyboardListener::create();
     keys->onKeyPressed = [check](int code) {
         if (code == eng::KEY_BACK) check->finish(false);

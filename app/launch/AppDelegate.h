@@ -35,6 +35,7 @@ public:
     bool applicationMayToggleFullscreen() override;
     void applicationDidToggleFullscreen(bool fullscreen) override;
     void applicationDidChangeFrameSize() override;
+    void applicationWillTerminate() override;
     int applicationExitCode() override { return exitCode_; }
 
     AppDelegate();
@@ -43,6 +44,8 @@ public:
 private:
     // Held while the program runs: one copy per data folder (app/launch/SecondCopy.h).
     std::unique_ptr<eng::FolderLock> dataLock_;
+    // Counts play time and watches for its end, whatever screen is on (a node of no scene).
+    eng::Ref<eng::Node> playWatch_;
     int exitCode_ = 0;
     bool refuseSecondCopy();
 };

@@ -4,6 +4,7 @@
 
 #include "app/captions/Captions.h"
 #include "app/profiles/Profiles.h"
+#include "app/progress/PlayTime.h"
 #include "app/progress/Progress.h"
 #include "app/state/RecordKeys.h"
 #include "app/words/Words.h"
@@ -40,7 +41,11 @@ std::vector<eng::ProgramFlag> GameFlags::entries(GameFlags& into) {
              into.profile = name;
              return std::string();
          }},
-        {"--progress", "", "prints the child's progress and exits", on(into.progress)},
+        {"--progress", "",
+         "prints every child's progress (with --profile, that child's): games, tries and wins, lessons, "
+         "time played, and exits",
+         on(into.progress)},
+        {"--json", "", "with --progress: prints it as JSON (docs/progress.md)", on(into.json)},
         {"--captions", "", "shows the words of every voice while it plays (default off)", on(into.captions)},
     };
 }
@@ -50,8 +55,12 @@ GameFlags& GameFlags::forLaunch() {
 }
 
 std::optional<int> GameFlags::runBeforeLaunch(const eng::LaunchOptions& options) const {
-    if (options.help || options.version || !options.error.empty() || (profile.empty() && !progress))
-        return std::nullopt;
+    if (options.help || options.version || !options.error.empty()) return std::nullopt;
+    if (json && !progress) {
+        std::fputs("kelvara: --json goes with --progress\n", stderr);
+        return 2;
+    }
+    if (profile.empty() && !progress) return std::nullopt;
     eng::Files::setAssetRoots({options.assetDir});
     auto& records = eng::Records::instance();
     records.open(options.dataDir);
@@ -61,10 +70,18 @@ std::optional<int> GameFlags::runBeforeLaunch(const eng::LaunchOptions& options)
         // Reporting never makes a child.
         std::fprintf(stderr, "kelvara: no profile named '%s'\n", profile.c_str());
         code = 2;
+    } else if (progress && json) {
+        std::fputs(Progress::json(PlayTime::dayInUse(named), profile.empty() ? 0 : named).c_str(), stdout);
+        code = 0;
     } else if (progress) {
-        const Language language =
-            Words::of(records.getIntegerForKey(Profiles::key(keys::kLanguage, named), 0));
-        std::fputs(Progress::text(Progress::read(named, language), language).c_str(), stdout);
+        // One child when named, else every child, one after the other.
+        const int from = profile.empty() ? 1 : named, to = profile.empty() ? Profiles::count() : named;
+        for (int p = from; p <= to; ++p) {
+            const Language language =
+                Words::of(records.getIntegerForKey(Profiles::key(keys::kLanguage, p), 0));
+            if (p > from) std::fputs("\n", stdout);
+            std::fputs(Progress::text(Progress::read(p, language), language).c_str(), stdout);
+        }
         code = 0;
     } else if (!named && Profiles::count() >= Profiles::kMaxProfiles) {
         std::fprintf(stderr, "kelvara: no room for '%s': there are %d profiles already\n", profile.c_str(),

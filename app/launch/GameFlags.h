@@ -2,7 +2,8 @@
 // The game's own command-line flags about children and captions (read by the one parser with
 // every other flag, app/launch/CommandLine.h):
 //   --profile NAME   play (or report) as this child; a new name makes a new profile
-//   --progress       print the child's progress as plain text and exit
+//   --progress       print every child's progress (or the --profile's) as plain text and exit
+//   --json           with --progress: one JSON object of every child, for schools' own tools
 //   --captions       show captions this run, whatever the parents' page says
 
 #include <optional>
@@ -17,6 +18,7 @@ struct ProgramFlag;
 struct GameFlags {
     std::string profile;
     bool progress = false;
+    bool json = false;
     bool captions = false;
 
     // The flags above as entries of the command line's table, each writing into `into`.

@@ -12,7 +12,9 @@
 #include <string_view>
 #include <utility>
 
+#include "app/audio/Voices.h"
 #include "app/settings/Settings.h"
+#include "catalogue/GameCatalogue.h"
 #include "eng/core/Files.h"
 #include "eng/core/Log.h"
 #include "eng/storage/Records.h"
@@ -40,14 +42,43 @@ std::string xdgFolder(const char* variable, const char* underHome) {
     return std::string(home && *home ? home : ".") + "/" + underHome;
 }
 
-// Every key of the options files: a yes/no switch, or (no member) the language.
+// Every key of the options files: a yes/no switch, or (no member) the language or the voices.
 constexpr std::pair<const char*, bool PlayerOptions::*> kKeyTable[] = {
     {"fullscreen", &PlayerOptions::fullscreen},
     {"lang", nullptr},
+    {"voices", nullptr},
     {"mute", &PlayerOptions::mute},
     {"offline", &PlayerOptions::offline},
     {"kiosk", &PlayerOptions::kiosk},
 };
+// Keys whose value is a text of its own: a command, a folder.
+constexpr std::pair<const char*, std::string PlayerOptions::*> kTextKeyTable[] = {
+    {"print-command", &PlayerOptions::printCommand},
+    {"card-folder", &PlayerOptions::cardFolder},
+};
+
+// The keys that take a number: the member, the least and the most it may be, an example.
+struct NumberKey {
+    const char* name;
+    int PlayerOptions::*member;
+    int least, most;
+    const char* example;
+};
+constexpr NumberKey kNumberKeys[] = {
+    {"daily-limit", &PlayerOptions::dailyLimit, 0, 24 * 60, "30"},
+    {"break-every", &PlayerOptions::breakEvery, 0, 24 * 60, "20"},
+    {"music-volume", &PlayerOptions::musicVolume, 0, 100, "60"},
+    {"effects-volume", &PlayerOptions::effectsVolume, 0, 100, "80"},
+    {"voices-volume", &PlayerOptions::voicesVolume, 0, 100, "100"},
+};
+constexpr const char* kOpenGame = "open-game";
+
+// A whole number from first to last character, or none.
+std::optional<int> wholeNumber(const std::string& v) {
+    if (v.empty() || v.size() > 6 || v.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    return std::stoi(v);
+}
 
 // The whole text of an options file. A missing file is an empty text; anything but a regular file
 // of at most kMaxFileBytes is refused with the reason (a FIFO would wait for a writer forever, a
@@ -140,6 +171,45 @@ std::string PlayerOptions::set(const std::string& key, const std::string& value)
             return "lang: '" + value + "' is not id or en";
         return {};
     }
+    if (key == "voices") {
+        const auto v = Voices::parse(value);
+        if (!v) return "voices: '" + value + "' is not " + Voices::names();
+        voices = v;
+        return {};
+    }
+    for (const auto& [name, member] : kTextKeyTable) {
+        if (key != name) continue;
+        if (value.empty()) return key + ": no value";
+        this->*member = value;
+        return {};
+    }
+    if (key == kOpenGame) {
+        // "12", "12,14" or "12 14"; every game named is checked before any is taken.
+        std::vector<int> games;
+        std::string rest = value;
+        for (char& c : rest)
+            if (c == ',') c = ' ';
+        std::istringstream in(rest);
+        for (std::string one; in >> one;) {
+            auto n = wholeNumber(one);
+            if (!n || *n < 1 || *n > catalogue::kGameCount)
+                return key + ": '" + one + "' is not a game from 1 to " +
+                       std::to_string(catalogue::kGameCount);
+            games.push_back(*n);
+        }
+        if (games.empty()) return key + ": no game named";
+        openGames.insert(openGames.end(), games.begin(), games.end());
+        return {};
+    }
+    for (const NumberKey& k : kNumberKeys) {
+        if (key != k.name) continue;
+        auto n = wholeNumber(value);
+        if (!n || *n < k.least || *n > k.most)
+            return key + ": '" + value + "' is not a number from " + std::to_string(k.least) + " to " +
+                   std::to_string(k.most);
+        this->*k.member = *n;
+        return {};
+    }
     bool* flag = nullptr;
     for (const auto& [name, member] : kKeyTable)
         if (member && key == name) flag = &(this->*member);
@@ -177,7 +247,19 @@ namespace player_options {
 std::vector<std::string> keys() {
     std::vector<std::string> out;
     for (const auto& entry : kKeyTable) out.emplace_back(entry.first);
+    for (const auto& entry : kTextKeyTable) out.emplace_back(entry.first);
+    out.emplace_back(kOpenGame);
+    for (const NumberKey& k : kNumberKeys) out.emplace_back(k.name);
     return out;
+}
+
+std::string exampleValue(const std::string& key) {
+    if (key == "lang") return "id";
+    if (key == "voices") return "follow";
+    if (key == kOpenGame) return "12";
+    for (const NumberKey& k : kNumberKeys)
+        if (key == k.name) return k.example;
+    return "yes";
 }
 
 std::string keyList() {

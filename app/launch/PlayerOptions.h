@@ -17,6 +17,18 @@ struct PlayerOptions {
     bool mute = false;     // no sound at all
     bool offline = false;  // no request leaves the machine
     bool kiosk = false;    // for schools and shared computers: the way out needs an adult
+    // A class set-up: games open for every child whatever their stars (1..the game count).
+    std::vector<int> openGames;
+    // Minutes of play a day and between breaks for children with none of their own; 0 for none.
+    int dailyLimit = 0;
+    int breakEvery = 0;
+    // Volumes in percent for children who have not set their own.
+    int musicVolume = 100, effectsVolume = 100, voicesVolume = 100;
+    // The prompts' language this run (Voices: a language's number or Voices::kFollow); none: the
+    // parents' choice.
+    std::optional<int> voices;
+    std::string printCommand = "lp";  // a card is printed with it, the card's path added last
+    std::string cardFolder;           // where saved cards go; empty: the pictures folder's Kelvara
 
     // Applies one key; an error text (naming the key or the value) when it is not taken.
     std::string set(const std::string& key, const std::string& value);
@@ -33,6 +45,8 @@ namespace player_options {
 std::vector<std::string> keys();
 // The keys as the help lists them: "fullscreen, lang, ...".
 std::string keyList();
+// A value the key takes ("yes" for a switch), as the template and the man page show it.
+std::string exampleValue(const std::string& key);
 
 // The language of a fresh install as the desktop's locale names it, read as gettext reads it:
 // LANGUAGE (a list, first usable entry), then LC_ALL, LC_MESSAGES, LANG (the first one set). 0

@@ -1,11 +1,12 @@
 #include "app/CustomVar.h"
 
-#include <cstdio>
 #include <string>
 
 #include "app/GlobalVar.h"
 #include "app/audio/OrvikAudio.h"
+#include "app/audio/Voices.h"
 #include "app/profiles/Profiles.h"
+#include "app/progress/Progress.h"
 #include "app/words/Words.h"
 #include "eng/core/Log.h"
 #include "eng/storage/Records.h"
@@ -33,6 +34,7 @@ int CustomVar::CURRENT_KARTU = 0;
 int CustomVar::indexGosokGigi = -1;
 int CustomVar::jumlahGosokGigi = 0;
 NativeAdPlacement::Fn NativeAdPlacement::place;
+eng::Rect NativeAdPlacement::resting;
 
 void CustomVar::resetVariables() {
     JML_SYARAT = catalogueThresholds();
@@ -51,6 +53,8 @@ int CustomVar::getState() {
 
 void CustomVar::setState(int value) {
     records().setIntegerForKey(stateKey(GlobalVar::resultsGame), value);
+    // A game is recorded cleared only when it was won (the result screen, games 14 and 16).
+    if (value == 2) Progress::markWon(GlobalVar::resultsGame);
 }
 
 void CustomVar::setNextState(int value) {
@@ -79,6 +83,12 @@ void CustomVar::openGamesForStars() {
     }
 }
 
+bool CustomVar::openForLesson(int n) {
+    if (n < 1 || n > kGameCount) return false;
+    if (getState(n) == 0) records().setIntegerForKey(stateKey(n), 1);
+    return true;
+}
+
 void CustomVar::recordWin() {
     const int g = GlobalVar::resultsGame;
     setUserXp(-1);
@@ -88,10 +98,7 @@ void CustomVar::recordWin() {
 }
 
 unsigned CustomVar::playVoiceSFX(const char* name) {
-    char path[1024];
-    // The prompts are the first language's recordings in every language.
-    std::snprintf(path, sizeof path, "%s/%s", Words::voiceFolder(Words::of(0)).c_str(), name);
-    return OrvikAudio::playEffect(path, false);
+    return OrvikAudio::playEffect(Voices::promptPath(name).c_str(), false);
 }
 
 void CustomVar::addNativeAds(eng::Node* layer) {

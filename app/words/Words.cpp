@@ -227,3 +227,9 @@ void Words::useBuiltIn() {
 const std::string& word(words::Key key) {
     return Words::text(key, GlobalVar::language);
 }
+
+std::string word(words::Key key, const std::string& value) {
+    std::string text = word(key);
+    if (const size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, value);
+    return text;
+}

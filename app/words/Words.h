@@ -52,3 +52,5 @@ public:
 
 // A word in the language in force (GlobalVar::language).
 const std::string& word(words::Key key);
+// The same with its "%s" replaced by `value` (a name or a folder, never read as a format).
+std::string word(words::Key key, const std::string& value);

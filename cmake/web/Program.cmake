@@ -20,6 +20,8 @@ target_link_options(kelvara PRIVATE
   # browser holds back until the player touches the page.
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/library-funcs.json
   -lidbfs.js
+  # Requests run through the page's fetch (engine/net's src/web); no fetch cache of its own.
+  -sFETCH=1 -sFETCH_SUPPORT_INDEXEDDB=0
   --pre-js ${PROJECT_SOURCE_DIR}/web/pre.js
   "SHELL:--preload-file ${KELVARA_WEB_ASSETS}@/assets"
   "SHELL:--exclude-file ${KELVARA_WEB_ASSETS}/.*")

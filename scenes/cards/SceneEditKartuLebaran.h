@@ -1,12 +1,14 @@
 #pragma once
 // The card editor: the chosen greeting's lettering over one of fifteen backgrounds, in one of
-// seven colours, saved as a PNG picture that the host copies to the user's pictures. The saved
-// picture is the card background's unscaled area with a small watermark in its corner.
+// seven colours, saved as a PNG picture that the host copies to the family's card folder, or
+// printed after an adult's answer. The picture is the card background's unscaled area with a
+// small watermark in its corner, named after the greeting and the day.
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 #include "app/frame/SceneFrame.h"
-#include "app/state/RecordKeys.h"
 
 #include "eng/director/Scene.h"
 
@@ -19,14 +21,16 @@ class Sprite;
 
 class SceneEditKartuLebaran : public eng::Layer {
 public:
+    SceneEditKartuLebaran();
+    ~SceneEditKartuLebaran() override;
     static constexpr int kBackgroundCount = 15;
     static constexpr int kColourCount = 7;
     // Colour of the lettering for each swatch.
     static const eng::Color3B kColours[kColourCount];
-    // The record holding the number of the next saved card.
-    static constexpr const char* kCounterKey = keys::kCardCounter;
-    // How long the child reads that a card could not be written.
-    static constexpr float kNotSavedSeconds = 4;
+    // How long the child reads what became of a card.
+    static constexpr float kNoticeSeconds = 4;
+    // A print command that has not ended by then is stopped and the printer said not to answer.
+    static constexpr float kPrintSeconds = 20;
 
     // How the frame treats this screen: its name, banner, native ad and fade when leaving.
     static constexpr SceneTraits kRow{"SceneEditKartuLebaran", BannerAtInit::None, true, 0.15f};
@@ -43,18 +47,14 @@ public:
 
     void ButtonBackCb(eng::MenuItem* sender);
     void ButtonDownloadCallback(eng::MenuItem* sender);
+    // Asks the adult, then prints the card with the print command; never waits for it.
+    void ButtonPrintCallback(eng::MenuItem* sender);
+    // The "saved" moment: a flash over the card, a sound and the name it was saved under.
+    void showSaved(const std::string& name);
     // Tells the child, on screen and with a sound, that the last card was not saved.
     void showNotSaved();
-
-    // The file name a card with number n is saved under ("Sorelda-<n>.png").
-    static std::string cardFileName(int n);
-    // The name for the next card: the counter (read from the records the first time) moved past
-    // any number whose file is already in the writable directory, and that name claimed there (an
-    // empty file made with O_EXCL), so an earlier card is never replaced, whoever else saves. The
-    // counter then points after it and is stored.
-    static std::string takeCardFileName();
-    // Forgets the counter read from the records, as a new process would.
-    static void forgetCounter();
+    // A line under the card for a few seconds.
+    void showNotice(const std::string& text);
 
     bool frozen = false;
     int nextScene = 0;  // 0 card chooser
@@ -72,13 +72,24 @@ public:
     std::vector<eng::Sprite*> thumbnails;
     std::vector<eng::Sprite*> swatches;
     eng::Sprite* watermark = nullptr;
+    eng::Sprite* backdrop_ = nullptr;  // the sky and mosque behind everything
     eng::MenuItemSprite* backButton = nullptr;
     eng::MenuItemSprite* saveButton = nullptr;
-    eng::Label* notSavedLabel = nullptr;  // made on the first failed save
+    eng::MenuItemSprite* printButton = nullptr;
+    eng::Label* noticeLabel = nullptr;  // made the first time there is something to tell
+    bool printing() const { return print_ != nullptr; }
+    int printsEnded = 0;  // well or not, each told
 
 private:
-    static int counter_;
-    static bool counterLoaded_;
+    // Draws the card into a new file of the writable folder, named after its greeting and today;
+    // `written` gets whether it was, the full path and the name.
+    void drawCard(std::function<void(bool ok, const std::string& path, const std::string& name)> written);
+    void startPrint(const std::string& path);
+    void watchPrint(float dt);
+    void endPrint(const std::string& text);
+
+    struct Print;
+    std::unique_ptr<Print> print_;
 
     void buildWatermark();
     bool chooseColour(eng::Vec2 p);

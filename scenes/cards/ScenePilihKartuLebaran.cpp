@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -10,9 +11,11 @@
 #include "app/CustomVar.h"
 #include "app/GlobalVar.h"
 #include "app/audio/OrvikAudio.h"
+#include "app/audio/Voices.h"
 #include "app/frame/SceneFrame.h"
 #include "app/res/OrvikRes.h"
 #include "eng/action/Actions.h"
+#include "eng/focus/Focus.h"
 #include "eng/menu/Menu.h"
 #include "eng/ui/Label.h"
 #include "scenes/cards/CardKit.h"
@@ -23,8 +26,8 @@ using namespace eng::act;
 
 namespace {
 
-// The greetings and their Indonesian meanings, the same in both languages. Two phrases end in a
-// blank on purpose: that is how they are written on the cards.
+// The greetings, the same in both languages. Two phrases end in a blank on purpose: that is how
+// they are written on the cards.
 constexpr const char* kPhrases[] = {
     "Eid mubarak",
     "Insya Allah",
@@ -42,23 +45,13 @@ constexpr const char* kPhrases[] = {
     "Bismi Allahi alrrahmani alrraheemi",
     "Eid Milad Sa'eed",
 };
-constexpr const char* kMeanings[] = {
-    "Selamat Hari Raya Idul Fitri dan Idul Adha",
-    "Bila Allah berkehendak",
-    "Semoga meraih berkah ramadhan",
-    "Semoga meraih berkah ramadhan",
-    "Barang siapa yang bersungguh - sungguh maka dia akan berhasil",
-    "Terima kasih",
-    "Maha Suci Allah",
-    "Selamat datang",
-    "Segala puji bagi Allah (untuk kebaikan yang diterima)",
-    "Allah Maha Besar",
-    "Ya Allah Kabulkanlah doa kami",
-    "Semoga kedamaian dilimpahkan kepadamu",
-    "Semoga Allah memberikan keberkahan kepadamu",
-    "Dengan menyebut nama Allah Yang Maha Pemurah lagi Maha Penyayang",
-    "Selamat Ulang Tahun",
+// What each greeting means, in the prompts' language (as designed, Indonesian on every screen).
+constexpr words::Key kMeanings[] = {
+    "card.meaning1",  "card.meaning2",  "card.meaning3",  "card.meaning4",  "card.meaning5",
+    "card.meaning6",  "card.meaning7",  "card.meaning8",  "card.meaning9",  "card.meaning10",
+    "card.meaning11", "card.meaning12", "card.meaning13", "card.meaning14", "card.meaning15",
 };
+static_assert(std::size(kMeanings) == std::size(kPhrases));
 
 // A cursor bouncing sideways on an edge marker, first toward `dx`.
 eng::Ref<eng::RepeatForever> nudge(float dx) {
@@ -66,6 +59,11 @@ eng::Ref<eng::RepeatForever> nudge(float dx) {
 }
 
 }  // namespace
+
+const char* ScenePilihKartuLebaran::phrase(int i) {
+    constexpr int n = static_cast<int>(std::size(kPhrases));
+    return kPhrases[i >= 0 && i < n ? i : 0];
+}
 
 eng::Ref<eng::Scene> ScenePilihKartuLebaran::scene() {
     return frame::makeScene<ScenePilihKartuLebaran>();
@@ -78,7 +76,8 @@ bool ScenePilihKartuLebaran::init() {
     frozen = false;
     nextScene = 0;
     phrases.assign(std::begin(kPhrases), std::end(kPhrases));
-    meanings.assign(std::begin(kMeanings), std::end(kMeanings));
+    meanings.clear();
+    for (words::Key key : kMeanings) meanings.push_back(Voices::word(key).c_str());
     const float offset = GlobalVar::relativeSize.width;
     const float oy = GlobalVar::relativeSize.height;
 
@@ -95,8 +94,10 @@ bool ScenePilihKartuLebaran::init() {
     auto right = OrvikRes::createSprite("ScenePilihKartuLebaran/FGPojok.png");
     panel->setPosition(512 + offset, 337 + oy);
     titleSprite->setPosition(513 + offset, 617 + oy);
-    left->setPosition(15, 337 + oy);
-    right->setPosition(1013 + 2 * offset, 337 + oy);
+    // The edge markers and their arrows stand whole and alike at both edges, their nudge included.
+    constexpr float kMarkerFromEdge = 35, kCursorIn = 6;
+    left->setPosition(kMarkerFromEdge, 337 + oy);
+    right->setPosition(GlobalVar::winSize.width - kMarkerFromEdge, 337 + oy);
     right->setFlippedX(true);
     panel->setScale(1.3f);
     panel->setOpacity(0);
@@ -114,10 +115,10 @@ bool ScenePilihKartuLebaran::init() {
 
     auto rightCursor = OrvikRes::createSprite("ScenePilihKartuLebaran/KursorPojok.png");
     rightCursor->setFlippedX(true);
-    GlobalVar::addChildFromParent(rightCursor.get(), rightMarker, -15.f, 0.f);
+    GlobalVar::addChildFromParent(rightCursor.get(), rightMarker, -kCursorIn, 0.f);
     rightCursor->runAction(nudge(10));
     auto leftCursor = OrvikRes::createSprite("ScenePilihKartuLebaran/KursorPojok.png");
-    GlobalVar::addChildFromParent(leftCursor.get(), leftMarker, 15.f, 0.f);
+    GlobalVar::addChildFromParent(leftCursor.get(), leftMarker, kCursorIn, 0.f);
     leftCursor->runAction(nudge(-10));
 
     auto back = cards::makeBackButton([this] { ButtonBackCb(backButton); });
@@ -148,6 +149,7 @@ void ScenePilihKartuLebaran::buildCard(int i) {
     const float step = panel->getContentSize().width + 30;
     panel->setPosition(cardMargin + static_cast<float>(i) * step, 337 + GlobalVar::relativeSize.height);
     addChild(panel);
+    eng::focus::addTarget(panel.get());  // keys choose a card in view as a tap does
 
     GlobalVar::addChildFromParent(arabic.get(), panel.get(), 0.f, 100.f);
     GlobalVar::addChildFromParent(phrase.get(), panel.get(), 0.f, -50.f);

@@ -62,6 +62,8 @@ public:
 
     std::vector<const char*> phrases;
     std::vector<const char*> meanings;
+    // Greeting i as the cards write it (the first one for an index out of range).
+    static const char* phrase(int i);
     std::vector<sKartu> cards;
 
     eng::Sprite* background = nullptr;

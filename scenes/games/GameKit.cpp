@@ -9,7 +9,9 @@
 #include "app/ads/OrvikAds.h"
 #include "app/audio/OrvikAudio.h"
 #include "app/res/OrvikRes.h"
+#include "app/screen/ScreenGeometry.h"
 #include "eng/core/Log.h"
+#include "eng/focus/Focus.h"
 #include "eng/particles/ParticleSystem.h"
 #include "scenes/shell/SceneMap.h"
 #include "scenes/shell/SceneResult.h"
@@ -77,6 +79,12 @@ eng::Sprite* Placer::operator()(const std::string& picture, float x, float y, in
     auto sprite = OrvikRes::createSprite(picture.c_str());
     sprite->setPosition(x + offset, y);
     return layer->add(sprite, zOrder);
+}
+
+float comeInside(eng::Node* piece, std::initializer_list<eng::Node*> with) {
+    const float dx = screen::keepInside(*piece);
+    for (eng::Node* n : with) n->setPositionX(n->getPositionX() + dx);
+    return dx;
 }
 
 // --- bars -------------------------------------------------------------------------------------
@@ -236,6 +244,26 @@ SceneFactory resultScreen() {
 void toMapSteps(bool interstitial) {
     playTouch();
     if (interstitial) OrvikAds::showInterstitial(true);
+}
+
+namespace {
+void mark(std::initializer_list<eng::Node*> nodes, eng::focus::Kind kind) {
+    for (eng::Node* n : nodes) eng::focus::addTarget(n, kind);
+    // A game opens with the focus on what it is played with, never on its back button.
+    if (kind != eng::focus::Kind::Drop && nodes.size() > 0) eng::focus::setFirst(*nodes.begin());
+}
+}  // namespace
+
+void pressable(std::initializer_list<eng::Node*> nodes) {
+    mark(nodes, eng::focus::Kind::Press);
+}
+
+void draggable(std::initializer_list<eng::Node*> nodes) {
+    mark(nodes, eng::focus::Kind::Drag);
+}
+
+void dropTargets(std::initializer_list<eng::Node*> nodes) {
+    mark(nodes, eng::focus::Kind::Drop);
 }
 
 }  // namespace games

@@ -102,6 +102,11 @@ struct Placer {
     }
 };
 
+// Brings a piece near an edge inside the visible width (on screens narrower than 4:3; elsewhere it
+// stays) and moves the pieces that belong with it (a shadow, a front, a hint) by as much. Returns
+// how far they moved.
+float comeInside(eng::Node* piece, std::initializer_list<eng::Node*> with = {});
+
 // --- voices -------------------------------------------------------------------------------------
 
 // One of the four praise voices at random ("true1" .. "true4").
@@ -154,6 +159,14 @@ struct Drag {
 // The springy way back: to the point in 0.25 s, squash to 1.1 x 0.9 in 0.1 s, spring back to
 // scale 1 in 0.25 s with a back-out ease.
 eng::Ref<eng::Sequence> squashBack(eng::Vec2 point);
+
+// --- without a pointer ------------------------------------------------------------------------
+
+// What keys and a game controller may press (the game's own touch code answers the press), pick
+// up and carry, and drop things on (eng/focus/Focus.h). Menu items need no marking.
+void pressable(std::initializer_list<eng::Node*> nodes);
+void draggable(std::initializer_list<eng::Node*> nodes);
+void dropTargets(std::initializer_list<eng::Node*> nodes);
 
 // --- celebrating --------------------------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include "app/audio/OrvikAudio.h"
 #include "app/frame/SceneFrame.h"
 #include "app/res/OrvikRes.h"
+#include "eng/focus/Focus.h"
 
 namespace games::prayer {
 
@@ -17,6 +18,8 @@ eng::MenuItemSprite* addSoundButton(eng::MenuItemSprite* backButton, float offse
     button->setVisible(false);
     auto* menu = dynamic_cast<eng::Menu*>(backButton->getParent());
     if (menu) menu->addItem(button);
+    // The keys start on the recitation, not on the way out.
+    eng::focus::setFirst(button.get());
     return button.get();
 }
 

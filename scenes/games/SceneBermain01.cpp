@@ -46,8 +46,9 @@ bool SceneBermain01::init() {
 
     const games::Placer put{this, offset_};
     put("SceneBermain01/BackgroundBermain01.png", 512, 384);
-    put("SceneBermain01/BolaBayangan.png", 52, 19);
+    auto* ballShadow = put("SceneBermain01/BolaBayangan.png", 52, 19);
     ball_ = put("SceneBermain01/Bola.png", 56, 55, 1);
+    games::comeInside(ball_, {ballShadow});
     put("SceneBermain01/BonekaBayangan.png", 914, 16);
     doll_ = put("SceneBermain01/Boneka.png", 914, 75, 1);
     wallClock_ = put("SceneBermain01/Jam.png", 512, 541);
@@ -77,6 +78,9 @@ bool SceneBermain01::init() {
     sandalCowok_[1] = put("SceneBermain01/SandalCowok.png", 117, 171);
 
     back_ = games::addBackButton(this, [this] { ButtonBackCallback(back_); });
+    // Everything a tap wakes or moves; one of each pair of sandals stands for both.
+    games::pressable(
+        {clock_[0], clock_[1], ball_, doll_, sandalCowok_[0], sandalCewek_[0], child_[0], child_[1]});
 
     playOpening();
     return true;

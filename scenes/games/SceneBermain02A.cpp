@@ -74,6 +74,7 @@ bool SceneBermain02A::init() {
     put("SceneBermain02A/ForegroundBermain02.png", 512, 62);
     duck_ = put("SceneBermain02A/Bebek.png", 57, 106);
     duck_->setName("duck");
+    games::comeInside(duck_);
 
     // Invisible touch areas over the faces (the heads' pictures are larger than the faces).
     for (int who : {kSister, kBrother}) {
@@ -104,7 +105,10 @@ bool SceneBermain02A::init() {
 
     tube_ = put("SceneBermain02A/Odol.png", 962, 93);
     tube_->setName("tube");
-    hand_ = games::addHintHand(this, {992 + offset_, 43});
+    games::comeInside(tube_);
+    // The hand starts below the tube's cap, high enough for its bob to stay on screen.
+    handStart_ = tube_->getPosition() + eng::Vec2{30, -29};
+    hand_ = games::addHintHand(this, handStart_);
     hand_->setVisible(false);
     hand_->setName("hand");
 
@@ -118,6 +122,9 @@ bool SceneBermain02A::init() {
 
     back_ = games::addBackButton(this, [this] { ButtonBackCallback(back_); });
 
+    games::pressable({duck_, child_[kSister].faceArea, child_[kBrother].faceArea});
+    games::draggable({tube_});
+    games::dropTargets({child_[kSister].brush, child_[kBrother].brush});
     playOpening();
     return true;
 }
@@ -127,10 +134,9 @@ void SceneBermain02A::playOpening() {
     games::playOpeningMusic(kRow.music);
     if (CustomVar::jumlahGosokGigi == 0) {
         CustomVar::playVoiceSFX(kRow.firstQuest);
-        const eng::Vec2 start{992 + offset_, 43};
         hand_->setVisible(true);
-        hand_->runAction(forever(seq(games::handTrip(start, {679 + offset_, 83}, 1, 0.2f, 0.2f),
-                                     games::handTrip(start, {413 + offset_, 79}, 1, 0.2f, 0.2f))));
+        hand_->runAction(forever(seq(games::handTrip(handStart_, {679 + offset_, 83}, 1, 0.2f, 0.2f),
+                                     games::handTrip(handStart_, {413 + offset_, 79}, 1, 0.2f, 0.2f))));
     }
     games::enterBackButton(back_, kRow.backEntry);
     for (int who : {kSister, kBrother}) startNormal(who);

@@ -71,4 +71,5 @@ private:
     eng::Sprite* duck_ = nullptr;
     eng::Sprite* tube_ = nullptr;
     eng::Sprite* hand_ = nullptr;
+    eng::Vec2 handStart_;  // where the hint hand starts each trip, by the tube
 };

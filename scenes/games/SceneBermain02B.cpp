@@ -70,6 +70,9 @@ bool SceneBermain02B::init() {
 
     back_ = games::addBackButton(this, [this] { ButtonBackCallback(back_); });
 
+    games::draggable({brush_});
+    // Carried from spot to spot, the brush rubs each one on the way.
+    for (eng::Sprite* spot : spots_) games::dropTargets({spot});
     playOpening();
     return true;
 }

@@ -122,6 +122,10 @@ bool SceneBermain03::init() {
     addTouchAreas();
     tagItems();
 
+    // The teapots pour into the glasses; the dishes and full glasses go to the children.
+    games::draggable({tekoAir_, tekoSusu_});
+    for (eng::Sprite* item : items_) games::draggable({item});
+    games::dropTargets({gelasAir_, gelasSusu_, anak_[0].sprite, anak_[1].sprite});
     playOpening();
     return true;
 }
@@ -194,6 +198,8 @@ void SceneBermain03::addTable(const games::Placer& put) {
     tekoAir_->setName("tekoAir");
     tekoSusu_ = put(pic("TekoSusu.png"), 951, 94);
     tekoSusu_->setName("tekoSusu");
+    games::comeInside(tekoAir_);
+    games::comeInside(tekoSusu_);
     tekoAirHome_ = tekoAir_->getPosition();
     tekoSusuHome_ = tekoSusu_->getPosition();
 }

@@ -5,6 +5,7 @@
 #include "app/GlobalVar.h"
 #include "app/frame/SceneFrame.h"
 #include "app/res/OrvikRes.h"
+#include "app/screen/ScreenGeometry.h"
 #include "eng/action/Actions.h"
 #include "scenes/VoiceWaits.h"
 #include "scenes/games/GameKit.h"
@@ -36,7 +37,7 @@ bool SceneBermain04::init() {
     put("SceneBermain04/BackgroundBermain04.png", 512, 384);
     put("SceneBermain04/KarakterAdikCowokBermain04Badan.png", 279, 314);
     put("SceneBermain04/KarakterKakakCewekBermain04Badan.png", 727, 314);
-    put("SceneBermain04/PanelTextBermain.png", 512, 125);
+    screen::shrinkToFit(*put("SceneBermain04/PanelTextBermain.png", 512, 125));
     put("SceneBermain04/TextArabBermain04.png", 512, 174);
     put(OrvikRes::localized("SceneBermain04/TextArtiBermain04.png"), 512, 73);
     const eng::Vec2 faces[2] = {{279, 460}, {726, 459}};

@@ -8,6 +8,7 @@
 #include "app/frame/SceneFrame.h"
 #include "app/res/OrvikRes.h"
 #include "eng/action/Actions.h"
+#include "eng/focus/Focus.h"
 
 using namespace eng::act;
 
@@ -64,6 +65,8 @@ bool SceneBermain05::init() {
 
     back_ = games::addBackButton(this, [this] { ButtonBackCallback(back_); });
 
+    for (eng::Sprite* thing : benda_) games::draggable({thing});
+    games::dropTargets({tas_, ember_});
     playOpening();
     return true;
 }
@@ -151,6 +154,7 @@ void SceneBermain05::drop(eng::Sprite* container) {
     eng::Node* thing = drag.item;
     sBenda();
     thing->setName(kUntouchable);
+    eng::focus::removeTarget(thing);  // put away for good: the keys pass it by
     const bool intoBag = container == tas_;
     const float dx = intoBag ? 0.0f : static_cast<float>(-40 + GlobalVar::getRandom(0, 80));
     thing->runAction(seq(jumpTo(0.25f, container->getPosition() + eng::Vec2{0, 155}, 150, 1),

@@ -92,6 +92,11 @@ bool SceneBermain06::init() {
 
     back_ = games::addBackButton(this, [this] { ButtonBackCallback(back_); });
 
+    // The pieces go into the bins; the vacuum goes over the dust.
+    for (eng::Sprite* piece : pieces) games::draggable({piece});
+    games::draggable({vacuum_});
+    games::dropTargets({bin_[0], bin_[1]});
+    for (eng::Sprite* spot : spots) games::dropTargets({spot});
     playOpening();
     return true;
 }

@@ -79,7 +79,7 @@ bool SceneBermain07::init() {
     keranjang_ = put("SceneBermain07/Keranjang.png", {410, 376});
     keranjang_->setTag(kTagKeranjang);
     keranjang_->setName("keranjang");
-    put("SceneBermain07/RumputTempatSampah.png", {982, 323});
+    auto* grass = put("SceneBermain07/RumputTempatSampah.png", {982, 323});
     for (int i = 0; i < kFruits; ++i) {
         buah_[i] = put(kFruitsOnTheGround[i].picture, kFruitsOnTheGround[i].at);
         buah_[i]->setTag(1);
@@ -92,11 +92,14 @@ bool SceneBermain07::init() {
     hand_ = games::addHintHand(this, {477 + offset_, 203}, 0, 10);
     hand_->setName("hand");
     hand_->setVisible(false);
-    put("SceneBermain07/TempatSampahDepan.png", {945, 385}, 1);
+    games::comeInside(tempatSampah_, {grass, put("SceneBermain07/TempatSampahDepan.png", {945, 385}, 1)});
     put("SceneBermain07/KeranjangDepan.png", {410, 376}, 1);
 
     back_ = games::addBackButton(this, [this] { ButtonBackCallback(back_); });
 
+    for (eng::Sprite* fruit : buah_) games::draggable({fruit});
+    games::dropTargets({tempatSampah_, keranjang_});
+    games::pressable({cowok_, cewek_, kakekArea_});
     playOpening();
     return true;
 }

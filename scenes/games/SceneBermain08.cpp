@@ -1,5 +1,6 @@
 #include "scenes/games/SceneBermain08.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/CustomVar.h"
@@ -7,6 +8,7 @@
 #include "app/audio/OrvikAudio.h"
 #include "app/frame/SceneFrame.h"
 #include "app/res/OrvikRes.h"
+#include "app/screen/ScreenGeometry.h"
 #include "eng/action/Actions.h"
 
 using namespace eng::act;
@@ -106,11 +108,12 @@ bool SceneBermain08::init() {
             s->setVisible(false);
             return child->add(s);
         };
-        // The balloon opens towards the child, who stands on its right.
-        a.balloon = sub("SceneBermain03/BalonPermintaanSahur.png", {-30, 337});
+        // The balloon opens towards the child, who stands on its right; placed with its wants when
+        // the child's picture is known (placeWish).
+        a.balloon = sub("SceneBermain03/BalonPermintaanSahur.png", {});
         a.balloon->setFlippedX(true);
-        a.want1 = sub(kKindPicture[0], {-60, 337});
-        a.want2 = sub(kKindPicture[1], {5, 337});
+        a.want1 = sub(kKindPicture[0], {});
+        a.want2 = sub(kKindPicture[1], {});
         a.sprite = add(child);
         a.tray = sub("SceneBermain08/Nampan.png", {100, 100});
         a.slot[0] = sub(kKindPicture[0], {80, 100});
@@ -122,6 +125,10 @@ bool SceneBermain08::init() {
 
     back_ = games::addBackButton(this, [this] { ButtonBackCallback(back_); });
 
+    // A container gives one of its items, carried to a child in the procession.
+    games::pressable({sister_, brother_});
+    for (eng::Sprite* c : container_) games::draggable({c});
+    for (const Anak& a : anak) games::dropTargets({a.sprite});
     playOpening();
     return true;
 }
@@ -155,15 +162,12 @@ void SceneBermain08::generateAnak() {
         a.want1->setSpriteFrame(kindFrame(a.want1Kind));
         if (a.wants == 1) {
             a.want2Kind = 0;
-            a.want1->setPosition(-30, 337);
             a.want2->setVisible(false);
         } else {
             do {
                 a.want2Kind = GlobalVar::getRandom(1, 3);
             } while (a.want2Kind == a.want1Kind);
             a.want2->setSpriteFrame(kindFrame(a.want2Kind));
-            a.want1->setPosition(-60, 337);
-            a.want2->setPosition(5, 337);
             if (a.want1Kind == 1) a.want1->setScale(0.6f);
             if (a.want2Kind == 1) a.want2->setScale(0.6f);
         }
@@ -172,6 +176,7 @@ void SceneBermain08::generateAnak() {
         a.sprite->setPosition(kChildStart.x + offset_, kChildStart.y);
         a.sprite->setTag(a.look + 1);
         a.sprite->setSpriteFrame(getSpriteFrameSenyum(a.look + 1));
+        placeWish(a);
         a.sprite->runAction(
             seq(delay(static_cast<float>(i) * kChildEvery), jumpBy(kWalkSeconds, {0, -920}, 10, 10),
                 callN([this](eng::Node* n) { cek(n); }), jumpBy(1, {0, -190}, 10, 2), toggle()));
@@ -179,6 +184,22 @@ void SceneBermain08::generateAnak() {
     nextScene = 1;
     GlobalVar::resultsType = 1;
     frame::afterDelay(this, kGameSeconds, [this] { playClosing(); });
+}
+
+void SceneBermain08::placeWish(Anak& a) const {
+    // Beside the child's chest, on its left: it comes into view with the child rather than seconds
+    // after it, and it passes right of the back button.
+    constexpr eng::Vec2 kBeside{-60, 130};
+    const float childLeft =
+        a.sprite->getPositionX() - a.sprite->getContentSize().width * a.sprite->getAnchorPoint().x;
+    const float half = a.balloon->getContentSize().width / 2;
+    const float clearOfBack =
+        frame::kBackButtonHome.x + back_->getContentSize().width / 2 + screen::kEdgeMargin + half;
+    const eng::Vec2 at{std::max(kBeside.x, clearOfBack - childLeft), kBeside.y};
+    a.balloon->setPosition(at);
+    // One want in the middle; two side by side.
+    a.want1->setPosition(at + eng::Vec2{a.wants == 1 ? 0.0f : -30.0f, 0});
+    a.want2->setPosition(at + eng::Vec2{35, 0});
 }
 
 void SceneBermain08::cek(eng::Node* child) {

@@ -71,6 +71,8 @@ public:
     int walkSound = -1;  // the looping footsteps
 
 private:
+    // Puts a child's wish balloon and the wants in it.
+    void placeWish(Anak& a) const;
     void serve(int kind, Anak& a);
     eng::Ref<eng::SpriteFrame> kindFrame(int kind) const;
 

@@ -6,6 +6,7 @@
 #include "app/GlobalVar.h"
 #include "app/frame/SceneFrame.h"
 #include "app/res/OrvikRes.h"
+#include "app/screen/ScreenGeometry.h"
 #include "eng/action/Actions.h"
 #include "scenes/VoiceWaits.h"
 #include "scenes/games/GameKit.h"
@@ -70,7 +71,7 @@ bool SceneBermain09::init() {
         put(name + "Tangan.png", kPlaces[i].hand);
     }
     put("SceneBermain09/ForegroundBermain09.png", {512, 303});
-    put("SceneBermain09/PanelTextBermain.png", {511, 127});
+    screen::shrinkToFit(*put("SceneBermain09/PanelTextBermain.png", {511, 127}));
     put("SceneBermain09/TextArabBermain09.png", {512, 174});
     put(OrvikRes::localized("SceneBermain09/TextArtiBermain09.png"), {512, 74});
 

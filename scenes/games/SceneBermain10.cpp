@@ -1,5 +1,6 @@
 #include "scenes/games/SceneBermain10.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/CustomVar.h"
@@ -7,6 +8,7 @@
 #include "app/audio/OrvikAudio.h"
 #include "app/frame/SceneFrame.h"
 #include "app/res/OrvikRes.h"
+#include "app/screen/ScreenGeometry.h"
 #include "eng/action/Actions.h"
 #include "scenes/games/GameKit.h"
 
@@ -74,6 +76,8 @@ bool SceneBermain10::init() {
 
     back_ = games::addBackButtonOfTwoPictures(this, [this] { ButtonBackCallback(back_); });
 
+    for (int n = 0; n < kChildren; ++n) games::draggable({child(n)});
+    games::dropTargets({sprites_[kAreaPutra], sprites_[kAreaPutri]});
     playOpening();
     return true;
 }
@@ -97,15 +101,25 @@ void SceneBermain10::afterOpening() {
     CustomVar::playVoiceSFX("game10tag2");
     mulai();
 
-    // Two arrows either side of the waiting child show the two ways it can go.
+    // Two arrows either side of the waiting child show the two ways it can go: each in the gap
+    // between the child and an area, wobbling towards the child, and smaller where the gap is
+    // narrow (4:3, 5:4) so that it never lies over the area it points to.
+    constexpr float kChildHalfWidth = 55, kWobble = 30, kRoom = 8;
+    const float gapEdges[2][2] = {
+        {screen::pictureBox(*sprites_[kAreaPutri]).maxX(), stop_.x - kChildHalfWidth},
+        {stop_.x + kChildHalfWidth, screen::pictureBox(*sprites_[kAreaPutra]).minX()}};
     for (int side = 0; side < 2; ++side) {
-        const float dx = side == 0 ? -200.0f : 200.0f;
         auto arrow = OrvikRes::createSprite("SceneBermain10/ButtonArah.png");
-        arrow->setPosition(stop_ + eng::Vec2{dx, 0});
+        const float gap = gapEdges[side][1] - gapEdges[side][0];
+        const float width = screen::pictureBox(*arrow).size.width;
+        // Its picture and its wobble, both scaled, within the gap.
+        const float scale = std::clamp((gap - 2 * kRoom) / (width + kWobble), 0.3f, 1.0f);
+        const float wobble = (side == 0 ? kWobble : -kWobble) * scale;
+        arrow->setScale(scale);
+        arrow->setPosition((gapEdges[side][0] + gapEdges[side][1] - wobble) / 2, stop_.y);
         arrow->setFlippedX(side == 0);
         arrow->setOpacity(0);
         arrow->setName(side == 0 ? "arrowLeft" : "arrowRight");
-        const float wobble = side == 0 ? 30.0f : -30.0f;
         add(arrow, kArrowZ)
             ->runAction(
                 seq(delay(1.75f), fadeIn(0.25f), callN([wobble](eng::Node* n) {

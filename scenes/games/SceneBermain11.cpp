@@ -7,6 +7,7 @@
 #include "app/audio/OrvikAudio.h"
 #include "app/frame/SceneFrame.h"
 #include "app/res/OrvikRes.h"
+#include "app/screen/ScreenGeometry.h"
 #include "eng/action/Actions.h"
 #include "scenes/VoiceWaits.h"
 #include "scenes/games/GameKit.h"
@@ -46,6 +47,7 @@ bool SceneBermain11::init() {
             put("SceneBermain11/Sajadah.png", offset_ + kMatX[i % 6], front ? kFrontRowY : kBackRowY);
         m->setTag(front ? kFrontRow : kBackRow);
         m->setName("mat" + std::to_string(i));
+        games::comeInside(m);
         nodes_[kFirstMat + i] = m;
         auto w = eng::Sprite::create();
         w->setPosition(2 * offset_ + 1223, 355);
@@ -59,6 +61,7 @@ bool SceneBermain11::init() {
         put(OrvikRes::localized("SceneBermain11/TextArtiBermain11.png").c_str(), offset_ + 512, 75, 10);
     for (int place : {kTextPanel, kTextArab, kTextArti}) nodes_[place]->setVisible(false);
     nodes_[kTextPanel]->setName("textPanel");
+    screen::shrinkToFit(*nodes_[kTextPanel]);
 
     eng::MenuItemSprite* back = games::addBackButton(this, [this] { ButtonBackCallback(nullptr); });
     menu_ = static_cast<eng::Menu*>(back->getParent());
@@ -71,6 +74,10 @@ bool SceneBermain11::init() {
     nodes_[kBackButton] = back;
     nodes_[kSoundButton] = sound.get();
 
+    for (int n = 0; n < kWorshippers; ++n) {
+        games::draggable({worshipper(n)});
+        games::dropTargets({mat(n)});
+    }
     playOpening();
     return true;
 }

@@ -9,6 +9,7 @@
 #include "app/audio/OrvikAudio.h"
 #include "app/frame/SceneFrame.h"
 #include "app/res/OrvikRes.h"
+#include "app/screen/ScreenGeometry.h"
 #include "eng/action/Actions.h"
 #include "scenes/games/GameKit.h"
 
@@ -30,7 +31,8 @@ int wantedSandal(int kind) {
 
 constexpr float kChildY = 384;
 constexpr float kConveyorY = 178;
-constexpr eng::Vec2 kInBalloon{150, 367};
+// Low enough beside the head to stay clear of the text ad at the top, at every shape.
+constexpr eng::Vec2 kInBalloon{150, 345};
 
 }  // namespace
 
@@ -47,7 +49,6 @@ bool SceneBermain12::init() {
     nextScene = 0;
     servedInWave = servedInAll = 0;
     lastSandal = -1;
-    for (int i = 0; i < kChildren; ++i) places_[i] = {offset_ + 133 + 257 * i, kChildY};
 
     const games::Placer put{this, offset_};
     background_ = put("SceneBermain12/BackgroundBermain12.png", 512, 384, 0);
@@ -71,9 +72,11 @@ bool SceneBermain12::init() {
         wanted_[i] = child_[i]->add(wanted, 1);
     }
     foreground_ = put("SceneBermain12/ForegroundBermain12.png", 512, 126, 2);
+    placeChildren();
 
     back_ = games::addBackButton(this, [this] { ButtonBackCallback(back_); });
 
+    for (eng::Sprite* c : child_) games::dropTargets({c});
     playOpening();
     return true;
 }
@@ -170,6 +173,23 @@ void SceneBermain12::stopsound() {
     OrvikAudio::stop(static_cast<int>(footsteps_));
 }
 
+void SceneBermain12::placeChildren() {
+    // The last child with its balloon, as far as they reach either side of where the child stands.
+    eng::Node* last = child_[kChildren - 1];
+    const eng::Affine toLayer = last->getNodeToParentTransform();
+    const eng::Rect body = screen::pictureBox(*last);
+    const eng::Rect wish = toLayer.applyRect(screen::pictureBox(*balloon_[kChildren - 1]));
+    const float at = last->getPositionX();
+    const float left = at - std::min(body.minX(), wish.minX()),
+                right = std::max(body.maxX(), wish.maxX()) - at;
+    // The row keeps its spacing where the screen has room; on a narrow one the last place comes in
+    // until the balloon shows whole and the row closes up evenly.
+    const float first = offset_ + 133;
+    const float step =
+        (screen::keptInside(first + 257 * (kChildren - 1), left, right) - first) / (kChildren - 1);
+    for (int i = 0; i < kChildren; ++i) places_[i] = {first + step * i, kChildY};
+}
+
 void SceneBermain12::soundJalan() {
     OrvikAudio::playEffect("sfx/jalan_sandal", false);
 }
@@ -183,6 +203,7 @@ void SceneBermain12::sandalRandom(float) {
     sandal->setName("sandal");
     // Across the whole window and out at x = -200.
     sandal->runAction(seq(moveBy(5.0f, {-(2 * offset_ + 1495), 0}), hide()));
+    games::draggable({sandal.get()});
     conveyor_.push_back(add(sandal, 3));
     lastSandal = number;
 }

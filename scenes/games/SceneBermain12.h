@@ -78,6 +78,8 @@ private:
     int kinds_[kKinds] = {};
     unsigned conveyorSound_ = 0xFFFFFFFFu;
     unsigned footsteps_ = 0xFFFFFFFFu;
+    // Where each child stands, along a row that fits the visible width.
+    void placeChildren();
     eng::Vec2 places_[kChildren];
     std::vector<eng::Sprite*> conveyor_;
 };

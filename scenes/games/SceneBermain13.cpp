@@ -89,6 +89,7 @@ bool SceneBermain13::init() {
 
     back_ = games::addBackButton(this, [this] { ButtonBackCallback(back_); });
 
+    for (eng::Sprite* b : bags_) games::draggable({b});
     playOpening();
     return true;
 }
@@ -148,6 +149,7 @@ void SceneBermain13::generateOrang(float) {
     person->setName("orang");
     person->runAction(forever(seq(jumpBy(0.5f, {100, 0}, 6, 1), jumpBy(0.5f, {100, 0}, -6, 1))));
     person->runAction(seq(delay(kWalkSeconds), hide()));
+    games::dropTargets({person.get()});
     people.push_back(add(person, 0));
     lastType = type;
 }

@@ -113,6 +113,7 @@ bool SceneBermain14::init() {
 
     back_ = games::addBackButton(this, [this] { ButtonBackCallback(back_); });
 
+    for (eng::Sprite* a : area_) games::pressable({a});
     playOpening();
     return true;
 }

@@ -5,6 +5,7 @@
 #include "app/audio/OrvikAudio.h"
 #include "app/frame/SceneFrame.h"
 #include "app/res/OrvikRes.h"
+#include "app/screen/ScreenGeometry.h"
 #include "eng/action/Actions.h"
 #include "scenes/VoiceWaits.h"
 #include "scenes/games/GameKit.h"
@@ -33,6 +34,7 @@ bool SceneBermain15::init() {
     // The imam waits off the right edge; the texts wait below the bottom edge.
     imam_ = put("SceneBermain15/ImamShalatEid.png", 2 * offset_ + 1113, 420, "imam");
     panel_ = put("SceneBermain15/PanelTextBermain.png", offset_ + 512, -175, "panel");
+    screen::shrinkToFit(*panel_);
     arabic_ = put("SceneBermain15/TextArabBermain15.png", offset_ + 512, -130, "arabic");
     latin_ = put("SceneBermain15/TextLatinBermain15.png", offset_ + 512, -229, "latin");
 

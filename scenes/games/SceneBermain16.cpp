@@ -8,6 +8,7 @@
 #include "app/CustomVar.h"
 #include "app/GlobalVar.h"
 #include "app/ads/OrvikAds.h"
+#include "app/audio/Voices.h"
 #include "app/frame/SceneFrame.h"
 #include "app/res/OrvikRes.h"
 #include "app/words/Words.h"
@@ -81,10 +82,13 @@ bool SceneBermain16::init() {
     put("SceneBermain16/Masjid.png", o + 512, 354, 1);
     cloud_[0] = put("SceneBermain16/AwanBermain16.png", o + 294, 628, 1);
     cloud_[1] = put("SceneBermain16/AwanBermain16.png", o + 694, 633, 1);
-    sun_[0] = put("SceneBermain16/MatahariBermain16Glow.png", o + 875, 600, 1);
-    sun_[1] = put("SceneBermain16/MatahariBermain16Putar.png", o + 875, 600, 1);
-    sun_[2] = put("SceneBermain16/MatahariBermain16Kepala.png", o + 875, 600, 1);
+    // The sun's face below the text ad's right end at every shape.
+    const eng::Vec2 sunAt{o + 875, 570};
+    sun_[0] = put("SceneBermain16/MatahariBermain16Glow.png", sunAt.x, sunAt.y, 1);
+    sun_[1] = put("SceneBermain16/MatahariBermain16Putar.png", sunAt.x, sunAt.y, 1);
+    sun_[2] = put("SceneBermain16/MatahariBermain16Kepala.png", sunAt.x, sunAt.y, 1);
     sun_[1]->setName("sunRays");
+    games::comeInside(sun_[1], {sun_[0], sun_[2]});
 
     // Drawn father, mother, boy, girl (the girl in front); touches test boy, girl, mother, father.
     for (int i : {3, 2, 0, 1}) {
@@ -98,7 +102,8 @@ bool SceneBermain16::init() {
 
     put("SceneBermain16/PanelBermain16.png", o + 512, 125, 2);
     char text[64];
-    std::snprintf(text, sizeof text, word("game16.eid_year").c_str(), getHijriyahYear());
+    // The greeting in the language the greeting voice speaks.
+    std::snprintf(text, sizeof text, Voices::word("game16.eid_year").c_str(), getHijriyahYear());
     auto label = eng::Label::create(text, "fonts/Hobo Std.ttf", 35);
     label->setTextColor({41, 88, 17, 255});
     label->setPosition(o + 512, 147);
@@ -120,6 +125,7 @@ bool SceneBermain16::init() {
     back_ = games::addBackButton(this, [this] { ButtonBackCallback(back_); });
     back_->getParent()->setLocalZOrder(2);
 
+    for (eng::Node* member : family_) games::pressable({member});
     playOpening();
     return true;
 }

@@ -6,6 +6,7 @@
 #include "app/GlobalVar.h"
 #include "app/ads/OrvikAds.h"
 #include "app/audio/OrvikAudio.h"
+#include "app/audio/Voices.h"
 #include "app/frame/SceneFrame.h"
 #include "app/progress/Progress.h"
 #include "app/res/OrvikRes.h"
@@ -40,7 +41,7 @@ struct Step {
     float wait;
 };
 
-struct Voices {
+struct Recitation {
     const char* title;  // prompt name (played with playVoiceSFX)
     float titleWait;
     Step steps[5];  // step 5 ends the chain: its wait is never used
@@ -48,7 +49,7 @@ struct Voices {
 
 // The waits are fixed, not measured from the recordings: they come from the table the sound
 // generator fits the recordings to.
-constexpr Voices kVoices[SceneBelajar::kLessons] = {
+constexpr Recitation kVoices[SceneBelajar::kLessons] = {
     {"game4tag",
      waits::of("lesson1.title"),
      {{"sfx/niat_berpuasa1", waits::of("lesson1.step1")},
@@ -148,7 +149,7 @@ bool SceneBelajar::init() {
     background->setPosition(mid, 384);
     background_ = add(background);
     auto hint = OrvikRes::createSprite("SceneBelajar/ButtonDown.png");
-    hint->setPosition(mid, 47);
+    hint->setPosition(mid, 47);  // beside the meaning: placed once the meaning is made
     hint->setVisible(false);
     hint->setName("scrollHint");
     scrollHint_ = add(hint, 1);
@@ -160,21 +161,25 @@ bool SceneBelajar::init() {
     for (int n = 1; n <= kLessons; ++n) {
         const std::string base = kLessonPictures[n - 1].pictures;
         pages_[Arabic][n - 1] = add(OrvikRes::createSprite((base + "Arab.png").c_str()));
-        pages_[Meaning][n - 1] = add(OrvikRes::createSprite((base + "Arti.png").c_str()));
+        // Title and meaning in the title voice's language, the Arabic and its reading in none.
+        pages_[Meaning][n - 1] = add(OrvikRes::createSprite(Voices::picture(base + "Arti.png").c_str()));
         pages_[Latin][n - 1] =
             add(OrvikRes::createSprite((base + kLessonPictures[n - 1].latin + ".png").c_str()));
-        titles[n - 1] = OrvikRes::createSprite((base + "Title.png").c_str());
+        titles[n - 1] = OrvikRes::createSprite(Voices::picture(base + "Title.png").c_str());
         pages_[Title][n - 1] = titles[n - 1].get();
     }
     page(Arabic, 6)->setScaleY(0.7f);
     page(Meaning, 6)->setScaleY(0.8f);
     page(Latin, 6)->setScaleY(0.8f);
 
-    // Titles are drawn only inside the band from 39 to 609, across the whole width.
-    auto clip = eng::ClippingNode::create(eng::Rect{0, 0, width_, 570});
-    clip->setContentSize({width_, 570});
+    // Titles are drawn only inside the band from 39 up, across the whole width; the band reaches
+    // as high as lesson 2's title rises when the text is lifted all the way, so that the title is
+    // never cut through its letters.
+    constexpr float kClipBottom = 39, kClipHeight = 570 + kMaxScroll;
+    auto clip = eng::ClippingNode::create(eng::Rect{0, 0, width_, kClipHeight});
+    clip->setContentSize({width_, kClipHeight});
     clip->setAnchorPoint({0.5f, 0.5f});
-    clip->setPosition(mid, 324);
+    clip->setPosition(mid, kClipBottom + kClipHeight / 2);
     for (int n = 1; n <= kLessons; ++n) {
         const float x = pageX(n);
         for (Kind k : {Arabic, Meaning, Latin}) page(k, n)->setPosition(x, restHeight(k, n));
@@ -188,6 +193,9 @@ bool SceneBelajar::init() {
         clip->addChild(titles[n - 1]);
     }
     clip_ = add(clip);
+    // The hint stands beside lesson 2's meaning, never on its words.
+    scrollHint_->setPositionX(mid + page(Meaning, 2)->getContentSize().width / 2 +
+                              scrollHint_->getContentSize().width / 2 + 4);
 
     auto back = OrvikRes::createButton(
         "ButtonBack.png", [this](eng::MenuItem* m) { ButtonBackCallback(m); }, 8, false);
@@ -248,7 +256,7 @@ void SceneBelajar::unfreeze() {
 }
 
 void SceneBelajar::vtitle() {
-    const Voices& v = kVoices[currentLesson - 1];
+    const Recitation& v = kVoices[currentLesson - 1];
     Progress::markLessonSeen(currentLesson);
     CustomVar::playVoiceSFX(v.title);
     frame::afterDelay(this, v.titleWait, [this] { voices1(); });

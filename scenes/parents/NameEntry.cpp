@@ -75,6 +75,10 @@ eng::Ref<NameEntry> NameEntry::create(float offset, const std::string& title, co
     auto listener = eng::KeyboardListener::create();
     listener->onTextInput = [p = e.get()](const std::string& t) { p->typeText(t); };
     listener->onTextEditing = [p = e.get()](const std::string& c, int) { p->compose(c); };
+    // The keys are the field's while it is open: Return, space and the arrows never move or press
+    // the focus under it.
+    listener->onKeyPressed = [p = e.get()](int code) { p->onKey(code); };
+    listener->setSwallowKeys(true);
     eng::EventDispatcher::instance().addListener(listener, e.get());
     // The input method's candidates go beside the field: its box in frame pixels, top down.
     const auto& director = eng::Director::instance();

@@ -6,17 +6,21 @@
 #include "app/audio/OrvikAudio.h"
 #include "app/captions/Captions.h"
 #include "app/frame/SceneFrame.h"
+#include "app/host/HostPolicy.h"
 #include "app/profiles/Profiles.h"
 #include "app/progress/Progress.h"
 #include "app/res/OrvikRes.h"
+#include "app/screen/ScreenGeometry.h"
 #include "app/words/Words.h"
 #include "eng/action/Actions.h"
 #include "eng/menu/Menu.h"
 #include "eng/ui/Label.h"
 #include "eng/ui/LayerColor.h"
-#include "scenes/cards/SceneEditKartuLebaran.h"
 #include "scenes/parents/ChildrenPanel.h"
+#include "scenes/parents/HistoryPanel.h"
+#include "scenes/parents/PlayTimePanel.h"
 #include "scenes/parents/SceneKhususOrangTua.h"
+#include "scenes/parents/VoicesSwitch.h"
 
 using namespace eng::act;
 
@@ -31,8 +35,9 @@ std::string avatarPicture(int avatar) {
     return "Profiles/Avatar" + std::to_string(avatar) + ".png";
 }
 
-eng::Ref<eng::Label> line(const std::string& text, float size, eng::Color4B colour = kInk,
-                          eng::HAlign align = eng::HAlign::Left) {
+}  // namespace
+
+eng::Ref<eng::Label> line(const std::string& text, float size, eng::Color4B colour, eng::HAlign align) {
     auto label = eng::Label::create(text, kTextFont, size);
     label->setTextColor(colour);
     label->setAlignment(align, eng::VAlign::Center);
@@ -40,7 +45,12 @@ eng::Ref<eng::Label> line(const std::string& text, float size, eng::Color4B colo
     return label;
 }
 
-}  // namespace
+eng::Label* addLine(eng::Node* parent, const std::string& text, float size, eng::Color4B colour, eng::Vec2 at,
+                    eng::HAlign align) {
+    auto label = line(text, size, colour, align);
+    label->setPosition(at);
+    return parent->add(label);
+}
 
 eng::Ref<eng::Label> heading(const std::string& text, float size) {
     auto label = eng::Label::create(text, kHeadingFont, size);
@@ -82,10 +92,20 @@ eng::Ref<Extras> Extras::create(float offset, std::function<bool()> busy) {
     captions->setAnchorPoint({0.5f, 0.5f});
     captions->setPosition(512 + offset, 218);
     e->captionsSwitch = captions.get();
+    auto playTime = OrvikRes::createButton(OrvikRes::localized("Profiles/ButtonPlayTime.png").c_str(),
+                                           [p = e.get()](eng::MenuItem*) {
+                                               if (!p->busy_() && !p->overlay_) p->openPlayTime();
+                                           });
+    playTime->setPosition(770 + offset, 118);  // beside the voices switch
+    e->playTimeButton = playTime.get();
+    auto voices = makeVoicesSwitch();
+    voices->setPosition(512 + offset, 118);  // under the panel, above the unsaved-progress note
+    e->voicesSwitch = voices.get();
     for (eng::Node* n : {static_cast<eng::Node*>(profile.get()), static_cast<eng::Node*>(progress.get()),
-                         static_cast<eng::Node*>(captions.get())})
+                         static_cast<eng::Node*>(captions.get()), static_cast<eng::Node*>(voices.get()),
+                         static_cast<eng::Node*>(playTime.get())})
         n->setScale(0);
-    auto menu = eng::Menu::createWithItems(profile, progress, captions);
+    auto menu = eng::Menu::createWithItems(profile, progress, captions, voices, playTime);
     menu->setPosition(0, 0);
     e->addChild(menu, 1);
 
@@ -101,17 +121,43 @@ void Extras::playOpening() {
     profileName->runAction(seq(delay(0.5f), fadeIn(0.3f)));
     progressButton->runAction(seq(delay(0.5f), backOut(scaleTo(0.25f, 1))));
     captionsSwitch->runAction(seq(delay(0.6f), backOut(scaleTo(0.25f, 1))));
+    voicesSwitch->runAction(seq(delay(0.65f), backOut(scaleTo(0.25f, 1))));
+    playTimeButton->runAction(seq(delay(0.7f), backOut(scaleTo(0.25f, 1))));
 }
 
 bool Extras::onKey(int code) {
     return overlay_ && overlay_->onKey(code);
 }
 
+void Extras::show(eng::Ref<Overlay> overlay) {
+    overlay->onClose = [this] { closeOverlay(); };
+    overlay_ = add(overlay, 10);
+}
+
 void Extras::openProgress() {
     OrvikAudio::playEffect("sfx/touch", false);
     auto panel = ProgressPanel::create(offset_);
-    panel->onClose = [this] { closeOverlay(); };
-    overlay_ = add(panel, 10);
+    // Either way the panel gives way: closed now, gone on the next frame.
+    panel->onHistory = [this] {
+        closeOverlay();
+        openHistory();
+    };
+    panel->onOpened = [this] {
+        closeOverlay();
+        openProgress();
+    };
+    show(panel);
+}
+
+void Extras::openHistory() {
+    show(HistoryPanel::create(offset_));
+}
+
+void Extras::openPlayTime() {
+    OrvikAudio::playEffect("sfx/touch", false);
+    host_policy::alwaysWithAdult([this] {
+        if (!overlay_) show(PlayTimePanel::create(offset_));
+    });
 }
 
 void Extras::openProfiles() {
@@ -133,9 +179,9 @@ void Extras::closeOverlay() {
 }
 
 void Extras::restartPage() {
-    // The next card is numbered from this child's counter, the page speaks their language.
-    SceneEditKartuLebaran::forgetCounter();
+    // The page speaks the child's language (the card counter is read from their records anyway).
     GlobalVar::getLanguage();
+    OrvikAudio::applyVolumes();
     auto* page = dynamic_cast<SceneKhususOrangTua*>(getParent());
     if (!page) return;
     page->frozen = true;
@@ -160,6 +206,8 @@ eng::Menu* Overlay::build(float offset) {
         if (onClose) onClose();
     });
     close->setPosition(kPanelRight - 22 + offset, kPanelTop - 22);
+    // The panel's corner lies at the edge of a 5:4 screen: the button comes in to show whole.
+    screen::keepInside(*close);
     closeButton = close.get();
     auto menu = eng::Menu::createWithItems(close);
     menu->setPosition(0, 0);
@@ -168,10 +216,36 @@ eng::Menu* Overlay::build(float offset) {
     return m;
 }
 
+namespace {
+
+// A locked game's way to open it for a lesson: an adult's answer, then it is open for this child.
+eng::Ref<eng::MenuItemSprite> openButton(ProgressPanel* panel, int game) {
+    auto button = OrvikRes::createButton(OrvikRes::localized("Profiles/ButtonOpen.png").c_str(),
+                                         [panel, game](eng::MenuItem*) {
+                                             OrvikAudio::playEffect("sfx/touch", false);
+                                             host_policy::alwaysWithAdult([panel, game] {
+                                                 CustomVar::openForLesson(game);
+                                                 if (panel->onOpened) panel->onOpened();
+                                             });
+                                         });
+    button->setName("open" + std::to_string(game));
+    return button;
+}
+
+}  // namespace
+
 eng::Ref<ProgressPanel> ProgressPanel::create(float offset) {
     auto p = std::make_shared<ProgressPanel>();
     p->setName("progress");
-    p->build(offset);
+    eng::Menu* menu = p->build(offset);
+    auto history = OrvikRes::createButton(OrvikRes::localized("Profiles/ButtonHistory.png").c_str(),
+                                          [p = p.get()](eng::MenuItem*) {
+                                              OrvikAudio::playEffect("sfx/touch", false);
+                                              if (p->onHistory) p->onHistory();
+                                          });
+    history->setPosition(170 + offset, 660);
+    history->setName("history");
+    menu->addItem(history);
     const Language lang = GlobalVar::language;
     const Progress::Report r = Progress::read(Profiles::current(), lang);
     const float left = 86 + offset;
@@ -204,6 +278,11 @@ eng::Ref<ProgressPanel> ProgressPanel::create(float offset) {
         auto name = line(std::to_string(n) + ". " + Progress::gameName(n, lang), 23);
         name->setPosition(x + 44, y);
         p->addChild(name);
+        if (r.games[size_t(n - 1)] == 0) {
+            auto open = openButton(p.get(), n);
+            open->setPosition(x + 380, y);
+            menu->addItem(open);
+        }
     }
     char lessons[120];
     std::snprintf(lessons, sizeof lessons, word("progress.lessons").c_str(), r.lessonCount());
@@ -213,7 +292,8 @@ eng::Ref<ProgressPanel> ProgressPanel::create(float offset) {
     for (int n = 1; n <= Progress::kLessonCount; ++n) {
         const float x = left + (n > 4 ? 440 : 0), y = 228 - 32.f * float((n - 1) % 4);
         const bool seen = r.lessonsSeen & (1 << (n - 1));
-        auto mark = OrvikRes::createSprite(seen ? "Profiles/MarkWon.png" : "Profiles/MarkLocked.png");
+        // A lesson is never locked: one not visited yet has an empty ring, not the games' lock.
+        auto mark = OrvikRes::createSprite(seen ? "Profiles/MarkWon.png" : "Profiles/MarkNotVisited.png");
         mark->setPosition(x + 16, y);
         mark->setScale(0.8f);
         p->addChild(mark);

@@ -1,13 +1,15 @@
 #pragma once
 // The parents' page's extras: the child whose records are in use (avatar and name, opening the
-// children's panel, scenes/parents/ChildrenPanel.h), the progress panel and the captions switch, with the two
-// overlays they open. The page adds one of these and hands it its keys first.
+// children's panel, scenes/parents/ChildrenPanel.h), the progress panel, the captions switch and
+// the prompts' language, with the two overlays they open. The page adds one of these and hands it
+// its keys first.
 
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "eng/director/Scene.h"
+#include "eng/ui/Label.h"
 
 namespace eng {
 class Label;
@@ -28,6 +30,12 @@ inline constexpr eng::Color4B kInk{58, 36, 24, 255};
 inline constexpr eng::Color4B kBrownDeep{91, 58, 34, 255};
 inline constexpr eng::Color4B kRefused{200, 40, 30, 255};
 eng::Ref<eng::Label> heading(const std::string& text, float size);
+// A line of text in the text font, anchored at its left end or its middle as it is aligned; and
+// the same placed on a parent.
+eng::Ref<eng::Label> line(const std::string& text, float size, eng::Color4B colour = kInk,
+                          eng::HAlign align = eng::HAlign::Left);
+eng::Label* addLine(eng::Node* parent, const std::string& text, float size, eng::Color4B colour, eng::Vec2 at,
+                    eng::HAlign align = eng::HAlign::Center);
 
 class Extras : public eng::Node {
 public:
@@ -46,13 +54,19 @@ public:
     eng::Label* profileName = nullptr;
     eng::MenuItemSprite* progressButton = nullptr;
     eng::MenuItemToggle* captionsSwitch = nullptr;
+    eng::MenuItemSprite* playTimeButton = nullptr;
+    eng::MenuItemToggle* voicesSwitch = nullptr;  // the prompts' language
 
     void openProgress();
     void openProfiles();
+    void openHistory();
+    // Behind the adult check: the child's limits and volumes are not the child's to change.
+    void openPlayTime();
     // The open overlay, or null.
     Overlay* overlay() const { return overlay_; }
 
 private:
+    void show(eng::Ref<Overlay> overlay);
     void closeOverlay();
     // A child was picked or added: the page starts again with their records and language.
     void restartPage();
@@ -79,6 +93,8 @@ protected:
 class ProgressPanel : public Overlay {
 public:
     static eng::Ref<ProgressPanel> create(float offset);
+    // The history button; a locked game opened for a lesson (after the adult check).
+    std::function<void()> onHistory, onOpened;
 };
 
 }  // namespace parents

@@ -6,9 +6,11 @@
 #include "app/res/OrvikRes.h"
 #include "app/words/Words.h"
 #include "eng/action/Actions.h"
+#include "eng/focus/Focus.h"
 #include "eng/menu/Menu.h"
 #include "eng/storage/Records.h"
 #include "eng/ui/Label.h"
+#include "scenes/parents/CardFolderRow.h"
 #include "scenes/parents/ParentsExtras.h"
 #include "scenes/parents/ParentsKit.h"
 #include "scenes/parents/SceneInfo.h"
@@ -64,6 +66,7 @@ bool SceneKhususOrangTua::init() {
     addChild(background);
     panel = add(panelSprite);
     infoIcon = add(icon);
+    eng::focus::addTarget(infoIcon);
     parentsText = add(text);
     musicCaption = add(music);
     infoCaption = add(info);
@@ -85,6 +88,7 @@ bool SceneKhususOrangTua::init() {
     menu->setPosition(0, 0);
     addChild(menu, 1);
     extras = add(parents::Extras::create(offset, [this] { return frozen; }), 1);
+    cardFolder = add(parents::CardFolderRow::create(offset), 1);
 
     // At size 20 the 3-unit outline closed the letters and the dots of "v1.0.0" into one dark
     // smudge a parent could hardly read; at 28 the same outline leaves every letter open.
@@ -131,6 +135,7 @@ void SceneKhususOrangTua::playOpening() {
     musicSwitch->runAction(seq(delay(0.4f), backOut(scaleTo(0.25f, 1))));
     musicCaption->runAction(parents::fadeInGrowing(0.6f, 0.5f, Ease::BackOut));
     extras->playOpening();
+    cardFolder->playOpening();
     frame::afterDelay(this, 0.5f, [this] { afterOpening(); });
 }
 

@@ -6,8 +6,9 @@
 #include "eng/director/Scene.h"
 
 namespace parents {
+class CardFolderRow;
 class Extras;
-}
+}  // namespace parents
 namespace eng {
 class Label;
 class MenuItem;
@@ -54,6 +55,8 @@ public:
     eng::Label* unsavedNotice = nullptr;  // only when there is something to tell
     // The child in use, progress and captions.
     parents::Extras* extras = nullptr;
+    // Where the greeting cards are saved.
+    parents::CardFolderRow* cardFolder = nullptr;
 
 private:
     void showUnsavedNotice();

@@ -4,6 +4,7 @@
 #include "app/audio/OrvikAudio.h"
 #include "app/frame/SceneFrame.h"
 #include "app/res/OrvikRes.h"
+#include "app/screen/ScreenGeometry.h"
 #include "app/settings/Settings.h"
 #include "app/words/Words.h"
 #include "eng/action/Actions.h"
@@ -48,7 +49,8 @@ bool ScenePromo::init() {
     const float offset = GlobalVar::relativeSize.width, oy = GlobalVar::relativeSize.height;
     const std::string font = std::string(kFolder) + "DEBUSSY.TTF";
 
-    addChild(eng::LayerColor::create({255, 255, 255, 255}, GlobalVar::winSize));
+    auto white = eng::LayerColor::create({255, 255, 255, 255}, GlobalVar::winSize);
+    addChild(white);
 
     auto shop = OrvikRes::createButton(
         promoFile("ButtonBelanja.png", true).c_str(), [this](eng::MenuItem* b) { ButtonBelanjaCallback(b); },
@@ -67,9 +69,12 @@ bool ScenePromo::init() {
         0, true);
     back->setPosition(80, 727);
     backButton = back.get();
-    auto menu = eng::Menu::createWithItems(shop, back);
+    auto menu = eng::Menu::createWithItems(shop);
     menu->setPosition(0, 0);
     addChild(menu, 1);
+    auto backMenu = eng::Menu::createWithItems(back);
+    backMenu->setPosition(0, 0);
+    addChild(backMenu, 1);
 
     auto backdrop = promoPicture("FGPromoSetColor.png", false, {760 + offset, 384 + oy});
     backdrop->setColor({0, 173, 249});
@@ -93,11 +98,21 @@ bool ScenePromo::init() {
     code->setTextColor({63, 33, 33, 255});
     code->setPosition(758 + offset, 234 + oy);
     codeLabel = add(code);
-    auto price = eng::Label::createWithTTF(Settings::text(Words::setting("price_promo", GlobalVar::language)),
-                                           font, 45, {310, 50}, eng::HAlign::Left, eng::VAlign::Center);
+    // The price stands on the tag between its left margin and the hole at its right end, in the
+    // tag's writing face at 45 or as much smaller as a longer price in the language needs.
+    constexpr float kPriceLeft = 175, kPriceRight = 460, kPriceSize = 45;
+    auto price = eng::Label::create(Settings::text(Words::setting("price_promo", GlobalVar::language)), font,
+                                    kPriceSize);
+    for (float size = kPriceSize; size > 20 && price->getContentSize().width > kPriceRight - kPriceLeft;
+         size -= 1)
+        price->setFontSize(size - 1);
+    price->setAnchorPoint({0, 0.5f});
     price->setTextColor({0, 173, 249, 255});
-    price->setPosition(330 + offset, 420 + oy);
+    price->setPosition(kPriceLeft + offset, 420 + oy);
     priceLabel = add(price);
+    // A screen narrower than 4:3 shows the offer a little smaller; the white ground fills it and
+    // the back button keeps its corner.
+    screen::fitBaseLayout(*this, {white.get(), backMenu.get()});
     return true;
 }
 

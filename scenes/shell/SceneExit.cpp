@@ -5,6 +5,7 @@
 #include "app/frame/SceneFrame.h"
 #include "app/res/OrvikRes.h"
 #include "eng/action/Actions.h"
+#include "scenes/SceneTable.h"
 #include "scenes/shell/SceneBye.h"
 #include "scenes/shell/SceneMenu.h"
 
@@ -28,6 +29,7 @@ bool SceneExit::init() {
     auto panel = OrvikRes::createSprite("PanelKecil.png");
     panel->setPosition(512 + offset_, 884);
     panel->setScale(0.8f);
+    panel->setName("panel");
     panel_ = add(panel);
 
     auto text = OrvikRes::createSprite(OrvikRes::localized("SceneExit/TextExit.png").c_str());
@@ -41,16 +43,19 @@ bool SceneExit::init() {
 
     auto close =
         OrvikRes::createButton("ButtonClose.png", [this](eng::MenuItem* b) { ButtonCloseCallback(b); });
-    close->setPosition(809 + offset_, 540);
+    close->setPosition(kCloseAt.x + offset_, kCloseAt.y);
     auto exit = OrvikRes::createButton(OrvikRes::localized("SceneExit/ButtonExit.png").c_str(),
                                        [this](eng::MenuItem* b) { ButtonNantiCallback(b); });
-    exit->setPosition(122, 712);
+    exit->setPosition(kExitAt.x + offset_, kExitAt.y);
     auto review = OrvikRes::createButton(OrvikRes::localized("SceneExit/ButtonReview.png").c_str(),
                                          [this](eng::MenuItem* b) { ButtonReviewCallback(b); });
-    review->setPosition(512 + offset_, 251);
+    review->setPosition(kReviewAt.x + offset_, kReviewAt.y);
     close_ = close.get();
     exit_ = exit.get();
     review_ = review.get();
+    close->setName("close");
+    exit->setName("exit");
+    review->setName("review");
     auto menu = eng::Menu::createWithItems(close, exit, review);
     menu->setPosition(0, 0);
     addChild(menu, 1);
@@ -69,7 +74,7 @@ void SceneExit::playOpening() {
     text_->runAction(seq(delay(0.35f), backOut(moveBy(0.25f, {0, -500}))));
     close_->runAction(seq(delay(0.25f), backOut(scaleTo(0.25f, 0.75f))));
     exit_->runAction(seq(delay(0.35f), backOut(scaleTo(0.25f, 1))));
-    review_->runAction(seq(delay(0.15f), backOut(scaleTo(0.25f, 1))));
+    review_->runAction(seq(delay(0.15f), backOut(scaleTo(0.25f, kReviewScale))));
     frame::afterDelay(this, 0.5f, [this] { afterOpening(); });
 }
 
@@ -109,9 +114,12 @@ void SceneExit::ButtonCloseCallback(eng::MenuItem*) {
 
 void SceneExit::ButtonNantiCallback(eng::MenuItem*) {
     if (frozen) return;
-    nextScene = 1;
-    playClosing();
-    OrvikAudio::playEffect("sfx/touch", false);
+    // In kiosk mode the adult answers before the goodbye; a refusal leaves the question open here.
+    scenes::whenAllowed(SceneBye::kRow.name, [this] {
+        nextScene = 1;
+        playClosing();
+        OrvikAudio::playEffect("sfx/touch", false);
+    });
 }
 
 void SceneExit::ButtonReviewCallback(eng::MenuItem*) {

@@ -3,6 +3,7 @@
 // menu), confirms (to the goodbye screen) or opens the store's rating page.
 
 #include "app/frame/SceneFrame.h"
+#include "eng/core/Math.h"
 #include "eng/director/Scene.h"
 
 namespace eng {
@@ -17,6 +18,12 @@ public:
     // How the frame treats this screen: its name, banner, native ad and fade when leaving.
     static constexpr SceneTraits kRow{"SceneExit", BannerAtInit::None, false, 0.15f};
     static eng::Ref<eng::Scene> scene();
+
+    // Where the buttons rest on a 4:3 screen (x moves with the horizontal offset). The question's
+    // answers stand on its panel: leaving is the panel's one button, staying its close button; the
+    // rating, for the grown-ups, waits smaller below the panel.
+    static constexpr eng::Vec2 kCloseAt{809, 540}, kExitAt{512, 251}, kReviewAt{512, 112};
+    static constexpr float kReviewScale = 0.75f;
     bool init() override;
 
     void playOpening();

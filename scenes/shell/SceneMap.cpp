@@ -10,6 +10,7 @@
 #include "eng/action/Actions.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/core/Log.h"
+#include "eng/focus/Focus.h"
 #include "eng/ui/Label.h"
 #include "scenes/shell/SceneMenu.h"
 #include "scenes/shell/ShellKit.h"
@@ -135,6 +136,16 @@ bool SceneMap::init() {
     addChild(menu, 1);
     // Buttons lower on the map are drawn over the ones above them.
     for (int n = kGames; n >= 1; --n) addChild(buttons[n - 1], 0);
+    // Keys press an open game's popup; the map scrolls it to the middle when it gets the focus.
+    // The newest open game has it first.
+    for (int n = 1; n <= kGames; ++n) {
+        eng::Sprite* popup = games_[n - 1].popup;
+        eng::focus::addTarget(popup, eng::focus::Kind::Press, [this, popup] {
+            if (introRunning) skipSlide();
+            scrollBy(384 - popup->getWorldBoundingBox().midY());
+        });
+        if (popup->isVisible()) eng::focus::setFirst(popup);
+    }
 
     // The next game to open shows how many stars it needs.
     for (int n = 1; n <= kGames; ++n) {
@@ -218,11 +229,7 @@ bool SceneMap::onTouchBegan(eng::Touch* touch, eng::Event*) {
     if (introRunning) {
         // A touch during the slide-in puts the map in place at once; the map still waits for the
         // end of its opening before it reacts.
-        forEachScrolled([](eng::Node* node, eng::Vec2 home) {
-            node->stopActionByTag(kSlideTag);
-            node->setPosition(home);
-        });
-        introRunning = false;
+        skipSlide();
         return false;
     }
     if (frozen) return false;
@@ -242,7 +249,22 @@ bool SceneMap::onTouchBegan(eng::Touch* touch, eng::Event*) {
 void SceneMap::onTouchMoved(eng::Touch* touch, eng::Event*) {
     if (!touching) return;
     const eng::Vec2 p = touch->getLocation();
-    float dy = p.y - touchLast.y;
+    scrollBy(p.y - touchLast.y);
+    touchLast = p;
+    for (int n = 1; n <= kGames; ++n) {
+        if (gameStates[n - 1] != 0) showButton(n, contains(games_[n - 1].button, p));
+    }
+}
+
+void SceneMap::skipSlide() {
+    forEachScrolled([](eng::Node* node, eng::Vec2 home) {
+        node->stopActionByTag(kSlideTag);
+        node->setPosition(home);
+    });
+    introRunning = false;
+}
+
+float SceneMap::scrollBy(float dy) {
     const float s = scrollOffset + dy;
     if (s > 0) {
         dy -= s;
@@ -253,14 +275,10 @@ void SceneMap::onTouchMoved(eng::Touch* touch, eng::Event*) {
     } else {
         scrollOffset = s;
     }
-    touchLast = p;
-
     forEachScrolled([dy](eng::Node* node, eng::Vec2) {
         node->setPosition(node->getPosition() + eng::Vec2{0, dy});
     });
-    for (int n = 1; n <= kGames; ++n) {
-        if (gameStates[n - 1] != 0) showButton(n, contains(games_[n - 1].button, p));
-    }
+    return dy;
 }
 
 void SceneMap::onTouchEnded(eng::Touch* touch, eng::Event*) {

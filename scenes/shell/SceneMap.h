@@ -60,6 +60,10 @@ private:
     // The picture of game n's button: its normal or pressed look for its state.
     void showButton(int n, bool pressed);
     // Every part of the map that scrolls, with where it stands when the map is not scrolled.
+    // The slide-in ends at once, everything in place.
+    void skipSlide();
+    // Scrolls the map by dy, kept between the bottom and the top; returns how far it went.
+    float scrollBy(float dy);
     void forEachScrolled(const std::function<void(eng::Node*, eng::Vec2 home)>& fn);
     eng::Vec2 buttonHome(int n) const;
     eng::Vec2 popupHome(int n) const;

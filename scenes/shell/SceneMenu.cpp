@@ -13,7 +13,9 @@
 #include "eng/core/Log.h"
 #include "eng/core/Random.h"
 #include "eng/director/Director.h"
+#include "eng/focus/Focus.h"
 #include "eng/skeleton/SkeletonAnimation.h"
+#include "scenes/SceneTable.h"
 #include "scenes/cards/ScenePilihKartuLebaran.h"
 #include "scenes/learning/SceneBelajar.h"
 #include "scenes/parents/SceneKhususOrangTua.h"
@@ -89,6 +91,7 @@ bool SceneMenu::init() {
     learn_ =
         addButton("SceneMenu/ButtonBelajar.png", &SceneMenu::ButtonBelajarCallback, {400 + offset_, 260});
     play_ = addButton("SceneMenu/ButtonBermain.png", &SceneMenu::ButtonBermainCallback, {625 + offset_, 260});
+    eng::focus::setFirst(play_);
     parents_ = addButton("SceneMenu/ButtonSetting.png", &SceneMenu::ButtonSettingCallback, {78, 72});
     cards_ = addButton(OrvikRes::localized("SceneMenu/ButtonKartuLebaran.png").c_str(),
                        &SceneMenu::ButtonUcapanCb, {512 + offset_, 59});
@@ -211,10 +214,12 @@ void SceneMenu::onTouchEnded(eng::Touch* touch, eng::Event*) {
         !promo_->getBoundingBox().containsPoint(touch->getLocation()))
         return;
     // The promotion leaves at once, without the usual closing.
-    promo_->setAnimation(1, "Klik", true);
-    GlobalVar::layerCleanup(this);
-    frame::leave(this, &ScenePromo::scene);
-    OrvikAudio::playEffect("sfx/touch", false);
+    scenes::whenAllowed(ScenePromo::kRow.name, [this] {
+        promo_->setAnimation(1, "Klik", true);
+        GlobalVar::layerCleanup(this);
+        frame::leave(this, &ScenePromo::scene);
+        OrvikAudio::playEffect("sfx/touch", false);
+    });
 }
 
 void SceneMenu::onKeyPressed(int code) {
@@ -286,7 +291,8 @@ void SceneMenu::ButtonBelajarCallback(eng::MenuItem*) {
     leaveFor(1);
 }
 void SceneMenu::ButtonSettingCallback(eng::MenuItem*) {
-    leaveFor(2);
+    if (frozen) return;
+    scenes::whenAllowed(SceneKhususOrangTua::kRow.name, [this] { leaveFor(2); });
 }
 void SceneMenu::ButtonUcapanCb(eng::MenuItem*) {
     leaveFor(5);

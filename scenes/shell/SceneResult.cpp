@@ -7,9 +7,11 @@
 #include "app/GlobalVar.h"
 #include "app/ads/OrvikAds.h"
 #include "app/audio/OrvikAudio.h"
+#include "app/audio/Voices.h"
 #include "app/frame/SceneFrame.h"
 #include "app/res/OrvikRes.h"
 #include "eng/action/Actions.h"
+#include "eng/focus/Focus.h"
 #include "eng/ui/Label.h"
 #include "scenes/shell/SceneMap.h"
 #include "scenes/shell/ShellKit.h"
@@ -60,11 +62,12 @@ bool SceneResult::init() {
     eng::Ref<eng::Sprite> headline, boy, girl;
     if (won()) {
         CustomVar::recordWin();
-        headline = OrvikRes::createSprite(kPraise[praise]);
+        // The headline says what the praise voice says, in its language.
+        headline = OrvikRes::createSprite(Voices::picture(kPraise[praise]).c_str());
         boy = OrvikRes::createSprite("SceneResult/KarakterAdikCowokResultBerhasil.png");
         girl = OrvikRes::createSprite("SceneResult/KarakterKakakCewekBerhasil.png");
     } else {
-        headline = OrvikRes::createSprite("SceneResult/Gagal.png");
+        headline = OrvikRes::createSprite(Voices::picture("SceneResult/Gagal.png").c_str());
         boy = OrvikRes::createSprite("SceneResult/KarakterAdikCowokResultGagal.png");
         girl = OrvikRes::createSprite("SceneResult/KarakterKakakCewekResultGagal.png");
     }
@@ -127,6 +130,7 @@ void SceneResult::playOpening() {
     if (won()) OrvikAudio::playEffect("sfx/cringresult", false);
     eng::MenuItemSprite* onward = won() && nextGameReached() ? next_ : again_;
     onward->setVisible(true);
+    eng::focus::setFirst(onward);
     onward->setScale(0);
     onward->runAction(seq(delay(1.2f), backOut(scaleTo(0.5f, 1))));
 

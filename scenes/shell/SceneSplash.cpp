@@ -20,13 +20,13 @@ constexpr const char* kOwnPack = "SceneSplash";
 // Seconds into the logo (long before the first pack's turn).
 constexpr float kPacksReadAfter = 0.1f;
 
-std::string packName(int i) {
+}  // namespace
+
+std::string SceneSplash::packName(int i) {
     char name[32];
     std::snprintf(name, sizeof name, "Kelvara-%d", i);
     return name;
 }
-
-}  // namespace
 
 eng::Ref<eng::Scene> SceneSplash::scene() {
     return frame::makeScene<SceneSplash>();

@@ -2,6 +2,8 @@
 // The first screen: the maker's animated logo with its jingle, then a loading bar while the
 // game's fifteen picture packs come in, then the title screen. It takes no input.
 
+#include <string>
+
 #include "app/frame/SceneFrame.h"
 #include "eng/director/Scene.h"
 
@@ -23,6 +25,8 @@ public:
     void finish();
 
     static constexpr int kPackCount = 15;
+    // The name of game pack i ("Kelvara-<i>").
+    static std::string packName(int i);
 
 private:
     // Pack i's turn: its frames go into the frame cache, and the bar moves on.

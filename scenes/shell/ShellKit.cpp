@@ -1,7 +1,11 @@
 #include "scenes/shell/ShellKit.h"
 
+#include <array>
+#include <utility>
 #include "app/GlobalVar.h"
+
 #include "app/audio/OrvikAudio.h"
+#include "app/progress/Progress.h"
 #include "catalogue/GameCatalogue.h"
 #include "catalogue/GameScreens.h"
 #include "eng/director/Director.h"
@@ -39,10 +43,33 @@ eng::Ref<eng::CallFuncN> shell::sound(const char* name) {
     });
 }
 
-SceneFactory shell::gameFactory(int n) {
+namespace {
+
+SceneFactory firstScreenOf(int n) {
     const catalogue::Screen* first = catalogue::game(n);
     if (first == nullptr) return nullptr;
     for (const auto& [name, make] : catalogue::kGameScreenFactories)
         if (name == first->screen) return make;
     return nullptr;
+}
+
+// A game started from the map or the result screen counts as a try once it is really built (not
+// when the end of today's play takes its place).
+template <int N>
+eng::Ref<eng::Scene> startCounted() {
+    Progress::markStarted(N);
+    return firstScreenOf(N)();
+}
+
+template <size_t... I>
+constexpr std::array<SceneFactory, sizeof...(I)> countedStarts(std::index_sequence<I...>) {
+    return {&startCounted<int(I) + 1>...};
+}
+
+constexpr auto kCountedStarts = countedStarts(std::make_index_sequence<catalogue::kGameCount>());
+
+}  // namespace
+
+SceneFactory shell::gameFactory(int n) {
+    return firstScreenOf(n) ? kCountedStarts[size_t(n - 1)] : nullptr;
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/audio/Voices.h"
 #include "app/host/DesktopHost.h"
 #include "app/launch/AppDelegate.h"
 #include "app/launch/CommandLine.h"
@@ -32,7 +33,7 @@ std::string helpFooter(const PlayerOptions& o) {
            "Options files, each over the one before, then the command line (\"key = value\" lines;\n"
            "keys " +
            player_options::keyList() +
-           "; values yes/no, id/en):\n"
+           "; values yes/no, id/en, id/en/follow, game numbers, minutes, 0-100):\n"
            "  " +
            std::string(player_options::kSystemFile) +
            "\n"
@@ -59,7 +60,8 @@ std::string helpFooter(const PlayerOptions& o) {
            "\n"
            "\n"
            "In force now: fullscreen " +
-           yes(o.fullscreen) + ", lang " + Words::code(Words::of(o.language)) + ", mute " + yes(o.mute) +
+           yes(o.fullscreen) + ", lang " + Words::code(Words::of(o.language)) + ", voices " +
+           (o.voices ? Voices::name(*o.voices) : "as the parents chose") + ", mute " + yes(o.mute) +
            ", offline " + yes(o.offline) + ", kiosk " + yes(o.kiosk) + "\n";
 }
 

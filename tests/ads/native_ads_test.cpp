@@ -789,3 +789,37 @@ TEST_F(NativeAdsTest, AnswersPastTheirByteLimitsAreRefused) {
     EXPECT_TRUE(NativeAds::_location.empty());
     EXPECT_FALSE(dataExists("location.json"));
 }
+
+// A served icon of any size stands the same size on the ribbon, beside the lines: a small picture
+// once showed 20 units wide and a large one would cover the name.
+TEST_F(NativeAdsTest, AServedIconOfAnySizeStandsOneSizeBesideTheLines) {
+    const std::pair<int, int> sizes[] = {{75, 75}, {300, 300}, {512, 512}, {1024, 300}, {40, 160}};
+    for (auto [w, h] : sizes) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        freshService();
+        server.route("/icon.png", support::HttpResponse::ok(pngBytes(w, h)));
+        server.route("/ad", support::HttpResponse::ok(goodAd()));
+        cycle();
+        cycle();  // the icon is stored by the first answer and shown from the next
+        ASSERT_FALSE(NativeAds::isOfflineMode());
+        auto layer = eng::Layer::create();
+        buildRibbon(layer.get());
+        runFrames(1.4f);
+        eng::Node* ribbon = ribbonOn(layer.get());
+        ASSERT_NE(ribbon, nullptr);
+        const eng::Sprite* icon = nullptr;
+        float linesStart = 1e9f;
+        for (const auto& c : ribbon->getChildren()) {
+            if (auto* s = dynamic_cast<eng::Sprite*>(c.get());
+                s && s->frameName().find("adicon") != std::string::npos)
+                icon = s;
+            if (auto* l = dynamic_cast<eng::Label*>(c.get()))
+                linesStart = std::min(linesStart, l->getBoundingBox().minX());
+        }
+        ASSERT_NE(icon, nullptr);
+        const eng::Rect box = icon->getBoundingBox();
+        EXPECT_NEAR(std::max(box.size.width, box.size.height), NativeAds::kServedIconSide, 0.5);
+        EXPECT_LE(box.maxX(), linesStart) << "the icon beside the lines, not over them";
+        NativeAds::removeAds();
+    }
+}

@@ -3,9 +3,11 @@
 // from a data folder.
 
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include <algorithm>
 #include <cctype>
+#include <ctime>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -18,6 +20,7 @@
 #include "app/launch/AppDelegate.h"
 #include "app/launch/CommandLine.h"
 #include "app/profiles/Profiles.h"
+#include "app/progress/PlayTime.h"
 #include "app/progress/Progress.h"
 #include "eng/harness/Launch.h"
 #include "eng/storage/Records.h"
@@ -94,20 +97,43 @@ TEST_F(Flags, TheGamesFlagsAreReadWithTheEnginesInBothForms) {
         EXPECT_TRUE(GameFlags::forLaunch().progress);
     }
     {
-        const auto p = parse({"--profile=Budi", "--lang=en", "--mute"});
+        // A class set-up: games by list or one by one, a limit, a break and the volumes.
+        const auto p =
+            parse({"--open-game", "12", "--open-game=3,5", "--daily-limit", "45", "--break-every=20",
+                   "--music-volume", "0", "--effects-volume=55", "--voices-volume", "100"});
+        EXPECT_TRUE(p->options.error.empty()) << p->options.error;
+        EXPECT_EQ(p->player.openGames, (std::vector<int>{12, 3, 5}));
+        EXPECT_EQ(p->player.dailyLimit, 45);
+        EXPECT_EQ(p->player.breakEvery, 20);
+        EXPECT_EQ(p->player.musicVolume, 0);
+        EXPECT_EQ(p->player.effectsVolume, 55);
+        EXPECT_EQ(p->player.voicesVolume, 100);
+    }
+    {
+        const auto p = parse({"--profile=Budi", "--lang=en", "--mute", "--voices=follow"});
         EXPECT_TRUE(p->options.error.empty()) << p->options.error;
         EXPECT_EQ(GameFlags::forLaunch().profile, "Budi") << "the --flag=value form, as for every flag";
         EXPECT_EQ(p->player.language, 1);
         EXPECT_TRUE(p->player.mute);
+        EXPECT_EQ(p->player.voices, -1);
     }
+    EXPECT_EQ(parse({"--voices", "en"})->player.voices, 1);
     struct Bad {
         std::vector<std::string> args;
         const char* said;
     };
-    for (const Bad& bad : {Bad{{"--profile"}, "--profile needs a value: NAME"},
-                           Bad{{"--profile", "Budi\tSari"}, "is not a name"},
-                           Bad{{"--profile=a-name-of-25-characters-xx"}, "is not a name"},
-                           Bad{{"--captions=yes"}, "--captions takes no value"}}) {
+    for (const Bad& bad :
+         {Bad{{"--profile"}, "--profile needs a value: NAME"},
+          Bad{{"--profile", "Budi\tSari"}, "is not a name"},
+          Bad{{"--profile=a-name-of-25-characters-xx"}, "is not a name"},
+          Bad{{"--captions=yes"}, "--captions takes no value"},
+          Bad{{"--open-game", "0"}, "'0' is not a game from 1 to"},
+          Bad{{"--open-game=12,x"}, "'x' is not a game"}, Bad{{"--open-game", " , "}, "no game named"},
+          Bad{{"--daily-limit", "-5"}, "is not a number from 0 to 1440"},
+          Bad{{"--music-volume", "101"}, "is not a number from 0 to 100"},
+          Bad{{"--voices-volume", "99999999999"}, "is not a number"},
+          Bad{{"--voices", "fr"}, "voices: 'fr' is not id|en|follow"},
+          Bad{{"--voices"}, "--voices needs a value"}}) {
         const auto p = parse(bad.args);
         EXPECT_NE(p->options.error.find(bad.said), std::string::npos)
             << bad.args[0] << ": " << p->options.error;
@@ -165,7 +191,7 @@ TEST(FlagsList, TheHelpTheOptionsFilesAndTheManPageShareOneList) {
         const size_t eq = line.find(" = ");
         if (line.rfind('#', 0) == 0 && eq != std::string::npos && eq > 1 &&
             std::all_of(line.begin() + 1, line.begin() + static_cast<long>(eq),
-                        [](char c) { return std::islower(static_cast<unsigned char>(c)) != 0; }))
+                        [](char c) { return c == '-' || std::islower(static_cast<unsigned char>(c)) != 0; }))
             templated.push_back(line.substr(1, eq - 1));
     }
     EXPECT_EQ(templated, player_options::keys());
@@ -174,7 +200,7 @@ TEST(FlagsList, TheHelpTheOptionsFilesAndTheManPageShareOneList) {
     for (const std::string& key : player_options::keys()) {
         EXPECT_TRUE(helped.count("--" + key)) << key;
         EXPECT_NE(files.find(" " + key + " "), std::string::npos) << key << " among the man page's keys";
-        EXPECT_EQ(PlayerOptions().set(key, key == "lang" ? "en" : "yes"), "") << key;
+        EXPECT_EQ(PlayerOptions().set(key, player_options::exampleValue(key)), "") << key;
     }
 }
 
@@ -196,7 +222,8 @@ TEST_F(Flags, ProgressPrintsTheChildsRecordsAndExits) {
             out.find("Kemajuan Anak 1\nBintang: 4\nPermainan: 2 dari " + games + " terbuka, 1 menang\n"),
             std::string::npos)
             << out;
-        EXPECT_NE(out.find("   1. Bangun sahur           menang\n"), std::string::npos) << out;
+        EXPECT_NE(out.find("   1. Bangun sahur           menang     0 dari 0 menang\n"), std::string::npos)
+            << out;
         EXPECT_NE(out.find("  1. Niat Puasa Ramadan                   dikunjungi\n"), std::string::npos)
             << out;
         EXPECT_NE(out.find("Pelajaran dikunjungi: 1 dari 7\n"), std::string::npos) << out;
@@ -226,6 +253,69 @@ TEST_F(Flags, ProgressPrintsTheChildsRecordsAndExits) {
     const auto [code, out] = run({"--profile", "Sari"});
     EXPECT_EQ(code, 2);
     EXPECT_NE(out.find("no room for 'Sari'"), std::string::npos) << out;
+}
+
+// The JSON a school's tool reads: every child, each game's tries and wins, the days played; a
+// child's name as stored whatever it holds; the shape documented in docs/progress.md.
+TEST_F(Flags, ProgressAsJsonIsReadBackForEveryChild) {
+    earlierRun([] {
+        auto& r = eng::Records::instance();
+        r.setIntegerForKey("state12", 2);
+        r.setIntegerForKey("tries12", 3);
+        r.setIntegerForKey("wins12", 1);
+        r.setIntegerForKey("firstPlay", 20270101);
+        r.setIntegerForKey("lastPlay", 20270103);
+        // 754 s on 3 January, counted as the game counts them.
+        const std::time_t noon = support::localTime(2027, 1, 3, 12, 0);
+        PlayTime::setWallClock([noon] { return noon; });
+        PlayTime::reset();
+        for (int step = 0; step <= 377; ++step) PlayTime::tick(2.0 * step);
+        PlayTime::save();
+        PlayTime::setWallClock({});
+        PlayTime::setDailyLimit(1, 30);
+        const int budi = Profiles::add("Budi", 2);
+        r.setIntegerForKey(Profiles::key("LANGUAGE", budi), 1);
+    });
+    const auto [code, out] = run({"--progress", "--json"});
+    ASSERT_EQ(code, 0) << out;
+    rapidjson::Document d;
+    d.Parse(out.c_str());
+    ASSERT_FALSE(d.HasParseError()) << out;
+    EXPECT_STREQ(d["format"].GetString(), "kelvara-progress");
+    EXPECT_EQ(d["version"].GetInt(), 1);
+    const auto& children = d["children"].GetArray();
+    ASSERT_EQ(children.Size(), 2u);
+    const auto& first = children[0];
+    EXPECT_STREQ(first["name"].GetString(), "Anak 1");
+    EXPECT_STREQ(first["firstPlay"].GetString(), "2027-01-01");
+    EXPECT_STREQ(first["lastPlay"].GetString(), "2027-01-03");
+    EXPECT_EQ(first["dailyLimitMinutes"].GetInt(), 30);
+    const auto& games = first["games"].GetArray();
+    ASSERT_EQ(games.Size(), unsigned(CustomVar::kGameCount));
+    EXPECT_EQ(games[11]["game"].GetInt(), 12);
+    EXPECT_STREQ(games[11]["state"].GetString(), "won");
+    EXPECT_EQ(games[11]["tries"].GetInt(), 3);
+    EXPECT_EQ(games[11]["wins"].GetInt(), 1);
+    EXPECT_STREQ(games[0]["state"].GetString(), "locked");
+    const auto& days = first["days"].GetArray();
+    ASSERT_EQ(days.Size(), 1u);
+    EXPECT_STREQ(days[0]["date"].GetString(), "2027-01-03");
+    EXPECT_EQ(days[0]["seconds"].GetInt(), 754);
+    const auto& budi = children[1];
+    EXPECT_STREQ(budi["name"].GetString(), "Budi");
+    EXPECT_STREQ(budi["language"].GetString(), "en");
+    EXPECT_TRUE(budi["firstPlay"].IsNull());
+    EXPECT_EQ(budi["lessons"].GetArray().Size(), 7u);
+    EXPECT_FALSE(budi["lessons"][0]["visited"].GetBool());
+
+    EXPECT_EQ(run({"--json"}).first, 2) << "a JSON of what, without --progress";
+    // One child by name.
+    const auto [code2, one] = run({"--progress", "--json", "--profile", "budi"});
+    ASSERT_EQ(code2, 0);
+    rapidjson::Document only;
+    only.Parse(one.c_str());
+    ASSERT_EQ(only["children"].GetArray().Size(), 1u);
+    EXPECT_EQ(only["children"][0]["profile"].GetInt(), 2);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // The scene frame's frozen rules, through a small screen built the way every game screen is.
 
 #include "AppFixture.h"
+#include "app/GlobalVar.h"
 #include "app/audio/OrvikAudio.h"
 #include "app/frame/SceneFrame.h"
 #include "app/screen/ScreenGeometry.h"
@@ -201,5 +202,26 @@ TEST(ScreenGeometry, PolicyAndOffsetByScreenShape) {
         EXPECT_NEAR(GlobalVar::relativeSize.width, c.offset, 0.01) << c.shape;
         EXPECT_FLOAT_EQ(GlobalVar::relativeSize.height, 0) << c.shape;
     }
+    d.reset();
+}
+
+// After the window changes shape, the screen on show keeps the shape it was built for (what it
+// adds later, a burst or a caption, is placed for it); the next screen is laid out for the new one.
+TEST(ScreenShape, FollowsTheWindowWhenTheNextScreenIsBuilt) {
+    auto& d = eng::Director::instance();
+    d.reset();
+    d.setFrameSize({1366, 768});
+    screen::choosePolicy();
+    auto first = FrameProbe::scene();
+    ASSERT_NE(first, nullptr);
+    EXPECT_FLOAT_EQ(GlobalVar::winSize.width, 1366);
+    d.setFrameSize({1024, 768});  // a resize: what the application hears of it
+    screen::choosePolicy();
+    EXPECT_FLOAT_EQ(GlobalVar::winSize.width, 1366);
+    EXPECT_FLOAT_EQ(GlobalVar::relativeSize.width, 171);
+    auto next = FrameProbe::scene();
+    ASSERT_NE(next, nullptr);
+    EXPECT_FLOAT_EQ(GlobalVar::winSize.width, 1024);
+    EXPECT_FLOAT_EQ(GlobalVar::relativeSize.width, 0);
     d.reset();
 }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "app/launch/PlayerOptions.h"
@@ -47,6 +48,20 @@ TEST_F(Options, EachLayerOverridesTheOneBefore) {
     EXPECT_TRUE(o.kiosk && o.mute);
     EXPECT_FALSE(o.offline);
     EXPECT_TRUE(o.readFile((dir / "none.conf").string()).empty());  // a missing file changes nothing
+
+    // A class set-up in the system's file, a parent's limit over it; the games add up.
+    PlayerOptions school;
+    EXPECT_TRUE(school
+                    .readFile(file("class.conf",
+                                   "open-game = 12, 14\ndaily-limit = 30\nbreak-every = 20\n"
+                                   "music-volume = 40\n"))
+                    .empty());
+    EXPECT_TRUE(school.readFile(file("home.conf", "daily-limit = 60\nopen-game = 3\n")).empty());
+    EXPECT_EQ(school.openGames, (std::vector<int>{12, 14, 3}));
+    EXPECT_EQ(school.dailyLimit, 60);
+    EXPECT_EQ(school.breakEvery, 20);
+    EXPECT_EQ(school.musicVolume, 40);
+    EXPECT_EQ(school.voicesVolume, 100);
 }
 
 TEST_F(Options, FaultyLinesAreReportedByLineAndChangeNothing) {
@@ -62,6 +77,34 @@ TEST_F(Options, FaultyLinesAreReportedByLineAndChangeNothing) {
     EXPECT_FALSE(o.offline);
     EXPECT_EQ(o.language, 0);
     EXPECT_TRUE(o.mute);
+}
+
+TEST_F(Options, TheVoicesAreALanguageOfTheTableOrTheScreens) {
+    struct Case {
+        const char* value;
+        std::optional<int> voices;  // none: refused
+    } cases[] = {
+        {"id", 0},          {"en", 1},
+        {"follow", -1},     {"yes", std::nullopt},
+        {"", std::nullopt}, {"Follow", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        PlayerOptions o;
+        o.voices = 1;  // an earlier layer's
+        const std::string error = o.set("voices", c.value);
+        if (c.voices) {
+            EXPECT_EQ(error, "") << c.value;
+            EXPECT_EQ(o.voices, c.voices) << c.value;
+        } else {
+            EXPECT_EQ(error, std::string("voices: '") + c.value + "' is not id|en|follow");
+            EXPECT_EQ(o.voices, 1) << "a refused value changes nothing";
+        }
+    }
+    PlayerOptions o;
+    EXPECT_FALSE(o.voices.has_value()) << "unset: the parents' choice";
+    EXPECT_TRUE(o.readFile(file("etc.conf", "voices = follow\n")).empty());
+    EXPECT_TRUE(o.readFile(file("user.conf", "voices=en  # at home\n")).empty());
+    EXPECT_EQ(o.voices, 1);
 }
 
 TEST_F(Options, RememberingReplacesOnlyItsKey) {

@@ -87,3 +87,26 @@ TEST(VoiceScripts, EveryGeneratedVoiceHasWordsInBothLanguages) {
     }
     EXPECT_GT(voices, 100);
 }
+
+TEST(VoiceScripts, ACaptionIsInTheLanguageOfTheRecordingHeard) {
+    // The screen's language only decides for a sound that is in no language's folder.
+    eng::Files::setAssetRoots({KELVARA_ASSET_DIR});
+    struct Case {
+        const char* path;
+        Language screen;
+        const char* first;
+        const char* second;
+    } cases[] = {
+        {"sfx/voices_id/true1.ogg", Language::English, "Pintar!", ""},
+        {"sfx/voices_en/true1.ogg", Language::Indonesian, "Clever!", ""},
+        {"sfx/voices_en/niat_berpuasa1.ogg", Language::Indonesian, "Nawaitu shauma ghadin 'an adaa-i",
+         "I intend to fast tomorrow to fulfil"},
+        {"sfx/cowok_hai.ogg", Language::English, "Hi!", ""},
+        {"sfx/cowok_hai.ogg", Language::Indonesian, "Hai!", ""},
+    };
+    for (const auto& c : cases) {
+        const auto lines = Captions::linesFor(c.path, c.screen);
+        EXPECT_EQ(lines.first, c.first) << c.path;
+        EXPECT_EQ(lines.second, c.second) << c.path;
+    }
+}

@@ -34,6 +34,35 @@ function serve(options = {}) {
   });
 }
 
+// The soak's misbehaving loopback server (scripts/bad_server.py), with the CORS headers a page
+// needs; resolves to {base, seen(), stop}, seen() giving the requests it has had so far.
+function badServer() {
+  const child = spawn('python3', [path.join(ROOT, 'scripts/bad_server.py'), '--cors'],
+    { stdio: ['pipe', 'pipe', 'inherit'] });
+  process.once('exit', () => child.kill('SIGTERM'));
+  const lines = [];
+  let waiting = null;
+  let out = '';
+  child.stdout.on('data', (d) => {
+    out += d;
+    for (let at = out.indexOf('\n'); at >= 0; at = out.indexOf('\n')) {
+      lines.push(out.slice(0, at));
+      out = out.slice(at + 1);
+    }
+    if (waiting && lines.length) waiting(lines.shift());
+  });
+  const next = (seconds) => new Promise((resolve, reject) => {
+    if (lines.length) return resolve(lines.shift());
+    const timer = setTimeout(() => reject(new Error('the bad server did not answer')), seconds * 1000);
+    waiting = (line) => { clearTimeout(timer); waiting = null; resolve(line); };
+  });
+  return next(10).then((base) => ({
+    base: base.trim(),
+    seen: async () => { child.stdin.write('\n'); return JSON.parse(await next(10)); },
+    stop: () => { child.stdin.end(); child.kill('SIGTERM'); },
+  }));
+}
+
 // Debian's Chromium, headless, in a fresh profile (or the one given, to keep it across runs).
 async function launch(profile) {
   const dir = profile || fs.mkdtempSync(path.join(os.tmpdir(), 'kelvara-chromium-'));
@@ -49,7 +78,7 @@ async function launch(profile) {
   return { browser, profile: dir };
 }
 
-module.exports = { ROOT, SITE, serve, launch };
+module.exports = { ROOT, SITE, serve, badServer, launch };
 
 // The screens the page's trace has asked for so far, in order.
 async function screens(page) {
@@ -110,7 +139,17 @@ const POINTS = {
   editorSave: [1071, 125],
 };
 
+// A first visit from its first frame to the menu: the notice, answered once it takes taps.
+async function toMenu(page, how = 'mouse') {
+  await waitForScreen(page, 'SceneInfoAwal', 60);
+  await sleep(1500);
+  await tap(page, ...POINTS.noticeOk, how);
+  await waitForScreen(page, 'SceneMenu');
+  await sleep(2500);  // the menu's opening refuses taps
+}
+
 module.exports.POINTS = POINTS;
+module.exports.toMenu = toMenu;
 module.exports.screens = screens;
 module.exports.stored = stored;
 module.exports.waitForScreen = waitForScreen;

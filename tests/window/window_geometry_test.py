@@ -115,39 +115,45 @@ def run(args, script, env, cwd, timeout=240):
     return [json.loads(line) for line in open(os.path.join(cwd, "trace.jsonl"))]
 
 
+def start_display(procs):
+    """A virtual X display of SCREEN's size with a window manager on it (full screen is the window
+    manager's work); both processes go into `procs` for the caller to end. Returns the environment
+    that opens windows there."""
+    r, w = os.pipe()
+    procs.append(subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
+                                   "-nolisten", "tcp"], pass_fds=[w], stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL))
+    os.close(w)
+    display = os.read(r, 32).decode().strip()
+    if not display:
+        fail("Xvfb did not start")
+    env = dict(os.environ, DISPLAY=":" + display, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
+    # Under the leak checker: the X libraries SDL loads for a window and unloads at exit leave a
+    # few blocks whose frames no suppression can name. The headless tests keep leak checking.
+    if "LSAN_OPTIONS" in os.environ:
+        env["ASAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"]))
+    procs.append(subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL))
+    # A window mapped while the manager is still starting can wait for ever to be shown.
+    for _ in range(600):
+        probe = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env, capture_output=True,
+                               text=True)
+        if "window id" in probe.stdout:
+            return env
+        time.sleep(0.1)
+    fail("the window manager did not start")
+
+
 def main():
     if not all(shutil.which(t) for t in ("Xvfb", "openbox", "xprop")):
         print("no Xvfb, openbox or xprop")
         return 77
     shutil.rmtree(WORK, ignore_errors=True)
     os.makedirs(WORK)
-    r, w = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
-                             "-nolisten", "tcp"], pass_fds=[w], stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL)
-    os.close(w)
-    wm = None
+    procs = []
     try:
-        display = os.read(r, 32).decode().strip()
-        if not display:
-            fail("Xvfb did not start")
-        env = dict(os.environ, DISPLAY=":" + display, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
-        # Under the leak checker: the X libraries SDL loads for a window and unloads at exit leave a
-        # few blocks whose frames no suppression can name. The headless tests keep leak checking.
-        if "LSAN_OPTIONS" in os.environ:
-            env["ASAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"]))
-        wm = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL)
-        # A window mapped while the manager is still starting can wait for ever to be shown.
-        for _ in range(600):
-            probe = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
-                                   capture_output=True, text=True)
-            if "window id" in probe.stdout:
-                break
-            time.sleep(0.1)
-        else:
-            fail("the window manager did not start")
-        to_menu = "wait 17\nkey back\nwait 3\n"
+        env = start_display(procs)
+        to_menu = "until SceneMenu 120\nwait 3\nkey back\nwait 3\n"
         for name, flags, action, frame in CASES:
             cwd = os.path.join(WORK, name.replace(" ", "_").replace(",", "").replace("-", ""))
             os.makedirs(cwd)
@@ -182,10 +188,9 @@ def main():
             print(f"{name}: frame {frame}, {lit:.0%} drawn, the play button opened the map, "
                   f"laid out {nxt['visibleSize'][0]:.0f} wide")
     finally:
-        for p in (wm, xvfb):
-            if p:
-                p.terminate()
-                p.wait()
+        for p in reversed(procs):
+            p.terminate()
+            p.wait()
     return 0
 
 

@@ -16,8 +16,10 @@ PROGRAM, WORK = sys.argv[1], sys.argv[2]
 NAME = "Zo\u00eb Jos\u00e9"
 
 # From the start to the new child's name field (1024x768: the page's avatar, then "+"), a
-# dump once it is open, time to type, then Enter.
-SCRIPT = """wait 17
+# dump once it is open, time to type, then Enter. A window runs on the wall's clock, so the menu is
+# waited for rather than timed: a loaded machine takes longer to get there.
+SCRIPT = """until SceneMenu 120
+wait 3
 key back
 wait 3
 tap 78 72

@@ -40,10 +40,17 @@
   fit();
 
   statusText.textContent = say('Memuat…', 'Loading…');
+  var query = new URLSearchParams(location.search);
+  var args = ['--assets', '/assets', '--lang', english ? 'en' : 'id', '--window', w + 'x' + h];
+  if (query.has('trace')) args.push('--trace', '/tmp/trace.jsonl');
+  // Settings over the built-in ones (every server's address) only on this machine's own loopback,
+  // where the tests serve it: a link from elsewhere cannot point the game at other servers.
+  var settings = /^(127\.0\.0\.1|localhost)$/.test(location.hostname) ? query.get('settings') || '' : '';
+  if (settings) args.push('--settings', '/tmp/settings.json');
   window.Module = {
     canvas: canvas,
-    arguments: ['--assets', '/assets', '--lang', english ? 'en' : 'id', '--window', w + 'x' + h].concat(
-      /[?&]trace\b/.test(location.search) ? ['--trace', '/tmp/trace.jsonl'] : []),
+    arguments: args,
+    settingsText: settings,
     // "Downloading data... (done/total)" while the asset package arrives.
     setStatus: function (text) {
       var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');

@@ -418,6 +418,21 @@ void AudioEngine::resumeBackgroundMusic() {
         m.mixer.resumeMusic();
 }
 
+void AudioEngine::setMusicVolume(float gain) {
+    gain = std::clamp(gain, 0.f, 1.f);
+    Trace::event("volume", {{"music", gain}});
+    impl_->mixer.setMusicGain(gain);
+}
+
+float AudioEngine::musicVolume() const {
+    return impl_->mixer.musicGain();
+}
+
+float AudioEngine::effectGain(unsigned id) const {
+    auto it = impl_->effects.find(id);
+    return it == impl_->effects.end() ? 1.f : it->second.gain;
+}
+
 bool AudioEngine::isBackgroundMusicPlaying() const {
     return impl_->musicPlaying();
 }

@@ -136,6 +136,7 @@ struct Mixer::Impl {
     std::unique_ptr<Track> track;
     std::vector<float> sum;
     std::vector<int16_t> trackBuffer;
+    float trackGain = 1;
 
     // Holds the device's lock while the main thread changes what the device's thread reads.
     class Lock {
@@ -186,7 +187,7 @@ struct Mixer::Impl {
         trackBuffer.resize(size_t(frames) * kChannelsOut);
         const int got = SDL_AudioStreamGet(track->convert->get(), trackBuffer.data(), bytes);
         const size_t samples = static_cast<size_t>(std::max(got, 0)) / sizeof(int16_t);
-        for (size_t i = 0; i < samples; ++i) sum[i] += trackBuffer[i];
+        for (size_t i = 0; i < samples; ++i) sum[i] += trackBuffer[i] * trackGain;
         if (track->finished()) track.reset();
     }
 
@@ -336,6 +337,16 @@ void Mixer::haltMusic() {
 bool Mixer::musicPlaying() const {
     Impl::Lock lock(*impl_);
     return impl_->track != nullptr;
+}
+
+void Mixer::setMusicGain(float gain) {
+    Impl::Lock lock(*impl_);
+    impl_->trackGain = std::clamp(gain, 0.f, 1.f);
+}
+
+float Mixer::musicGain() const {
+    Impl::Lock lock(*impl_);
+    return impl_->trackGain;
 }
 
 void Mixer::mix(int16_t* out, int frames) {

@@ -1,5 +1,8 @@
 #include "Frame.h"
 
+#include "Gamepads.h"
+#include "eng/focus/Focus.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -45,6 +48,9 @@ bool pushMouse(Uint32 type, Vec2 px) {
 
 bool run(float dt, ScriptRunner* script) {
     if (script) script->frame(dt);
+    // A window's controllers arrive with its events; a headless run reads them here.
+    if (Director::instance().isHeadless()) Gamepads::instance().pump();
+    focus::Navigator::instance().frame();
     if (Clock::isSimulated()) Clock::advance(dt);
     return Director::instance().step(dt);
 }
@@ -96,11 +102,22 @@ ScriptHost host(Application* app) {
     h.up = [&input](Vec2 p) { input.touchEnded(0, p); };
     h.keyPress = [&input](int code) { input.keyPressed(code); };
     h.keyRelease = [&input](int code) { input.keyReleased(code); };
+    h.padButton = [](int button, bool down) { Gamepads::instance().setVirtualButton(button, down); };
+    h.padStick = [](Vec2 v) { Gamepads::instance().setVirtualStick(v); };
+    h.padUnplug = [] { Gamepads::instance().unplugVirtual(); };
     h.shot = [](const std::string& f) { shot(f); };
     h.dump = [](const std::string& f) { dump(f); };
     h.background = [app] { enterBackground(app); };
     h.foreground = [app] { enterForeground(app); };
     h.quit = [] { Director::instance().end(); };
+    h.settledScreen = []() -> std::string {
+        const auto& d = Director::instance();
+        return d.getRunningScene() && !d.isInTransition() ? d.getRunningScene()->screenName() : "";
+    };
+    h.untilEnded = [](const std::string& screen, bool reached) {
+        Trace::event("until", {{"screen", screen}, {"reached", reached}});
+        if (!reached) ENG_LOGW("until: %s did not come in time", screen.c_str());
+    };
     // With a window these go through the system, as a person's would: the window's events are
     // mapped by the same code as the mouse and the keyboard.
     h.pixelDown = [&input](Vec2 p) {

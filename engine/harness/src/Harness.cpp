@@ -34,6 +34,8 @@ Harness::Harness(int width, int height) {
 }
 
 Harness::~Harness() {
+    // As the program ends: the application hears of it while its scenes are still there.
+    if (app_) app_->applicationWillTerminate();
     Director::instance().reset();
     AudioEngine::instance().shutdown();
     Clock::wakeAll();

@@ -576,6 +576,7 @@ int runApplication(Application& app, const LaunchOptions& o) {
     int code = 0;
     if (app.applicationDidFinishLaunching()) {
         playFrames(app, director, *device, script.get());
+        app.applicationWillTerminate();
         code = app.applicationExitCode();
     } else {
         ENG_LOGE("the application did not launch");

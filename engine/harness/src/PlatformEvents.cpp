@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "Frame.h"
+#include "Gamepads.h"
 #include "eng/director/Application.h"
 #include "eng/director/Director.h"
 #include "eng/input/EventDispatcher.h"
@@ -11,7 +12,8 @@ namespace eng {
 
 namespace {
 
-int keyCode(SDL_Keycode sym) {
+int keyCode(const SDL_Keysym& key) {
+    const SDL_Keycode sym = key.sym;
     switch (sym) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:
@@ -19,7 +21,10 @@ int keyCode(SDL_Keycode sym) {
         case SDLK_MENU:
             return KEY_MENU;
         case SDLK_RETURN:
+        case SDLK_KP_ENTER:
             return KEY_ENTER;
+        case SDLK_TAB:
+            return (key.mod & KMOD_SHIFT) ? KEY_BACKTAB : KEY_TAB;
         case SDLK_SPACE:
             return KEY_SPACE;
         case SDLK_LEFT:
@@ -38,7 +43,9 @@ int keyCode(SDL_Keycode sym) {
 }  // namespace
 
 PlatformEvents::PlatformEvents(void* window, Application* app) : window_(window), app_(app) {
-    if (window_) SDL_StopTextInput();
+    if (!window_) return;
+    SDL_StopTextInput();
+    Gamepads::instance().start(false);
 }
 
 void PlatformEvents::poll() {
@@ -61,31 +68,77 @@ void PlatformEvents::poll() {
             case SDL_QUIT:
                 if (!app_ || app_->applicationShouldQuit()) director.end();
                 break;
+            // The mouse SDL makes of a finger is left out: the finger is a touch of its own.
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT) {
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
                     mouseDown_ = true;
                     input.touchBegan(0, toDesign(e.button.x, e.button.y));
                 }
                 break;
             case SDL_MOUSEMOTION:
-                if (mouseDown_) input.touchMoved(0, toDesign(e.motion.x, e.motion.y));
+                if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
+                    input.touchMoved(0, toDesign(e.motion.x, e.motion.y));
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+                if (e.button.button == SDL_BUTTON_LEFT && mouseDown_ && e.button.which != SDL_TOUCH_MOUSEID) {
                     mouseDown_ = false;
                     input.touchEnded(0, toDesign(e.button.x, e.button.y));
                 }
                 break;
-            case SDL_KEYDOWN:
-                if (e.key.repeat) break;
+            // Each finger on a touchscreen is a touch: the first down takes the lowest free number
+            // (0 when it is alone, as the mouse), so that two hands may drag at once.
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                int ww = 1, wh = 1;
+                SDL_GetWindowSize(win, &ww, &wh);
+                const Vec2 p =
+                    toDesign(static_cast<int>(e.tfinger.x * ww), static_cast<int>(e.tfinger.y * wh));
+                auto it = fingers_.find(e.tfinger.fingerId);
+                if (e.type == SDL_FINGERDOWN) {
+                    if (it != fingers_.end()) break;
+                    int id = 0;
+                    const auto taken = [&](int n) {
+                        if (n == 0 && mouseDown_) return true;
+                        for (const auto& [finger, touch] : fingers_)
+                            if (touch == n) return true;
+                        return false;
+                    };
+                    while (taken(id)) ++id;
+                    fingers_[e.tfinger.fingerId] = id;
+                    input.touchBegan(id, p);
+                } else if (it != fingers_.end()) {
+                    if (e.type == SDL_FINGERMOTION) {
+                        input.touchMoved(it->second, p);
+                    } else {
+                        input.touchEnded(it->second, p);
+                        fingers_.erase(it);
+                    }
+                }
+                break;
+            }
+            case SDL_KEYDOWN: {
+                const int code = keyCode(e.key.keysym);
+                // A held arrow or Tab goes on stepping; no other key repeats.
+                const bool steps = code == KEY_LEFT || code == KEY_RIGHT || code == KEY_UP ||
+                                   code == KEY_DOWN || code == KEY_TAB || code == KEY_BACKTAB;
+                if (e.key.repeat && !steps) break;
                 if (e.key.keysym.sym == SDLK_F11) {
                     toggleFullscreen(win);
                     break;
                 }
-                input.keyPressed(keyCode(e.key.keysym.sym));
+                input.keyPressed(code);
                 break;
+            }
             case SDL_KEYUP:
-                if (e.key.keysym.sym != SDLK_F11) input.keyReleased(keyCode(e.key.keysym.sym));
+                if (e.key.keysym.sym != SDLK_F11) input.keyReleased(keyCode(e.key.keysym));
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+            case SDL_CONTROLLERDEVICEREMOVED:
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+            case SDL_CONTROLLERAXISMOTION:
+                Gamepads::instance().handle(e);
                 break;
             // Typed text comes whole from the layout and the input method (AltGr, dead keys,
             // compositions), never from key symbols.
@@ -110,8 +163,9 @@ void PlatformEvents::poll() {
                         break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         unfocused_ = true;
-                        if (mouseDown_) {
+                        if (mouseDown_ || !fingers_.empty()) {
                             mouseDown_ = false;
+                            fingers_.clear();
                             input.cancelAllTouches();
                         }
                         break;

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "eng/input/EventListener.h"
+
 namespace eng {
 
 namespace {
@@ -36,11 +38,12 @@ bool number(const std::string& s, float& out) {
 struct Shape {
     const char* name;
     ScriptCommand::Kind kind;
-    int numbers;  // -1: special (key), -2: one file name
+    int numbers;  // -1: special (key), -2: one file name, -3: a button (pad), -4: a name and a time
 };
 
 const Shape kShapes[] = {
     {"wait", ScriptCommand::Kind::Wait, 1},
+    {"until", ScriptCommand::Kind::Until, -4},
     {"tap", ScriptCommand::Kind::Tap, 2},
     {"click", ScriptCommand::Kind::Click, 2},
     {"resize", ScriptCommand::Kind::Resize, 2},
@@ -54,8 +57,31 @@ const Shape kShapes[] = {
     {"dump", ScriptCommand::Kind::Dump, -2},
     {"background", ScriptCommand::Kind::Background, 0},
     {"foreground", ScriptCommand::Kind::Foreground, 0},
+    {"pad", ScriptCommand::Kind::Pad, -3},
+    {"stick", ScriptCommand::Kind::Stick, 2},
+    {"unplug", ScriptCommand::Kind::Unplug, 0},
     {"quit", ScriptCommand::Kind::Quit, 0},
 };
+
+struct Named {
+    const char* name;
+    int code;
+};
+
+const Named kKeys[] = {{"back", KEY_BACK},   {"enter", KEY_ENTER},     {"space", KEY_SPACE},
+                       {"tab", KEY_TAB},     {"backtab", KEY_BACKTAB}, {"left", KEY_LEFT},
+                       {"right", KEY_RIGHT}, {"up", KEY_UP},           {"down", KEY_DOWN}};
+
+// The controller's buttons in SDL_GameControllerButton's numbering.
+const Named kPadButtons[] = {{"a", 0},   {"b", 1},   {"back", 4},  {"start", 6}, {"lb", 9},
+                             {"rb", 10}, {"up", 11}, {"down", 12}, {"left", 13}, {"right", 14}};
+
+template <size_t N>
+const Named* named(const Named (&table)[N], const std::string& w) {
+    for (const auto& n : table)
+        if (w == n.name) return &n;
+    return nullptr;
+}
 
 }  // namespace
 
@@ -86,7 +112,15 @@ ScriptParse parseScript(std::string_view text) {
         c.kind = shape->kind;
         c.line = lineNo;
         const size_t args = w.size() - 1;
-        if (shape->numbers == -2) {
+        if (shape->numbers == -4) {
+            float seconds = 0;
+            if (args != 2 || !number(w[2], seconds) || seconds < 0) {
+                fail(w[0] + " needs a screen's name and a time");
+                continue;
+            }
+            c.file = w[1];
+            c.seconds = seconds;
+        } else if (shape->numbers == -2) {
             if (args != 1) {
                 fail(w[0] + " needs one file name");
                 continue;
@@ -94,14 +128,21 @@ ScriptParse parseScript(std::string_view text) {
             c.file = w[1];
         } else if (shape->numbers == -1) {
             float code = 0;
-            if (args == 1 && w[1] == "back") {
-                c.key = 6;
+            if (const Named* k = args == 1 ? named(kKeys, w[1]) : nullptr) {
+                c.key = k->code;
             } else if (args == 1 && number(w[1], code) && code >= 0 && code == std::floor(code)) {
                 c.key = static_cast<int>(code);
             } else {
-                fail("key needs 'back' or a key code");
+                fail("key needs a key's name or a key code");
                 continue;
             }
+        } else if (shape->numbers == -3) {
+            const Named* b = args == 1 ? named(kPadButtons, w[1]) : nullptr;
+            if (!b) {
+                fail("pad needs a button: a, b, start, back, up, down, left, right, lb or rb");
+                continue;
+            }
+            c.key = b->code;
         } else {
             if (args != static_cast<size_t>(shape->numbers)) {
                 fail(w[0] + " needs " + std::to_string(shape->numbers) + " number(s), got " +
@@ -127,12 +168,18 @@ ScriptParse parseScript(std::string_view text) {
             } else if (shape->numbers == 2) {
                 c.from = {v[0], v[1]};
             }
+            if (c.kind == ScriptCommand::Kind::Stick &&
+                (std::fabs(c.from.x) > 1 || std::fabs(c.from.y) > 1)) {
+                fail("stick needs two numbers from -1 to 1");
+                continue;
+            }
             if (c.seconds < 0) {
                 fail("a time cannot be negative");
                 continue;
             }
             if (c.kind == ScriptCommand::Kind::Resize &&
-                (c.from.x < 1 || c.from.y < 1 || c.from.x != std::floor(c.from.x) || c.from.y != std::floor(c.from.y))) {
+                (c.from.x < 1 || c.from.y < 1 || c.from.x != std::floor(c.from.x) ||
+                 c.from.y != std::floor(c.from.y))) {
                 fail("resize needs a width and a height in whole pixels");
                 continue;
             }
@@ -162,14 +209,26 @@ bool ScriptRunner::startNext() {
             elapsed_ = 0;
             busy_ = c.seconds > 0;
             return !busy_;
+        case K::Until:
+            if (host_.settledScreen && host_.settledScreen() == c.file) {
+                call(host_.untilEnded, c.file, true);
+                return true;
+            }
+            current_ = c;
+            elapsed_ = 0;
+            busy_ = true;
+            return false;
         case K::Tap:
         case K::Click:
         case K::Key:
+        case K::Pad:
             current_ = c;
             if (c.kind == K::Tap)
                 call(host_.down, c.from);
             else if (c.kind == K::Click)
                 call(host_.pixelDown, c.from);
+            else if (c.kind == K::Pad)
+                call(host_.padButton, c.key, true);
             else
                 call(host_.keyPress, c.key);
             framesLeft_ = 1;
@@ -208,6 +267,12 @@ bool ScriptRunner::startNext() {
         case K::Fullscreen:
             call(host_.fullscreen);
             return true;
+        case K::Stick:
+            call(host_.padStick, c.from);
+            return true;
+        case K::Unplug:
+            call(host_.padUnplug);
+            return true;
         case K::Quit:
             call(host_.quit);
             return true;
@@ -224,14 +289,26 @@ void ScriptRunner::frame(float dt) {
                 // Within a thousandth of a frame counts as reached (float steps do not add up exactly).
                 if (elapsed_ + 1e-3 * dt >= current_.seconds) busy_ = false;
                 break;
+            case K::Until: {
+                elapsed_ += dt;
+                const bool reached = host_.settledScreen && host_.settledScreen() == current_.file;
+                if (reached || elapsed_ + 1e-3 * dt >= current_.seconds) {
+                    call(host_.untilEnded, current_.file, reached);
+                    busy_ = false;
+                }
+                break;
+            }
             case K::Tap:
             case K::Click:
             case K::Key:
+            case K::Pad:
                 if (--framesLeft_ <= 0) {
                     if (current_.kind == K::Tap)
                         call(host_.up, current_.from);
                     else if (current_.kind == K::Click)
                         call(host_.pixelUp, current_.from);
+                    else if (current_.kind == K::Pad)
+                        call(host_.padButton, current_.key, false);
                     else
                         call(host_.keyRelease, current_.key);
                     busy_ = false;

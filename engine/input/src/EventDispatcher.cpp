@@ -107,6 +107,16 @@ std::vector<std::shared_ptr<EventListener>> EventDispatcher::ranked(EventListene
 
 void EventDispatcher::touchBegan(int id, Vec2 p) {
     if (!enabled_) return;
+    if (filter_) filter_->touchBegan(id);
+    beginTouch(id, p);
+}
+
+void EventDispatcher::syntheticTouchBegan(int id, Vec2 p) {
+    if (!enabled_) return;
+    beginTouch(id, p);
+}
+
+void EventDispatcher::beginTouch(int id, Vec2 p) {
     if (touches_.count(id)) finishTouch(id, p, true);  // a lost release: close the old touch first
     ActiveTouch active{Touch(id, p), {}};
     for (auto& l : ranked(EventListener::Type::Touch)) {
@@ -166,22 +176,27 @@ void EventDispatcher::cancelAllTouches() {
 }
 
 void EventDispatcher::keyPressed(int code) {
-    if (!enabled_) return;
-    for (auto& l : ranked(EventListener::Type::Keyboard)) {
-        auto kl = std::static_pointer_cast<KeyboardListener>(l);
-        Ref<Node> keepOwner = kl->owner_.lock();
-        if (!kl->registered_ || !keepOwner || !kl->onKeyPressed) continue;
-        kl->onKeyPressed(code);
-    }
+    deliverKey(code, true);
 }
 
 void EventDispatcher::keyReleased(int code) {
+    deliverKey(code, false);
+}
+
+void EventDispatcher::deliverKey(int code, bool pressed) {
     if (!enabled_) return;
-    for (auto& l : ranked(EventListener::Type::Keyboard)) {
+    auto live = ranked(EventListener::Type::Keyboard);
+    const bool typing = std::any_of(live.begin(), live.end(), [](const auto& l) {
+        return std::static_pointer_cast<KeyboardListener>(l)->isSwallowKeys();
+    });
+    if (filter_ && !typing && (pressed ? filter_->keyPressed(code) : filter_->keyReleased(code))) return;
+    for (auto& l : live) {
         auto kl = std::static_pointer_cast<KeyboardListener>(l);
         Ref<Node> keepOwner = kl->owner_.lock();
-        if (!kl->registered_ || !keepOwner || !kl->onKeyReleased) continue;
-        kl->onKeyReleased(code);
+        auto& fn = pressed ? kl->onKeyPressed : kl->onKeyReleased;
+        if (!kl->registered_ || !keepOwner) continue;
+        if (fn) fn(code);
+        if (kl->isSwallowKeys()) break;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "NetThread.h"
+#include "TextFetch.h"
 #include "eng/core/Log.h"
 #include "eng/core/Program.h"
 #include "eng/core/Trace.h"
@@ -26,25 +27,8 @@ void finishedOne() {
     gIdleCv.notify_all();
 }
 
-// Bumped by cancelBlockingFetches: a fetch that began before gives up at its next progress call.
+// Bumped by cancelBlockingFetches: a fetch that began before gives up within a moment.
 std::atomic<unsigned> gFetchEpoch{0};
-
-struct Body {
-    std::string text;
-    size_t limit;
-    unsigned epoch;
-};
-
-int abandonWhenCancelled(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<Body*>(user)->epoch != gFetchEpoch.load() ? 1 : 0;
-}
-
-size_t appendBody(char* data, size_t size, size_t count, void* user) {
-    auto* body = static_cast<Body*>(user);
-    if (body->text.size() + size * count > body->limit) return 0;  // too large: the fetch fails
-    body->text.append(data, size * count);
-    return size * count;
-}
 
 }  // namespace
 
@@ -127,37 +111,9 @@ std::optional<std::string> HttpClient::httpGetText(const std::string& url, doubl
         return std::nullopt;
     }
     if (isOffline()) return std::nullopt;
-    const net::Curl* c = net::curl();
-    if (!c) {
-        ENG_LOGW("fetch of %s failed: %s", url.c_str(), net::curlFailure().c_str());
-        return std::nullopt;
-    }
-    CURL* easy = c->easy_init();
-    if (!easy) return std::nullopt;
-    long ms = static_cast<long>(timeoutSeconds * 1000);
-    Body body{{}, maxBytes, gFetchEpoch.load()};
-    char errbuf[CURL_ERROR_SIZE] = {0};
-    net::RedirectGuard guard;
-    net::setUpRequest(*c, easy, {url, {ms, ms}, true, 5, &guard});
-    c->easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
-    c->easy_setopt(easy, CURLOPT_WRITEDATA, &body);
-    c->easy_setopt(easy, CURLOPT_ERRORBUFFER, errbuf);
-    c->easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-    c->easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, abandonWhenCancelled);
-    c->easy_setopt(easy, CURLOPT_XFERINFODATA, &body);
-    CURLcode rc = c->easy_perform(easy);
-    long status = 0;
-    c->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-    c->easy_cleanup(easy);
-    if (rc != CURLE_OK) {
-        ENG_LOGW("fetch of %s failed: %s", url.c_str(), errbuf[0] ? errbuf : c->easy_strerror(rc));
-        return std::nullopt;
-    }
-    if (status >= 400) {
-        ENG_LOGW("fetch of %s failed: HTTP status %ld", url.c_str(), status);
-        return std::nullopt;
-    }
-    return std::move(body.text);
+    const unsigned epoch = gFetchEpoch.load();
+    return net::fetchText(url, static_cast<long>(timeoutSeconds * 1000), maxBytes,
+                          [epoch] { return epoch != gFetchEpoch.load(); });
 }
 
 void HttpClient::cancelBlockingFetches() {

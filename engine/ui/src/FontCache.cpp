@@ -17,20 +17,14 @@ namespace eng::ui_detail {
 namespace {
 std::mutex gMutex;
 
-// Open fonts by (path, size, outline); failures are remembered as nullptr. Closed at exit.
-struct OpenFonts {
-    std::map<std::tuple<std::string, int, int, bool>, TTF_Font*> byKey;
-    ~OpenFonts() {
-        for (auto& entry : byKey)
-            if (entry.second) TTF_CloseFont(entry.second);
-    }
-    auto find(const std::tuple<std::string, int, int, bool>& k) { return byKey.find(k); }
-    auto end() { return byKey.end(); }
-    template <class... A>
-    void emplace(A&&... a) {
-        byKey.emplace(std::forward<A>(a)...);
-    }
-} gFonts;
+// Open fonts by (path, size, outline, direction); failures are remembered as nullptr. Labels hold
+// the pointers until the very end, so the fonts are never closed: made once, never destroyed, so
+// that nothing runs at exit (the system takes them back).
+using FontKey = std::tuple<std::string, int, int, bool>;
+std::map<FontKey, TTF_Font*>& openFonts() {
+    static auto* fonts = new std::map<FontKey, TTF_Font*>;
+    return *fonts;
+}
 
 bool ensureInit() {
     static const bool ok = [] {
@@ -46,8 +40,9 @@ TTF_Font* openFont(const std::string& fullPath, int pixelSize, int outline, bool
     if (fullPath.empty() || pixelSize <= 0 || !ensureInit()) return nullptr;
     std::lock_guard lock(gMutex);
     auto key = std::make_tuple(fullPath, pixelSize, outline, rightToLeft);
-    auto it = gFonts.find(key);
-    if (it != gFonts.end()) return it->second;
+    auto& fonts = openFonts();
+    auto it = fonts.find(key);
+    if (it != fonts.end()) return it->second;
     TTF_Font* f = TTF_OpenFont(fullPath.c_str(), pixelSize);
     if (!f) {
         ENG_LOGW("cannot open font %s: %s", fullPath.c_str(), TTF_GetError());
@@ -64,7 +59,7 @@ TTF_Font* openFont(const std::string& fullPath, int pixelSize, int outline, bool
             TTF_SetFontScriptName(f, "Arab");
         }
     }
-    gFonts.emplace(std::move(key), f);
+    fonts.emplace(std::move(key), f);
     return f;
 }
 

@@ -72,8 +72,9 @@ fs::path resolveEffect(const std::string& name, const std::string& lang) {
     return kAssets / ("sfx/voices_" + lang + name.substr(3) + ".ogg");
 }
 
-fs::path resolvePrompt(const std::string& name) {
-    return kAssets / ("sfx/voices_id/" + name + ".ogg");
+// A prompt, from the folder of the language the prompts speak.
+fs::path resolvePrompt(const std::string& name, const std::string& lang) {
+    return kAssets / ("sfx/voices_" + lang + "/" + name + ".ogg");
 }
 
 struct Expected {
@@ -112,9 +113,10 @@ std::map<std::string, double> waits() {
     return out;
 }
 
-// The files a name stands for: one prompt, or what each language resolves an effect to.
+// The files a name stands for in each language: a prompt's recordings, or what each language
+// resolves an effect to.
 std::vector<fs::path> filesFor(const std::string& name) {
-    if (name.rfind("sfx/", 0) != 0) return {resolvePrompt(name)};
+    if (name.rfind("sfx/", 0) != 0) return {resolvePrompt(name, "id"), resolvePrompt(name, "en")};
     return {resolveEffect(name, "id"), resolveEffect(name, "en")};
 }
 
@@ -125,9 +127,7 @@ TEST(SoundAssets, EveryNamedSoundIsARealRecordingInBothLanguages) {
     ASSERT_GT(expected.size(), 150u) << "expected_sounds.txt was not read";
     for (const auto& e : expected) {
         ASSERT_TRUE(e.kind == "effect" || e.kind == "prompt") << e.kind;
-        std::vector<fs::path> files =
-            e.kind == "prompt" ? std::vector<fs::path>{resolvePrompt(e.name)} : filesFor(e.name);
-        for (const auto& f : files) {
+        for (const auto& f : filesFor(e.name)) {
             SCOPED_TRACE(e.name + " -> " + f.string());
             ASSERT_TRUE(fs::exists(f));
             EXPECT_TRUE(startsWithOggMagic(f));
@@ -141,14 +141,24 @@ TEST(SoundAssets, EveryNamedSoundIsARealRecordingInBothLanguages) {
     }
 }
 
-TEST(SoundAssets, PromptsAreIndonesianOnly) {
-    // A prompt always plays from the Indonesian folder; a copy elsewhere would be dead weight, and a
-    // plain file of the same name would hint that some screen plays it the other way.
+TEST(SoundAssets, EveryVoiceLineIsRecordedInEveryLanguage) {
+    // The prompts speak whichever language the parents choose, and the other recordings follow
+    // the screen: each voice folder holds the same lines, and no prompt hides as a plain file.
+    std::vector<std::string> inFolder[2];
+    const char* folders[2] = {"voices_id", "voices_en"};
+    for (int l = 0; l < 2; ++l) {
+        for (const auto& entry : fs::directory_iterator(kAssets / "sfx" / folders[l]))
+            inFolder[l].push_back(entry.path().filename().string());
+        std::sort(inFolder[l].begin(), inFolder[l].end());
+    }
+    EXPECT_GT(inFolder[0].size(), 100u);
+    EXPECT_EQ(inFolder[0], inFolder[1]);
     for (const auto& e : expectedSounds()) {
         if (e.kind != "prompt") continue;
         SCOPED_TRACE(e.name);
-        EXPECT_FALSE(fs::exists(kAssets / ("sfx/voices_en/" + e.name + ".ogg")));
         EXPECT_FALSE(fs::exists(kAssets / ("sfx/" + e.name + ".ogg")));
+        // Spoken by each language's own speaker, not copied.
+        EXPECT_NE(fs::file_size(resolvePrompt(e.name, "id")), fs::file_size(resolvePrompt(e.name, "en")));
     }
 }
 
@@ -183,11 +193,32 @@ TEST(SoundAssets, EveryTimedRecordingEndsBeforeItsWait) {
     }
 }
 
-TEST(SoundAssets, LoopsStartAndEndInSilence) {
-    // Music tracks and the effects the games play looped: a seam that jumps clicks every round.
-    const char* loops[] = {"theme", "gameplay", "gameplaydoa",  "bstakbir",      "sikat",
-                           "vacum", "conveyor", "jalan_sandal", "cring_panjang", "alat1",
-                           "alat2", "alat3",    "alat4",        "alat5"};
+TEST(SoundAssets, MusicRunsOnThroughItsSeamWithoutAGapOrAClick) {
+    // A track is the second of two rounds: its end runs into its start as into the next round.
+    for (const char* name : {"theme", "gameplay", "gameplaydoa", "bstakbir"}) {
+        SCOPED_TRACE(name);
+        fs::path f = kAssets / (std::string("sfx/") + name + ".ogg");
+        auto info = probe(f);
+        ASSERT_TRUE(info.has_value());
+        std::vector<float> s = decode(f);
+        ASSERT_GT(s.size(), 1000u);
+        // Silence at the seam: below -50 dBFS from the end backwards and from the start on.
+        const float quiet = std::pow(10.f, -50.f / 20);
+        size_t silent = 0;
+        while (silent < s.size() && std::fabs(s[s.size() - 1 - silent]) < quiet) ++silent;
+        for (size_t i = 0; i < s.size() && std::fabs(s[i]) < quiet; ++i) ++silent;
+        EXPECT_LT(double(silent) / info->rate, 0.03) << "a gap at every repeat";
+        // The step over the seam is no larger than the steps inside the track.
+        float largest = 0;
+        for (size_t i = 1; i < s.size(); ++i) largest = std::max(largest, std::fabs(s[i] - s[i - 1]));
+        EXPECT_LE(std::fabs(s.front() - s.back()), largest);
+    }
+}
+
+TEST(SoundAssets, LoopedEffectsStartAndEndInSilence) {
+    // The effects the games play looped: a seam that jumps clicks every round.
+    const char* loops[] = {"sikat", "vacum", "conveyor", "jalan_sandal", "cring_panjang",
+                           "alat1", "alat2", "alat3",    "alat4",        "alat5"};
     for (const char* name : loops) {
         SCOPED_TRACE(name);
         fs::path f = kAssets / (std::string("sfx/") + name + ".ogg");

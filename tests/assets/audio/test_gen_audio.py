@@ -93,7 +93,7 @@ class GeneratorTest(unittest.TestCase):
         res = t.build()
         self.assertEqual(res.returncode, 0, res.stderr)
         present = {
-            "sfx/voices_id/hello.ogg": True, "sfx/voices_en/hello.ogg": False, "sfx/hello.ogg": False,
+            "sfx/voices_id/hello.ogg": True, "sfx/voices_en/hello.ogg": True, "sfx/hello.ogg": False,
             "sfx/voices_id/yes.ogg": True, "sfx/voices_en/yes.ogg": True, "sfx/yes.ogg": False,
             "sfx/hai.ogg": True, "sfx/voices_id/hai.ogg": False,
             "sfx/voices_id/step1.ogg": True, "sfx/voices_en/step1.ogg": True, "sfx/step1.ogg": False,
@@ -111,23 +111,24 @@ class GeneratorTest(unittest.TestCase):
 
         self.assertEqual(read("sfx/voices_id/step1.ogg"), read("sfx/voices_en/step1.ogg"))
         self.assertNotEqual(read("sfx/voices_id/yes.ogg"), read("sfx/voices_en/yes.ogg"))
+        self.assertNotEqual(read("sfx/voices_id/hello.ogg"), read("sfx/voices_en/hello.ogg"))
         # Two beats at 120 bpm.
         self.assertAlmostEqual(t.seconds("sfx/jingle.ogg"), 1.0, delta=0.01)
 
     def test_a_long_line_is_sped_up_to_end_before_its_wait(self):
         line = "Ayo kita semua belajar membaca niat puasa bersama sama"
-        free = self.tree(voices=VOICES + "long\tprompt\tnarrator\t%s\t-\n" % line)
+        free = self.tree(voices=VOICES + "long\tprompt\tnarrator\t%s\tLet us all read it\n" % line)
         self.assertEqual(free.build().returncode, 0)
         natural = free.seconds("sfx/voices_id/long.ogg")
         wait = round(natural * 0.8, 2)
-        timed = self.tree(voices=VOICES + "long\tprompt\tnarrator\t%s\t-\n" % line, waits="long\t%.2f\tfixture\n" % wait)
+        timed = self.tree(voices=VOICES + "long\tprompt\tnarrator\t%s\tLet us all read it\n" % line, waits="long\t%.2f\tfixture\n" % wait)
         res = timed.build()
         self.assertEqual(res.returncode, 0, res.stderr)
         self.assertLessEqual(timed.seconds("sfx/voices_id/long.ogg"), wait - 0.2 + 0.01)
 
     def test_a_tight_line_gives_up_its_long_comma_pause_before_its_words_are_hurried(self):
         line = "Yah, kok begitu?"
-        row = "tight\tprompt\tgirl\t%s\t-\n" % line
+        row = "tight\tprompt\tgirl\t%s\tOh, why?\n" % line
         free = self.tree(voices=VOICES + row)
         self.assertEqual(free.build().returncode, 0)
         natural = free.seconds("sfx/voices_id/tight.ogg")
@@ -145,11 +146,48 @@ class GeneratorTest(unittest.TestCase):
 
     def test_a_line_that_cannot_fit_fails_the_build(self):
         line = "Ini adalah kalimat yang sangat panjang sekali dan tidak mungkin muat"
-        t = self.tree(voices=VOICES + "long\tprompt\tnarrator\t%s\t-\n" % line, waits="long\t0.6\tfixture\n")
+        english = "This is a very long sentence indeed and it cannot possibly fit"
+        t = self.tree(voices=VOICES + "long\tprompt\tnarrator\t%s\t%s\n" % (line, english), waits="long\t0.6\tfixture\n")
         res = t.build()
         self.assertEqual(res.returncode, 1)
         self.assertIn("voices_id/long.ogg", res.stderr)
+        self.assertIn("voices_en/long.ogg", res.stderr)
         self.assertIn("must end within", res.stderr)
+
+    def test_a_short_recited_part_is_slowed_so_that_no_long_pause_follows_it(self):
+        gen = load_generator()
+        free = self.tree()
+        self.assertEqual(free.build().returncode, 0)
+        natural = free.seconds("sfx/voices_id/step1.ogg")
+        for wait in (natural + 1.0, natural + 2.5):
+            with self.subTest(wait=wait):
+                t = self.tree(waits="sfx/step1\t%.2f\tfixture\n" % wait)
+                res = t.build()
+                self.assertEqual(res.returncode, 0, res.stderr)
+                d = t.seconds("sfx/voices_id/step1.ogg")
+                self.assertGreaterEqual(d, wait - gen.RECITATION_PAUSE_MAX - 0.01)
+                self.assertLessEqual(d, wait - gen.FIT_MARGIN + 0.01)
+                if wait - natural <= gen.RECITATION_PAUSE_MAX:
+                    self.assertAlmostEqual(d, natural, delta=0.01, msg="left as it is")
+
+    def test_a_looped_tune_runs_on_through_its_seam(self):
+        # The last bar holds its chord and the reverb rings on: in the loop the ring comes
+        # round into the first bar instead of being cut, and neither edge is silent.
+        tunes = "[loop]\ntempo 120\nloop yes\nlevel -6\npost reverb 50 50 80\nvoice sine 0: C5:1 E5:1 G5:1 C5:1\n"
+        t = self.tree(tunes=tunes)
+        res = t.build()
+        self.assertEqual(res.returncode, 0, res.stderr)
+        self.assertAlmostEqual(t.seconds("sfx/loop.ogg"), 2.0, delta=0.005)
+        gen = load_generator()
+        whole, _ = gen.levels(t.path("sfx/loop.ogg"))
+        edges = os.path.join(self.dir, "edges")
+        os.makedirs(edges, exist_ok=True)
+        # Edges faded to silence measure some 30 dB under the whole; running on, about 10.
+        for name, trim in (("head", ["trim", "0", "0.002"]), ("tail", ["reverse", "trim", "0", "0.002"])):
+            part = os.path.join(edges, name + ".wav")
+            subprocess.run(["sox", t.path("sfx/loop.ogg"), part] + trim, check=True)
+            rms, _ = gen.levels(part)
+            self.assertGreater(rms, whole - 15, name)
 
     def test_broken_tables_are_refused(self):
         cases = [

@@ -1,8 +1,9 @@
 """Loudness of every sound the generator made, measured with sox stats.
 
 Voices (prompts, language recordings, recitations) share one loudness; the background tunes sit
-well under them so no voice is drowned; effects stay in a range around the voices; nothing
-reaches full scale.
+well under them so no voice is drowned; effects are never louder than the voices (a tap must not
+mask the prompt it starts); the band's instruments stand level with each other; nothing reaches
+full scale.
 """
 
 import concurrent.futures
@@ -21,7 +22,10 @@ _found.loader.exec_module(gen)
 # RMS ranges in dBFS, and the highest peak allowed.
 VOICE = (-21.0, -15.0)
 MUSIC = (-32.0, -26.0)
-EFFECT = (-40.0, -11.0)
+EFFECT = (-40.0, -16.5)
+# The band's five looped instruments: none further than this from the middle one.
+BAND = ["alat%d" % i for i in range(1, 6)]
+BAND_SPREAD_DB = 6.0
 PEAK_MAX = -0.5
 # Music must stay at least this far under the quietest voice.
 VOICE_OVER_MUSIC_DB = 8.0
@@ -52,6 +56,14 @@ class Loudness(unittest.TestCase):
             if peak > PEAK_MAX:
                 out.append("%s (%s): peak %.1f dB above %.1f" % (path, k, peak, PEAK_MAX))
         self.assertEqual(out, [], "\n" + "\n".join(out))
+
+    def test_the_bands_instruments_stand_level(self):
+        band = {os.path.splitext(os.path.basename(p))[0]: rms for (_, p), (rms, _) in self.levels.items()
+                if os.path.splitext(os.path.basename(p))[0] in BAND}
+        self.assertEqual(sorted(band), BAND)
+        middle = sorted(band.values())[len(band) // 2]
+        for name, rms in sorted(band.items()):
+            self.assertLessEqual(abs(rms - middle), BAND_SPREAD_DB, "%s at %.1f dB, the middle %.1f" % (name, rms, middle))
 
     def test_the_music_stays_under_every_voice(self):
         voices = [rms for (k, _), (rms, _) in self.levels.items() if k == "voice"]

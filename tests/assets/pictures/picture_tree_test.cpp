@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -162,6 +163,55 @@ TEST_F(PictureTree, EnglishPicturesHaveTheirIndonesianTwin) {
         EXPECT_EQ(p.sourceW, f.sourceW) << name;
         EXPECT_EQ(p.sourceH, f.sourceH) << name;
     }
+}
+
+TEST_F(PictureTree, EveryPictureWithLetteringHasAnEnglishTwinOrIsLanguageFree) {
+    // The generator notes where it letters each picture; one with words in the first language
+    // only shows an English child Indonesian (the praise headlines and the lessons' titles did).
+    struct Free {
+        const char* part;  // of the picture's name
+        const char* why;
+    } languageFree[] = {
+        {"Arab", "Arabic, the same in every language"},
+        {"Latin", "a transliteration"},
+        {"Lafal", "a transliteration"},
+        {"SceneMap/ButtonBermain", "the game's number"},
+        {"Tidur", "a sleeper's z z z"},
+        {"SceneBermain05/Benda", "letters on a toy and a book"},
+        {"SceneInfo/ButtonMail.png", "an address sign"},
+        {"SceneKhususOrangTua/TextInfo.png", "\"Info\" in both languages, as designed"},
+        {"SceneMenu/ButtonEN.png", "a language's own button"},
+        {"SceneMenu/ButtonID.png", "a language's own button"},
+        {"SceneMore/ENHeader.png", "a language's own header"},
+        {"SceneMore/IDHeader.png", "a language's own header"},
+        {"SceneSplash/", "the maker's name"},
+        {"internal/", "the maker's ads and promotion, one picture per language where they have words"},
+    };
+    std::ifstream in(KELVARA_INK_TABLE);
+    ASSERT_TRUE(in) << KELVARA_INK_TABLE;
+    std::set<std::string> lettered;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream cols(line);
+        std::string name, kind;
+        if (std::getline(cols, name, '\t') && std::getline(cols, kind, '\t') && kind == "text")
+            lettered.insert(name);
+    }
+    ASSERT_GT(lettered.size(), 100u);
+    std::vector<std::string> indonesianOnly;
+    for (const std::string& name : lettered) {
+        const size_t slash = name.rfind('/') + 1;  // 0 without a folder
+        if (name.compare(slash, 3, "EN_") == 0) continue;
+        const std::string english = name.substr(0, slash) + "EN_" + name.substr(slash);
+        if (lettered.count(english)) continue;
+        if (std::none_of(std::begin(languageFree), std::end(languageFree),
+                         [&](const Free& f) { return name.find(f.part) != std::string::npos; }))
+            indonesianOnly.push_back(name);
+    }
+    EXPECT_EQ(indonesianOnly, std::vector<std::string>{});
+    for (const char* shared : {"SceneResult/LuarBiasa.png", "SceneResult/Gagal.png",
+                               "SceneBelajar/TextBelajar2DoaBerbukaPuasaTitle.png",
+                               "SceneBelajar/TextBelajar2DoaBerbukaPuasaArti.png"})
+        EXPECT_TRUE(lettered.count(shared)) << shared << ": the check above does not see it";
 }
 
 TEST_F(PictureTree, BackdropsCoverTheWidestScreen) {

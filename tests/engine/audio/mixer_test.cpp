@@ -224,4 +224,29 @@ TEST_F(MixerFiles, TheTrackIsStreamedOnceOrRoundAndPausesInPlace) {
     }
 }
 
+// The music's volume scales the track alone, the same on the next track, and never lets it
+// pass full loudness.
+TEST_F(MixerFiles, TheTracksGainScalesItAloneAndOutlastsTheTrack) {
+    ASSERT_TRUE(support::writeToneOgg(path("theme.ogg"), 0.5, 22050, 1));
+    auto first = [&](float gain) {
+        Mixer mixer;
+        std::string why;
+        mixer.setMusicGain(gain);
+        EXPECT_TRUE(mixer.playMusic(path("theme.ogg"), true, why)) << why;
+        // A track started after the gain was set keeps it.
+        EXPECT_TRUE(mixer.playMusic(path("theme.ogg"), true, why)) << why;
+        return mixFrames(mixer, 4096);
+    };
+    const auto full = first(1), half = first(0.5f), none = first(0), over = first(3);
+    ASSERT_EQ(full.size(), half.size());
+    double peak = 0;
+    for (size_t i = 0; i < full.size(); ++i) {
+        EXPECT_NEAR(half[i], full[i] * 0.5, 1.0) << i;
+        EXPECT_EQ(none[i], 0) << i;
+        EXPECT_EQ(over[i], full[i]) << "clamped to 1: " << i;
+        peak = std::max(peak, std::abs(double(full[i])));
+    }
+    EXPECT_GT(peak, 1000);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "PlatformEvents.h"
@@ -109,6 +110,74 @@ TEST_F(PlatformEventsTest, TheLeftMouseButtonIsOneTouchInDesignUnits) {
     // 640 x 480 points = 1280 x 960 pixels = 1024 x 768 design units, y turned up.
     EXPECT_EQ(log, (std::vector<std::string>{"began 0,0", "moved 512,384", "ended 1024,768"}));
 }
+
+// Fingers of a touchscreen, and the mouse SDL makes of the first (left out: the finger counts).
+struct FingerCase {
+    const char* name;
+    std::vector<std::tuple<Uint32, SDL_FingerID, float, float>> events;
+    std::vector<std::string> expected;  // what, where, touch id
+};
+
+class FingerTest : public PlatformEventsTest, public ::testing::WithParamInterface<FingerCase> {};
+
+TEST_P(FingerTest, EachFingerIsATouchOfItsOwn) {
+    auto ids = TouchListener::create();
+    ids->onTouchBegan = [this](Touch* t, Event*) {
+        log.push_back(std::to_string(t->getId()));
+        return true;
+    };
+    ids->onTouchMoved = [this](Touch* t, Event*) { log.push_back(std::to_string(t->getId())); };
+    ids->onTouchEnded = [this](Touch* t, Event*) { log.push_back(std::to_string(t->getId())); };
+    EventDispatcher::instance().addListener(ids, scene.get());
+    PlatformEvents events(window, &app);
+    for (auto [type, finger, x, y] : GetParam().events) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEBUTTONDOWN || type == SDL_MOUSEBUTTONUP) {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.which = SDL_TOUCH_MOUSEID;
+            e.button.x = static_cast<int>(x * 640);
+            e.button.y = static_cast<int>(y * 480);
+        } else {
+            e.tfinger.fingerId = finger;
+            e.tfinger.x = x;
+            e.tfinger.y = y;
+        }
+        SDL_PushEvent(&e);
+    }
+    events.poll();
+    // Each event logs what and where (the fixture's listener), then its touch id.
+    std::vector<std::string> seen;
+    for (size_t i = 0; i + 1 < log.size(); i += 2) seen.push_back(log[i] + " " + log[i + 1]);
+    EXPECT_EQ(seen, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PlatformEvents, FingerTest,
+    ::testing::Values(FingerCase{"TwoHandsDragAtOnce",
+                                 {{SDL_FINGERDOWN, 7, 0, 1},
+                                  {SDL_FINGERDOWN, 9, 1, 0},
+                                  {SDL_FINGERMOTION, 9, 0.5f, 0.5f},
+                                  {SDL_FINGERMOTION, 7, 0.25f, 0.5f},
+                                  {SDL_FINGERUP, 7, 0.25f, 0.5f},
+                                  {SDL_FINGERUP, 9, 0.5f, 0.5f}},
+                                 {"began 0,0 0", "began 1024,768 1", "moved 512,384 1", "moved 256,384 0",
+                                  "ended 256,384 0", "ended 512,384 1"}},
+                      FingerCase{"TheMouseMadeOfAFingerIsLeftOut",
+                                 {{SDL_FINGERDOWN, 3, 0.5f, 0.5f},
+                                  {SDL_MOUSEBUTTONDOWN, 0, 0.5f, 0.5f},
+                                  {SDL_MOUSEBUTTONUP, 0, 0.5f, 0.5f},
+                                  {SDL_FINGERUP, 3, 0.5f, 0.5f}},
+                                 {"began 512,384 0", "ended 512,384 0"}},
+                      FingerCase{"ALiftedFingersNumberIsTakenAgainAndUnknownFingersAreIgnored",
+                                 {{SDL_FINGERDOWN, 1, 0, 1},
+                                  {SDL_FINGERDOWN, 2, 0, 1},
+                                  {SDL_FINGERUP, 1, 0, 1},
+                                  {SDL_FINGERMOTION, 5, 0, 1},
+                                  {SDL_FINGERUP, 5, 0, 1},
+                                  {SDL_FINGERDOWN, 4, 1, 1}},
+                                 {"began 0,0 0", "began 0,0 1", "ended 0,0 0", "began 1024,0 0"}}),
+    [](const ::testing::TestParamInfo<FingerCase>& c) { return std::string(c.param.name); });
 
 TEST_F(PlatformEventsTest, KeysMapToEngineCodes) {
     PlatformEvents events(window, &app);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "eng/harness/Script.h"
+#include "eng/input/EventListener.h"
 
 using namespace eng;
 
@@ -19,14 +20,16 @@ TEST(ScriptParse, ReadsEveryCommand) {
         "drag 0 0 100 -50 0.25\n"
         "key back\nkey 35\n"
         "shot out/a.png\ndump b.json\n"
-        "background\nforeground\nquit";
+        "background\nforeground\n"
+        "key backtab\npad a\nstick -1 0.5\nunplug\nquit";
     ScriptParse p = parseScript(text);
     ASSERT_TRUE(p.ok()) << p.errors.front();
     using K = ScriptCommand::Kind;
     std::vector<K> kinds;
     for (auto& c : p.commands) kinds.push_back(c.kind);
     EXPECT_EQ(kinds, (std::vector<K>{K::Wait, K::Tap, K::Down, K::Move, K::Up, K::Drag, K::Key, K::Key,
-                                     K::Shot, K::Dump, K::Background, K::Foreground, K::Quit}));
+                                     K::Shot, K::Dump, K::Background, K::Foreground, K::Key, K::Pad, K::Stick,
+                                     K::Unplug, K::Quit}));
     EXPECT_FLOAT_EQ(p.commands[0].seconds, 1.5f);
     EXPECT_EQ(p.commands[1].line, 4);
     EXPECT_EQ(p.commands[1].from, Vec2(10, 20));
@@ -35,6 +38,9 @@ TEST(ScriptParse, ReadsEveryCommand) {
     EXPECT_EQ(p.commands[6].key, 6);
     EXPECT_EQ(p.commands[7].key, 35);
     EXPECT_EQ(p.commands[8].file, "out/a.png");
+    EXPECT_EQ(p.commands[12].key, KEY_BACKTAB);
+    EXPECT_EQ(p.commands[13].key, 0);  // SDL's A
+    EXPECT_EQ(p.commands[14].from, Vec2(-1, 0.5f));
 }
 
 TEST(ScriptParse, BadLinesAreReportedWithTheirNumbers) {
@@ -50,13 +56,21 @@ TEST(ScriptParse, BadLinesAreReportedWithTheirNumbers) {
         {"wait 1s", "'1s' is not a number"},
         {"wait -1", "a time cannot be negative"},
         {"drag 0 0 1 1 -0.5", "a time cannot be negative"},
-        {"key", "key needs 'back' or a key code"},
-        {"key escape", "key needs 'back' or a key code"},
-        {"key 1.5", "key needs 'back' or a key code"},
+        {"key", "key needs a key's name or a key code"},
+        {"key escape", "key needs a key's name or a key code"},
+        {"key 1.5", "key needs a key's name or a key code"},
+        {"key enter tab", "key needs a key's name or a key code"},
+        {"pad", "pad needs a button: a, b, start, back, up, down, left, right, lb or rb"},
+        {"pad x", "pad needs a button: a, b, start, back, up, down, left, right, lb or rb"},
+        {"stick 1.5 0", "stick needs two numbers from -1 to 1"},
+        {"stick 0", "stick needs 2 number(s), got 1"},
+        {"unplug 1", "unplug needs 0 number(s), got 1"},
         {"shot", "shot needs one file name"},
         {"dump a b", "dump needs one file name"},
         {"quit now", "quit needs 0 number(s), got 1"},
         {"wait nan", "'nan' is not a number"},
+        {"until SceneMenu", "until needs a screen's name and a time"},
+        {"until SceneMenu -1", "until needs a screen's name and a time"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -102,6 +116,34 @@ TEST(ScriptRunner, CommandsTakeTheirFrames) {
     EXPECT_EQ(rec.log, (std::vector<std::string>{"0 down 1,2", "1 up 1,2", "31 press 6", "32 release 6",
                                                  "32 down 0,0", "33 move 10,0", "34 move 20,0",
                                                  "35 move 30,0", "35 up 30,0", "35 shot a.png", "35 quit"}));
+}
+
+// A window's clock is the wall's: until waits for the screen however long the start takes, and
+// gives up at its time when the screen never comes.
+TEST(ScriptRunner, UntilWaitsForItsScreenOrItsTime) {
+    struct Case {
+        int comesAt;  // the frame the screen settles on, -1 never
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {10, {"10 until SceneMenu yes", "10 quit"}},
+        {0, {"0 until SceneMenu yes", "0 quit"}},
+        {-1, {"60 until SceneMenu no", "60 quit"}},  // 1 s
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.comesAt);
+        Recorder rec;
+        ScriptHost h = rec.host();
+        h.settledScreen = [&] {
+            return c.comesAt >= 0 && rec.frame >= c.comesAt ? "SceneMenu" : "SceneSplash";
+        };
+        h.untilEnded = [&](const std::string& s, bool reached) {
+            rec.log.push_back(std::to_string(rec.frame) + " until " + s + (reached ? " yes" : " no"));
+        };
+        ScriptRunner r(parseScript("until SceneMenu 1\nquit\n").commands, h);
+        for (rec.frame = 0; rec.frame < 1000 && !r.finished(); ++rec.frame) r.frame(1.f / 60);
+        EXPECT_EQ(rec.log, c.log);
+    }
 }
 
 TEST(ScriptRunner, InstantCommandsShareAFrameAndAnEmptyScriptIsDone) {

@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/GlobalVar.h"
+#include "app/audio/Voices.h"
 #include "app/captions/Captions.h"
 #include "app/launch/AppDelegate.h"
 #include "eng/audio/AudioEngine.h"
@@ -31,6 +33,8 @@ protected:
         harness_.reset();
         Captions::forceOn(false);
         Captions::uninstall();
+        AppDelegate::options.voices.reset();
+        Voices::forRun(std::nullopt);
         if (!data_.empty()) support::closeScreenWorld(data_);
         data_.clear();
     }
@@ -51,6 +55,9 @@ protected:
             GlobalVar::resultsType = 1;
             return make();
         };
+        // Stored on, as the parents' switch leaves it, so the screen's first voice, which starts
+        // as the screen is built, has its caption too.
+        Captions::setStored(captions);
         ASSERT_TRUE(harness_->launch(app_));
         Captions::forceOn(captions);
         started_ = eng::Clock::now();
@@ -152,8 +159,9 @@ TEST_F(CaptionsTest, TheCaptionFollowsTheVoiceItAppearsWithItAndGoesWhenItEndsOr
     launch("SceneBelajar", true, 1366, 768, 1);
     until(0.9);
     EXPECT_EQ(caption(), nullptr) << "no voice yet";
-    // The lesson's title voice, in English words.
-    ASSERT_TRUE(waitFor("Let's read the intention to fast!", 0.3)) << text();
+    // The lesson's title voice is the Indonesian prompt on an English screen, as designed: its
+    // caption says what is heard.
+    ASSERT_TRUE(waitFor("Ayo baca niat puasa!", 0.3)) << text();
     ASSERT_TRUE(waitFor(kLesson1Part1, 4.2));
     EXPECT_EQ(label("captionMeaning")->getString(), "I intend to fast tomorrow to fulfil");
     // The part's recording ends before the next one starts: the caption goes with it.
@@ -171,21 +179,47 @@ TEST_F(CaptionsTest, TheCaptionFollowsTheVoiceItAppearsWithItAndGoesWhenItEndsOr
     ASSERT_TRUE(waitFor(kLesson1Part1, 0.7)) << "the recitation starts again from its first part";
 }
 
+TEST_F(CaptionsTest, WithTheVoicesInALanguageEveryCaptionIsInThatLanguage) {
+    struct Case {
+        std::optional<int> voices;
+        int screen;
+        const char* title;    // the title voice's words
+        const char* meaning;  // the first part's meaning: the screen's language, as recorded
+    } cases[] = {
+        {Voices::kFollow, 1, "Let's read the intention to fast!", "I intend to fast tomorrow to fulfil"},
+        {Voices::kFollow, 0, "Ayo baca niat puasa!", "Aku berniat puasa esok hari untuk menunaikan"},
+        {1, 0, "Let's read the intention to fast!", "Aku berniat puasa esok hari untuk menunaikan"},
+        {std::nullopt, 0, "Ayo baca niat puasa!", "Aku berniat puasa esok hari untuk menunaikan"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Voices::name(c.voices.value_or(0)) + " on screen " + std::to_string(c.screen));
+        AppDelegate::options.voices = c.voices;  // as --voices gives it
+        launch("SceneBelajar", true, 1366, 768, c.screen);
+        ASSERT_TRUE(waitFor(c.title, 1.3)) << text();
+        ASSERT_TRUE(waitFor(kLesson1Part1, 4.2));
+        EXPECT_EQ(label("captionMeaning")->getString(), c.meaning);
+        finish();
+    }
+}
+
 TEST_F(CaptionsTest, CaptionsStandClearOfTheButtonsOnTheScreensThatSpeakAtEveryShape) {
     struct Case {
         const char* screen;
         const char* words;  // a voice the screen plays early
         double within;
         const char* name;
+        bool adStrip;  // the text ad slides in while the voice still plays
     } cases[] = {
-        {"SceneBelajar", kLesson1Part1, 6, "lesson"},
-        {"SceneBermain04", kLesson1Part1, 5, "prayer-game"},
-        {"SceneBermain05", nullptr, 3, "drag-game"},
-        {"SceneMenu", "Ayo belajar bersama Kelvara!", 3, "menu"},
-        {"SceneResult", nullptr, 3, "result"},
+        {"SceneBelajar", kLesson1Part1, 6, "lesson", false},
+        {"SceneBermain04", kLesson1Part1, 5, "prayer-game", true},
+        {"SceneBermain05", nullptr, 3, "drag-game", true},
+        {"SceneBermain01", nullptr, 1, "one-line-game", true},
+        {"SceneMenu", "Ayo belajar bersama Kelvara!", 3, "menu", false},
+        {"SceneResult", nullptr, 3, "result", false},
     };
     for (const auto& c : cases) {
-        for (auto [w, hgt] : {std::pair{1024, 768}, std::pair{1366, 768}, std::pair{2560, 1080}}) {
+        for (auto [w, hgt] :
+             {std::pair{1024, 768}, std::pair{1366, 768}, std::pair{2560, 1080}, std::pair{1280, 1024}}) {
             SCOPED_TRACE(std::string(c.screen) + " at " + std::to_string(w));
             launch(c.screen, true, w, hgt);
             if (c.words) {
@@ -201,7 +235,18 @@ TEST_F(CaptionsTest, CaptionsStandClearOfTheButtonsOnTheScreensThatSpeakAtEveryS
             const eng::Rect band = caption()->getChildByName("captionBand")->getWorldBoundingBox();
             EXPECT_GE(band.origin.x, 0);
             EXPECT_LE(band.origin.x + band.size.width, GlobalVar::winSize.width);
-            shot(std::string("caption-") + c.name + "-" + (w == 1024 ? "4x3" : w == 1366 ? "16x9" : "21x9"));
+            // The ad strip and the back button slide in after the voice has begun: they do not land
+            // on its caption.
+            if (c.adStrip) {
+                h().advance(2);
+                ASSERT_NE(caption(), nullptr);
+                EXPECT_EQ(coveredButtons(), std::vector<std::string>{}) << "once all is in";
+            }
+            shot(std::string("caption-") + c.name + "-" +
+                 (w == 1024   ? "4x3"
+                  : w == 1366 ? "16x9"
+                  : w == 1280 ? "5x4"
+                              : "21x9"));
             finish();
         }
     }

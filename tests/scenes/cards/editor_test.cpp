@@ -1,5 +1,5 @@
 // The card editor through the harness: choosing the colour and the background, and saving cards
-// as PNG pictures under consecutive numbers that never replace an earlier card.
+// as PNG pictures named after their greeting and day, never replacing an earlier card.
 
 #include <algorithm>
 #include <chrono>
@@ -8,11 +8,13 @@
 
 #include "CornerFixture.h"
 #include "app/CustomVar.h"
+#include "app/cards/CardStore.h"
 #include "app/words/Words.h"
 #include "eng/render/Png.h"
 #include "eng/sprite/RenderTexture.h"
 #include "eng/ui/Label.h"
 #include "scenes/cards/SceneEditKartuLebaran.h"
+#include "scenes/cards/ScenePilihKartuLebaran.h"
 #include "support/FullDisk.h"
 
 namespace {
@@ -25,7 +27,6 @@ protected:
     Editor* editor = nullptr;
     void SetUp() override {
         CornerTest::SetUp();
-        Editor::forgetCounter();
         editor = start<Editor>();
         ASSERT_NE(editor, nullptr);
         h->clearTrace();
@@ -39,16 +40,25 @@ protected:
             return std::count(methods.begin(), methods.end(), "copyFileToSD");
         };
         const auto before = copies();
-        const bool toldBefore = editor->notSavedLabel && editor->notSavedLabel->isVisible();
+        const bool toldBefore = told();
         tapOn(editor->saveButton);
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (std::chrono::steady_clock::now() < until) {
             h->stepFrames(1);
             if (copies() > before) break;
-            if (!toldBefore && editor->notSavedLabel && editor->notSavedLabel->isVisible()) break;
+            if (!toldBefore && told()) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         h->advance(0.1);
+    }
+    bool told() const { return editor->noticeLabel && editor->noticeLabel->isVisible(); }
+    // The n-th card of the greeting in use made today: "Eid-Mubarak-2027-01-03.png", "...-2.png".
+    static std::string cardName(int n) {
+        const std::time_t now = std::time(nullptr);
+        std::tm day{};
+        localtime_r(&now, &day);
+        return card_store::fileName(
+            card_store::stem(ScenePilihKartuLebaran::phrase(CustomVar::CURRENT_KARTU), day), n);
     }
     int storedCounter() { return eng::Records::instance().getIntegerForKey("photoCounter", -1); }
     static std::optional<eng::Image> readPng(const fs::path& p) {
@@ -60,10 +70,15 @@ protected:
 };
 
 // The child sees and hears that the card was not saved, in the screen's language.
+int count(const std::vector<std::string>& all, const std::string& one) {
+    return static_cast<int>(std::count(all.begin(), all.end(), one));
+}
+
 void expectToldNotSaved(Editor* editor, const eng::Harness& h, Language language) {
-    ASSERT_NE(editor->notSavedLabel, nullptr);
-    EXPECT_TRUE(editor->notSavedLabel->isVisible());
-    EXPECT_EQ(editor->notSavedLabel->getString(), Words::text("cards.not_saved", language));
+    ASSERT_NE(editor->noticeLabel, nullptr);
+    EXPECT_TRUE(editor->noticeLabel->isVisible());
+    EXPECT_TRUE(editor->noticeLabel->getString().starts_with(Words::text("cards.not_saved", language)))
+        << editor->noticeLabel->getString();
     const auto sounds = support::effects(h);
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), "sfx/lose.ogg"), sounds.end());
 }
@@ -109,32 +124,41 @@ TEST_F(EditorTest, ChoicesWorkDuringTheOpeningOnceTheyHaveASize) {
     tapOn(editor->saveButton);
     EXPECT_TRUE(editor->frozen);
     h->advance(0.2);
-    EXPECT_FALSE(fs::exists(data / "Sorelda-1.png"));
+    EXPECT_FALSE(fs::exists(data / cardName(1)));
 }
 
-TEST_F(EditorTest, TwoSavesWriteConsecutiveCardsWithTheWatermark) {
+TEST_F(EditorTest, TwoSavesWriteTwoNamedCardsWithTheWatermarkAndSaySo) {
     save();
+    ASSERT_TRUE(fs::exists(data / cardName(1)));
+    // The saved moment: a flash, its own sound, and the name on screen.
+    EXPECT_NE(h->find("cardFlash"), nullptr);
+    EXPECT_EQ(count(support::effects(*h), "sfx/card_saved.ogg"), 1);
+    ASSERT_TRUE(told());
+    EXPECT_NE(editor->noticeLabel->getString().find(cardName(1)), std::string::npos);
+    h->advance(0.4);
+    shot("editor-saved");
     save();
-    ASSERT_TRUE(fs::exists(data / "Sorelda-1.png"));
-    ASSERT_TRUE(fs::exists(data / "Sorelda-2.png"));
+    ASSERT_TRUE(fs::exists(data / cardName(2)));
+    EXPECT_NE(editor->noticeLabel->getString().find(cardName(2)), std::string::npos);
     EXPECT_EQ(storedCounter(), 3);
     EXPECT_EQ(touchSounds(), 2);
     EXPECT_FALSE(editor->watermark->isVisible());
     EXPECT_FALSE(editor->frozen);
     // The host copied both into the pictures folder.
-    EXPECT_TRUE(fs::exists(pictures / "Kelvara" / "Sorelda-1.png"));
-    EXPECT_TRUE(fs::exists(pictures / "Kelvara" / "Sorelda-2.png"));
+    EXPECT_TRUE(fs::exists(pictures / "Kelvara" / cardName(1)));
+    EXPECT_TRUE(fs::exists(pictures / "Kelvara" / cardName(2)));
     const auto copies = traced("host", "method");
     EXPECT_EQ(std::count(copies.begin(), copies.end(), "copyFileToSD"), 2);
 
-    auto card = readPng(data / "Sorelda-1.png");
+    auto card = readPng(data / cardName(1));
     ASSERT_TRUE(card);
     const eng::Size size = editor->cardBackground->getContentSize();
     EXPECT_EQ(card->width, static_cast<int>(size.width));
     EXPECT_EQ(card->height, static_cast<int>(size.height));
 
-    // The same area drawn without the watermark differs only in the lower-left corner, where the
-    // icon and its label stand, and there it does differ.
+    // The same area drawn without the watermark (the flash gone) differs only in the lower-left
+    // corner, where the icon and its label stand, and there it does differ.
+    h->advance(0.6);
     const eng::Vec2 corner = editor->cardBackground->getPosition() - size.centre();
     eng::Affine view;
     view.tx = -corner.x;
@@ -150,35 +174,42 @@ TEST_F(EditorTest, TwoSavesWriteConsecutiveCardsWithTheWatermark) {
         }
     EXPECT_GT(inCorner, 300);
     EXPECT_EQ(elsewhere, 0);
-    fs::copy_file(data / "Sorelda-1.png", support::shotPath("saved-card"),
-                  fs::copy_options::overwrite_existing);
+    fs::copy_file(data / cardName(1), support::shotPath("saved-card"), fs::copy_options::overwrite_existing);
 }
 
+// Earlier cards of the same greeting and day, in the game's folder or the family's: the new card
+// takes the next free name in each, and the child reads the name it has in the family's folder.
 TEST_F(EditorTest, AnExistingCardIsNeverReplaced) {
+    fs::create_directories(pictures / "Kelvara");
     {
-        std::ofstream(data / "Sorelda-1.png") << "an earlier card";
-        std::ofstream(data / "Sorelda-2.png") << "another one";
+        std::ofstream(data / cardName(1)) << "an earlier card";
+        std::ofstream(data / cardName(2)) << "another one";
+        std::ofstream(pictures / "Kelvara" / cardName(3)) << "one from another copy of the game";
     }
     save();
-    EXPECT_TRUE(fs::exists(data / "Sorelda-3.png"));
-    EXPECT_EQ(storedCounter(), 4);
-    std::ifstream earlier(data / "Sorelda-1.png");
+    EXPECT_TRUE(fs::exists(data / cardName(3)));
+    std::ifstream earlier(data / cardName(1));
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(earlier), {}), "an earlier card");
+    std::ifstream other(pictures / "Kelvara" / cardName(3));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(other), {}), "one from another copy of the game");
+    const std::string copied = card_store::lastSaved();
+    EXPECT_NE(copied, cardName(3));
+    EXPECT_TRUE(fs::exists(pictures / "Kelvara" / copied));
+    EXPECT_NE(editor->noticeLabel->getString().find(copied), std::string::npos);
     save();
-    EXPECT_TRUE(fs::exists(data / "Sorelda-4.png"));
-    EXPECT_EQ(storedCounter(), 5);
+    EXPECT_TRUE(fs::exists(data / cardName(4)));
+    EXPECT_TRUE(fs::exists(pictures / "Kelvara" / cardName(4)));
 }
 
-TEST_F(EditorTest, TheCounterIsReadFromTheRecordsOncePerProcess) {
+// The counter lives in the records alone: a child picked on the parents' page (another prefix) or
+// a record restored is what the next card counts from.
+TEST_F(EditorTest, TheCounterIsTheRecordsOwn) {
     eng::Records::instance().setIntegerForKey("photoCounter", 7);
-    Editor::forgetCounter();  // as after a restart
     save();
-    EXPECT_TRUE(fs::exists(data / "Sorelda-7.png"));
-    // A record written behind the running game's back is not read again.
+    EXPECT_EQ(storedCounter(), 8);
     eng::Records::instance().setIntegerForKey("photoCounter", 2);
     save();
-    EXPECT_TRUE(fs::exists(data / "Sorelda-8.png"));
-    EXPECT_EQ(storedCounter(), 9);
+    EXPECT_EQ(storedCounter(), 3);
 }
 
 TEST_F(EditorTest, ASaveThatCannotBeWrittenAsksNoCopyAndTheNumberIsUsedUp) {
@@ -197,8 +228,7 @@ TEST_F(EditorTest, ACardThatDoesNotFitOnTheDiskIsNotKeptNorCopiedAndTheChildIsTo
         GlobalVar::language = static_cast<Language>(language);
         editor = start<Editor>();
         h->clearTrace();
-        const int number = storedCounter() < 0 ? 1 : storedCounter();
-        const fs::path card = data / Editor::cardFileName(number);
+        const fs::path card = data / cardName(1);
         {
             support::FullDisk full(20 * 1024);  // less than any card's picture
             save();
@@ -211,8 +241,8 @@ TEST_F(EditorTest, ACardThatDoesNotFitOnTheDiskIsNotKeptNorCopiedAndTheChildIsTo
         expectToldNotSaved(editor, *h, GlobalVar::language);
         h->advance(0.3);
         shot(std::string("editor-not-saved-") + (language ? "en" : "id"));
-        h->advance(Editor::kNotSavedSeconds + 1);
-        EXPECT_FALSE(editor->notSavedLabel->isVisible()) << "the message goes by itself";
+        h->advance(Editor::kNoticeSeconds + 1);
+        EXPECT_FALSE(editor->noticeLabel->isVisible()) << "the message goes by itself";
     }
 }
 
@@ -229,9 +259,9 @@ TEST_F(EditorTest, ACardThePicturesFolderCannotTakeIsToldAndNotCounted) {
     EXPECT_EQ(eng::Records::instance().getIntegerForKey("cardsSaved", -1), 0) << "not counted as saved";
     // Once the folder can be made again, the next card is copied and counted.
     fs::remove(pictures / "Kelvara");
-    h->advance(Editor::kNotSavedSeconds + 1);
+    h->advance(Editor::kNoticeSeconds + 1);
     save();
-    EXPECT_TRUE(fs::exists(pictures / "Kelvara" / "Sorelda-2.png"));
+    EXPECT_TRUE(fs::exists(pictures / "Kelvara" / cardName(2)));
     EXPECT_EQ(eng::Records::instance().getIntegerForKey("cardsSaved", 0), 1);
 }
 

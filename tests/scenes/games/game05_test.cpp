@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "SceneFixture.h"
+#include "eng/focus/Focus.h"
 #include "eng/input/EventListener.h"
 #include "eng/sprite/Sprite.h"
 #include "scenes/games/SceneBermain05.h"
@@ -89,6 +90,31 @@ TEST_F(Game05, SixteenThingsInTheirOwnContainersWin) {
     EXPECT_EQ(GlobalVar::resultsGame, 5);
     EXPECT_EQ(GlobalVar::resultsType, 1);
     EXPECT_EQ(hostCalls("showInterstitialAds"), 0);
+}
+
+// Without a pointer: each thing found with Tab, picked up with Return, carried with Tab to its
+// container (the nearest first, then the other) and dropped with Return.
+TEST_F(Game05, SixteenThingsPutAwayByKeysWin) {
+    auto& nav = eng::focus::Navigator::instance();
+    nav.reset();
+    h().advance(1.2);
+    for (int i = 0; i < 16; ++i) {
+        SCOPED_TRACE(i + 1);
+        for (int k = 0; k < 20 && nav.focused() != thing(i); ++k) h().key(eng::KEY_TAB);
+        ASSERT_EQ(nav.focused(), thing(i));
+        h().key(eng::KEY_ENTER);
+        ASSERT_TRUE(nav.isCarrying());
+        for (int k = 0; k < 2 && thing(i)->getPosition() != home(kThings[i].tag); ++k) h().key(eng::KEY_TAB);
+        ASSERT_EQ(thing(i)->getPosition(), home(kThings[i].tag));
+        h().key(eng::KEY_ENTER);
+        h().advance(0.8);
+        EXPECT_EQ(game()->benar, i + 1);
+    }
+    EXPECT_EQ(count("sfx/voices_id/salah.ogg"), 0);
+    h().advance(1.0);
+    EXPECT_EQ(scenes().back(), "SceneResult");
+    EXPECT_EQ(GlobalVar::resultsType, 1);
+    nav.reset();
 }
 
 TEST_F(Game05, TheFirstWrongContainerEndsTheGameAsAFailure) {

@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 #include "SceneFixture.h"
+#include "app/GlobalVar.h"
 #include "eng/core/Random.h"
 #include "eng/input/EventListener.h"
+#include "eng/menu/Menu.h"
 #include "eng/sprite/Sprite.h"
 #include "scenes/games/SceneBermain08.h"
 
@@ -405,3 +408,36 @@ TEST_F(Game08, EverySoundOfAGameIsGenerated) {
 }
 
 }  // namespace
+
+// The first child's wish balloon is whole on screen within 1.6 s of its walk (it came 2.7 s into a
+// 5.5 s walk) and never passes under the back button, at 4:3, 5:4 and 16:9.
+TEST_F(Game08, TheWishBalloonComesInPromptlyAndClearOfTheBackButton) {
+    for (auto [w, hgt] : {std::pair{1024, 768}, std::pair{1280, 1024}, std::pair{1366, 768}}) {
+        SCOPED_TRACE(w);
+        launch(&SceneBermain08::scene, w, hgt);
+        h().advance(1.9);  // the walk starts as the opening ends
+        const eng::Node* balloon = game()->anak[0].balloon;
+        const eng::Node* back = nullptr;
+        std::function<void(const eng::Node*)> look = [&](const eng::Node* n) {
+            if (auto* item = dynamic_cast<const eng::MenuItemSprite*>(n))
+                if (auto* img = dynamic_cast<const eng::Sprite*>(item->getNormalImage());
+                    img && img->frameName() == "ButtonBack.png")
+                    back = n;
+            for (const auto& c : n->getChildren()) look(c.get());
+        };
+        look(h().runningScene());
+        ASSERT_NE(back, nullptr);
+        const eng::Rect screenRect(0, 0, GlobalVar::winSize.width, GlobalVar::winSize.height);
+        double whole = -1;
+        for (double t = 0; t < 5.5; t += 0.05) {
+            const eng::Rect box = balloon->getWorldBoundingBox();
+            if (whole < 0 && screenRect.containsPoint({box.minX(), box.minY()}) &&
+                screenRect.containsPoint({box.maxX(), box.maxY()}))
+                whole = t;
+            EXPECT_FALSE(box.intersects(back->getWorldBoundingBox())) << "at " << t << " s";
+            h().advance(0.05);
+        }
+        EXPECT_GE(whole, 0) << "never whole on screen";
+        EXPECT_LE(whole, 1.6);
+    }
+}

@@ -7,6 +7,7 @@
 
 #include "SceneFixture.h"
 #include "app/GlobalVar.h"
+#include "app/screen/ScreenGeometry.h"
 #include "eng/core/Files.h"
 #include "eng/input/EventListener.h"
 #include "eng/sprite/Sprite.h"
@@ -302,3 +303,24 @@ TEST_P(Game10Back, BackLeavesForTheMapWhileAChildWalksOrTheGameIsLost) {
 INSTANTIATE_TEST_SUITE_P(WalkingOrLost, Game10Back, ::testing::Bool());
 
 }  // namespace
+
+// The hint arrows stand in the gaps between the waiting child and the areas, at every shape, and
+// never over an area, though they wobble: at 4:3 and 5:4 the gaps are narrow.
+TEST_F(Game10, TheHintArrowsStayBetweenTheChildAndTheAreas) {
+    for (auto [w, hgt] : {std::pair{1280, 1024}, std::pair{1024, 768}, std::pair{1366, 768}}) {
+        SCOPED_TRACE(w);
+        launch(&SceneBermain10::scene, w, hgt);
+        const eng::Rect areas[] = {screen::pictureBox(*h().find("areaPutri")),
+                                   screen::pictureBox(*h().find("areaPutra"))};
+        for (double t = 0; t < 4.5; t += 0.1) {
+            h().advance(0.1);
+            for (const char* name : {"arrowLeft", "arrowRight"}) {
+                const eng::Node* arrow = h().find(name);
+                if (!arrow || arrow->getOpacity() == 0) continue;
+                const eng::Rect box = screen::pictureBox(*arrow);
+                for (const eng::Rect& area : areas)
+                    EXPECT_FALSE(box.intersects(area)) << name << " at " << t << " s";
+            }
+        }
+    }
+}

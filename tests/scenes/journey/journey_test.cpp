@@ -3,14 +3,22 @@
 // reached must keep what it starts as it opens: its music and its first spoken prompt. A screen
 // started alone in a test cannot show this, because the stop of the screen before it is missing.
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "SceneFixture.h"
 #include "app/CustomVar.h"
+#include "app/GlobalVar.h"
+#include "app/audio/Voices.h"
 #include "eng/audio/AudioEngine.h"
 #include "eng/director/Director.h"
+#include "eng/focus/Focus.h"
+#include "eng/input/EventDispatcher.h"
+#include "eng/menu/Menu.h"
 #include "eng/storage/Records.h"
+#include "scenes/shell/SceneExit.h"
 #include "scenes/shell/SceneMap.h"
 #include "scenes/shell/SceneMenu.h"
 #include "scenes/shell/SceneResult.h"
@@ -38,6 +46,18 @@ protected:
         r.setIntegerForKey("userXp", stars);
         for (int n = 1; n <= 16; ++n)
             r.setIntegerForKey(("state" + std::to_string(n)).c_str(), n <= open ? 1 : 0);
+    }
+    // A first start with two stars and two games open: the splash, then the notice shown.
+    void firstStartToTheNotice() {
+        launch(
+            [] {
+                storeProgress(2, 2, /*noticeDue=*/true);
+                return SceneSplash::scene();
+            },
+            kW, kH);
+        h().advance(17);
+        ASSERT_EQ(lastScene().str("name"), "SceneInfoAwal");
+        h().advance(1);
     }
     void startOnTheMap() {
         launch(
@@ -69,6 +89,17 @@ protected:
         }
         const eng::Vec2 p = centre(name);
         h().tap(p.x, p.y);
+    }
+
+    // Game 1 once its prompts are over: both clocks rung four times wake both children, and the
+    // result screen is asked for.
+    void winGameOne() {
+        for (int i = 0; i < 4; ++i) {
+            h().tap(90, 444);
+            h().tap(932, 446);
+            h().advance(1.6);
+        }
+        h().advance(2);
     }
 
     // The last screen asked for, and when.
@@ -192,6 +223,34 @@ TEST_P(FromTheMap, TheGameKeepsItsMusicAndFirstPrompt) {
     }
 }
 
+// Every game answers the keys: once it has opened, the focus is on something the game is played
+// with, and a press on it picks it up or is heard. The recitation games are won by listening: the
+// keys have only their buttons (back, and the sound button once it shows).
+TEST_P(FromTheMap, TheGameAnswersTheKeys) {
+    const GameCase& c = GetParam();
+    auto& nav = eng::focus::Navigator::instance();
+    nav.reset();
+    startOnTheMap();
+    tapGameOnTheMap(c.game);
+    h().advance(5);
+    ASSERT_EQ(lastScene().str("name"), c.screen);
+    h().key(eng::KEY_TAB);  // shows the focus
+    h().advance(0.5);
+    eng::Node* focused = nav.focused();
+    ASSERT_NE(focused, nullptr);
+    const bool recitation = c.game == 4 || c.game == 9 || c.game == 15;
+    EXPECT_EQ(dynamic_cast<eng::MenuItem*>(focused) != nullptr, recitation) << "the focus is on a button";
+    if (recitation) return;
+    const size_t before = lines("effect").size();
+    eng::EventDispatcher::instance().keyPressed(eng::KEY_ENTER);
+    h().advance(0.3);
+    const bool answered = nav.isCarrying() || lines("effect").size() > before;
+    eng::EventDispatcher::instance().keyReleased(eng::KEY_ENTER);
+    EXPECT_TRUE(answered) << "nothing was picked up or heard";
+    EXPECT_EQ(lastScene().str("name"), c.screen);
+    nav.reset();
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryGame, FromTheMap, ::testing::ValuesIn(kGames),
                          [](const auto& p) { return std::string(p.param.screen); });
 
@@ -270,15 +329,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, FromTheResult, ::testing::ValuesIn(kResults),
 // A whole evening: the first start, the notice, the menu, a lesson, the map, game 1 won, the
 // result, game 2 by "next", the map again, the cards, the parents' corner and the goodbye.
 TEST_F(Journey, AWholeEveningFromTheSplashToTheGoodbye) {
-    launch(
-        [] {
-            storeProgress(2, 2, /*noticeDue=*/true);
-            return SceneSplash::scene();
-        },
-        kW, kH);
-    h().advance(17);
-    ASSERT_EQ(lastScene().str("name"), "SceneInfoAwal");
-    h().advance(1);
+    ASSERT_NO_FATAL_FAILURE(firstStartToTheNotice());
     ASSERT_NO_FATAL_FAILURE(go({{"I understand", {358, 259}, "SceneMenu"},
                                 {"the lessons", {400, 260}, "SceneBelajar", 3},
                                 {"back from the lesson", kBackKey, "SceneMenu"},
@@ -287,14 +338,8 @@ TEST_F(Journey, AWholeEveningFromTheSplashToTheGoodbye) {
     h().advance(0.4);
     expectOpeningKept("SceneBermain01", "game1tag1", "sfx/gameplay.ogg");
 
-    // Game 1: both clocks rung four times wakes both children.
     h().advance(4);
-    for (int i = 0; i < 4; ++i) {
-        h().tap(90, 444);
-        h().tap(932, 446);
-        h().advance(1.6);
-    }
-    h().advance(2);
+    winGameOne();
     ASSERT_EQ(lastScene().str("name"), "SceneResult");
     EXPECT_EQ(eng::Records::instance().getIntegerForKey("userXp", 0), 3);
     h().advance(6);
@@ -310,7 +355,7 @@ TEST_F(Journey, AWholeEveningFromTheSplashToTheGoodbye) {
                                 {"the parents' corner", {78, 59}, "SceneKhususOrangTua"},
                                 {"back from the parents' corner", kBackKey, "SceneMenu"},
                                 {"the exit question", kBackKey, "SceneExit", 1}}));
-    h().tap(122, 712);  // leave
+    h().tap(SceneExit::kExitAt.x + GlobalVar::relativeSize.width, SceneExit::kExitAt.y);  // leave
     h().advance(0.1);
     ASSERT_EQ(lastScene().str("name"), "SceneBye");
     h().advance(0.4);  // the goodbye speaks 0.3 s after it opens
@@ -325,6 +370,78 @@ TEST_F(Journey, AWholeEveningFromTheSplashToTheGoodbye) {
     h().advance(1.5);
     EXPECT_TRUE(eng::Director::instance().isEnding());
 }
+
+namespace {
+
+// A child who plays without a pointer: the keyboard, or a game controller (SDL's virtual one).
+struct NoPointer {
+    const char* name;
+    const char* press;  // Return / A
+    const char* next;   // Tab / the right shoulder button
+};
+
+const NoPointer kNoPointer[] = {
+    {"Keyboard", "key enter\n", "key tab\n"},
+    {"GameController", "pad a\n", "pad rb\n"},
+};
+
+class WithoutAPointer : public Journey, public ::testing::WithParamInterface<NoPointer> {
+protected:
+    void press() { ASSERT_TRUE(h().runScript(GetParam().press).empty()); }
+    std::string focused() const {
+        eng::Node* n = eng::focus::Navigator::instance().focused();
+        return n ? n->getName() : "";
+    }
+    // Moves the focus on until it is on the named thing (a child looking for it).
+    void focusOn(const std::string& name) {
+        for (int i = 0; i < 20 && focused() != name; ++i) ASSERT_TRUE(h().runScript(GetParam().next).empty());
+        ASSERT_EQ(focused(), name);
+    }
+    void expectScreen(const char* screen) {
+        h().advance(0.6);
+        ASSERT_EQ(lastScene().str("name"), screen);
+    }
+};
+
+}  // namespace
+
+// The first start to game 2 with no pointer at all: the notice, the menu, the map, game 1 won by
+// its clocks, the result and "next".
+TEST_P(WithoutAPointer, FromTheSplashThroughGameOneToTheNext) {
+    eng::focus::Navigator::instance().reset();
+    ASSERT_NO_FATAL_FAILURE(firstStartToTheNotice());
+    press();  // the first press shows where the focus is: on "I understand"
+    EXPECT_EQ(lastScene().str("name"), "SceneInfoAwal");
+    EXPECT_TRUE(eng::focus::Navigator::instance().isShown());
+    press();
+    ASSERT_NO_FATAL_FAILURE(expectScreen("SceneMenu"));
+    h().advance(1.5);
+    press();  // the focus is shown from now on, and starts on "play"
+    ASSERT_NO_FATAL_FAILURE(expectScreen("SceneMap"));
+    h().advance(2);
+    ASSERT_NO_FATAL_FAILURE(focusOn("popup1"));
+    press();
+    h().advance(0.4);
+    ASSERT_NO_FATAL_FAILURE(expectScreen("SceneBermain01"));
+    h().advance(4);
+    for (const char* clock : {"clockCowok", "clockCewek"}) {
+        ASSERT_NO_FATAL_FAILURE(focusOn(clock));
+        for (int i = 0; i < 4; ++i) {
+            press();
+            h().advance(1.6);
+        }
+    }
+    h().advance(2);
+    ASSERT_EQ(lastScene().str("name"), "SceneResult");
+    EXPECT_EQ(eng::Records::instance().getIntegerForKey("userXp", 0), 3);
+    h().advance(6);
+    press();  // "next" has the focus
+    h().advance(0.1);
+    expectOpeningKept("SceneBermain02A", "game2atag", "sfx/gameplay.ogg");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, WithoutAPointer, ::testing::ValuesIn(kNoPointer),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // A child quick to the play button leaves the menu while its characters are still coming in:
 // their whoosh, due during the fade, is not heard over the map.
@@ -344,3 +461,98 @@ TEST_F(Journey, AScreenFadingOutStartsNoMoreSounds) {
         if (l.t > left)
             ADD_FAILURE() << l.str("path") << " started " << l.t - left << " s after the menu was left";
 }
+
+namespace {
+
+// An English evening as a parent set it: the prompts from the folder `folder`, and the pictures
+// that go with them under `prefix` (English pictures carry "EN_").
+struct VoicesCase {
+    const char* name;
+    std::optional<int> voices;  // as --voices gives it; none: as designed
+    const char* folder;
+    const char* prefix;
+};
+
+const VoicesCase kVoicesCases[] = {
+    {"FollowingTheScreen", Voices::kFollow, "sfx/voices_en/", "EN_"},
+    {"AsDesigned", std::nullopt, "sfx/voices_id/", ""},
+};
+
+class EnglishEvening : public Journey, public ::testing::WithParamInterface<VoicesCase> {
+protected:
+    void TearDown() override {
+        AppDelegate::options.voices.reset();
+        Journey::TearDown();
+    }
+    // Every prompt started since `since`, by the folder it came from.
+    std::vector<std::string> promptsSince(double since) const {
+        std::vector<std::string> out;
+        for (const auto& l : lines("effect"))
+            if (l.t >= since && l.str("path").find("/voices_") != std::string::npos)
+                out.push_back(l.str("path"));
+        return out;
+    }
+    void expectPrompt(const std::string& prompt, double since) const {
+        const auto played = promptsSince(since);
+        const std::string want = std::string(GetParam().folder) + prompt + ".ogg";
+        EXPECT_NE(std::find(played.begin(), played.end(), want), played.end()) << want;
+    }
+    bool shows(const std::string& picture) const {
+        const std::string dump = h().dumpText();
+        const size_t slash = picture.rfind('/') + 1;
+        const std::string name = picture.substr(0, slash) + GetParam().prefix + picture.substr(slash);
+        return dump.find("\"" + name + "\"") != std::string::npos;
+    }
+};
+
+}  // namespace
+
+TEST_P(EnglishEvening, FromTheSplashThroughALessonAndAGameToTheResult) {
+    AppDelegate::options.voices = GetParam().voices;
+    launch(
+        [] {
+            storeProgress(2, 2);
+            eng::Records::instance().setIntegerForKey("LANGUAGE", 1);
+            return SceneSplash::scene();
+        },
+        kW, kH);
+    h().advance(17);
+    ASSERT_EQ(lastScene().str("name"), "SceneMenu");
+    EXPECT_EQ(GlobalVar::language, Language::English);
+    expectPrompt("title", 0);
+
+    double since = now();
+    ASSERT_NO_FATAL_FAILURE(go({{"the lessons", {400, 260}, "SceneBelajar", 2}}));
+    expectPrompt("game4tag", since);
+    EXPECT_TRUE(shows("SceneBelajar/TextBelajar1NiatPuasaTitle.png"));
+    EXPECT_TRUE(shows("SceneBelajar/TextBelajar1NiatPuasaArti.png"));
+    // The recitation is the screen's language's folder whatever the prompts speak.
+    h().advance(3);
+    const auto recited = effectTimes("sfx/voices_en/niat_berpuasa1.ogg");
+    EXPECT_EQ(recited.size(), 1u);
+
+    ASSERT_NO_FATAL_FAILURE(
+        go({{"back from the lesson", kBackKey, "SceneMenu"}, {"the map", {625, 260}, "SceneMap"}}));
+    since = now();
+    tapGameOnTheMap(1);
+    h().advance(4.4);
+    expectPrompt("game1tag1", since);
+    expectPrompt("game1tag2", since);
+    winGameOne();
+    ASSERT_EQ(lastScene().str("name"), "SceneResult");
+    since = lastScene().t;
+    h().advance(3);  // the praise comes as the opening ends
+    const auto praise = promptsSince(since);
+    ASSERT_EQ(praise.size(), 1u);
+    EXPECT_EQ(praise[0].rfind(GetParam().folder, 0), 0u) << praise[0];
+    const int n = praise[0][praise[0].size() - 5] - '0';
+    const char* headlines[] = {"SceneResult/Pintar.png", "SceneResult/LuarBiasa.png", "SceneResult/Hebat.png",
+                               "SceneResult/Bagus.png", "SceneResult/Istimewa.png"};
+    ASSERT_TRUE(n >= 1 && n <= 5) << praise[0];
+    EXPECT_TRUE(shows(headlines[n - 1])) << "the headline goes with the praise voice";
+    // No recording asked for is missing from the tree.
+    EXPECT_TRUE(lines("missing_asset").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Voices, EnglishEvening, ::testing::ValuesIn(kVoicesCases),
+                         [](const auto& p) { return std::string(p.param.name); });

@@ -26,8 +26,10 @@
 #include <rapidjson/writer.h>
 
 #include "SceneFixture.h"
+#include "ads/NativeAds.h"
 #include "app/CustomVar.h"
 #include "app/GlobalVar.h"
+#include "app/audio/Voices.h"
 #include "app/captions/VoiceScripts.h"
 #include "app/settings/Settings.h"
 #include "app/words/Words.h"
@@ -52,11 +54,10 @@ struct Shape {
     int w, h;
     const char* name;
 };
-// 4:3, 16:10, 16:9 (two sizes; the larger one shows the whole design area with side bars), 5:4.
-constexpr Shape kShapes[] = {{1024, 768, "1024x768"},
-                             {1280, 800, "1280x800"},
-                             {1366, 768, "1366x768"},
-                             {1920, 1080, "1920x1080"},
+// 4:3 (two sizes), 16:10, 16:9 (two sizes; the larger one shows the whole design area with side
+// bars), 21:9 (side bars too) and 5:4, the narrowest: 960 units wide.
+constexpr Shape kShapes[] = {{800, 600, "800x600"},    {1024, 768, "1024x768"},   {1280, 800, "1280x800"},
+                             {1366, 768, "1366x768"},  {1920, 1080, "1920x1080"}, {2560, 1080, "2560x1080"},
                              {1280, 1024, "1280x1024"}};
 
 // Overlaps we mean, each with why. `screen` and the two frame names match by substring; an empty
@@ -71,6 +72,9 @@ constexpr Exception kExceptions[] = {
     // The row of cards scrolls sideways: cards beyond an edge are the ones the edge's arrow offers.
     {"ScenePilihKartuLebaran", "PilihArab", "", "the scrolling row's cards reach past the edges"},
     {"ScenePilihKartuLebaran", "label", "", "the scrolling row's cards reach past the edges"},
+    // Pieces on their way in.
+    {"SceneBermain12", "\"sandal\"", "", "the belt carries the sandals in from beyond the right edge"},
+    {"SceneBermain13", "\"orang\"", "", "the people walk in from beyond the left edge"},
 };
 
 bool excepted(const std::string& screen, const std::string& ink, const std::string& obstacle) {
@@ -254,6 +258,117 @@ std::vector<std::string> problems(const std::string& screen, eng::Scene& scene) 
     return out;
 }
 
+// What a child must see or touch besides the buttons, which are all checked: the pieces a screen's
+// touches test and the hints that show where to touch, by node name or picture (a substring of
+// either), on the screens whose name contains `screen`.
+struct Target {
+    const char* screen;
+    const char* node;
+};
+constexpr Target kTargets[] = {
+    {"SceneBermain01", "child"},        {"SceneBermain01", "Bola"},
+    {"SceneBermain01", "Boneka"},       {"SceneBermain02A", "tube"},
+    {"SceneBermain02A", "hand"},        {"SceneBermain02A", "duck"},
+    {"SceneBermain02A", "brush"},       {"SceneBermain02A", "paste"},
+    {"SceneBermain02B", "brush"},       {"SceneBermain02B", "Bebek"},
+    {"SceneBermain02B", "panel"},       {"SceneBermain03", "teko"},
+    {"SceneBermain03", "gelas"},        {"SceneBermain03", "anak"},
+    {"SceneBermain03", "balon"},        {"SceneBermain03", "buah"},
+    {"SceneBermain04", "PanelText"},    {"SceneBermain04", "TextArab"},
+    {"SceneBermain04", "TextArti"},     {"SceneBermain05", "touchable"},
+    {"SceneBermain05", "tas"},          {"SceneBermain05", "ember"},
+    {"SceneBermain06", "piece"},        {"SceneBermain06", "vacuum"},
+    {"SceneBermain06", "bin"},          {"SceneBermain07", "buah"},
+    {"SceneBermain07", "keranjang"},    {"SceneBermain07", "tempatSampah"},
+    {"SceneBermain08", "anak"},         {"SceneBermain08", "container"},
+    {"SceneBermain08", "rice"},         {"SceneBermain08", "drink"},
+    {"SceneBermain08", "pudding"},      {"SceneBermain08", "Balon"},
+    {"SceneBermain09", "head"},         {"SceneBermain09", "Badan"},
+    {"SceneBermain09", "PanelText"},    {"SceneBermain09", "TextArab"},
+    {"SceneBermain09", "TextArti"},     {"SceneBermain10", "child"},
+    {"SceneBermain10", "icon"},         {"SceneBermain10", "arrow"},
+    {"SceneBermain11", "mat"},          {"SceneBermain11", "worshipper"},
+    {"SceneBermain11", "textPanel"},    {"SceneBermain11", "PanelJamaah"},
+    {"SceneBermain12", "child"},        {"SceneBermain12", "balloon"},
+    {"SceneBermain12", "wanted"},       {"SceneBermain12", "sandal"},
+    {"SceneBermain13", "zakat"},        {"SceneBermain13", "orang"},
+    {"SceneBermain14", "area"},         {"SceneBermain15", "panel"},
+    {"SceneBermain15", "arabic"},       {"SceneBermain16", "Kepala"},
+    {"SceneBermain16", "Ketupat"},      {"SceneBermain16", "Panel"},
+    {"SceneEditKartuLebaran", "Latar"}, {"SceneEditKartuLebaran", "PanelWarna"},
+};
+
+bool targetOf(const std::string& screen, const eng::Node& n) {
+    const auto* s = dynamic_cast<const eng::Sprite*>(&n);
+    for (const auto& t : kTargets) {
+        if (screen.find(t.screen) == std::string::npos) continue;
+        if (n.getName().find(t.node) != std::string::npos) return true;
+        if (s && s->frameName().find(t.node) != std::string::npos) return true;
+    }
+    return false;
+}
+
+struct Placed {
+    std::string what;
+    eng::Rect box;
+    const eng::Node* node;
+};
+
+// The box a child sees of a node: a sprite's trimmed picture, a button's normal picture.
+eng::Rect seenBox(const eng::Node& n) {
+    if (auto* item = dynamic_cast<const eng::MenuItemSprite*>(&n))
+        if (auto* img = dynamic_cast<const eng::Sprite*>(item->getNormalImage())) return spriteInk(*img);
+    if (auto* s = dynamic_cast<const eng::Sprite*>(&n)) return spriteInk(*s);
+    return n.getWorldBoundingBox();
+}
+
+// Every target on show, and what they must keep clear of: the ad ribbon and the back button.
+void collectTargets(const eng::Node& n, const std::string& screen, std::vector<Placed>& targets,
+                    std::vector<Placed>& keepOff) {
+    if (!n.isVisible() || n.getDisplayedOpacity() < 30) return;
+    if (n.getName() == "nativeadsribbon") {
+        for (const auto& c : n.getChildren()) keepOff.push_back({"the ad ribbon", seenBox(*c), c.get()});
+        return;
+    }
+    const auto* item = dynamic_cast<const eng::MenuItemSprite*>(&n);
+    const auto* img = item ? dynamic_cast<const eng::Sprite*>(item->getNormalImage()) : nullptr;
+    if (img && img->frameName().find("ButtonBack.png") != std::string::npos)
+        keepOff.push_back({"the back button", seenBox(n), &n});
+    if ((item && item->isEnabled()) || targetOf(screen, n)) {
+        const auto* s = img ? img : dynamic_cast<const eng::Sprite*>(&n);
+        targets.push_back({(item ? "button " : "") + (s ? s->frameName() : std::string()) +
+                               (n.getName().empty() ? "" : " \"" + n.getName() + "\""),
+                           seenBox(n), &n});
+    }
+    for (const auto& child : n.getChildren()) collectTargets(*child, screen, targets, keepOff);
+}
+
+// What a child must see or touch and cannot: cut by an edge by more than a fingertip, or under the
+// ad ribbon or the back button. Pieces wholly off screen are waiting to come in and are not
+// counted.
+// With an overlay open, only what it shows counts: the page under it is out of reach.
+std::vector<std::string> unreachable(const std::string& screen, eng::Scene& scene, const eng::Node* overlay) {
+    const eng::Rect screenRect(0, 0, GlobalVar::winSize.width, GlobalVar::winSize.height);
+    std::vector<Placed> targets, keepOff, unused;
+    collectTargets(scene, screen, overlay ? unused : targets, keepOff);
+    if (overlay) collectTargets(*overlay, screen, targets, unused);
+    std::vector<std::string> out;
+    for (const auto& t : targets) {
+        if (!overlaps(t.box, screenRect, 0)) continue;
+        const eng::Rect on = clipped(t.box, screenRect);
+        constexpr float kFingertip = 8;
+        if (on.size.width + kFingertip < t.box.size.width || on.size.height + kFingertip < t.box.size.height)
+            if (!excepted(screen, t.what, ""))
+                out.push_back(t.what + " " + describe(t.box) + " is cut by the screen's edge");
+        for (const auto& k : keepOff) {
+            if (within(t.node, k.node) || within(k.node, t.node) || !overlaps(t.box, k.box, kFingertip))
+                continue;
+            out.push_back(t.what + " " + describe(t.box) + " lies under " + k.what + " " + describe(k.box));
+        }
+    }
+    return out;
+}
+
 // Lets time pass with nothing drawn (the check reads the node tree; a shot draws afresh), which
 // keeps the check fast in every build. Input must come between waits: hidden nodes take none.
 void wait(eng::Harness& h, double seconds) {
@@ -386,9 +501,17 @@ std::vector<State> overlaysOf(const std::string& screen) {
              }}};
 }
 
+// The overlay open on the screen, if any.
+const eng::Node* overlayOn(const std::string& screen, eng::Harness& h) {
+    if (screen != "SceneKhususOrangTua" || !h.runningScene()) return nullptr;
+    auto* page = dynamic_cast<SceneKhususOrangTua*>(h.runningScene()->getChildByTag(1));
+    return page && page->extras ? page->extras->overlay() : nullptr;
+}
+
 // Puts the table and the prayer texts back as the program has them, whatever the test did.
 struct BuiltInWords {
     ~BuiltInWords() {
+        Voices::forRun(std::nullopt);
         Words::useBuiltIn();
         if (auto prayers = eng::Files::readText("text/prayers.json")) VoiceScripts::instance().load(*prayers);
     }
@@ -405,6 +528,9 @@ TEST_P(Layout, TextsAndFacesStayOnScreenAndClearOfControls) {
     for (const Shape& shape : kShapes)
         for (int language : {0, 1}) {
             const char* lang = language ? "en" : "id";
+            // Every launch's text ad from the same start, so it stands on the screens that have one
+            // however long this process has run: the check must see it to keep pieces clear of it.
+            NativeAds::resetForTests();
             launch(
                 [make, language, shots] {
                     GlobalVar::language = static_cast<Language>(language);
@@ -416,7 +542,9 @@ TEST_P(Layout, TextsAndFacesStayOnScreenAndClearOfControls) {
                     return make();
                 },
                 shape.w, shape.h);
-            for (const auto& state : statesOf(screen)) {
+            auto states = statesOf(screen);
+            for (auto& overlay : overlaysOf(screen)) states.push_back(std::move(overlay));
+            for (const auto& state : states) {
                 state.go(h());
                 const std::string label = screen + (state.name.empty() ? "" : "-" + state.name);
                 if (shots) {
@@ -425,7 +553,12 @@ TEST_P(Layout, TextsAndFacesStayOnScreenAndClearOfControls) {
                     h().shot((dir / (label + ".png")).string());
                 }
                 ASSERT_NE(h().runningScene(), nullptr);
-                for (const auto& p : problems(screen, *h().runningScene()))
+                // The texts' check reads a screen at rest; an overlay's pieces are checked for reach.
+                const eng::Node* overlay = overlayOn(screen, h());
+                if (!overlay)
+                    for (const auto& p : problems(screen, *h().runningScene()))
+                        ADD_FAILURE() << label << " " << shape.name << " " << lang << ": " << p;
+                for (const auto& p : unreachable(screen, *h().runningScene(), overlay))
                     ADD_FAILURE() << label << " " << shape.name << " " << lang << ": " << p;
             }
         }
@@ -437,8 +570,12 @@ TEST_P(Layout, AThirdLanguageInTheTableIsTheOnlyOneOnScreen) {
     ASSERT_NE(make, nullptr);
     BuiltInWords restore;
     ASSERT_TRUE(Words::use(support::tsvWithThirdLanguage()));
+    // The prompts and what goes with them follow the screen too (as designed they would stay in
+    // the first language).
+    Voices::forRun(Voices::kFollow);
     launch(
         [make] {
+            Voices::forRun(Voices::kFollow);
             // Stored as the menu's switch stores it, so screens that read the record agree.
             CustomVar::setLanguage(static_cast<int>(support::kThirdLanguage));
             GlobalVar::language = support::kThirdLanguage;

@@ -140,7 +140,8 @@ TEST_F(Belajar, PagesSlideOneScreenWidthInOneSecond) {
     EXPECT_FLOAT_EQ(title2->getPositionX(), 512 + kOffset);
     EXPECT_FLOAT_EQ(title2->getPositionY(), 502);
 
-    // The titles live in the band from 39 to 609 across the whole width; 502 there is 541 on screen.
+    // The titles live in the band from 39 across the whole width, up to where lesson 2's title
+    // rises when lifted all the way (609 + 50); 502 there is 541 on screen.
     auto* clip = dynamic_cast<eng::ClippingNode*>(title2->getParent());
     ASSERT_NE(clip, nullptr);
     const eng::Rect r = clip->getStencilRect();
@@ -149,7 +150,7 @@ TEST_F(Belajar, PagesSlideOneScreenWidthInOneSecond) {
     EXPECT_NEAR(low.x, 0, 0.01);
     EXPECT_NEAR(low.y, 39, 0.01);
     EXPECT_NEAR(high.x, 1366, 0.01);
-    EXPECT_NEAR(high.y, 609, 0.01);
+    EXPECT_NEAR(high.y, 609 + SceneBelajar::kMaxScroll, 0.01);
     EXPECT_NEAR(clip->convertToWorldSpace(title2->getPosition()).y, 541, 0.01);
 }
 
@@ -233,6 +234,12 @@ TEST_F(Belajar, LessonTwoLiftsAtMostFiftyAndNeverSinksBelowRest) {
         EXPECT_NEAR(meaning->getPositionY(), 40 + s.lifted, 0.01);
         EXPECT_NEAR(title->getPositionY(), 502 + s.lifted, 0.01);
         EXPECT_FALSE(shown("scrollHint")) << "gone at the first touch";
+        // The title stays whole inside the clip's band: never cut through its letters.
+        auto* clip = dynamic_cast<eng::ClippingNode*>(title->getParent());
+        ASSERT_NE(clip, nullptr);
+        const eng::Rect r = clip->getStencilRect();
+        const float clipTop = clip->convertToWorldSpace(r.origin + eng::Vec2{0, r.size.height}).y;
+        EXPECT_LE(title->getWorldBoundingBox().maxY(), clipTop + 0.01f);
     }
 
     // Away while lifted and back: at rest, and the hint comes back with the page.
@@ -246,6 +253,10 @@ TEST_F(Belajar, LessonTwoLiftsAtMostFiftyAndNeverSinksBelowRest) {
     EXPECT_FLOAT_EQ(arabic->getPositionX(), 512 + kOffset);
     EXPECT_FLOAT_EQ(title->getPositionY(), 502);
     EXPECT_TRUE(shown("scrollHint"));
+    // Beside the meaning, never on its words, and inside the 960 units a 5:4 screen shows.
+    const eng::Rect hint = h().find("scrollHint")->getWorldBoundingBox();
+    EXPECT_FALSE(hint.intersects(meaning->getWorldBoundingBox()));
+    EXPECT_LE(hint.maxX(), 512 + kOffset + 480);
 }
 
 class BelajarFromMenu : public SceneFixture {};

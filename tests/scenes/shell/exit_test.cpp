@@ -12,7 +12,8 @@ namespace {
 
 class LeavingScreens : public ShellTest {
 protected:
-    static constexpr eng::Vec2 kClose{809, 540}, kExit{122, 712}, kReview{512, 251};
+    static constexpr eng::Vec2 kClose = SceneExit::kCloseAt, kExit = SceneExit::kExitAt,
+                               kReview = SceneExit::kReviewAt;
 };
 
 TEST_F(LeavingScreens, ExitBackIsIgnoredDuringTheOpeningThenReturnsToTheMenu) {
@@ -25,6 +26,25 @@ TEST_F(LeavingScreens, ExitBackIsIgnoredDuringTheOpeningThenReturnsToTheMenu) {
     h->key(eng::KEY_BACK);
     EXPECT_EQ(scenes(), std::vector<std::string>{"SceneMenu@0.15"});
     EXPECT_TRUE(played("sfx/touch.ogg"));
+}
+
+// The question's answers stand on its panel, leaving as its one button and staying as its close
+// button, so a child does not take the rating for "yes"; the rating waits outside it. At 4:3 and 5:4.
+TEST_F(LeavingScreens, TheQuestionsAnswersStandOnItsPanelAndTheRatingBesideIt) {
+    for (auto [w, hgt] : {std::pair{1024, 768}, std::pair{1280, 1024}, std::pair{1920, 1080}}) {
+        SCOPED_TRACE(w);
+        open(w, hgt);
+        h->run(SceneExit::scene());
+        h->advance(0.8);
+        const eng::Rect panel = h->find("panel")->getWorldBoundingBox();
+        auto inside = [&panel](const char* name, const eng::Harness& harness) {
+            const eng::Rect b = harness.find(name)->getWorldBoundingBox();
+            return panel.containsPoint({b.midX(), b.midY()});
+        };
+        EXPECT_TRUE(inside("exit", *h));
+        EXPECT_TRUE(inside("close", *h) || panel.intersects(h->find("close")->getWorldBoundingBox()));
+        EXPECT_FALSE(panel.intersects(h->find("review")->getWorldBoundingBox()));
+    }
 }
 
 TEST_F(LeavingScreens, ExitCloseButtonReturnsToTheMenu) {

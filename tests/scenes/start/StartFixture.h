@@ -57,6 +57,19 @@ protected:
         return out;
     }
 
+    // Taps one key of the adult check (a digit, or -1 for the close box).
+    void press(int key) {
+        eng::Node* n = h->find(key < 0 ? "AdultCheck/close" : "AdultCheck/digit" + std::to_string(key));
+        ASSERT_NE(n, nullptr) << key;
+        const eng::Rect box = n->getBoundingBox();
+        h->tap(box.midX(), box.midY());
+        h->advance(0.1);
+    }
+    void answer(int value) {
+        press(value / 10);
+        press(value % 10);
+    }
+
     std::filesystem::path data;
     AppDelegate app;
     std::unique_ptr<eng::Harness> h;

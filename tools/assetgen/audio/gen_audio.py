@@ -68,10 +68,21 @@ TIGHT_COMMA_BREAK_MS = 120
 # well above the music, so no voice is drowned by the tune under it; see tests/assets/audio.
 VOICE_RMS = -17.0
 MUSIC_RMS = -29.0
-EFFECT_RMS_MAX = -12.0  # effects may be quieter than the voices, never much louder
+# Effects may be quieter than the voices, never louder: a tap or a bell over a prompt at the
+# voices' loudness leaves the words clear (5 dB louder, it masked them).
+EFFECT_RMS_MAX = VOICE_RMS
 PEAK_CEILING = -1.5  # before encoding: Vorbis lets a peak overshoot by up to a decibel
 # The tunes that play as background music under the voices.
 MUSIC = {"theme", "gameplay", "gameplaydoa", "bstakbir"}
+
+# Inside a recitation the next part follows at a fixed time; a part that ends much earlier leaves
+# the child waiting in silence mid-prayer. A recited part is slowed (the speaker's rate, down to
+# espeak's slowest, then a time stretch of at most RECITATION_STRETCH_MAX) until it ends at most
+# this long before the next one starts.
+RECITATION_PAUSE_MAX = 1.5
+RECITATION_PAUSE_AIM = 1.1
+ESPEAK_SLOWEST = 80
+RECITATION_STRETCH_MAX = 1.6
 
 NOTE_INDEX = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
 
@@ -137,8 +148,8 @@ def read_words(path):
 
 
 def read_voices(path, words):
-    """name -> {kind, speaker, text: {code: words}}; kind: prompt (first language only), lang
-    (every language), plain."""
+    """name -> {kind, speaker, text: {code: words}}; kind: prompt or lang (every language, played
+    by the prompts' or the screen's language), plain."""
     voices = {}
     for lineno, cols in read_tsv(path):
         if len(cols) != 3:
@@ -223,7 +234,7 @@ def espeak_input(text, tight):
     return ["-m", "<speak>%s</speak>" % escaped.replace(",", '<break time="%dms"/>' % TIGHT_COMMA_BREAK_MS)]
 
 
-def speak(tmp, text, lang, speaker, rate, out_wav, tight=False):
+def speak(tmp, text, lang, speaker, rate, out_wav, tight=False, stretch=1.0):
     sp = SPEAKERS[speaker]
     raw = os.path.join(tmp, "raw.wav")
     shift = sp["shift"]
@@ -244,6 +255,9 @@ def speak(tmp, text, lang, speaker, rate, out_wav, tight=False):
     chain = ["sox", raw, "-r", str(RATE), "-c", "1", trimmed]
     if shift:
         chain += ["pitch", str(shift)]
+    if stretch > 1.0:
+        # Slower than the speaker's slowest rate: a time stretch that keeps the pitch.
+        chain += ["tempo", "-s", "%.4f" % (1.0 / stretch)]
     # Trim the speaker's leading and trailing silence, then leave a few milliseconds so nothing clicks.
     run(chain + ["silence", "1", "0.01", "0.3%", "reverse", "silence", "1", "0.01", "0.3%", "reverse"])
     # Gentle equalisation (a little body, the synthetic edge taken off), an even level, the loudest
@@ -257,8 +271,8 @@ def speak(tmp, text, lang, speaker, rate, out_wav, tight=False):
     return duration_of(out_wav)
 
 
-def voice_job(outputs, text, lang, speaker, rate, limit):
-    recipe = {"voice": text, "lang": lang, "speaker": speaker, "rate": rate, "speakers": SPEAKERS[speaker]}
+def voice_job(outputs, text, lang, speaker, rate, limit, recited=False):
+    recipe = {"voice": text, "lang": lang, "speaker": speaker, "rate": rate, "speakers": SPEAKERS[speaker], "recited": recited}
 
     def build(tmp, target, lim):
         wav = os.path.join(tmp, "voice.wav")
@@ -278,8 +292,19 @@ def voice_job(outputs, text, lang, speaker, rate, limit):
             tries += 1
             if r >= top:
                 break
+        stretch = 1.0
+        if recited and lim is not None and dur < lim - RECITATION_PAUSE_MAX:
+            # Too short for its wait: slower, aiming a little inside the longest pause.
+            aim = min(lim - RECITATION_PAUSE_AIM, lim - FIT_MARGIN - 0.1)
+            slower = max(ESPEAK_SLOWEST, math.floor(r * dur / aim))
+            if slower < r:
+                r = slower
+                dur = speak(tmp, text, lang, speaker, r, wav)
+            if dur < aim:
+                stretch = min(RECITATION_STRETCH_MAX, aim / dur)
+                dur = speak(tmp, text, lang, speaker, r, wav, stretch=stretch)
         encode_ogg(wav, target)
-        return {"rate": r, "tight_commas": tight}
+        return {"rate": r, "tight_commas": tight, "stretch": round(stretch, 3)}
 
     return Job(outputs, recipe, build, limit=limit)
 
@@ -548,12 +573,20 @@ def tune_job(name, tune):
             voice_wavs.append((0, vw))
         mixed = os.path.join(tmp, "mixed.wav")
         mix_parts(tmp, voice_wavs, mixed)
-        posted = os.path.join(tmp, "posted.wav")
-        run(["sox", mixed, "-e", "floating-point", "-b", "32", posted, "gain", "-8"] + tune["post"].split() + ["gain", "-n", "%.1f" % tune["level"]])
-        # A loop must start and end in silence: cut any reverb tail back to the last bar and fade
-        # both edges so the seam never clicks (in its own pass, see effect_job).
         final = os.path.join(tmp, "final.wav")
-        run(["sox", posted, final, "trim", "0", "%ds" % total, "fade", "q", "0.008", "-0", "0.015"])
+        posted = os.path.join(tmp, "posted.wav")
+        if tune["loop"]:
+            # Played round after round: the tune twice, and the second round kept. It starts with
+            # the first round's reverb tail and ends where the next round starts, so the seam
+            # neither falls silent nor clicks (in its own pass, see effect_job).
+            twice = os.path.join(tmp, "twice.wav")
+            run(["sox", mixed, mixed, twice])
+            run(["sox", twice, "-e", "floating-point", "-b", "32", posted, "gain", "-8"] + tune["post"].split() + ["gain", "-n", "%.1f" % tune["level"]])
+            run(["sox", posted, final, "trim", "%ds" % total, "%ds" % total])
+        else:
+            run(["sox", mixed, "-e", "floating-point", "-b", "32", posted, "gain", "-8"] + tune["post"].split() + ["gain", "-n", "%.1f" % tune["level"]])
+            # A jingle ends on its last bar, faded so it never clicks.
+            run(["sox", posted, final, "trim", "0", "%ds" % total, "fade", "q", "0.008", "-0", "0.015"])
         # Background music sits well under the voices; other tunes (jingles) are effects.
         levelled = os.path.join(tmp, "levelled.wav")
         if name in MUSIC:
@@ -640,12 +673,11 @@ def collect_jobs(root):
     for name, v in voices.items():
         claim(name)
         rate = SPEAKERS[v["speaker"]]["rate"]
-        if v["kind"] == "prompt":
-            # Prompts are played by short name from the first language's folder in every language.
-            code = first["code"]
-            jobs.append(voice_job(["%s/%s.ogg" % (first["voices"], name)], v["text"][code], code, v["speaker"], rate, waits.get(name)))
-        elif v["kind"] == "lang":
-            limit = waits.get("sfx/" + name)
+        if v["kind"] in ("prompt", "lang"):
+            # Both are recorded in every language. A prompt is played by its short name (and
+            # waited on by it) from the folder of the voices' language; a language recording by
+            # its "sfx/" name from the screen's language's folder.
+            limit = waits.get(name if v["kind"] == "prompt" else "sfx/" + name)
             for lang in languages:
                 code = lang["code"]
                 jobs.append(voice_job(["%s/%s.ogg" % (lang["voices"], name)], v["text"][code], code, v["speaker"], rate, limit))
@@ -666,7 +698,7 @@ def collect_jobs(root):
             # The Arabic recitation is the same in every language; it lives in every voice folder
             # because the game finds it there (no plain file of that name exists).
             spoken = step.get("speak") or arabic_for_speech(step["arabic"], step.get("latin", ""))
-            jobs.append(voice_job(["%s/%s.ogg" % (lang["voices"], name) for lang in languages], spoken, "ar", "reciter", rate, waits.get(sound)))
+            jobs.append(voice_job(["%s/%s.ogg" % (lang["voices"], name) for lang in languages], spoken, "ar", "reciter", rate, waits.get(sound), recited=True))
 
     for name, recipe_entry in effects.items():
         claim(name)

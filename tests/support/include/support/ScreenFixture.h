@@ -20,7 +20,9 @@
 #include "app/settings/Settings.h"
 #include "eng/director/Director.h"
 #include "eng/harness/Harness.h"
+#include "eng/menu/Menu.h"
 #include "eng/net/HttpClient.h"
+#include "eng/sprite/Sprite.h"
 #include "eng/sprite/SpriteFrameCache.h"
 #include "eng/storage/Records.h"
 #include "support/TestData.h"
@@ -78,6 +80,18 @@ inline std::unique_ptr<eng::Harness> openHarness(int width, int height) {
 template <class L>
 L* layerOf(eng::Scene* scene) {
     return scene ? dynamic_cast<L*>(scene->getChildByTag(1)) : nullptr;
+}
+
+// The first button (depth first) whose normal picture's name ends with `picture`, or null.
+inline eng::Node* buttonShowing(eng::Node* root, const std::string& picture) {
+    if (!root) return nullptr;
+    if (auto* item = dynamic_cast<eng::MenuItemSprite*>(root))
+        if (auto* image = dynamic_cast<eng::Sprite*>(item->getNormalImage());
+            image && image->frameName().ends_with(picture))
+            return root;
+    for (const auto& child : root->getChildren())
+        if (eng::Node* found = buttonShowing(child.get(), picture)) return found;
+    return nullptr;
 }
 
 // A field of a trace line: a string's text, or anything else as written, floats to three

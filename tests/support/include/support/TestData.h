@@ -7,12 +7,15 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/CustomVar.h"
 #include "app/GlobalVar.h"
+#include "app/audio/OrvikAudio.h"
+#include "app/progress/PlayTime.h"
 #include "app/settings/Settings.h"
 #include "eng/core/Files.h"
 #include "support/ScratchDir.h"
@@ -69,9 +72,26 @@ inline std::filesystem::path freshAssetsAndData(const std::string& kind) {
 // The game's variables as a new install has them: no progress, first language, no result.
 inline void resetGameVariables() {
     CustomVar::resetVariables();
+    PlayTime::setWallClock({});
+    PlayTime::reset();
+    for (auto v : {OrvikAudio::Volume::Music, OrvikAudio::Volume::Effects, OrvikAudio::Volume::Voices})
+        OrvikAudio::setDefaultVolume(v, 100);
     GlobalVar::language = Language::Indonesian;
     GlobalVar::resultsGame = 0;
     GlobalVar::resultsType = 0;
+}
+
+// A local time of this machine's zone, as the wall clock would give it.
+inline std::time_t localTime(int year, int month, int day, int hour, int minute, int second = 0) {
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
+    t.tm_isdst = -1;
+    return std::mktime(&t);
 }
 
 // A closed port on this machine: the ad services asked there fail at once, as when offline.

@@ -2,6 +2,8 @@
 // add and rename buttons, the progress button, the captions switch and the progress panel's
 // marks for a game.
 
+#include <cstdio>
+
 #include "Kit.h"
 #include "People.h"
 #include "Shared.h"
@@ -34,11 +36,6 @@ void pencil(cairo_t* cr, double cx, double cy, double r) {
     cairo_restore(cr);
 }
 
-void plus(cairo_t* cr, double cx, double cy, double r) {
-    strokeCapsule(cr, cx - r, cy, cx + r, cy, r * 0.4, pal::white);
-    strokeCapsule(cr, cx, cy - r, cx, cy + r, r * 0.4, pal::white);
-}
-
 }  // namespace
 
 PICTURE_GROUP(Profiles) {
@@ -61,7 +58,7 @@ PICTURE_GROUP(Profiles) {
     }
     reg.frame("Profiles/ButtonAdd.png", 130, 130, [](cairo_t* cr, int w, int h) {
         drawRoundButton(cr, w / 2.0, h / 2.0 - 2, w / 2.0 - 6, pal::green);
-        plus(cr, w / 2.0, h / 2.0 - 2, w * 0.22);
+        drawPlusSign(cr, w / 2.0, h / 2.0 - 2, w * 0.22);
     });
     reg.frame("Profiles/ButtonRename.png", 90, 90, [](cairo_t* cr, int w, int h) {
         drawRoundButton(cr, w / 2.0, h / 2.0 - 2, w / 2.0 - 5, pal::orange);
@@ -83,6 +80,20 @@ PICTURE_GROUP(Profiles) {
     reg.frameText("Profiles/ButtonCaptionsOn.png", 230, 62, [](cairo_t* cr, int w, int h, Language l) {
         drawLabelButton(cr, w, h, pal::green, word(l, "captions.on"), 26);
     });
+    // The switch of the prompts' language: one picture a choice, each language by its own name,
+    // then the screen's.
+    for (int i = 0; i <= words::kLanguageCount; ++i) {
+        const bool follow = i == words::kLanguageCount;
+        const std::string code = follow ? "follow" : std::string(words::kCode[i]);
+        reg.frameText("Profiles/ButtonVoices_" + code + ".png", 300, 62,
+                      [i, follow](cairo_t* cr, int w, int h, Language l) {
+                          char text[120];
+                          std::snprintf(text, sizeof text, word(l, "voices.fixed").c_str(),
+                                        word(static_cast<Language>(i), "language.name").c_str());
+                          drawLabelButton(cr, w, h, follow ? pal::green : pal::orange,
+                                          follow ? word(l, "voices.follow") : text, 26);
+                      });
+    }
     // The panel of the progress page and the profile chooser, over the parents' page.
     reg.frame("Profiles/Panel.png", 940, 640,
               [](cairo_t* cr, int w, int h) { drawPanel(cr, 4, 4, w - 8, h - 8); });

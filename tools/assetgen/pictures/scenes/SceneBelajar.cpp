@@ -17,7 +17,9 @@ namespace {
 
 struct Lesson {
     int number = 0;
-    std::string key, title, latin, meaning;
+    std::string key, latin;
+    // By language, as the table of words numbers them.
+    std::string title[words::kLanguageCount], meaning[words::kLanguageCount];
     std::vector<std::string> arabic;
 };
 
@@ -33,9 +35,12 @@ std::vector<Lesson> readLessons() {
         Lesson x;
         x.number = l["number"].GetInt();
         x.key = l["key"].GetString();
-        x.title = l["title"]["id"].GetString();
         x.latin = l["latin"].GetString();
-        x.meaning = l["meaning"]["id"].GetString();
+        for (int i = 0; i < words::kLanguageCount; ++i) {
+            const std::string code(words::kCode[i]);
+            x.title[i] = l["title"][code.c_str()].GetString();
+            x.meaning[i] = l["meaning"][code.c_str()].GetString();
+        }
         for (const auto& a : l["arabic_lines"].GetArray()) x.arabic.push_back(a.GetString());
         out.push_back(std::move(x));
     }
@@ -45,6 +50,8 @@ std::vector<Lesson> readLessons() {
 // The arrows stand 96 units from each screen edge; at 4:3 and 5:4 the pages are only 1024 and 960
 // wide, so the Arabic's ink keeps to the middle 760 units.
 constexpr double kArabicInkWidth = 760;
+// The titles stand between the back and sound buttons, which at 5:4 leave the middle 640 units.
+constexpr int kTitleW = 640;
 
 // Draws into a picture shown at 1/k of its height: fn gets the shown height and draws in shown units.
 template <class Fn>
@@ -77,12 +84,15 @@ TextStyle meaningStyle() {
 // text keeps to the part between the separator and 8 units above the screen's edge, on a paper
 // patch that hides the footer's border when it is lifted over it.
 constexpr int kLiftedMeaningH = 2 * (134 - 8 - 40);  // centred at 40: top at 126, bottom at -46
+// Narrower than the other meanings: the scroll hint stands beside it, and both keep inside the
+// 960 units a 5:4 screen shows (the hint is 90 wide).
+constexpr int kLiftedMeaningW = 760;
 void drawLiftedMeaning(cairo_t* cr, int w, int h, const std::string& text) {
     const double top = 4, bottom = h / 2.0 + 40 - 8;  // picture rows of heights 130 and 8
     paperPatch(cr, w, top, bottom);
     TextStyle st = meaningStyle();
     st.size = 26;
-    st.maxW = w - 60;
+    st.maxW = w - 40;
     st.maxH = bottom - top - 8;
     drawText(cr, text, w / 2.0, (top + bottom) / 2.0, st);
 }
@@ -148,19 +158,24 @@ PICTURE_GROUP(SceneBelajar) {
     }
     for (const Lesson& l : readLessons()) {
         std::string base = "SceneBelajar/TextBelajar" + std::to_string(l.number) + l.key;
-        reg.frame(base + "Title.png", 760, 90, [t = l.title](cairo_t* cr, int w, int h) {
-            drawHeading(cr, w, h, t, pal::goldPale, pal::brownDeep);
+        // Title and meaning in each language: they go with the title voice, which speaks the
+        // prompts' language.
+        // On one line, clear of the back and sound buttons at 5:4 (visible width 960).
+        reg.frameText(base + "Title.png", kTitleW, 90, [l](cairo_t* cr, int w, int h, Language lang) {
+            drawHeading(cr, w, h, l.title[static_cast<int>(lang)], pal::goldPale, pal::brownDeep, 0, true);
         });
         // Lesson 6's page shows its Arabic at 0.7 and its transliteration and meaning at 0.8 of
         // their height: those pictures are drawn taller by as much, so the letters are not squashed.
         const double arabicStretch = l.number == 6 ? 1 / 0.7 : 1, textStretch = l.number == 6 ? 1 / 0.8 : 1;
+        // Broken where the prayer's lines end, never inside a phrase.
         std::string arabic;
-        for (size_t i = 0; i < l.arabic.size(); ++i) arabic += (i ? " " : "") + l.arabic[i];
+        for (size_t i = 0; i < l.arabic.size(); ++i) arabic += (i ? "\n" : "") + l.arabic[i];
         const int ah = static_cast<int>(std::lround(180 * arabicStretch));
         reg.frame(base + "Arab.png", 960, ah, [arabic, arabicStretch](cairo_t* cr, int w, int h) {
             stretched(cr, w, h, arabicStretch, [&](double sh) {
                 TextStyle st = arabicStyle(54, pal::greenDeep);
                 st.maxW = kArabicInkWidth;
+                st.ownLines = true;
                 st.maxH = sh - 30;  // clear of the separator just above the picture
                 drawText(cr, arabic, w / 2.0, sh / 2.0, st);
             });
@@ -179,24 +194,26 @@ PICTURE_GROUP(SceneBelajar) {
                       });
                   });
         if (l.number == 2) {
-            reg.frame(
-                base + "Arti.png", 920, kLiftedMeaningH,
-                [t = "\"" + l.meaning + "\""](cairo_t* cr, int w, int h) { drawLiftedMeaning(cr, w, h, t); });
+            reg.frameText(base + "Arti.png", kLiftedMeaningW, kLiftedMeaningH,
+                          [l](cairo_t* cr, int w, int h, Language lang) {
+                              drawLiftedMeaning(cr, w, h, "\"" + l.meaning[static_cast<int>(lang)] + "\"");
+                          });
             continue;
         }
         // The meanings stand at height 60, lesson 6's at 50: its three lines keep 8 units above the
         // screen's edge, so they fill the picture from its top.
         const int mh = static_cast<int>(std::lround(110 * textStretch));
         const double lowMargin = l.number == 6 ? 13 : 3;
-        reg.frame(base + "Arti.png", 920, mh,
-                  [t = "\"" + l.meaning + "\"", textStretch, lowMargin](cairo_t* cr, int w, int h) {
-                      stretched(cr, w, h, textStretch, [&](double sh) {
-                          paperPatch(cr, w, 1, sh - lowMargin);
-                          TextStyle st = meaningStyle();
-                          st.maxW = w - 40;
-                          st.maxH = sh - 3 - lowMargin;
-                          drawText(cr, t, w / 2.0, (sh + 3 - lowMargin) / 2.0, st);
+        reg.frameText(base + "Arti.png", 920, mh,
+                      [l, textStretch, lowMargin](cairo_t* cr, int w, int h, Language lang) {
+                          const std::string t = "\"" + l.meaning[static_cast<int>(lang)] + "\"";
+                          stretched(cr, w, h, textStretch, [&](double sh) {
+                              paperPatch(cr, w, 1, sh - lowMargin);
+                              TextStyle st = meaningStyle();
+                              st.maxW = w - 40;
+                              st.maxH = sh - 3 - lowMargin;
+                              drawText(cr, t, w / 2.0, (sh + 3 - lowMargin) / 2.0, st);
+                          });
                       });
-                  });
     }
 }

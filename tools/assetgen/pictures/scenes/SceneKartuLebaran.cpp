@@ -209,6 +209,27 @@ PICTURE_GROUP(SceneEditKartuLebaran) {
         drawRoundButton(cr, w / 2.0, h / 2.0 - 3, w / 2.0 - 8, pal::green);
         iconDownload(cr, w / 2.0, h / 2.0 - 3, w * 0.32);
     });
+    // A printer: its body, a sheet coming out and a sheet going in.
+    reg.frame("SceneEditKartuLebaran/ButtonPrint.png", 100, 100, [](cairo_t* cr, int w, int h) {
+        const double cx = w / 2.0, cy = h / 2.0 - 2, r = w * 0.3;
+        drawRoundButton(cr, cx, cy, w / 2.0 - 8, pal::teal);
+        roundRect(cr, cx - r * 0.55, cy - r * 0.95, r * 1.1, r * 0.6, r * 0.06);
+        fillOutline(cr, pal::white, r * 0.08, pal::ink.alpha(0.6));
+        roundRect(cr, cx - r, cy - r * 0.4, r * 2, r * 0.9, r * 0.2);
+        fillOutline(cr, pal::creamDeep, r * 0.08, pal::ink.alpha(0.6));
+        roundRect(cr, cx - r * 0.6, cy + r * 0.2, r * 1.2, r * 0.75, r * 0.06);
+        fillOutline(cr, pal::white, r * 0.08, pal::ink.alpha(0.6));
+        for (int i = 0; i < 2; ++i) {
+            cairo_rectangle(cr, cx - r * 0.4, cy + r * (0.42 + 0.22 * i), r * 0.8, r * 0.07);
+            setColor(cr, pal::teal);
+            cairo_fill(cr);
+        }
+    });
+    // The parents' page's way to choose where cards go.
+    reg.frameText("SceneEditKartuLebaran/ButtonFolder.png", 230, 62,
+                  [](cairo_t* cr, int w, int h, Language l) {
+                      drawLabelButton(cr, w, h, pal::orange, word(l, "cards.folder"), 26);
+                  });
     reg.file("icon/Watermark.png", 56, 56, [](cairo_t* cr, int w, int h) {
         ellipse(cr, w / 2.0, h / 2.0, w / 2.0 - 2, h / 2.0 - 2);
         fillOutline(cr, pal::night, 3, pal::gold);

@@ -6,20 +6,27 @@
 using namespace pic;
 
 PICTURE_GROUP(SceneResult) {
-    const std::pair<const char*, const char*> praise[] = {{"SceneResult/Pintar.png", "Pintar!"},
-                                                          {"SceneResult/LuarBiasa.png", "Luar Biasa!"},
-                                                          {"SceneResult/Hebat.png", "Hebat!"},
-                                                          {"SceneResult/Bagus.png", "Bagus!"},
-                                                          {"SceneResult/Istimewa.png", "Istimewa!"}};
+    // The headlines in every language: each goes with its praise voice, in the voice's language.
+    struct Praise {
+        const char* name;
+        words::Key key;
+    };
+    const Praise praise[] = {{"SceneResult/Pintar.png", "result.praise1"},
+                             {"SceneResult/LuarBiasa.png", "result.praise2"},
+                             {"SceneResult/Hebat.png", "result.praise3"},
+                             {"SceneResult/Bagus.png", "result.praise4"},
+                             {"SceneResult/Istimewa.png", "result.praise5"}};
     const RGB cols[] = {pal::green, pal::orange, pal::red, hex(0x2a7fd0), pal::purple};
     int i = 0;
-    for (auto& [name, word] : praise) {
-        std::string w = word;
+    for (auto& [name, key] : praise) {
         RGB c = cols[i++];
-        reg.frame(name, 380, 120, [w, c](cairo_t* cr, int pw, int ph) { drawBadgeWord(cr, pw, ph, w, c); });
+        reg.frameText(name, 380, 120, [key, c](cairo_t* cr, int pw, int ph, Language l) {
+            drawBadgeWord(cr, pw, ph, word(l, key), c);
+        });
     }
-    reg.frame("SceneResult/Gagal.png", 380, 120,
-              [](cairo_t* cr, int w, int h) { drawBadgeWord(cr, w, h, "Ayo Coba Lagi!", hex(0x2a7fd0)); });
+    reg.frameText("SceneResult/Gagal.png", 380, 120, [](cairo_t* cr, int w, int h, Language l) {
+        drawBadgeWord(cr, w, h, word(l, "result.again"), hex(0x2a7fd0));
+    });
 
     Pose cheer;
     cheer.armL = 155;

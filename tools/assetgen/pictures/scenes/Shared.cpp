@@ -292,4 +292,13 @@ void drawBadgeWord(cairo_t* cr, int w, int h, const std::string& text, RGB c) {
     st.maxH = h - 10;
     drawText(cr, text, w / 2.0, h / 2.0, st);
 }
+void drawMinusSign(cairo_t* cr, double cx, double cy, double r) {
+    strokeCapsule(cr, cx - r, cy, cx + r, cy, r * 0.4, pal::white);
+}
+
+void drawPlusSign(cairo_t* cr, double cx, double cy, double r) {
+    drawMinusSign(cr, cx, cy, r);
+    strokeCapsule(cr, cx, cy - r, cx, cy + r, r * 0.4, pal::white);
+}
+
 }  // namespace pic

@@ -37,6 +37,9 @@ namespace pic {
 void personFrame(Registry& reg, const std::string& name, int w, int h, Person p, Pose pose);
 // Praise / failure headline lettering.
 void drawBadgeWord(cairo_t* cr, int w, int h, const std::string& text, RGB c);
+// White minus and plus signs of half-length r on a round button.
+void drawMinusSign(cairo_t* cr, double cx, double cy, double r);
+void drawPlusSign(cairo_t* cr, double cx, double cy, double r);
 }  // namespace pic
 
 #define GAME_ICON(Name)                                                        \

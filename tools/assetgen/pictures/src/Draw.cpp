@@ -358,7 +358,7 @@ PangoLayout* makeLayout(cairo_t* cr, const std::string& text, const TextStyle& s
                                        : st.align == 2 ? PANGO_ALIGN_RIGHT
                                                        : PANGO_ALIGN_CENTER);
     if (st.lineSpacing != 1.0) pango_layout_set_line_spacing(layout, static_cast<float>(st.lineSpacing));
-    if (st.maxW > 0) {
+    if (st.maxW > 0 && !st.ownLines) {
         pango_layout_set_width(layout, static_cast<int>(st.maxW * PANGO_SCALE));
         pango_layout_set_wrap(layout, PANGO_WRAP_WORD);
     }

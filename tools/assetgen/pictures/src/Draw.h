@@ -72,6 +72,9 @@ struct TextStyle {
     double maxW = 0, maxH = 0;  // 0 = no limit
     double lineSpacing = 1.0;
     int align = 1;  // 0 left, 1 centre, 2 right
+    // Lines break only where the text has "\n" (a prayer's own line breaks): the text is made
+    // smaller until its widest line fits maxW, never wrapped elsewhere.
+    bool ownLines = false;
 };
 void drawText(cairo_t* cr, const std::string& text, double cx, double cy, const TextStyle& st);
 // The size (w, h) the text would take at style st (before fitting).

@@ -84,8 +84,10 @@ void drawLabelButton(cairo_t* cr, int w, int h, RGB c, const std::string& text, 
     drawText(cr, text, w / 2.0, (h - 12) / 2.0 + 2, st);
 }
 
-void drawHeading(cairo_t* cr, int w, int h, const std::string& text, RGB color, RGB outline, double size) {
+void drawHeading(cairo_t* cr, int w, int h, const std::string& text, RGB color, RGB outline, double size,
+                 bool oneLine) {
     TextStyle st;
+    st.ownLines = oneLine;
     st.size = size > 0 ? size : h * 0.7;
     st.color = color;
     st.outline = std::max(3.0, st.size * 0.09);

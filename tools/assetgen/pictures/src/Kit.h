@@ -20,9 +20,10 @@ void drawButtonFace(cairo_t* cr, double x, double y, double w, double h, RGB c, 
 void drawRoundButton(cairo_t* cr, double cx, double cy, double r, RGB c);
 // A label button: face and centred lettering.
 void drawLabelButton(cairo_t* cr, int w, int h, RGB c, const std::string& text, double size = 0);
-// Lettering of a heading: white with a dark outline and a shadow, fitted into w x h.
+// Lettering of a heading: white with a dark outline and a shadow, fitted into w x h (oneLine:
+// made smaller rather than wrapped).
 void drawHeading(cairo_t* cr, int w, int h, const std::string& text, RGB color = pal::white,
-                 RGB outline = pal::brownDeep, double size = 0);
+                 RGB outline = pal::brownDeep, double size = 0, bool oneLine = false);
 // Body text for parents: dark, wrapped, centred.
 void drawParagraph(cairo_t* cr, int w, int h, const std::string& text, double size, RGB color = pal::ink,
                    int align = 1);

@@ -42,6 +42,9 @@ public:
     void stopBackgroundMusic();
     void pauseBackgroundMusic();
     void resumeBackgroundMusic();
+    // The track's gain, 0..1, for the track playing and those after it (trace "volume").
+    void setMusicVolume(float gain);
+    float musicVolume() const;
     // A paused track still counts as playing: it is the current track and resumes where it was.
     bool isBackgroundMusicPlaying() const;
     // Path of the current track, empty when none.
@@ -71,6 +74,8 @@ public:
     // State, for the harness and the tests.
     bool isEffectPlaying(unsigned id) const;
     bool isEffectPaused(unsigned id) const;
+    // The gain an effect was started with (1 for an unknown handle).
+    float effectGain(unsigned id) const;
     std::vector<unsigned> playingEffects() const;
     // Is this path decoded and in the cache?
     bool isCached(const std::string& path) const;

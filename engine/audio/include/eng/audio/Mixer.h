@@ -60,6 +60,9 @@ public:
     void haltMusic();
     // True while a track is on, paused or not.
     bool musicPlaying() const;
+    // The track's gain 0..1, kept across tracks.
+    void setMusicGain(float gain);
+    float musicGain() const;
 
     // Writes the next `frames` stereo frames of everything playing into out.
     void mix(int16_t* out, int frames);

@@ -27,6 +27,9 @@ public:
     // frame size. The screen on show stays as it was built, fitted into the new frame; the program
     // sets its geometry here for the screens built from now on.
     virtual void applicationDidChangeFrameSize() {}
+    // The frame loop has ended (a quit, the script's end, a signal): the last moment to write
+    // what the program keeps, before the scenes and the threads go.
+    virtual void applicationWillTerminate() {}
     // The process's exit code once the frame loop has ended after a launch that succeeded.
     virtual int applicationExitCode() { return 0; }
 };

@@ -3,10 +3,16 @@
 // design units (origin bottom-left, y up), times in seconds.
 //
 //   wait S                  let S seconds of frames pass
+//   until SCREEN S          let frames pass until SCREEN runs (not fading), at most S seconds
 //   tap X Y                 down, one frame, up
 //   down X Y | move X Y | up X Y
 //   drag X1 Y1 X2 Y2 S      down, moves every frame for S seconds, up at the end point
-//   key back | key N        press, one frame, release (back is code 6)
+//   key NAME | key N        press, one frame, release: back, enter, space, tab, backtab, left,
+//                           right, up, down, or an engine key code
+//   pad BUTTON              the virtual game controller (plugged in on first use): a, b, start,
+//                           back, up, down, left, right, lb, rb pressed for one frame
+//   stick X Y               its left stick held at (X, Y), each in [-1, 1], y up
+//   unplug                  the virtual controller is pulled out
 //   shot FILE               PNG of the current frame
 //   dump FILE               JSON of the running scene's node tree
 //   background | foreground the app leaves / comes back (window minimised / restored)
@@ -37,14 +43,18 @@ struct ScriptCommand {
         Foreground,
         Resize,
         Fullscreen,
+        Until,
+        Pad,
+        Stick,
+        Unplug,
         Quit
     };
     Kind kind = Kind::Wait;
     int line = 0;       // 1-based line in the script
     Vec2 from, to;      // points (tap/click/down/move/up/resize use `from`)
     float seconds = 0;  // wait, drag
-    int key = 0;        // key code
-    std::string file;   // shot, dump
+    int key = 0;        // key code; pad: the button (SDL_GameControllerButton's numbering)
+    std::string file;   // shot, dump; until: the screen's name
 };
 
 struct ScriptParse {
@@ -64,8 +74,15 @@ struct ScriptHost {
     std::function<void(int w, int h)> resize;
     std::function<void()> fullscreen;
     std::function<void(int code)> keyPress, keyRelease;
+    std::function<void(int button, bool down)> padButton;
+    std::function<void(Vec2)> padStick;
+    std::function<void()> padUnplug;
     std::function<void(const std::string&)> shot, dump;
     std::function<void()> background, foreground, quit;
+    // The screen on show once no fade is running, or "" (until).
+    std::function<std::string()> settledScreen;
+    // An until ended: whether its screen came in time.
+    std::function<void(const std::string& screen, bool reached)> untilEnded;
 };
 
 // Plays a script frame by frame: call frame(dt) once before each frame is updated; it issues this

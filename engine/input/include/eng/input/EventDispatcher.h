@@ -20,6 +20,16 @@ namespace eng {
 
 class Node;
 
+// Sees input before the listeners do (focus moved by keys, say). A key it takes goes no further.
+class InputFilter {
+public:
+    virtual ~InputFilter() = default;
+    virtual bool keyPressed(int code) = 0;
+    virtual bool keyReleased(int code) = 0;
+    // A touch from the platform begins (touches the filter makes itself are not reported).
+    virtual void touchBegan(int id) { (void)id; }
+};
+
 class EventDispatcher {
 public:
     static EventDispatcher& instance();
@@ -48,6 +58,15 @@ public:
     void keyReleased(int code);
     void textInput(const std::string& text);
     void textEditing(const std::string& composition, int cursor);
+    // Touches made from other input (a key that presses what has the focus): the filter does not
+    // hear of them.
+    void syntheticTouchBegan(int id, Vec2 p);
+    bool isTouchActive(int id) const { return touches_.count(id) != 0; }
+    size_t activeTouchCount() const { return touches_.size(); }
+
+    // The one filter (null: none). It hears keys only while no swallowing keyboard listener (a
+    // text field) is live. It outlives reset().
+    void setFilter(InputFilter* filter) { filter_ = filter; }
 
     // Forgets everything (tests).
     void reset();
@@ -62,12 +81,15 @@ private:
     void purge();
     bool insideRoot(const Node* n) const;
     void finishTouch(int id, Vec2 p, bool cancelled);
+    void beginTouch(int id, Vec2 p);
+    void deliverKey(int code, bool pressed);
 
     std::vector<std::shared_ptr<EventListener>> listeners_;
     std::weak_ptr<Node> root_;
     std::map<int, ActiveTouch> touches_;
     bool enabled_ = true;
     uint64_t nextOrder_ = 0;
+    InputFilter* filter_ = nullptr;
 };
 
 }  // namespace eng

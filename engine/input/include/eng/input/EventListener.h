@@ -23,6 +23,9 @@ constexpr int KEY_LEFT = 26;
 constexpr int KEY_RIGHT = 27;
 constexpr int KEY_UP = 28;
 constexpr int KEY_DOWN = 29;
+constexpr int KEY_TAB = 38;
+// Shift+Tab.
+constexpr int KEY_BACKTAB = 39;
 // Other keys arrive as KEY_OTHER_BASE + the platform's key symbol.
 constexpr int KEY_OTHER_BASE = 1000;
 
@@ -74,7 +77,8 @@ private:
 };
 
 // Key press and release, and text typed; every live keyboard listener hears every key and every
-// text, topmost first.
+// text, topmost first. A swallowing one (a text field) keeps the keys from the listeners behind it
+// and from the input filter.
 class KeyboardListener : public EventListener {
 public:
     static std::shared_ptr<KeyboardListener> create() {
@@ -90,8 +94,12 @@ public:
     // dropped), with the cursor's place in it in characters.
     std::function<void(const std::string& composition, int cursor)> onTextEditing;
 
+    void setSwallowKeys(bool on) { swallow_ = on; }
+    bool isSwallowKeys() const { return swallow_; }
+
 private:
     KeyboardListener() : EventListener(Type::Keyboard) {}
+    bool swallow_ = false;
 };
 
 }  // namespace eng

@@ -1,4 +1,4 @@
-#include "NetThread.h"
+#include "NetLoop.h"
 
 #include <condition_variable>
 #include <deque>
@@ -9,7 +9,6 @@
 
 #include "eng/core/Log.h"
 #include "eng/core/Program.h"
-#include "eng/core/Threads.h"
 #include "eng/net/CurlLibrary.h"
 #include "eng/net/Downloader.h"
 
@@ -36,47 +35,16 @@ size_t writeToSink(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
-class Loop {
-public:
-    void submit(std::unique_ptr<Transfer> t) {
-        std::lock_guard lock(mutex_);
-        if (!running_) start();
-        incoming_.push_back(std::move(t));
-        wake();
-    }
-
-    void stop() {
-        std::thread worker;
-        {
-            std::lock_guard lock(mutex_);
-            if (!running_) return;
-            stopping_ = true;
-            wake();
-            worker = std::move(thread_);
-        }
-        worker.join();
-        std::lock_guard lock(mutex_);
-        running_ = false;
-        stopping_ = false;
-    }
-
+class Loop final : public NetLoop {
 private:
     // The library is opened by this thread when the first transfer that goes online needs it, so
     // the thread that submits (often the main one) never waits for it, and offline it is never
-    // opened at all.
-    void start() {
-        running_ = true;
-        thread_ = std::thread([this] { run(); });
-        // Once the thread has ended, nothing uses the library: its global cleanup follows here,
-        // on the main thread, long before libcrypto's own cleanup runs at exit.
-        threads::endInStage(threads::Stage::Network, "network thread", [this] {
-            stop();
-            endCurl();
-        });
-    }
+    // opened at all. Once the thread has ended, nothing uses the library: its global cleanup
+    // follows, on the main thread, long before libcrypto's own cleanup runs at exit.
+    void ended() override { endCurl(); }
 
     // With mutex_ held. Until the multi handle exists the thread sleeps on the condition instead.
-    void wake() {
+    void wake() override {
         if (multi_) curl_->multi_wakeup(multi_);
         idle_.notify_all();
     }
@@ -124,12 +92,6 @@ private:
         if (t->dropped) t->dropped(*t);
     }
 
-    static void fail(Transfer& t, std::string why) {
-        Outcome o;
-        o.error = std::move(why);
-        if (t.done) t.done(t, o);
-    }
-
     void add(std::unique_ptr<Transfer> t) {
         // Offline, nothing is sent, not even a name lookup: the transfer fails unsent.
         if (isOffline()) return fail(*t, kOfflineFailure);
@@ -147,7 +109,7 @@ private:
         curl_->multi_add_handle(multi_, easy);
     }
 
-    void run() {
+    void run() override {
         for (;;) {
             std::deque<std::unique_ptr<Transfer>> fresh;
             bool stopping;
@@ -188,32 +150,18 @@ private:
         std::string errbuf;
     };
 
-    std::mutex mutex_;
     std::condition_variable idle_;
-    std::deque<std::unique_ptr<Transfer>> incoming_;
     std::map<CURL*, Active> active_;  // network thread only
     const Curl* curl_ = nullptr;      // set by the network thread before multi_
     bool failed_ = false;             // network thread only
     CURLM* multi_ = nullptr;          // written with mutex_ held
-    std::thread thread_;
-    bool running_ = false;
-    bool stopping_ = false;
 };
-
-// Never destroyed: the thread is ended by its stage at exit (eng/core/Threads.h), not by a
-// static destructor.
-Loop& loop() {
-    static Loop* l = new Loop;
-    return *l;
-}
 
 }  // namespace
 
-void submit(std::unique_ptr<Transfer> t) {
-    loop().submit(std::move(t));
-}
-void shutdown() {
-    loop().stop();
+NetLoop& netLoop() {
+    static Loop* l = new Loop;
+    return *l;
 }
 
 }  // namespace eng::net
