@@ -170,6 +170,7 @@ void Director::drawScene() {
     r.pushClip(visible);
     if (shown) {
         RenderContext ctx(r);
+        Node::leaveOutCovered(*shown, Affine::identity(), leaveOutCovered_);
         shown->visit(ctx);
     }
     if (black > 0) {

@@ -8,6 +8,7 @@
 #include "CornerFixture.h"
 #include "ads/NativeAds.h"
 #include "app/CustomVar.h"
+#include "eng/director/Director.h"
 #include "eng/render/RenderDevice.h"
 #include "eng/ui/Label.h"
 #include "scenes/cards/SceneEditKartuLebaran.h"
@@ -53,10 +54,10 @@ TEST_F(ChooserTest, LeavingOutCoveredPicturesChangesNoPixel) {
         SCOPED_TRACE(when);
         const eng::Image left = h->shot();
         const double leftFill = h->device().pixelsFilled();
-        chooser->leaveOutCovered = false;
+        eng::Director::instance().setLeaveOutCovered(false);
         const eng::Image whole = h->shot();
         const double saved = h->device().pixelsFilled() - leftFill;
-        chooser->leaveOutCovered = true;
+        eng::Director::instance().setLeaveOutCovered(true);
         if (left.width != whole.width || left.height != whole.height) {
             ADD_FAILURE() << "frames of different sizes";
             return 0;
