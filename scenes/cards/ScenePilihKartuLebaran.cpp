@@ -53,6 +53,23 @@ constexpr words::Key kMeanings[] = {
 };
 static_assert(std::size(kMeanings) == std::size(kPhrases));
 
+// The opaque parts of the band (its top rows across its whole width: only its lower edge is soft)
+// and of a card (inside its rounded corners), in their own node space.
+constexpr eng::Rect kBandOpaque{0, 6, 1440, 494};
+constexpr eng::Rect kCardOpaque{4, 22, 232, 338};
+
+// Adds to `out` the part of `below`'s node space that the opaque rectangle `opaque` of `above`
+// (upright, in its node space) covers, as whole units a unit inside its edges, so that every
+// pixel left out lies under an opaque pixel of `above` at any scale.
+void covered(std::vector<eng::Rect>& out, const eng::Node& below, const eng::Node& above,
+             const eng::Rect& opaque) {
+    const eng::Vec2 a = below.convertToNodeSpace(above.convertToWorldSpace(opaque.origin));
+    const eng::Vec2 b = below.convertToNodeSpace(above.convertToWorldSpace({opaque.maxX(), opaque.maxY()}));
+    const float x0 = std::ceil(std::min(a.x, b.x) + 1), x1 = std::floor(std::max(a.x, b.x) - 1);
+    const float y0 = std::ceil(std::min(a.y, b.y) + 1), y1 = std::floor(std::max(a.y, b.y) - 1);
+    if (x1 > x0 && y1 > y0) out.emplace_back(x0, y0, x1 - x0, y1 - y0);
+}
+
 // A cursor bouncing sideways on an edge marker, first toward `dx`.
 eng::Ref<eng::RepeatForever> nudge(float dx) {
     return forever(seq(moveBy(0.2f, {dx, 0}), moveBy(0.2f, {-dx, 0})));
@@ -176,6 +193,18 @@ void ScenePilihKartuLebaran::playOpening() {
 
 void ScenePilihKartuLebaran::afterOpening() {
     frozen = false;
+}
+
+void ScenePilihKartuLebaran::visit(eng::RenderContext& ctx) {
+    std::vector<eng::Rect> underBand, underCards;
+    if (leaveOutCovered && listPanel->isVisible() && listPanel->getOpacity() == 255)
+        covered(underBand, *background, *listPanel, kBandOpaque);
+    for (const auto& card : cards)
+        if (leaveOutCovered && card.panel->isVisible() && card.panel->getOpacity() == 255)
+            covered(underCards, *listPanel, *card.panel, kCardOpaque);
+    background->setHiddenRects(std::move(underBand));
+    listPanel->setHiddenRects(std::move(underCards));
+    Layer::visit(ctx);
 }
 
 void ScenePilihKartuLebaran::unfreeze() {

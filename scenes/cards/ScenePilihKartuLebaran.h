@@ -54,6 +54,8 @@ public:
 
     bool frozen = false;
     int nextScene = 0;  // 0 main menu, 1 card editor
+    // Pictures under opaque ones are left out where they are covered (off: drawn whole, to compare).
+    bool leaveOutCovered = true;
 
     int cardCount = 15;
     float cardMargin = 161;
@@ -75,6 +77,7 @@ public:
 
     // Before drawing: the background's part under the resting band and the band's parts under the
     // cards are not drawn, each from where the pictures are in this frame.
+    void visit(eng::RenderContext& ctx) override;
 
 private:
     void buildCard(int index);

@@ -170,7 +170,6 @@ void Director::drawScene() {
     r.pushClip(visible);
     if (shown) {
         RenderContext ctx(r);
-        Node::leaveOutCovered(*shown, Affine::identity(), leaveOutCovered_);
         shown->visit(ctx);
     }
     if (black > 0) {

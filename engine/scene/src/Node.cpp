@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 
 #include "eng/scene/Action.h"
 #include "eng/scene/ActionManager.h"
@@ -359,74 +358,6 @@ void Node::visit(RenderContext& ctx) {
 }
 
 void Node::draw(RenderContext&) {}
-
-namespace {
-
-struct Drawn {
-    Node* node;
-    Affine world;
-    bool canCover;  // drawn plainly, at full opacity
-};
-
-// Covers smaller than this (world units a side) save too little to be worth the strips.
-constexpr float kSmallestCover = 16;
-
-}  // namespace
-
-void Node::leaveOutCovered(Node& root, const Affine& start, bool on) {
-    // The nodes in the order visit draws them, with the transform and opacity visit gives them.
-    std::vector<Drawn> drawn;
-    auto walk = [&](auto& self, Node& n, const Affine& parent, uint8_t inherited, bool plain) -> void {
-        if (!n.visible_) return;
-        const Affine world = parent * n.getNodeToParentTransform();
-        const auto own = static_cast<uint8_t>(unsigned(n.opacity_) * inherited / 255);
-        const uint8_t toKids = n.cascadeOpacity_ ? own : 255;
-        const bool kidsPlain = plain && n.drawsChildrenPlainly();
-        auto& kids = n.getSortedChildren();
-        size_t i = 0;
-        for (; i < kids.size() && kids[i]->localZOrder_ < 0; ++i)
-            self(self, *kids[i], world, toKids, kidsPlain);
-        drawn.push_back({&n, world, plain && own == 255});
-        for (; i < kids.size(); ++i) self(self, *kids[i], world, toKids, kidsPlain);
-    };
-    walk(walk, root, start, 255, true);
-    if (!on) {
-        for (const Drawn& d : drawn) d.node->setCovered({}, true);
-        return;
-    }
-
-    // From the last drawn back: each node is told what the covers drawn after it hide, then adds
-    // its own. Covers are kept in world space, upright only.
-    std::vector<Rect> covers;
-    for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
-        std::vector<Rect> hidden;
-        const Size size = it->node->getContentSize();
-        if (!covers.empty() && size.width > 0 && size.height > 0) {
-            const Rect box = it->world.applyRect(Rect(0, 0, size.width, size.height));
-            const Affine toNode = it->world.inverted();
-            for (const Rect& c : covers) {
-                if (c.maxX() <= box.minX() || c.minX() >= box.maxX() || c.maxY() <= box.minY() ||
-                    c.minY() >= box.maxY())
-                    continue;
-                // Whole units a unit inside the cover's edges, so that every pixel left out lies
-                // under an opaque pixel at any scale.
-                const Vec2 a = toNode.apply(c.origin), b = toNode.apply({c.maxX(), c.maxY()});
-                const float x0 = std::ceil(std::min(a.x, b.x) + 1), x1 = std::floor(std::max(a.x, b.x) - 1);
-                const float y0 = std::ceil(std::min(a.y, b.y) + 1), y1 = std::floor(std::max(a.y, b.y) - 1);
-                if (x1 > x0 && y1 > y0) hidden.emplace_back(x0, y0, x1 - x0, y1 - y0);
-            }
-        }
-        it->node->setCovered(std::move(hidden), false);
-        if (!it->canCover) continue;
-        const Affine& w = it->world;
-        if (w.b != 0 || w.c != 0) continue;
-        for (const Rect& o : it->node->opaqueRects()) {
-            const Rect world = w.applyRect(o);
-            if (world.size.width >= kSmallestCover && world.size.height >= kSmallestCover)
-                covers.push_back(world);
-        }
-    }
-}
 
 void Node::describe(DumpWriter&) const {}
 

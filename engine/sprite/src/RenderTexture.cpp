@@ -23,7 +23,6 @@ Image renderNode(Node& node, int w, int h, const Affine& view) {
     device->beginTarget(w, h, {0, 0, 0, 0});
     RenderContext ctx(device->renderer());
     ctx.transform = view;
-    Node::leaveOutCovered(node, view);
     node.visit(ctx);
     return device->endTarget();
 }

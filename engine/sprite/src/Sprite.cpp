@@ -29,12 +29,8 @@ Ref<SpriteFrame> fileFrame(std::string_view file) {
     auto image = full.empty() ? std::nullopt : loadPngFile(full);
     if (!image) return nullptr;
     // Pixels kept only until the texture is made; the file gives them again if needed.
-    auto opaque = opaqueRects(*image, 0, 0, image->width, image->height);
-    auto clear = clearRects(*image, 0, 0, image->width, image->height);
     auto frame = SpriteFrame::createWithImage(
         key, std::make_shared<FramePicture>(std::make_shared<const Image>(std::move(*image)), full));
-    frame->setOpaqueRects(std::move(opaque));
-    frame->setClearRects(std::move(clear));
     std::lock_guard lock(mutex);
     cache[key] = frame;
     return frame;
@@ -112,15 +108,8 @@ void Sprite::draw(RenderContext& ctx) {
     if (flipY_) dst.origin.y = full.height - dst.maxY();
     const Color4B tint{ctx.color.r, ctx.color.g, ctx.color.b, ctx.opacity};
     const Rect& src = frame_->textureRect();
-    // Clear parts of the picture change no pixel: left out with the covered ones.
-    std::vector<Rect> clearToo;
-    if (!whole_ && !frame_->clearRects().empty()) {
-        clearToo = hidden_;
-        toNodeSpace(frame_->clearRects(), clearToo);
-    }
-    const std::vector<Rect>& hidden = clearToo.empty() ? hidden_ : clearToo;
     // Parts land on exactly the whole picture's pixels only when it is copied one to one.
-    if (hidden.empty() || frame_->isRotated() || flipX_ || flipY_ || src.size != dst.size ||
+    if (hidden_.empty() || frame_->isRotated() || flipX_ || flipY_ || src.size != dst.size ||
         !ctx.renderer.isOneToOne(ctx.transform)) {
         ctx.renderer.drawTexture(*tex, src, frame_->isRotated(), dst, ctx.transform, tint, blend_, flipX_,
                                  flipY_);
@@ -136,7 +125,7 @@ void Sprite::draw(RenderContext& ctx) {
                                  blend_);
     };
     std::vector<float> edges{dst.minY(), dst.maxY()};
-    for (const Rect& h : hidden)
+    for (const Rect& h : hidden_)
         for (float y : {h.minY(), h.maxY()})
             if (y > dst.minY() && y < dst.maxY()) edges.push_back(y);
     std::sort(edges.begin(), edges.end());
@@ -145,7 +134,7 @@ void Sprite::draw(RenderContext& ctx) {
     for (size_t i = 0; i + 1 < edges.size(); ++i) {
         const float y0 = edges[i], y1 = edges[i + 1];
         spans.clear();
-        for (const Rect& h : hidden)
+        for (const Rect& h : hidden_)
             if (h.size.width > 0 && h.minY() <= y0 && h.maxY() >= y1) spans.emplace_back(h.minX(), h.maxX());
         std::sort(spans.begin(), spans.end());
         float x = dst.minX();
@@ -155,26 +144,6 @@ void Sprite::draw(RenderContext& ctx) {
         }
         strip(x, y0, dst.maxX(), y1);
     }
-}
-
-void Sprite::toNodeSpace(const std::vector<Rect>& stored, std::vector<Rect>& out) const {
-    if (!frame_ || frame_->isRotated()) return;
-    Rect dst = frame_->trimmedRect();
-    const Size full = frame_->originalSize();
-    if (flipX_) dst.origin.x = full.width - dst.maxX();
-    if (flipY_) dst.origin.y = full.height - dst.maxY();
-    // Texture rows run downwards, node space upwards; a flip mirrors the rectangle in the picture.
-    for (const Rect& o : stored) {
-        const float x = flipX_ ? dst.maxX() - o.maxX() : dst.minX() + o.minX();
-        const float y = flipY_ ? dst.minY() + o.minY() : dst.maxY() - o.maxY();
-        out.emplace_back(x, y, o.size.width, o.size.height);
-    }
-}
-
-std::vector<Rect> Sprite::opaqueRects() const {
-    std::vector<Rect> out;
-    if (frame_ && blend_ == BlendMode::Normal) toNodeSpace(frame_->opaqueRects(), out);
-    return out;
 }
 
 void Sprite::describe(DumpWriter& w) const {

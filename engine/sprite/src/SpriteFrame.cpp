@@ -45,9 +45,6 @@ std::shared_ptr<FramePiece> FramePiece::cut(const Image& atlas, int x, int y, in
         for (size_t i = 3; opaque && i < row; i += 4) opaque = to[i] == 255;
     }
     auto piece = std::make_shared<FramePiece>(w, h, opaque);
-    piece->opaqueRects_ =
-        opaque ? std::vector{Rect(0, 0, float(w), float(h))} : eng::opaqueRects(raw, 0, 0, w, h);
-    if (!opaque) piece->clearRects_ = eng::clearRects(raw, 0, 0, w, h);
     std::lock_guard lock(piece->mutex_);
     if (pack) {
         piece->packed_ = compress(raw);

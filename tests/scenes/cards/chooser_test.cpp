@@ -8,7 +8,6 @@
 #include "CornerFixture.h"
 #include "ads/NativeAds.h"
 #include "app/CustomVar.h"
-#include "eng/director/Director.h"
 #include "eng/render/RenderDevice.h"
 #include "eng/ui/Label.h"
 #include "scenes/cards/SceneEditKartuLebaran.h"
@@ -54,10 +53,10 @@ TEST_F(ChooserTest, LeavingOutCoveredPicturesChangesNoPixel) {
         SCOPED_TRACE(when);
         const eng::Image left = h->shot();
         const double leftFill = h->device().pixelsFilled();
-        eng::Director::instance().setLeaveOutCovered(false);
+        chooser->leaveOutCovered = false;
         const eng::Image whole = h->shot();
         const double saved = h->device().pixelsFilled() - leftFill;
-        eng::Director::instance().setLeaveOutCovered(true);
+        chooser->leaveOutCovered = true;
         if (left.width != whole.width || left.height != whole.height) {
             ADD_FAILURE() << "frames of different sizes";
             return 0;

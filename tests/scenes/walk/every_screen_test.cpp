@@ -3,31 +3,23 @@
 #include <tuple>
 
 #include "SceneFixture.h"
-#include "eng/director/Director.h"
-#include "eng/render/RenderDevice.h"
 #include "scenes/SceneTable.h"
 
 namespace {
 
-class EveryScreen : public SceneFixture, public ::testing::WithParamInterface<std::tuple<std::string, int>> {
-protected:
-    // Starts the screen of the parameters in its language.
-    void launchScreen() {
-        const auto [name, language] = GetParam();
-        auto make = scenes::factory(name);
-        ASSERT_NE(make, nullptr) << name << " is not in the scene table";
-        launch([make, lang = language] {
-            GlobalVar::language = static_cast<Language>(lang);
-            return make();
-        });
-    }
-};
+class EveryScreen : public SceneFixture,
+                    public ::testing::WithParamInterface<std::tuple<std::string, int>> {};
 
 }  // namespace
 
 TEST_P(EveryScreen, ShowsAndPlaysOnlyAssetsThatExist) {
     const auto [name, language] = GetParam();
-    ASSERT_NO_FATAL_FAILURE(launchScreen());
+    auto make = scenes::factory(name);
+    ASSERT_NE(make, nullptr) << name << " is not in the scene table";
+    launch([make, lang = language] {
+        GlobalVar::language = static_cast<Language>(lang);
+        return make();
+    });
     // The name in the screen's row is its class name: the screen it logs is the one it is.
     auto* layer = h().runningScene() ? h().runningScene()->getChildByTag(1) : nullptr;
     ASSERT_NE(layer, nullptr);
@@ -39,30 +31,6 @@ TEST_P(EveryScreen, ShowsAndPlaysOnlyAssetsThatExist) {
     h().advance(3);
     for (const auto& l : lines("missing_asset"))
         ADD_FAILURE() << name << ": missing " << l.str("kind") << " " << l.str("name");
-}
-
-// Pixels under opaque pictures and clear parts of pictures are left out of the frame: not one
-// pixel may change for it, while the screen comes in and once it rests.
-TEST_P(EveryScreen, LeavingOutCoveredPixelsChangesNoPixel) {
-    ASSERT_NO_FATAL_FAILURE(launchScreen());
-    for (double wait : {0.3, 4.0}) {
-        SCOPED_TRACE(wait);
-        h().advance(wait);
-        const eng::Image left = h().shot();
-        const double leftFill = h().device().pixelsFilled();
-        eng::Director::instance().setLeaveOutCovered(false);
-        const eng::Image whole = h().shot();
-        const double wholeFill = h().device().pixelsFilled();
-        eng::Director::instance().setLeaveOutCovered(true);
-        EXPECT_LE(leftFill, wholeFill);
-        ASSERT_EQ(left.width, whole.width);
-        ASSERT_EQ(left.height, whole.height);
-        int differing = 0, firstX = -1, firstY = -1;
-        for (int y = 0; y < left.height; ++y)
-            for (int x = 0; x < left.width; ++x)
-                if (!(left.at(x, y) == whole.at(x, y)) && differing++ == 0) firstX = x, firstY = y;
-        EXPECT_EQ(differing, 0) << "first at " << firstX << "," << firstY;
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, EveryScreen,

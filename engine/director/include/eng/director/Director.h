@@ -53,10 +53,6 @@ public:
     };
     Fit fitFor(const Scene* scene) const;
 
-    // Pixels under opaque pictures are left out of each frame (off: everything drawn whole, for
-    // tests that compare the two).
-    void setLeaveOutCovered(bool on) { leaveOutCovered_ = on; }
-
     // --- timing --------------------------------------------------------------------------------
     void setAnimationInterval(double seconds) { interval_ = seconds; }
     double getAnimationInterval() const { return interval_; }
@@ -118,7 +114,6 @@ private:
     float scale_ = 1;
     Vec2 offset_;
     double interval_ = 1.0 / 60;
-    bool leaveOutCovered_ = true;
 
     Ref<Scene> running_;
     Ref<Scene> outgoing_;

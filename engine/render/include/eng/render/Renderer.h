@@ -43,22 +43,6 @@ struct Image {
     }
 };
 
-// Rectangles of the area (x, y, w, h) of `image` whose pixels all have alpha `alpha`, in pixels
-// from the area's top-left corner: the largest, then the largest of what is left beside it, and so
-// on, up to `most` of them and none with a side under `smallest`. Drawing code leaves out what
-// opaque ones cover beneath the picture, and does not draw the clear ones at all.
-std::vector<Rect> alphaRects(const Image& image, int x, int y, int w, int h, uint8_t alpha, int most,
-                             int smallest);
-inline std::vector<Rect> opaqueRects(const Image& image, int x, int y, int w, int h, int most = 8,
-                                     int smallest = 16) {
-    return alphaRects(image, x, y, w, h, 255, most, smallest);
-}
-// Clear parts are left out only where they are big enough to be worth a few more draw calls.
-inline std::vector<Rect> clearRects(const Image& image, int x, int y, int w, int h, int most = 8,
-                                    int smallest = 32) {
-    return alphaRects(image, x, y, w, h, 0, most, smallest);
-}
-
 // A texture owned by a renderer.
 class Texture {
 public:

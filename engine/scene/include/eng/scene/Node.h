@@ -154,22 +154,6 @@ public:
     // Draws the node's own content; the context carries the node's world transform.
     virtual void draw(RenderContext& ctx);
 
-    // --- leaving out covered pixels ------------------------------------------------------------
-    // Upright rectangles of node space this node's own content fills with opaque pixels when
-    // drawn at full opacity (none by default).
-    virtual std::vector<Rect> opaqueRects() const { return {}; }
-    // Rectangles of node space that opaque content drawn after it covers this frame (none: all
-    // of it shows). Nodes that can leave parts out take them; the rest ignore them. `whole`:
-    // leave nothing out, not even clear parts.
-    virtual void setCovered(std::vector<Rect> rects, bool whole) { (void)rects, (void)whole; }
-    // False for nodes whose visit draws their subtree otherwise than Node::visit (clipped, or
-    // drawn by the node itself): what lies inside covers nothing.
-    virtual bool drawsChildrenPlainly() const { return true; }
-    // Before drawing `root` from `start`: tells every node it would draw which of its parts the
-    // opaque rectangles of nodes drawn after it cover, so those pixels are not filled twice.
-    // `on` false: tells every node to draw whole.
-    static void leaveOutCovered(Node& root, const Affine& start = Affine::identity(), bool on = true);
-
     // --- dump ----------------------------------------------------------------------------------
     // Adds type-specific fields (frame, text, ...) to the node dump.
     virtual void describe(DumpWriter& w) const;

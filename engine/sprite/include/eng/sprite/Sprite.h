@@ -45,16 +45,8 @@ public:
     // covers, for as long as they are set: the rest is drawn in strips, and the covered pixels are
     // not filled twice. None: the whole picture. Only where the picture is copied one to one onto
     // the pixels (upright, unflipped, unscaled); elsewhere it is drawn whole.
-    void setHiddenRects(std::vector<Rect> rects) {
-        hidden_ = std::move(rects);
-        whole_ = false;
-    }
+    void setHiddenRects(std::vector<Rect> rects) { hidden_ = std::move(rects); }
     const std::vector<Rect>& getHiddenRects() const { return hidden_; }
-    std::vector<Rect> opaqueRects() const override;
-    void setCovered(std::vector<Rect> rects, bool whole) override {
-        setHiddenRects(std::move(rects));
-        whole_ = whole;
-    }
 
     // The frame name or file path shown (the node dump's "frame"); empty for an empty sprite.
     const std::string& frameName() const { return frameName_; }
@@ -69,9 +61,6 @@ private:
     bool flipX_ = false, flipY_ = false;
     BlendMode blend_ = BlendMode::Normal;
     std::vector<Rect> hidden_;
-    bool whole_ = false;  // nothing left out, not even clear parts
-    // Adds rectangles of the stored picture (pixels from its top-left) in node space.
-    void toNodeSpace(const std::vector<Rect>& stored, std::vector<Rect>& out) const;
 };
 
 }  // namespace eng

@@ -91,10 +91,6 @@ public:
     size_t packedBytes() const;
     // The pixels; empty when they cannot be had.
     Image pixels() const;
-    // Wholly opaque rectangles of the piece as stored (pixels from its top-left).
-    const std::vector<Rect>& opaqueRects() const { return opaqueRects_; }
-    // Wholly clear rectangles, likewise.
-    const std::vector<Rect>& clearRects() const { return clearRects_; }
 
     // The frame cache's bookkeeping (main thread): the last of its passes that found the piece on
     // stage, and whether unpacking or packing was asked of the worker.
@@ -109,7 +105,6 @@ public:
 private:
     int width_, height_;
     bool opaque_;
-    std::vector<Rect> opaqueRects_, clearRects_;
     uint64_t rendererId_ = 0;
     std::shared_ptr<Texture> texture_;
     mutable std::mutex mutex_;
@@ -154,13 +149,6 @@ public:
     Rect trimmedRect() const;
     // The texture to draw from on this renderer (the piece's, else the atlas's), made at first use.
     const Texture* texture(Renderer& renderer) const;
-    // Wholly opaque rectangles of the stored picture, in pixels from the top-left of
-    // textureRect() (none when none are known).
-    const std::vector<Rect>& opaqueRects() const { return piece_ ? piece_->opaqueRects() : opaqueRects_; }
-    void setOpaqueRects(std::vector<Rect> rects) { opaqueRects_ = std::move(rects); }
-    // Wholly clear rectangles, likewise: they are not drawn.
-    const std::vector<Rect>& clearRects() const { return piece_ ? piece_->clearRects() : clearRects_; }
-    void setClearRects(std::vector<Rect> rects) { clearRects_ = std::move(rects); }
 
 private:
     std::string name_;
@@ -170,7 +158,6 @@ private:
     Vec2 offset_;
     Size originalSize_;
     std::shared_ptr<FramePiece> piece_;
-    std::vector<Rect> opaqueRects_, clearRects_;
 };
 
 }  // namespace eng

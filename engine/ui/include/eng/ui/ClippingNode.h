@@ -20,7 +20,6 @@ public:
 
     const char* typeName() const override { return "ClippingNode"; }
     void visit(RenderContext& ctx) override;
-    bool drawsChildrenPlainly() const override { return false; }
 
 private:
     Rect stencil_;
