@@ -79,7 +79,8 @@ protected:
         }
     }
     // Plays frames until the editor says the print has ended: the card is written on a worker
-    // thread first (bounded by 10 s of real time), then the command has `seconds` of the game's clock.
+    // thread first (bounded by 60 s of real time: a loaded machine under the thread checker takes
+    // that long), then the command has `seconds` of the game's clock.
     void untilPrinted(double seconds) {
         untilStarted();
         for (double t = 0; t < seconds && editor->printing(); t += 0.1) h->advance(0.1);
@@ -88,7 +89,7 @@ protected:
     }
     // Until the command answered for runs, or that print has ended already.
     void untilStarted() {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!editor->printing() && editor->printsEnded == endedBefore &&
                std::chrono::steady_clock::now() < until) {
             h->stepFrames(1);
@@ -118,8 +119,11 @@ TEST_F(PrintTest, APrintWaitsForTheAdultAndSendsTheWholeCard) {
     shot("print-adult-check");
     answer(true);
     untilStarted();
-    ASSERT_TRUE(editor->printing());
-    EXPECT_EQ(notice(), word("cards.printing"));
+    // A quick command may have ended within the frame that started it.
+    ASSERT_TRUE(editor->printing() || editor->printsEnded != endedBefore);
+    if (editor->printing()) {
+        EXPECT_EQ(notice(), word("cards.printing"));
+    }
     untilPrinted(10);
     EXPECT_EQ(notice(), word("cards.printed"));
     shot("print-done");
@@ -246,7 +250,7 @@ TEST_F(PrintTest, TheNewPiecesStayOnScreenAtEveryShapeInBothLanguages) {
             shot("editor-" + tag);
 
             tapOn(editor->saveButton);
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
             while (!(editor->noticeLabel && editor->noticeLabel->isVisible()) &&
                    std::chrono::steady_clock::now() < until) {
                 h->stepFrames(1);

@@ -183,22 +183,23 @@ void drawBedEnd(cairo_t* cr, int w, int h, RGB trim) {
     }
 }
 
+// A sandal's sole seen from above, toe to the right, `inset` in from the picture's edges.
+void solePath(cairo_t* cr, int w, int h, double inset) {
+    const double x = 8 + inset, top = 6 + inset, bottom = h - 6 - inset, tip = w - 4 - inset;
+    cairo_new_path(cr);
+    cairo_move_to(cr, x, h / 2.0);
+    cairo_curve_to(cr, x, top + 4, w * 0.45, top + 2, w * 0.7, top);
+    cairo_curve_to(cr, tip, top - 2, tip, bottom + 2, w * 0.7, bottom);
+    cairo_curve_to(cr, w * 0.45, bottom - 2, x, bottom - 4, x, h / 2.0);
+    cairo_close_path(cr);
+}
+
 void drawSandal(cairo_t* cr, int w, int h, RGB strap) {
-    // Seen from above, toe to the right: a foot-shaped sole and one wide band over the toes, so
-    // that it reads as a sandal and not as an arrow.
-    cairo_new_path(cr);
-    cairo_move_to(cr, 8, h / 2.0);
-    cairo_curve_to(cr, 8, 10, w * 0.45, 8, w * 0.7, 6);
-    cairo_curve_to(cr, w - 4, 4, w - 4, h - 4, w * 0.7, h - 6);
-    cairo_curve_to(cr, w * 0.45, h - 8, 8, h - 10, 8, h / 2.0);
-    cairo_close_path(cr);
+    // A foot-shaped sole and one wide band over the toes, so that it reads as a sandal and not as
+    // an arrow.
+    solePath(cr, w, h, 0);
     fillOutline(cr, hex(0x8a5a33), 4, pal::brownDeep);
-    cairo_new_path(cr);
-    cairo_move_to(cr, 14, h / 2.0);
-    cairo_curve_to(cr, 14, 16, w * 0.45, 14, w * 0.68, 12);
-    cairo_curve_to(cr, w - 12, 10, w - 12, h - 10, w * 0.68, h - 12);
-    cairo_curve_to(cr, w * 0.45, h - 14, 14, h - 16, 14, h / 2.0);
-    cairo_close_path(cr);
+    solePath(cr, w, h, 6);
     setColor(cr, hex(0xf2e0c0));
     cairo_fill(cr);
     roundRect(cr, w * 0.52, 4, w * 0.2, h - 8, 7);
