@@ -51,6 +51,12 @@ std::unique_ptr<PrintJob> PrintJob::start(const std::string& command, const std:
         return nullptr;
     }
     argv.push_back(file);
+#if defined(__EMSCRIPTEN__)
+    // A browser has no print service to start: the card is saved (a download) instead.
+    if (problem) *problem = argv[0] + ": no printing in the browser";
+    if (notFound) *notFound = true;
+    return nullptr;
+#else
     std::vector<char*> args;
     for (auto& a : argv) args.push_back(a.data());
     args.push_back(nullptr);
@@ -87,6 +93,7 @@ std::unique_ptr<PrintJob> PrintJob::start(const std::string& command, const std:
     job->pid_ = pid;
     job->output_ = pipe[0];
     return job;
+#endif
 }
 
 void PrintJob::readOutput() {
