@@ -136,7 +136,7 @@ const POINTS = {
   game1Clocks: [[261, 444], [1103, 446]],
   resultOnward: [766, 200],
   chooserFirst: [160, 340],
-  editorSave: [1071, 125],
+  editorSave: [1023, 125],  // 852 + the 171 of a 1366-wide screen
 };
 
 // A first visit from its first frame to the menu: the notice, answered once it takes taps.
